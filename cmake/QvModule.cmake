@@ -1,0 +1,22 @@
+# qv_module(name dir [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# Builds every .cpp under <dir> into the static library qv_<name>. Headers are
+# included as "<layer>/<Class>.h" relative to src/ or src/platform/.
+function(qv_module name dir)
+  cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  add_library(qv_${name} STATIC ${srcs})
+  target_include_directories(qv_${name} PUBLIC
+    ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/platform)
+  target_link_libraries(qv_${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# qv_test(name dir LIBS ...): one gtest executable from every .cpp under
+# tests/<dir>, registered with CTest test by test.
+function(qv_test name dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

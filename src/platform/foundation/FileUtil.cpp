@@ -1,0 +1,175 @@
+#include "foundation/FileUtil.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace foundation {
+
+namespace {
+
+bool lstatPath(const std::string& path, struct stat& st) {
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+// Writes the whole buffer, retrying on short writes and signals.
+bool writeAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void fsyncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool FileUtil::exists(const std::string& path) {
+    struct stat st;
+    return lstatPath(path, st);
+}
+
+bool FileUtil::isDirectory(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileUtil::isRegularFile(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::uint64_t FileUtil::fileSize(const std::string& path) {
+    struct stat st;
+    if (!lstatPath(path, st) || !S_ISREG(st.st_mode)) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::vector<std::string> FileUtil::subpaths(const std::string& folder) {
+    std::vector<std::string> out;
+    if (!isDirectory(folder)) return out;
+    std::error_code ec;
+    const fs::path base(folder);
+    fs::recursive_directory_iterator it(base, fs::directory_options::skip_permission_denied, ec);
+    const fs::recursive_directory_iterator end;
+    while (!ec && it != end) {
+        out.push_back(it->path().lexically_relative(base).generic_string());
+        it.increment(ec);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::uint64_t FileUtil::folderSize(const std::string& path) {
+    if (!isDirectory(path)) return fileSize(path);
+    std::uint64_t total = 0;
+    const fs::path base(path);
+    for (const auto& sub : subpaths(path)) total += fileSize((base / sub).string());
+    return total;
+}
+
+bool FileUtil::removeItem(const std::string& path) {
+    if (path.empty()) return true;
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    return !exists(path);
+}
+
+void FileUtil::removeContents(const std::string& folder) {
+    if (!isDirectory(folder)) return;
+    std::error_code ec;
+    std::vector<fs::path> children;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        children.push_back(it->path());
+    }
+    for (const auto& child : children) {
+        std::error_code ignored;
+        fs::remove_all(child, ignored);
+    }
+}
+
+bool FileUtil::createDirectories(const std::string& path, mode_t mode) {
+    if (path.empty()) return false;
+    if (isDirectory(path)) return true;
+    // Walk down from the root so that every directory created here gets the requested mode.
+    fs::path current;
+    for (const auto& part : fs::path(path)) {
+        current /= part;
+        const std::string p = current.string();
+        struct stat st;
+        if (::stat(p.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return false;
+            continue;
+        }
+        if (::mkdir(p.c_str(), mode) == 0) {
+            ::chmod(p.c_str(), mode);  // mkdir's mode is filtered by the umask
+        } else if (errno != EEXIST) {
+            return false;
+        }
+    }
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<std::string> FileUtil::readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(buf).str();
+}
+
+bool FileUtil::writeFile(const std::string& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+bool FileUtil::writeFileAtomic(const std::string& path, const std::string& data, mode_t mode) {
+    if (path.empty()) return false;
+    const fs::path target(path);
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+
+    // The temporary name starts with a dot and the target's name so a leftover is recognisable.
+    std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        return false;
+    }
+    fsyncDirectory(dir.string());
+    return true;
+}
+
+}  // namespace foundation

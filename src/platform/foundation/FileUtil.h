@@ -1,0 +1,65 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace foundation {
+
+// Small file-system helpers over paths given as UTF-8 text.
+//
+// Nothing here throws: failures are reported through the return value (or ignored where the
+// name says so). Symbolic links are never followed into directories, so a link loop or a link
+// pointing outside a folder cannot make a walk run away.
+class FileUtil {
+public:
+    // True when anything (file, directory, even a dangling link) exists at the path.
+    static bool exists(const std::string& path);
+    // These two follow a link at the path itself.
+    static bool isDirectory(const std::string& path);
+    static bool isRegularFile(const std::string& path);
+
+    // Size in bytes of the regular file at the path; 0 when nothing exists there or the path
+    // names something else (a directory, a link, a device). A link is not followed, so a folder
+    // walk never counts what lies outside the folder.
+    static std::uint64_t fileSize(const std::string& path);
+
+    // Every path below the folder at any depth, relative to it ("a", "a/b.txt", ...), sorted.
+    // Empty when the folder does not exist or is not a directory. Unreadable parts are skipped.
+    static std::vector<std::string> subpaths(const std::string& folder);
+
+    // Sum of fileSize() over every sub-path of the folder; fileSize(path) when the path is not
+    // a directory; 0 when nothing exists at the path.
+    static std::uint64_t folderSize(const std::string& path);
+
+    // Removes the file or the whole tree at the path, ignoring errors. Returns true when nothing
+    // is left at the path afterwards.
+    static bool removeItem(const std::string& path);
+
+    // Removes everything below the folder but keeps the folder, ignoring errors.
+    static void removeContents(const std::string& folder);
+
+    // Creates the directory and any missing parents. Only directories created here get `mode`
+    // (applied exactly, whatever the umask); existing ones are left as they are. True when a
+    // directory exists at the path afterwards.
+    static bool createDirectories(const std::string& path, mode_t mode = 0755);
+
+    // Whole-file read; nullopt when the file cannot be opened or read.
+    static std::optional<std::string> readFile(const std::string& path);
+
+    // Plain write (truncate and write). Prefer writeFileAtomic for anything that must survive a
+    // crash in one piece.
+    static bool writeFile(const std::string& path, const std::string& data);
+
+    // Crash-safe replacement: writes a temporary file in the same directory, created with
+    // `mode` exactly (whatever the umask), flushes it to disk, then renames it over `path` and
+    // flushes the directory. Readers see either the old content or the new one, never a mix.
+    // On failure the temporary file is removed and the old file is left untouched.
+    static bool writeFileAtomic(const std::string& path, const std::string& data,
+                                mode_t mode = 0600);
+};
+
+}  // namespace foundation

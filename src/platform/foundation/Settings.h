@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace foundation {
+
+// Every deployment value of the app (server address, IM, push and social keys, storage and
+// receipt addresses, data and resource folders, device facts) is a setting with a compiled-in
+// default. The compiled table lives in Settings.cpp; adding a key is one line there.
+//
+// A value is looked up in this order, the first that has the key wins:
+//   1. set() (tests),
+//   2. the environment: "QV_" + the key upper-cased with '.' and '-' as '_'
+//      ("server.host" -> QV_SERVER_HOST); a variable that is set but empty counts,
+//   3. the settings file named by QV_SETTINGS_FILE ("key = value" lines, '#' starts a comment
+//      line, surrounding double quotes are stripped; read at construction and by reload()),
+//   4. the compiled default.
+// A leading "$HOME" in a default or file value is replaced by the user's home folder.
+// Unknown keys read as "" unless one of the first three layers has them.
+//
+// Reads are thread-safe. The environment is read on each lookup; tests that change it should
+// do so before starting other threads.
+class Settings {
+public:
+    Settings();
+
+    static Settings& shared();
+
+    std::string get(const std::string& key) const;
+
+    // Typed reads: `fallback` when the value is missing or malformed (trailing garbage,
+    // out of range, not finite).
+    std::int64_t getInt(const std::string& key, std::int64_t fallback = 0) const;
+    double getDouble(const std::string& key, double fallback = 0.0) const;
+    // "1", "true", "yes", "on" / "0", "false", "no", "off", any case.
+    bool getBool(const std::string& key, bool fallback = false) const;
+
+    // Test overrides; they beat every other layer until reset().
+    void set(const std::string& key, std::string value);
+    void unset(const std::string& key);
+    // Drops every override and re-reads the settings file.
+    void reset();
+    // Re-reads the settings file (its path from QV_SETTINGS_FILE now); overrides stay.
+    void reload();
+
+    // Every key with a compiled default, in table order.
+    static std::vector<std::string> knownKeys();
+    // The compiled default ("$HOME" expanded), "" for unknown keys.
+    static std::string defaultValue(const std::string& key);
+    // "server.host" -> "QV_SERVER_HOST".
+    static std::string environmentName(const std::string& key);
+
+private:
+    void loadFileLocked();
+
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string> overrides_;
+    std::map<std::string, std::string> fileValues_;
+};
+
+}  // namespace foundation

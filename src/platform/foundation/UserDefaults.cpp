@@ -1,0 +1,250 @@
+#include "foundation/UserDefaults.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "foundation/FileUtil.h"
+#include "foundation/Settings.h"
+
+namespace foundation {
+
+namespace {
+
+constexpr const char* kFileName = "defaults.json";
+constexpr mode_t kFileMode = 0600;
+constexpr mode_t kDirMode = 0700;
+
+std::string joinPath(const std::string& dir, const char* name) {
+    if (dir.empty()) return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+nlohmann::json loadObject(const std::string& path) {
+    const auto text = FileUtil::readFile(path);
+    if (!text) return nlohmann::json::object();
+    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (!parsed.is_object()) return nlohmann::json::object();
+    return parsed;
+}
+
+// An older or hand-made file may be readable by others; the store can hold a session ticket.
+void tightenMode(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0077) != 0) {
+        ::chmod(path.c_str(), kFileMode);
+    }
+}
+
+// from_chars takes a leading '-' but not '+'; accept "+n" and refuse "+-n".
+std::string_view dropPlus(std::string_view text) {
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    return text;
+}
+
+std::optional<std::int64_t> parseInteger(std::string_view text) {
+    text = dropPlus(text);
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseDouble(std::string_view text) {
+    text = dropPlus(text);
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::int64_t saturatingTruncate(double d) {
+    constexpr double kMax = 9223372036854775807.0;  // rounds to 2^63
+    if (d >= kMax) return std::numeric_limits<std::int64_t>::max();
+    if (d <= -kMax) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(d);
+}
+
+}  // namespace
+
+struct UserDefaults::State {
+    std::string dir;
+    nlohmann::json values = nlohmann::json::object();
+    bool dirty = false;  // the last write did not reach the disk
+};
+
+UserDefaults::UserDefaults(std::string dir) : state_(std::make_unique<State>()) {
+    reopen(std::move(dir));
+}
+
+UserDefaults::~UserDefaults() = default;
+
+namespace {
+std::mutex& standardMutex() {
+    static std::mutex m;
+    return m;
+}
+std::unique_ptr<UserDefaults>& standardSlot() {
+    static std::unique_ptr<UserDefaults> slot;
+    return slot;
+}
+}  // namespace
+
+UserDefaults& UserDefaults::standard() {
+    std::lock_guard<std::mutex> lock(standardMutex());
+    auto& slot = standardSlot();
+    if (!slot) slot = std::make_unique<UserDefaults>(Settings::shared().get("data.dir"));
+    return *slot;
+}
+
+void UserDefaults::resetStandard(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(standardMutex());
+    auto& slot = standardSlot();
+    if (!slot) {
+        slot = std::make_unique<UserDefaults>(dir);
+    } else {
+        slot->reopen(dir);
+    }
+}
+
+void UserDefaults::reopen(std::string dir) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    state_->dir = std::move(dir);
+    const std::string path = joinPath(state_->dir, kFileName);
+    tightenMode(path);
+    state_->values = loadObject(path);
+    state_->dirty = false;
+}
+
+void UserDefaults::persistLocked() {
+    bool ok = FileUtil::createDirectories(state_->dir, kDirMode);
+    // Invalid UTF-8 in a text must not make the write throw: such bytes are stored as U+FFFD.
+    const std::string text =
+        state_->values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    ok = ok && FileUtil::writeFileAtomic(joinPath(state_->dir, kFileName), text, kFileMode);
+    state_->dirty = !ok;
+}
+
+void UserDefaults::setValue(const std::string& key, const nlohmann::json& value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (value.is_null() || value.is_discarded()) {
+        state_->values.erase(key);
+    } else {
+        state_->values[key] = value;
+    }
+    persistLocked();
+}
+
+void UserDefaults::setString(const std::string& key, std::string_view value) {
+    setValue(key, nlohmann::json(std::string(value)));
+}
+
+void UserDefaults::setBool(const std::string& key, bool value) {
+    setValue(key, nlohmann::json(value));
+}
+
+void UserDefaults::setInteger(const std::string& key, std::int64_t value) {
+    setValue(key, nlohmann::json(value));
+}
+
+void UserDefaults::setDouble(const std::string& key, double value) {
+    setValue(key, std::isfinite(value) ? nlohmann::json(value) : nlohmann::json());
+}
+
+void UserDefaults::removeObject(const std::string& key) {
+    setValue(key, nlohmann::json());
+}
+
+std::optional<nlohmann::json> UserDefaults::object(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = state_->values.find(key);
+    if (it == state_->values.end()) return std::nullopt;
+    return *it;
+}
+
+bool UserDefaults::contains(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return state_->values.contains(key);
+}
+
+std::vector<std::string> UserDefaults::keys() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto& item : state_->values.items()) out.push_back(item.key());
+    return out;
+}
+
+std::optional<std::string> UserDefaults::string(const std::string& key) const {
+    const auto value = object(key);
+    if (!value) return std::nullopt;
+    if (value->is_string()) return value->get<std::string>();
+    if (value->is_number()) return value->dump();
+    return std::nullopt;
+}
+
+std::optional<bool> UserDefaults::boolean(const std::string& key) const {
+    const auto value = object(key);
+    if (!value) return std::nullopt;
+    if (value->is_boolean()) return value->get<bool>();
+    if (value->is_number_integer()) return value->get<std::int64_t>() != 0;
+    if (value->is_number_unsigned()) return value->get<std::uint64_t>() != 0;
+    if (value->is_number_float()) return value->get<double>() != 0.0;
+    if (value->is_string()) {
+        const auto& s = value->get_ref<const std::string&>();
+        if (s == "true" || s == "yes" || s == "1") return true;
+        if (s == "false" || s == "no" || s == "0") return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> UserDefaults::integer(const std::string& key) const {
+    const auto value = object(key);
+    if (!value) return std::nullopt;
+    if (value->is_number_unsigned()) {
+        const auto u = value->get<std::uint64_t>();
+        constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+        return static_cast<std::int64_t>(u > kMax ? kMax : u);
+    }
+    if (value->is_number_integer()) return value->get<std::int64_t>();
+    if (value->is_number_float()) {
+        const double d = value->get<double>();
+        if (std::isnan(d)) return std::nullopt;
+        return saturatingTruncate(d);
+    }
+    if (value->is_boolean()) return value->get<bool>() ? 1 : 0;
+    if (value->is_string()) return parseInteger(value->get_ref<const std::string&>());
+    return std::nullopt;
+}
+
+std::optional<double> UserDefaults::doubleValue(const std::string& key) const {
+    const auto value = object(key);
+    if (!value) return std::nullopt;
+    if (value->is_number()) return value->get<double>();
+    if (value->is_boolean()) return value->get<bool>() ? 1.0 : 0.0;
+    if (value->is_string()) return parseDouble(value->get_ref<const std::string&>());
+    return std::nullopt;
+}
+
+bool UserDefaults::synchronize() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (state_->dirty) persistLocked();
+    return !state_->dirty;
+}
+
+std::string UserDefaults::directory() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return state_->dir;
+}
+
+std::string UserDefaults::filePath() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return joinPath(state_->dir, kFileName);
+}
+
+}  // namespace foundation

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace foundation {
+
+// Persistent key -> JSON value store (texts, integers, doubles, booleans, arrays, objects) kept
+// in one file, "<dir>/defaults.json". It can hold the session ticket, so:
+//   - every write is flushed at once and atomically (temporary file in the same folder,
+//     fsync, rename): after a crash the file holds either the old or the new content;
+//   - the file is owner-only (0600) whatever the umask, and a missing folder is created 0700.
+// A file that cannot be parsed (or is not a JSON object) loads as an empty store; the next
+// write replaces it.
+//
+// Storing a null value removes the key. Nested values are stored as given.
+// Getters are lenient in the way a settings store usually is (see each one); a value of a
+// shape that cannot be converted reads as absent.
+//
+// Thread-safe; the app uses it from the main thread.
+class UserDefaults {
+public:
+    // Opens (and creates on first write) the store in `dir`.
+    explicit UserDefaults(std::string dir);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    // The app's store, in the folder named by the setting "data.dir" (opened on first use).
+    static UserDefaults& standard();
+    // Tests: reopens standard() over `dir`, reading what is on disk there now. References to
+    // standard() stay valid. Reopening over the same folder simulates an app restart.
+    static void resetStandard(const std::string& dir);
+
+    // Writers. Each one persists before returning; a null value removes the key.
+    void setValue(const std::string& key, const nlohmann::json& value);
+    void setString(const std::string& key, std::string_view value);
+    void setBool(const std::string& key, bool value);
+    void setInteger(const std::string& key, std::int64_t value);
+    // JSON has no representation for NaN or infinity: a non-finite value removes the key.
+    void setDouble(const std::string& key, double value);
+    void removeObject(const std::string& key);
+
+    // A text value; numbers are given as their decimal text.
+    std::optional<std::string> string(const std::string& key) const;
+    // A boolean; numbers are true when non-zero; texts "true"/"yes"/"1" and "false"/"no"/"0".
+    std::optional<bool> boolean(const std::string& key) const;
+    // An integer; doubles are truncated toward zero (saturating); booleans give 0 or 1;
+    // texts holding a whole decimal number are parsed.
+    std::optional<std::int64_t> integer(const std::string& key) const;
+    // A double from any number, a boolean, or a decimal text.
+    std::optional<double> doubleValue(const std::string& key) const;
+    // The stored value whatever its kind; nullopt when absent.
+    std::optional<nlohmann::json> object(const std::string& key) const;
+
+    bool contains(const std::string& key) const;
+    std::vector<std::string> keys() const;
+
+    // Writes the current content again if the last write failed. True when the file on disk
+    // holds the current content.
+    bool synchronize();
+
+    // The store's folder and file.
+    std::string directory() const;
+    std::string filePath() const;
+
+private:
+    struct State;
+
+    void reopen(std::string dir);
+    void persistLocked();
+
+    mutable std::mutex mutex_;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace foundation

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "net/HttpRequest.h"
+#include "net/HttpResponse.h"
+#include "net/HttpTask.h"
+
+namespace net {
+
+// The network thread behind HttpSessionClient: one libcurl multi handle
+// driven by one thread, so connections to the same host are reused across
+// requests. Other threads talk to it only through a locked command queue and
+// curl_multi_wakeup. Results go to the main run loop.
+//
+// Internal to the net layer; use HttpSessionClient.
+class HttpTransferEngine : public std::enable_shared_from_this<HttpTransferEngine> {
+public:
+    struct Config {
+        double timeoutSeconds = 30.0;
+        std::string userAgent;
+        long maxConnectionsPerHost = 6;
+    };
+
+    static std::shared_ptr<HttpTransferEngine> create(Config config);
+    ~HttpTransferEngine();
+
+    HttpTransferEngine(const HttpTransferEngine&) = delete;
+    HttpTransferEngine& operator=(const HttpTransferEngine&) = delete;
+
+    // Any thread. Queues the request and returns its task at once.
+    std::shared_ptr<HttpTask> start(HttpRequest request, HttpTaskCompletion completion,
+                                    HttpTaskProgress progress);
+    // Any thread. Called by HttpTask::cancel after the task went to Cancelling.
+    void requestCancel(uint64_t taskId);
+    // Any thread. Cancels every task whose completion is not yet delivered.
+    void cancelAll();
+    // Stops the thread and abandons every request: their completions are
+    // never called. Idempotent; joins the thread. Safe from any thread other
+    // than the network thread, including inside a completion (the network
+    // thread never waits for the main loop).
+    void shutdown();
+    bool isShutDown() const { return shutDown_.load(); }
+
+    // Tasks started whose completion has not been delivered yet.
+    std::vector<std::shared_ptr<HttpTask>> liveTasks() const;
+    std::size_t liveTaskCount() const;
+
+private:
+    struct Transfer;
+    struct Command {
+        std::unique_ptr<Transfer> add;
+        uint64_t cancelId = 0;
+    };
+
+    explicit HttpTransferEngine(Config config);
+
+    void run();
+    void abandon(Transfer& transfer);
+    void addTransfer(std::unique_ptr<Transfer> transfer);
+    void cancelTransfer(uint64_t taskId);
+    void finishTransfer(void* easy, int curlCode);
+    // Fails transfers idle past their time-out; returns how long the loop
+    // may wait (ms) before the next one could expire.
+    int expireIdleTransfers();
+    void detach(Transfer& transfer);
+    void deliver(std::unique_ptr<Transfer> transfer, HttpResponse response);
+    void postProgress(Transfer& transfer, double fraction);
+    void unregister(uint64_t taskId);
+
+    const Config config_;
+    void* multi_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> shutDown_{false};
+
+    mutable std::mutex mutex_;
+    std::deque<Command> commands_;
+    bool stopping_ = false;
+    std::unordered_map<uint64_t, std::weak_ptr<HttpTask>> live_;
+
+    // Network thread only.
+    std::unordered_map<void*, std::unique_ptr<Transfer>> active_;
+};
+
+}  // namespace net

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace net {
+
+struct HttpResponse;
+
+// Turns a finished HTTP exchange into JSON or a failure.
+//
+// Success needs all of: no transport error, a status from 200 to 299, a
+// content type of "application/json", "text/json" or "text/javascript"
+// (parameters such as "; charset=utf-8" ignored, case ignored), and a body
+// that is empty, a single blank, or JSON. An empty or single-blank body is a
+// success with no JSON. Keys whose value is null are removed at every level
+// (objects nested in objects or in arrays); null array elements stay.
+class JsonResponseSerializer {
+public:
+    enum class Failure { None, Transport, Cancelled, Status, ContentType, Parse };
+
+    struct Result {
+        bool ok = false;
+        // HTTP status of the reply, 0 when there was none.
+        int status = 0;
+        // The parsed reply; null for an empty or single-blank body and on
+        // failure.
+        std::shared_ptr<const nlohmann::json> json;
+        Failure failure = Failure::None;
+        // Human-readable reason; empty on success.
+        std::string error;
+    };
+
+    JsonResponseSerializer() = default;
+    explicit JsonResponseSerializer(bool removesNullKeys) : removesNullKeys_(removesNullKeys) {}
+
+    Result parse(const HttpResponse& response) const;
+
+    static bool isAcceptableStatus(int status) { return status >= 200 && status <= 299; }
+    // Takes a whole Content-Type value, parameters allowed.
+    static bool isAcceptableContentType(std::string_view contentType);
+    // Copy of `value` without null-valued keys at any depth.
+    static nlohmann::json removingNullKeys(const nlohmann::json& value);
+
+private:
+    bool removesNullKeys_ = true;
+};
+
+}  // namespace net

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/Bundle.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Settings.h"
+#include "support/TempDir.h"
+
+using foundation::Bundle;
+using foundation::FileUtil;
+using foundation::Settings;
+
+namespace {
+
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : saved_(::umask(mask)) {}
+    ~UmaskScope() { ::umask(saved_); }
+
+private:
+    mode_t saved_;
+};
+
+class BundleTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Bundle::main().setResourceRoot("");
+        Settings::shared().reset();
+    }
+};
+
+}  // namespace
+
+TEST_F(BundleTest, VersionsAreTwoDistinctSettings) {
+    Settings::shared().set("bundle.shortVersion", "2.3.1");
+    Settings::shared().set("bundle.version", "231");
+    Bundle& bundle = Bundle::main();
+    EXPECT_EQ(bundle.shortVersion(), "2.3.1");
+    EXPECT_EQ(bundle.buildVersion(), "231");
+    EXPECT_EQ(bundle.infoValue("CFBundleShortVersionString"), "2.3.1");
+    EXPECT_EQ(bundle.infoValue("CFBundleVersion"), "231");
+    EXPECT_EQ(bundle.infoValue("CFBundleName"), std::nullopt);
+}
+
+TEST_F(BundleTest, FindsExistingResourcesAndRefusesEscapingNames) {
+    qvtest::TempDir tmp;
+    const std::string root = tmp.file("res");
+    tmp.write("res/citydata.json", "{}");
+    tmp.write("res/icon.png", "png");
+    tmp.write("res/README", "plain");
+    tmp.write("res/gifs/like.gif", "gif");
+    tmp.write("res/gifs/deep/x.gif", "gif");
+    tmp.write("secret.txt", "outside the root");  // reachable only by escaping
+    Bundle::main().setResourceRoot(root);
+
+    struct Case {
+        std::string name;
+        std::string type;
+        std::string dir;
+        std::optional<std::string> expected;  // relative to the root
+    };
+    const std::vector<Case> cases = {
+        {"citydata", "json", "", "citydata.json"},
+        {"citydata", ".json", "", "citydata.json"},
+        {"icon", "png", "", "icon.png"},
+        {"README", "", "", "README"},
+        {"citydata.json", "", "", "citydata.json"},
+        {"like", "gif", "gifs", "gifs/like.gif"},
+        {"x", "gif", "gifs/deep", "gifs/deep/x.gif"},
+        {"missing", "json", "", std::nullopt},
+        {"icon", "jpg", "", std::nullopt},
+        {"gifs", "", "", std::nullopt},  // a folder is not a resource
+        {"", "json", "", std::nullopt},
+        {"../secret", "txt", "", std::nullopt},
+        {"..", "", "", std::nullopt},
+        {".", "", "", std::nullopt},
+        {"gifs/like", "gif", "", std::nullopt},
+        {"/etc/passwd", "", "", std::nullopt},
+        {"secret", "txt", "..", std::nullopt},
+        {"like", "gif", "gifs/../gifs", std::nullopt},
+        {"like", "gif", "/gifs", std::nullopt},
+        {"like", "gif", "gifs/", std::nullopt},
+        {"like", "gif", "./gifs", std::nullopt},
+        {"citydata", "json/..", "", std::nullopt},
+        {std::string("icon\0x", 6), "png", "", std::nullopt},
+    };
+    for (const auto& tc : cases) {
+        const auto found = Bundle::main().pathForResource(tc.name, tc.type, tc.dir);
+        const auto expected = tc.expected ? std::optional(root + "/" + *tc.expected) : std::nullopt;
+        EXPECT_EQ(found, expected)
+            << "name '" << tc.name << "' type '" << tc.type << "' dir '" << tc.dir << "'";
+    }
+    EXPECT_EQ(Bundle::main().pathForResource("icon", "png"), root + "/icon.png");
+}
+
+TEST_F(BundleTest, ResourceRootComesFromSettingsUnlessOverridden) {
+    qvtest::TempDir fromSettings;
+    qvtest::TempDir fromTest;
+    fromSettings.write("a.txt", "1");
+    fromTest.write("b.txt", "2");
+    Settings::shared().set("resources.dir", fromSettings.path());
+    Bundle& bundle = Bundle::main();
+    EXPECT_EQ(bundle.resourceRoot(), fromSettings.path());
+    EXPECT_TRUE(bundle.pathForResource("a", "txt"));
+    bundle.setResourceRoot(fromTest.path());
+    EXPECT_FALSE(bundle.pathForResource("a", "txt"));
+    EXPECT_TRUE(bundle.pathForResource("b", "txt"));
+    bundle.setResourceRoot("");
+    EXPECT_EQ(bundle.resourceRoot(), fromSettings.path());
+}
+
+TEST(FileUtilTest, SizesAndSubpaths) {
+    qvtest::TempDir tmp;
+    tmp.write("top.bin", std::string(1000, 'x'));
+    tmp.write("a/one.bin", std::string(24, 'x'));
+    tmp.write("a/b/two.bin", std::string(2048, 'x'));
+    tmp.write("a/b/empty", "");
+    qvtest::TempDir outside;
+    const std::string big = outside.write("big.bin", std::string(5000, 'x'));
+    // Links are not followed: neither the file nor the folder outside is counted or walked.
+    ASSERT_EQ(::symlink(big.c_str(), tmp.file("a/link-to-file").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.path().c_str(), tmp.file("a/link-to-dir").c_str()), 0);
+
+    EXPECT_EQ(FileUtil::fileSize(tmp.file("top.bin")), 1000u);
+    EXPECT_EQ(FileUtil::fileSize(tmp.file("a/b/empty")), 0u);
+    EXPECT_EQ(FileUtil::fileSize(tmp.file("missing")), 0u);
+    EXPECT_EQ(FileUtil::fileSize(tmp.file("a")), 0u);  // a folder has no file size
+    EXPECT_EQ(FileUtil::fileSize(tmp.file("a/link-to-file")), 0u);
+
+    EXPECT_EQ(FileUtil::subpaths(tmp.path()),
+              (std::vector<std::string>{"a", "a/b", "a/b/empty", "a/b/two.bin", "a/link-to-dir",
+                                        "a/link-to-file", "a/one.bin", "top.bin"}));
+    EXPECT_TRUE(FileUtil::subpaths(tmp.file("missing")).empty());
+    EXPECT_TRUE(FileUtil::subpaths(tmp.file("top.bin")).empty());
+
+    EXPECT_EQ(FileUtil::folderSize(tmp.path()), 1000u + 24u + 2048u);
+    EXPECT_EQ(FileUtil::folderSize(tmp.file("a")), 24u + 2048u);
+    EXPECT_EQ(FileUtil::folderSize(tmp.file("top.bin")), 1000u);
+    EXPECT_EQ(FileUtil::folderSize(tmp.file("missing")), 0u);
+    EXPECT_EQ(FileUtil::folderSize(""), 0u);
+
+    EXPECT_TRUE(FileUtil::exists(tmp.file("a/link-to-dir")));
+    EXPECT_TRUE(FileUtil::isDirectory(tmp.file("a")));
+    EXPECT_FALSE(FileUtil::isDirectory(tmp.file("top.bin")));
+    EXPECT_TRUE(FileUtil::isRegularFile(tmp.file("top.bin")));
+}
+
+TEST(FileUtilTest, RemoveIgnoresErrorsAndKeepsWhatIsOutside) {
+    qvtest::TempDir tmp;
+    tmp.write("cache/a/b/c.bin", "x");
+    tmp.write("cache/d.bin", "y");
+    qvtest::TempDir outside;
+    const std::string kept = outside.write("kept.bin", "keep");
+    ASSERT_EQ(::symlink(outside.path().c_str(), tmp.file("cache/link").c_str()), 0);
+
+    FileUtil::removeContents(tmp.file("cache"));
+    EXPECT_TRUE(FileUtil::isDirectory(tmp.file("cache")));
+    EXPECT_TRUE(FileUtil::subpaths(tmp.file("cache")).empty());
+    EXPECT_TRUE(FileUtil::exists(kept));  // removing a link never removes its target
+
+    FileUtil::removeContents(tmp.file("missing"));
+    EXPECT_TRUE(FileUtil::removeItem(tmp.file("missing")));
+    EXPECT_TRUE(FileUtil::removeItem(tmp.file("cache")));
+    EXPECT_FALSE(FileUtil::exists(tmp.file("cache")));
+}
+
+TEST(FileUtilTest, ReadWriteAndAtomicWrite) {
+    UmaskScope permissive(0);
+    qvtest::TempDir tmp;
+    const std::string path = tmp.file("x/y/data.bin");
+    ASSERT_TRUE(FileUtil::createDirectories(tmp.file("x/y"), 0700));
+    struct stat st {};
+    ASSERT_EQ(::stat(tmp.file("x").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_TRUE(FileUtil::createDirectories(tmp.file("x/y")));  // already there
+    EXPECT_FALSE(FileUtil::createDirectories(tmp.write("file", "") + "/sub"));
+
+    const std::string binary("a\0b\xff", 4);
+    ASSERT_TRUE(FileUtil::writeFileAtomic(path, binary, 0640));
+    EXPECT_EQ(FileUtil::readFile(path), binary);
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_TRUE(FileUtil::writeFileAtomic(path, "second"));
+    EXPECT_EQ(FileUtil::readFile(path), "second");
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(FileUtil::subpaths(tmp.file("x/y")), std::vector<std::string>{"data.bin"});
+
+    EXPECT_FALSE(FileUtil::writeFileAtomic(tmp.file("missing-dir/f"), "z"));
+    EXPECT_FALSE(FileUtil::exists(tmp.file("missing-dir")));
+    EXPECT_EQ(FileUtil::readFile(tmp.file("missing")), std::nullopt);
+
+    ASSERT_TRUE(FileUtil::writeFile(tmp.file("plain.txt"), "hello"));
+    EXPECT_EQ(FileUtil::readFile(tmp.file("plain.txt")), "hello");
+}

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "foundation/Json.h"
+#include "foundation/JsonValue.h"
+
+namespace foundation {
+namespace {
+
+Json parsed(std::string_view text) {
+    Json value;
+    EXPECT_TRUE(parseJson(text, value)) << text;
+    return value;
+}
+
+std::string nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST(JsonParse, AcceptsAnyValueIncludingFragmentsAndRejectsMalformedText) {
+    struct Case {
+        std::string text;
+        bool ok;
+        bool object;
+    };
+    const Case cases[] = {
+        {R"({"a":1,"b":[true,null]})", true, true},
+        {"  {}  ", true, true},
+        {"[1,2]", true, false},
+        {R"("hello")", true, false},
+        {"42", true, false},
+        {"-0.5e2", true, false},
+        {"true", true, false},
+        {"null", true, false},
+        {"", false, false},
+        {" ", false, false},
+        {R"({"a":)", false, false},
+        {"{'a':1}", false, false},
+        {R"({"a":1}x)", false, false},
+        {"[1,]", false, false},
+        {"/* note */ {}", false, false},
+        {"\"\xff\xfe\"", false, false},  // invalid UTF-8 inside a string
+        {"NaN", false, false},
+        {"1e400", false, false},  // outside double range
+        {nested(kMaxJsonDepth), true, false},
+        {nested(kMaxJsonDepth + 1), false, false},
+        {std::string(200000, '['), false, false},
+        {"\"[[[[\"", true, false},  // brackets inside a string do not count as depth
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        Json value = "previous";
+        bool ok = false;
+        EXPECT_NO_THROW(ok = parseJson(c.text, value));
+        EXPECT_EQ(ok, c.ok);
+        if (!ok) {
+            EXPECT_TRUE(value.is_null());
+        }
+        EXPECT_EQ(isJsonObject(value), c.object);
+
+        Json object = "previous";
+        EXPECT_EQ(parseJsonObject(c.text, object), c.ok && c.object);
+        if (!(c.ok && c.object)) {
+            EXPECT_TRUE(object.is_null());
+        }
+    }
+}
+
+TEST(JsonParse, KeepsNullBooleanAndNumberKindsApart) {
+    const Json v = parsed(R"({"z":null,"b":true,"one":1,"max":9223372036854775807,)"
+                          R"("min":-9223372036854775808,"d":0.1})");
+    EXPECT_TRUE(v.contains("z"));
+    EXPECT_TRUE(isJsonNull(v["z"]));
+    EXPECT_FALSE(v.contains("missing"));
+    EXPECT_TRUE(v["b"].is_boolean());
+    EXPECT_TRUE(v["one"].is_number_integer());
+    EXPECT_FALSE(v["one"].is_boolean());
+    EXPECT_EQ(v["max"].get<std::int64_t>(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(v["min"].get<std::int64_t>(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_TRUE(v["d"].is_number_float());
+    EXPECT_TRUE(isJsonArray(parsed("[]")));
+}
+
+TEST(JsonNulls, RemovingNullKeysKeepsNullElementsAndRemovingNullsDropsThem) {
+    struct Case {
+        const char* input;
+        const char* withoutNullKeys;
+        const char* withoutNulls;
+    };
+    const Case cases[] = {
+        {R"({"a":null,"b":[1,null,{"c":null}],"d":{}})", R"({"b":[1,null,{}],"d":{}})",
+         R"({"b":[1,{}],"d":{}})"},
+        {R"({"x":{"y":{"z":null,"k":0}},"e":""})", R"({"e":"","x":{"y":{"k":0}}})",
+         R"({"e":"","x":{"y":{"k":0}}})"},
+        {R"([[null,{"q":null,"r":false}],null])", R"([[null,{"r":false}],null])",
+         R"([[{"r":false}]])"},
+        {"null", "null", "null"},
+        {R"("text")", R"("text")", R"("text")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const Json input = parsed(c.input);
+        EXPECT_EQ(removingNullKeys(input), parsed(c.withoutNullKeys));
+        EXPECT_EQ(removingNulls(input), parsed(c.withoutNulls));
+        EXPECT_EQ(removingNullKeys(Json(input)), parsed(c.withoutNullKeys));
+        EXPECT_EQ(removingNulls(Json(input)), parsed(c.withoutNulls));
+        EXPECT_EQ(input, parsed(c.input));  // the copying forms leave the input alone
+    }
+}
+
+TEST(JsonText, WritesCompactTextWithRequiredEscapesAndChosenEscaping) {
+    const Json value = {{"q", "say \"hi\"\\"}, {"c", "a\nb\x01"}, {"u", "中😀"}, {"n", nullptr}};
+    EXPECT_EQ(toJsonText(value), R"({"c":"a\nb\u0001","n":null,"q":"say \"hi\"\\","u":"中😀"})");
+    EXPECT_EQ(toJsonText(value, JsonEscaping::NonBmp),
+              R"({"c":"a\nb\u0001","n":null,"q":"say \"hi\"\\","u":"中\ud83d\ude00"})");
+    EXPECT_EQ(toJsonText(value, JsonEscaping::NonAscii),
+              R"({"c":"a\nb\u0001","n":null,"q":"say \"hi\"\\","u":"\u4e2d\ud83d\ude00"})");
+    EXPECT_EQ(parsed(toJsonText(value, JsonEscaping::NonBmp)), value);
+
+    OrderedJson ordered;
+    ordered["zeta"] = 1;
+    ordered["alpha"] = true;
+    EXPECT_EQ(toJsonText(ordered), R"({"zeta":1,"alpha":true})");
+
+    // Invalid UTF-8 in a value built in code is replaced rather than thrown.
+    std::string text;
+    EXPECT_NO_THROW(text = toJsonText(Json("ok\xff")));
+    EXPECT_EQ(text, "\"ok\xEF\xBF\xBD\"");
+}
+
+// The coercion table of Json.h, row by row.
+TEST(JsonCoercion, FollowsTheTable) {
+    using I64 = std::numeric_limits<std::int64_t>;
+    using I32 = std::numeric_limits<std::int32_t>;
+    struct Row {
+        const char* json;
+        std::optional<std::string> text;
+        std::optional<std::int64_t> int64;
+        std::optional<std::int32_t> int32;
+        std::optional<double> number;
+        std::optional<bool> boolean;
+    };
+    const auto none = std::nullopt;
+    const Row rows[] = {
+        // texts
+        {R"("abc")", "abc", none, none, none, none},
+        {R"("")", "", none, none, none, none},
+        {R"("-")", "-", none, none, none, none},
+        {R"("  -42")", "  -42", -42, -42, -42.0, true},
+        {R"("+7")", "+7", 7, 7, 7.0, true},
+        {R"("12px")", "12px", 12, 12, 12.0, true},
+        {R"("3.9")", "3.9", 3, 3, 3.9, true},
+        {R"(".5")", ".5", none, none, 0.5, none},
+        {R"("0")", "0", 0, 0, 0.0, false},
+        {R"("1")", "1", 1, 1, 1.0, true},
+        {R"("true")", "true", none, none, none, true},
+        {R"(" FALSE ")", " FALSE ", none, none, none, false},
+        {R"("1.5e3x")", "1.5e3x", 1, 1, 1500.0, true},
+        {R"("2e")", "2e", 2, 2, 2.0, true},
+        {R"("0x1A")", "0x1A", 0, 0, 0.0, false},
+        {R"("inf")", "inf", none, none, none, none},
+        {R"("nan")", "nan", none, none, none, none},
+        {R"("1e999")", "1e999", 1, 1, none, true},
+        {R"("99999999999999999999")", "99999999999999999999", I64::max(), I32::max(), 1e20, true},
+        {R"("-99999999999999999999")", "-99999999999999999999", I64::min(), I32::min(), -1e20,
+         true},
+        // integers
+        {"7", "7", 7, 7, 7.0, true},
+        {"-3", "-3", -3, -3, -3.0, true},
+        {"0", "0", 0, 0, 0.0, false},
+        {"3000000000", "3000000000", 3000000000, I32::max(), 3e9, true},
+        {"-3000000000", "-3000000000", -3000000000, I32::min(), -3e9, true},
+        {"18446744073709551615", "18446744073709551615", I64::max(), I32::max(),
+         18446744073709551615.0, true},
+        // floats
+        {"2.5", "2.5", 2, 2, 2.5, true},
+        {"-2.5", "-2.5", -2, -2, -2.5, true},
+        {"3.0", "3", 3, 3, 3.0, true},
+        {"0.1", "0.1", 0, 0, 0.1, true},
+        {"0.0", "0", 0, 0, 0.0, false},
+        {"1e21", "1e+21", I64::max(), I32::max(), 1e21, true},
+        {"-1e30", "-1e+30", I64::min(), I32::min(), -1e30, true},
+        // booleans
+        {"true", "1", 1, 1, 1.0, true},
+        {"false", "0", 0, 0, 0.0, false},
+        // shapes that never coerce
+        {"null", none, none, none, none, none},
+        {"{}", none, none, none, none, none},
+        {R"({"a":1})", none, none, none, none, none},
+        {"[]", none, none, none, none, none},
+        {"[1]", none, none, none, none, none},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.json);
+        const Json value = parsed(row.json);
+        EXPECT_EQ(coerceText(value), row.text);
+        EXPECT_EQ(coerceInt64(value), row.int64);
+        EXPECT_EQ(coerceInt32(value), row.int32);
+        EXPECT_EQ(coerceDouble(value), row.number);
+        EXPECT_EQ(coerceBool(value), row.boolean);
+
+        // The ordered variant and the keyed lookups agree with the plain one.
+        const OrderedJson ordered = OrderedJson::parse(row.json);
+        EXPECT_EQ(coerceText(ordered), row.text);
+        EXPECT_EQ(coerceInt64(ordered), row.int64);
+        EXPECT_EQ(coerceBool(ordered), row.boolean);
+        const Json holder = {{"k", value}};
+        EXPECT_EQ(jsonText(holder, "k"), row.text);
+        EXPECT_EQ(jsonInt64(holder, "k"), row.int64);
+        EXPECT_EQ(jsonInt32(holder, "k"), row.int32);
+        EXPECT_EQ(jsonDouble(holder, "k"), row.number);
+        EXPECT_EQ(jsonBool(holder, "k"), row.boolean);
+    }
+}
+
+TEST(JsonLookup, MissingKeysAndNonObjectsGiveNothing) {
+    const Json object = parsed(R"({"a":"x","data":{"dataList":[1,2],"hasNextPage":true}})");
+    EXPECT_EQ(jsonText(object, "missing"), std::nullopt);
+    EXPECT_EQ(jsonBool(jsonMember(object, "data"), "hasNextPage"), true);
+    EXPECT_EQ(jsonMember(jsonMember(object, "data"), "dataList").size(), 2u);
+    EXPECT_TRUE(jsonMember(object, "missing").is_null());
+    for (const char* notObject : {"[1]", R"("a")", "3", "null"}) {
+        SCOPED_TRACE(notObject);
+        const Json value = parsed(notObject);
+        EXPECT_TRUE(jsonMember(value, "a").is_null());
+        EXPECT_EQ(jsonText(value, "a"), std::nullopt);
+        EXPECT_EQ(jsonInt64(value, "a"), std::nullopt);
+    }
+}
+
+TEST(JsonValueTest, HoldsAnIndependentCopyAndReadsAsNullWhenEmpty) {
+    JsonValue empty;
+    EXPECT_TRUE(empty.isNull());
+    EXPECT_FALSE(empty.isObject());
+    EXPECT_EQ(empty.size(), 0u);
+    EXPECT_EQ(empty.toText(), "null");
+    EXPECT_TRUE(empty.member("a").is_null());
+    EXPECT_EQ(empty, JsonValue(Json()));
+
+    JsonValue original(parsed(R"({"name":"n","count":"12","ok":1,"list":[1,2,3]})"));
+    EXPECT_TRUE(original.isObject());
+    EXPECT_EQ(original.size(), 4u);
+    EXPECT_EQ(original.text("name"), "n");
+    EXPECT_EQ(original.int64("count"), 12);
+    EXPECT_EQ(original.number("count"), 12.0);
+    EXPECT_EQ(original.boolean("ok"), true);
+    EXPECT_EQ(original.member("list").size(), 3u);
+
+    JsonValue copy = original;
+    copy.mutableJson()["name"] = "changed";
+    EXPECT_EQ(original.text("name"), "n");
+    EXPECT_NE(copy, original);
+    copy = original;
+    EXPECT_EQ(copy, original);
+
+    JsonValue moved = std::move(copy);
+    EXPECT_EQ(moved, original);
+
+    JsonValue built;
+    built.mutableJson().push_back(1);
+    EXPECT_TRUE(built.isArray());
+    EXPECT_EQ(built.toText(), "[1]");
+}
+
+}  // namespace
+}  // namespace foundation

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "foundation/LogScrubber.h"
+
+namespace foundation {
+namespace {
+
+using nlohmann::json;
+
+void expectNoneOf(const std::string& text, const std::vector<std::string>& secrets) {
+    for (const std::string& secret : secrets) {
+        EXPECT_EQ(text.find(secret), std::string::npos)
+            << "\"" << secret << "\" leaked in " << text;
+    }
+}
+
+TEST(LogScrubberTest, SignInRequestBodyKeepsNoSecret) {
+    const std::string body = R"({"phone":"13800138000","password":"Secr3t!pw","code":"824613",)"
+                             R"("deviceToken":"a1b2c3d4e5","platform":"ios","version":"1.2.0",)"
+                             R"("tradePwd":"665544","newPassword":"N3w!pass"})";
+    const std::string scrubbed = LogScrubber::scrubJsonText(body);
+    expectNoneOf(scrubbed, {"Secr3t!pw", "824613", "a1b2c3d4e5", "665544", "N3w!pass"});
+
+    const json out = json::parse(scrubbed);
+    EXPECT_EQ(out["password"], "***");
+    EXPECT_EQ(out["code"], "***");
+    EXPECT_EQ(out["phone"], "13800138000");
+    EXPECT_EQ(out["platform"], "ios");
+    EXPECT_EQ(out["version"], "1.2.0");
+    // Key order is kept so the logged body reads like the one sent.
+    EXPECT_EQ(scrubbed.rfind(R"({"phone":"13800138000","password":"***",)", 0), 0u);
+}
+
+TEST(LogScrubberTest, NestedReplyMasksTicketSignatureCardAndIdentityAtAnyDepth) {
+    const std::string reply = R"({
+        "success": true, "code": 0, "msg": "ok",
+        "data": {
+            "userId": 10086, "nickname": "小明",
+            "ticket": "T-7f3a9c", "txUserSig": "eJyrVkrOSS1SsopWMjQw",
+            "im": {"userSig": "sig-xyz-123", "sdkAppId": 1400000000},
+            "rooms": [{"roomId": 1, "secret": true, "roomPassword": "8888"},
+                      {"roomId": 2, "secret": false, "qiNiuToken": "qn:tok:9"}],
+            "bank": {"cardNo": 6222021234567890, "idNo": "110101199001011234",
+                     "receipt-data": {"raw": "MIIbase64receipt"}},
+            "avatar": null
+        }
+    })";
+    const std::string scrubbed = LogScrubber::scrubJsonText(reply);
+    expectNoneOf(scrubbed, {"T-7f3a9c", "eJyrVkrOSS1SsopWMjQw", "sig-xyz-123", "8888", "qn:tok:9",
+                            "6222021234567890", "110101199001011234", "MIIbase64receipt"});
+
+    const json out = json::parse(scrubbed);
+    EXPECT_EQ(out["code"], 0) << "the numeric status of a reply stays readable";
+    EXPECT_EQ(out["success"], true);
+    EXPECT_EQ(out["data"]["nickname"], "小明");
+    EXPECT_EQ(out["data"]["im"]["sdkAppId"], 1400000000);
+    EXPECT_EQ(out["data"]["rooms"][0]["secret"], true) << "booleans carry no secret";
+    EXPECT_EQ(out["data"]["rooms"][1]["secret"], false);
+    EXPECT_EQ(out["data"]["bank"]["cardNo"], "***");
+    EXPECT_EQ(out["data"]["bank"]["receipt-data"], "***");
+    EXPECT_TRUE(out["data"]["avatar"].is_null());
+}
+
+TEST(LogScrubberTest, JsonHeldInsideAStringValueIsScrubbedToo) {
+    const std::string body = R"({"type":"push","payload":"{\"ticket\":\"T-inner\",\"count\":2}",)"
+                             R"("link":"https://h.example/pay?order=9&ticket=T-url&code=4321"})";
+    const std::string scrubbed = LogScrubber::scrubJsonText(body);
+    expectNoneOf(scrubbed, {"T-inner", "T-url", "4321"});
+    const json out = json::parse(scrubbed);
+    EXPECT_EQ(json::parse(out["payload"].get<std::string>())["count"], 2);
+    EXPECT_NE(out["link"].get<std::string>().find("order=9"), std::string::npos);
+}
+
+TEST(LogScrubberTest, MalformedOrTruncatedJsonFallsBackToTheTextScan) {
+    const std::string truncated =
+        R"({"phone":"138","password":"Secr3t!pw","ticket":"T-abc-def","userSig":"sig-cut)";
+    const std::string scrubbed = LogScrubber::scrubJsonText(truncated);
+    expectNoneOf(scrubbed, {"Secr3t!pw", "T-abc-def", "sig-cut"});
+    EXPECT_NE(scrubbed.find(R"("phone":"138")"), std::string::npos);
+
+    const std::string notJson = "body={\"Password\" : \"p@ss w0rd\", 'x': 1, \"vcode\":55 ";
+    const std::string text = LogScrubber::scrubJsonText(notJson);
+    expectNoneOf(text, {"p@ss w0rd", "55"});
+    EXPECT_NE(text.find("\"Password\" : \"***\""), std::string::npos);
+}
+
+TEST(LogScrubberTest, TextScanCoversQueriesFormsEscapedJsonAndHeaderLines) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"GET /api/user?uid=7&ticket=T-1&code=5678", "GET /api/user?uid=7&ticket=***&code=***"},
+        {"POST form: phone=138&pwd=abc123&smsCode=9911",
+         "POST form: phone=138&pwd=***&smsCode=***"},
+        {"reply code=3 message=busy", "reply code=3 message=busy"},
+        {R"(extra={\"txUserSig\":\"eJx\\\"q\",\"n\":1})",
+         R"(extra={\"txUserSig\":\"***\",\"n\":1})"},
+        {"Ticket: T-99\r\nAccept: */*", "Ticket: ***\r\nAccept: */*"},
+        {R"({"code":3,"msg":"验证码错误"})", R"({"code":3,"msg":"验证码错误"})"},
+        {R"({"code":"123456"})", R"({"code":"***"})"},
+        {R"({"secret":true,"secretNumber":"6222 0000 1111"})",
+         R"({"secret":true,"secretNumber":"***"})"},
+        {R"({"receipt":{"a":[1,{"b":"}"}]},"ok":1})", R"({"receipt":***,"ok":1})"},
+        {"nothing secret here: a=1, b=2", "nothing secret here: a=1, b=2"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LogScrubber::scrubText(c.text), c.expected) << c.text;
+    }
+}
+
+TEST(LogScrubberTest, HeadersAreMaskedByNameWhateverTheCase) {
+    const std::map<std::string, std::string> headers = {
+        {"ticket", "T-hdr"},
+        {"Authorization", "Bearer abc.def"},
+        {"Content-Type", "application/json"},
+        {"X-Trace", "id=5&token=tk-1"},
+    };
+    const auto out = LogScrubber::scrubHeaders(headers);
+    EXPECT_EQ(out.at("ticket"), "***");
+    EXPECT_EQ(out.at("Authorization"), "***");
+    EXPECT_EQ(out.at("Content-Type"), "application/json");
+    EXPECT_EQ(out.at("X-Trace"), "id=5&token=***");
+
+    const std::vector<std::pair<std::string, std::string>> list = {{"TICKET", "T-2"},
+                                                                   {"Accept", "*/*"}};
+    const auto listOut = LogScrubber::scrubHeaders(list);
+    EXPECT_EQ(listOut[0].second, "***");
+    EXPECT_EQ(listOut[1].second, "*/*");
+}
+
+TEST(LogScrubberTest, SecretKeyTable) {
+    for (const char* key :
+         {"password",      "pwd",          "passWord",     "newPassword",  "oldPassword",
+          "tradePassword", "tradePwd",     "roomPassword", "code",         "verifyCode",
+          "smsCode",       "vcode",        "ticket",       "txUserSig",    "userSig",
+          "sig",           "token",        "qiNiuToken",   "uploadToken",  "deviceToken",
+          "cardNo",        "bankCardNo",   "cardNumber",   "secretNumber", "idNo",
+          "idno",          "identityNo",   "idCard",       "receipt",      "receipt-data",
+          "receiptData",   "RECEIPT_DATA", "Cookie"}) {
+        EXPECT_TRUE(LogScrubber::isSecretKey(key)) << key;
+    }
+    for (const char* key : {"phone", "nickname", "userId", "roomId", "msg", "success", "count",
+                            "signature_text_x", "cardType", "idx", "", "describe"}) {
+        EXPECT_FALSE(LogScrubber::isSecretKey(key)) << key;
+    }
+}
+
+TEST(LogScrubberTest, JsonValueScrubKeepsTypesOfPlainFields) {
+    const json value = {{"uid", 5}, {"token", "tk"}, {"list", {{{"pwd", "p"}, {"n", 1.5}}}}};
+    const json out = LogScrubber::scrubJson(value);
+    EXPECT_EQ(out["uid"], 5);
+    EXPECT_EQ(out["token"], "***");
+    EXPECT_EQ(out["list"][0]["pwd"], "***");
+    EXPECT_EQ(out["list"][0]["n"], 1.5);
+}
+
+}  // namespace
+}  // namespace foundation

@@ -1,0 +1,125 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Object.h"
+#include "foundation/RunLoop.h"
+#include "foundation/WeakList.h"
+#include "support/MainLoopFixture.h"
+
+using foundation::Object;
+using foundation::RunLoop;
+using foundation::WeakList;
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string> gEvents;
+
+class BaseScreen : public Object {
+public:
+    ~BaseScreen() override { gEvents.push_back("~BaseScreen"); }
+
+protected:
+    void teardown() override {
+        // Runs before any destructor: the derived part answers virtual calls.
+        gEvents.push_back("teardown sees " + name() +
+                          " expired=" + (weakSelf().expired() ? "yes" : "no"));
+    }
+    virtual std::string name() const { return "base"; }
+};
+
+class RoomScreen : public BaseScreen {
+    friend class foundation::Object;  // private constructor: only create() makes one
+
+public:
+    ~RoomScreen() override { gEvents.push_back("~RoomScreen"); }
+    std::weak_ptr<RoomScreen> selfSeenAtCreate;
+    std::string title;
+
+private:
+    explicit RoomScreen(std::string t) : title(std::move(t)) {}
+    void didCreate() override { selfSeenAtCreate = weakSelf<RoomScreen>(); }
+    std::string name() const override { return "room " + title; }
+};
+
+class ObjectTest : public MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        gEvents.clear();
+    }
+};
+
+TEST_F(ObjectTest, TeardownRunsWithTheWholeObjectAliveBeforeDestructors) {
+    auto screen = Object::create<RoomScreen>("live");
+    EXPECT_EQ(screen->title, "live");
+    EXPECT_EQ(screen->selfSeenAtCreate.lock(), screen);
+    EXPECT_EQ(screen->sharedSelf<RoomScreen>(), screen);
+    screen.reset();
+    EXPECT_THAT(gEvents,
+                ElementsAre("teardown sees room live expired=yes", "~RoomScreen", "~BaseScreen"));
+}
+
+TEST_F(ObjectTest, DeferredReleaseKeepsAReplacedObjectUntilItsCallbackReturns) {
+    // A root screen replaced from inside its own callback.
+    std::shared_ptr<RoomScreen> root = Object::create<RoomScreen>("old");
+    std::weak_ptr<RoomScreen> weakOld = root;
+    bool titleReadableAfterReplace = false;
+    loop().post([&] {
+        RoomScreen* self = root.get();
+        loop().deferRelease(std::move(root));
+        root = Object::create<RoomScreen>("new");
+        titleReadableAfterReplace = self->title == "old" && gEvents.empty();
+    });
+    runUntilIdle();
+    EXPECT_TRUE(titleReadableAfterReplace);
+    EXPECT_TRUE(weakOld.expired());
+    EXPECT_THAT(gEvents,
+                ElementsAre("teardown sees room old expired=yes", "~RoomScreen", "~BaseScreen"));
+}
+
+struct Listener {
+    explicit Listener(int i) : id(i) {}
+    int id;
+};
+
+TEST_F(ObjectTest, WeakListIteratesLiveEntriesOnASnapshot) {
+    WeakList<Listener> list;
+    auto a = std::make_shared<Listener>(1);
+    auto b = std::make_shared<Listener>(2);
+    auto c = std::make_shared<Listener>(3);
+    EXPECT_TRUE(list.add(a));
+    EXPECT_TRUE(list.add(b));
+    EXPECT_TRUE(list.add(c));
+    EXPECT_FALSE(list.add(a));  // no duplicates
+    EXPECT_FALSE(list.add(nullptr));
+    EXPECT_EQ(list.liveCount(), 3u);
+
+    // Entries removed or freed during an iteration do not disturb it.
+    std::vector<int> seen;
+    list.forEach([&](Listener& l) {
+        seen.push_back(l.id);
+        if (l.id == 1) {
+            list.remove(c.get());
+            b.reset();
+        }
+    });
+    EXPECT_THAT(seen, ElementsAre(1, 2, 3));  // the snapshot still held them
+    EXPECT_FALSE(list.contains(c.get()));
+    EXPECT_EQ(list.liveCount(), 1u);  // b is gone
+
+    auto d = std::make_shared<Listener>(4);
+    list.add(d);  // compacts on insert
+    std::vector<int> after;
+    for (auto& l : list.snapshot()) after.push_back(l->id);
+    EXPECT_THAT(after, ElementsAre(1, 4));
+    EXPECT_FALSE(list.remove(c.get()));
+    list.clear();
+    EXPECT_TRUE(list.empty());
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/FileUtil.h"
+#include "foundation/UserDefaults.h"
+#include "support/TempDir.h"
+
+using foundation::FileUtil;
+using foundation::UserDefaults;
+using Json = nlohmann::json;
+
+namespace {
+
+std::vector<std::string> entriesOf(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        ::closedir(d);
+    }
+    return names;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : saved_(::umask(mask)) {}
+    ~UmaskScope() { ::umask(saved_); }
+
+private:
+    mode_t saved_;
+};
+
+}  // namespace
+
+TEST(UserDefaultsTest, ValuesSurviveARestart) {
+    qvtest::TempDir tmp;
+    const std::string dir = tmp.file("data");  // missing: created on first write
+    const Json nested = {{"name", "名字"},
+                         {"list", {1, 2.5, "x", true, Json::object()}},
+                         {"inner", {{"deep", {{"n", -3}}}}}};
+    {
+        UserDefaults store(dir);
+        store.setString("text", "héllo 直播");
+        store.setString("empty", "");
+        store.setBool("flag", true);
+        store.setInteger("big", std::numeric_limits<std::int64_t>::max());
+        store.setInteger("negative", -42);
+        store.setDouble("ratio", 0.1);
+        store.setValue("dict", nested);
+        store.setValue("array", Json::array({"a", 1}));
+    }
+
+    UserDefaults reopened(dir);
+    EXPECT_EQ(reopened.string("text"), "héllo 直播");
+    EXPECT_EQ(reopened.string("empty"), "");  // stored empty text is not absent
+    EXPECT_EQ(reopened.boolean("flag"), true);
+    EXPECT_EQ(reopened.integer("big"), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(reopened.integer("negative"), -42);
+    EXPECT_EQ(reopened.doubleValue("ratio"), 0.1);
+    EXPECT_EQ(reopened.object("dict"), nested);
+    EXPECT_EQ(reopened.object("array"), Json::array({"a", 1}));
+    EXPECT_EQ(reopened.object("missing"), std::nullopt);
+    EXPECT_EQ(reopened.string("missing"), std::nullopt);
+    EXPECT_EQ(reopened.keys().size(), 8u);
+}
+
+TEST(UserDefaultsTest, StandardStoreReopensOverTheSameFolder) {
+    qvtest::TempDir tmp;
+    UserDefaults::resetStandard(tmp.path());
+    UserDefaults& standard = UserDefaults::standard();
+    standard.setString("kUserTicketCacheKey", "ticket-1");
+    EXPECT_EQ(standard.directory(), tmp.path());
+
+    qvtest::TempDir other;
+    UserDefaults::resetStandard(other.path());  // a different install: nothing there
+    EXPECT_EQ(standard.string("kUserTicketCacheKey"), std::nullopt);
+
+    UserDefaults::resetStandard(tmp.path());          // restart over the first folder
+    EXPECT_EQ(&UserDefaults::standard(), &standard);  // references stay valid
+    EXPECT_EQ(standard.string("kUserTicketCacheKey"), "ticket-1");
+}
+
+TEST(UserDefaultsTest, NullAndRemoveDeleteTheKeyOnDisk) {
+    qvtest::TempDir tmp;
+    {
+        UserDefaults store(tmp.path());
+        store.setString("a", "1");
+        store.setString("b", "2");
+        store.setString("c", "3");
+        store.setValue("a", Json());  // null removes
+        store.removeObject("b");
+        store.removeObject("never-set");
+        store.setDouble("d", std::numeric_limits<double>::quiet_NaN());  // not storable
+        EXPECT_FALSE(store.contains("a"));
+    }
+    UserDefaults reopened(tmp.path());
+    EXPECT_EQ(reopened.keys(), std::vector<std::string>{"c"});
+    EXPECT_EQ(*FileUtil::readFile(reopened.filePath()), R"({"c":"3"})");
+}
+
+TEST(UserDefaultsTest, EveryWriteReplacesTheFileWholeAndLeavesNoTemporary) {
+    qvtest::TempDir tmp;
+    UserDefaults store(tmp.path());
+    store.setString("key", std::string(100000, 'a'));
+    const std::string path = store.filePath();
+
+    // A reader that opened the old file keeps the old content in full: the file is replaced by
+    // a rename, never rewritten in place.
+    std::ifstream oldReader(path, std::ios::binary);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    store.setString("key", "short");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    const std::string oldContent((std::istreambuf_iterator<char>(oldReader)),
+                                 std::istreambuf_iterator<char>());
+    EXPECT_EQ(Json::parse(oldContent)["key"].get<std::string>().size(), 100000u);
+
+    for (int i = 0; i < 20; ++i) store.setInteger("counter", i);
+    EXPECT_EQ(entriesOf(tmp.path()), std::vector<std::string>{"defaults.json"});
+    EXPECT_EQ(Json::parse(*FileUtil::readFile(path)), (Json{{"key", "short"}, {"counter", 19}}));
+    EXPECT_TRUE(store.synchronize());
+}
+
+TEST(UserDefaultsTest, FileIsOwnerOnlyEvenUnderAPermissiveUmask) {
+    UmaskScope permissive(0);
+    qvtest::TempDir tmp;
+    const std::string dir = tmp.file("a/b");
+    UserDefaults store(dir);
+    store.setString("kUserTicketCacheKey", "secret-ticket");
+    EXPECT_EQ(modeOf(store.filePath()), 0600u);
+    EXPECT_EQ(modeOf(dir), 0700u);
+    EXPECT_EQ(modeOf(tmp.file("a")), 0700u);
+    store.setString("other", "x");  // later writes keep it
+    EXPECT_EQ(modeOf(store.filePath()), 0600u);
+
+    // A readable file left by someone else is tightened when the store opens it.
+    qvtest::TempDir loose;
+    const std::string file = loose.write("defaults.json", R"({"k":"v"})");
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    UserDefaults reopened(loose.path());
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(reopened.string("k"), "v");
+}
+
+TEST(UserDefaultsTest, CorruptFileLoadsEmptyAndIsReplacedOnWrite) {
+    const std::vector<std::string> contents = {"{\"a\": 1,", "[1, 2]",   "",
+                                               "\"text\"",   "\xff\xfe", "null"};
+    for (const auto& content : contents) {
+        qvtest::TempDir tmp;
+        tmp.write("defaults.json", content);
+        UserDefaults store(tmp.path());
+        EXPECT_TRUE(store.keys().empty()) << content;
+        store.setBool("ok", true);
+        UserDefaults reopened(tmp.path());
+        EXPECT_EQ(reopened.boolean("ok"), true) << content;
+    }
+}
+
+TEST(UserDefaultsTest, GettersConvertCompatibleValuesOnly) {
+    qvtest::TempDir tmp;
+    UserDefaults store(tmp.path());
+    struct Case {
+        Json stored;
+        std::optional<std::string> text;
+        std::optional<bool> flag;
+        std::optional<std::int64_t> integer;
+        std::optional<double> number;
+    };
+    const std::vector<Case> cases = {
+        {"abc", "abc", std::nullopt, std::nullopt, std::nullopt},
+        {"42", "42", std::nullopt, 42, 42.0},
+        {"1", "1", true, 1, 1.0},
+        {"true", "true", true, std::nullopt, std::nullopt},
+        {"no", "no", false, std::nullopt, std::nullopt},
+        {"2.5", "2.5", std::nullopt, std::nullopt, 2.5},
+        {"+8", "+8", std::nullopt, 8, 8.0},
+        {"+-8", "+-8", std::nullopt, std::nullopt, std::nullopt},
+        {"12abc", "12abc", std::nullopt, std::nullopt, std::nullopt},
+        {7, "7", true, 7, 7.0},
+        {0, "0", false, 0, 0.0},
+        {-2.75, "-2.75", true, -2, -2.75},
+        {1e300, "1e+300", true, std::numeric_limits<std::int64_t>::max(), 1e300},
+        {std::numeric_limits<std::uint64_t>::max(), "18446744073709551615", true,
+         std::numeric_limits<std::int64_t>::max(), 18446744073709551615.0},
+        {true, std::nullopt, true, 1, 1.0},
+        {false, std::nullopt, false, 0, 0.0},
+        {Json::array({1}), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {Json{{"k", 1}}, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& tc : cases) {
+        store.setValue("k", tc.stored);
+        SCOPED_TRACE(tc.stored.dump());
+        EXPECT_EQ(store.string("k"), tc.text);
+        EXPECT_EQ(store.boolean("k"), tc.flag);
+        EXPECT_EQ(store.integer("k"), tc.integer);
+        EXPECT_EQ(store.doubleValue("k"), tc.number);
+        EXPECT_EQ(store.object("k"), tc.stored);
+    }
+}
+
+TEST(UserDefaultsTest, InvalidUtf8TextIsStoredWithoutThrowing) {
+    qvtest::TempDir tmp;
+    UserDefaults store(tmp.path());
+    EXPECT_NO_THROW(store.setString("bad", std::string("ab\xff", 3)));
+    EXPECT_TRUE(store.synchronize());
+    UserDefaults reopened(tmp.path());
+    EXPECT_EQ(reopened.string("bad"), "ab\xEF\xBF\xBD");  // replaced by U+FFFD
+}
+
+TEST(UserDefaultsTest, FailedWriteKeepsValueInMemoryAndReportsOnSynchronize) {
+    qvtest::TempDir tmp;
+    const std::string blocker = tmp.write("not-a-dir", "x");  // a file where the folder should be
+    UserDefaults store(blocker + "/data");
+    store.setString("k", "v");
+    EXPECT_EQ(store.string("k"), "v");
+    EXPECT_FALSE(store.synchronize());
+
+    ASSERT_TRUE(FileUtil::removeItem(blocker));
+    EXPECT_TRUE(store.synchronize());  // retried once the folder can be created
+    UserDefaults reopened(blocker + "/data");
+    EXPECT_EQ(reopened.string("k"), "v");
+}

@@ -1,0 +1,536 @@
+#include "support/FixtureServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+namespace testsupport {
+
+// A small HTTP/1.1 server of our own rather than a library one: the
+// recording must show every header field exactly as sent (empty values
+// included, nothing decoded), and dropping or closing a connection must be
+// immediate and deterministic.
+
+namespace {
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool namesEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = lower(c);
+    return out;
+}
+
+std::string reasonPhrase(int status) {
+    switch (status) {
+        case 200: return "OK";
+        case 201: return "Created";
+        case 204: return "No Content";
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 500: return "Internal Server Error";
+        case 502: return "Bad Gateway";
+        case 503: return "Service Unavailable";
+        default: return "Status";
+    }
+}
+
+std::optional<std::size_t> parseSize(std::string_view text, int base) {
+    text = trim(text);
+    if (text.empty() || text.size() > 15) return std::nullopt;
+    std::size_t value = 0;
+    for (char c : text) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0 || digit >= base) return std::nullopt;
+        value = value * static_cast<std::size_t>(base) + static_cast<std::size_t>(digit);
+    }
+    return value;
+}
+
+// The value of parameter `name` in a header value such as
+// `form-data; name="file"; filename="a.jpg"`.
+std::optional<std::string> parameter(std::string_view value, std::string_view name) {
+    std::size_t pos = 0;
+    while ((pos = value.find(';', pos)) != std::string_view::npos) {
+        ++pos;
+        std::string_view rest = trim(value.substr(pos));
+        const auto eq = rest.find('=');
+        if (eq == std::string_view::npos) continue;
+        if (!namesEqual(trim(rest.substr(0, eq)), name)) continue;
+        std::string_view v = trim(rest.substr(eq + 1));
+        if (!v.empty() && v.front() == '"') {
+            const auto close = v.find('"', 1);
+            return std::string(v.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+        }
+        return std::string(v.substr(0, v.find(';')));
+    }
+    return std::nullopt;
+}
+
+std::vector<FixtureServer::MultipartField> parseMultipart(const std::string& body, const std::string& boundary) {
+    std::vector<FixtureServer::MultipartField> fields;
+    const std::string delimiter = "--" + boundary;
+    std::size_t pos = body.find(delimiter);
+    while (pos != std::string::npos) {
+        pos += delimiter.size();
+        if (body.compare(pos, 2, "--") == 0) break;  // closing delimiter
+        if (body.compare(pos, 2, "\r\n") != 0) break;
+        pos += 2;
+        const std::size_t headerEnd = body.find("\r\n\r\n", pos);
+        if (headerEnd == std::string::npos) break;
+        const std::size_t next = body.find("\r\n" + delimiter, headerEnd + 4);
+        if (next == std::string::npos) break;
+        FixtureServer::MultipartField field;
+        std::string_view headers(body.data() + pos, headerEnd - pos);
+        while (!headers.empty()) {
+            const auto eol = headers.find("\r\n");
+            std::string_view line = headers.substr(0, eol);
+            headers = eol == std::string_view::npos ? std::string_view() : headers.substr(eol + 2);
+            const auto colon = line.find(':');
+            if (colon == std::string_view::npos) continue;
+            const std::string_view name = trim(line.substr(0, colon));
+            const std::string_view value = trim(line.substr(colon + 1));
+            if (namesEqual(name, "Content-Disposition")) {
+                field.name = parameter(value, "name").value_or("");
+                field.fileName = parameter(value, "filename").value_or("");
+            } else if (namesEqual(name, "Content-Type")) {
+                field.contentType = std::string(value);
+            }
+        }
+        field.content = body.substr(headerEnd + 4, next - headerEnd - 4);
+        fields.push_back(std::move(field));
+        pos = next + 2;
+    }
+    return fields;
+}
+
+// Buffered reading from one connection.
+class Connection {
+public:
+    explicit Connection(int fd) : fd_(fd) {}
+
+    // One line without its CRLF; nullopt when the peer closed.
+    std::optional<std::string> line() {
+        for (;;) {
+            const auto eol = buffer_.find("\r\n");
+            if (eol != std::string::npos) {
+                std::string out = buffer_.substr(0, eol);
+                buffer_.erase(0, eol + 2);
+                return out;
+            }
+            if (buffer_.size() > (1u << 20) || !fill()) return std::nullopt;
+        }
+    }
+
+    bool read(std::size_t n, std::string& out) {
+        while (buffer_.size() < n) {
+            if (!fill()) return false;
+        }
+        out.append(buffer_, 0, n);
+        buffer_.erase(0, n);
+        return true;
+    }
+
+    bool write(const std::string& data) {
+        std::size_t sent = 0;
+        while (sent < data.size()) {
+            const ssize_t n = ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            sent += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    bool fill() {
+        char chunk[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::recv(fd_, chunk, sizeof(chunk), 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+            return true;
+        }
+    }
+
+    int fd_;
+    std::string buffer_;
+};
+
+}  // namespace
+
+const std::string& FixtureServer::garbageBody() {
+    static constexpr char kBytes[] = "\x89<html>not json at all\x00\xff{\"";
+    static const std::string body(kBytes, sizeof(kBytes) - 1);
+    return body;
+}
+
+FixtureServer::Reply FixtureServer::Reply::json(std::string body, int status) {
+    Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
+
+bool FixtureServer::RecordedRequest::hasHeader(std::string_view name) const {
+    for (const auto& [key, value] : headers) {
+        if (namesEqual(key, name)) return true;
+    }
+    return false;
+}
+
+std::string FixtureServer::RecordedRequest::header(std::string_view name) const {
+    for (const auto& [key, value] : headers) {
+        if (namesEqual(key, name)) return value;
+    }
+    return {};
+}
+
+const FixtureServer::MultipartField* FixtureServer::RecordedRequest::field(std::string_view name) const {
+    for (const auto& part : multipart) {
+        if (part.name == name) return &part;
+    }
+    return nullptr;
+}
+
+struct FixtureServer::Impl {
+    int listenFd = -1;
+    int port = -1;
+    std::thread acceptThread;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable recorded;  // a request was recorded
+    std::condition_variable released;          // held replies should end
+    std::condition_variable connectionsDone;   // a connection thread ended
+    uint64_t releaseGeneration = 0;
+    bool stopping = false;
+    std::set<int> connections;  // open connection sockets
+    int connectionThreads = 0;
+
+    std::vector<RecordedRequest> log;
+    std::map<std::string, Reply, std::less<>> standing;
+    std::map<std::string, std::deque<Reply>, std::less<>> once;
+    std::map<std::string, Handler, std::less<>> hooks;
+    Reply fallback = Reply{404, "not found", "text/plain"};
+
+    void acceptLoop();
+    void serve(int fd);
+    // Reads one request; false when the connection is over.
+    bool readRequest(Connection& connection, RecordedRequest& request, bool& keepAlive);
+    Reply replyFor(const RecordedRequest& request);
+    void hold(double seconds);
+};
+
+void FixtureServer::Impl::acceptLoop() {
+    for (;;) {
+        const int fd = ::accept(listenFd, nullptr, nullptr);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;  // the listening socket was shut down
+        }
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (stopping) {
+                ::close(fd);
+                return;
+            }
+            connections.insert(fd);
+            ++connectionThreads;
+        }
+        std::thread([this, fd] { serve(fd); }).detach();
+    }
+}
+
+bool FixtureServer::Impl::readRequest(Connection& connection, RecordedRequest& request, bool& keepAlive) {
+    std::optional<std::string> requestLine = connection.line();
+    while (requestLine && requestLine->empty()) requestLine = connection.line();  // stray CRLF
+    if (!requestLine) return false;
+    const auto sp1 = requestLine->find(' ');
+    const auto sp2 = requestLine->rfind(' ');
+    if (sp1 == std::string::npos || sp2 == sp1) return false;
+    request.method = requestLine->substr(0, sp1);
+    request.target = requestLine->substr(sp1 + 1, sp2 - sp1 - 1);
+    request.path = request.target.substr(0, request.target.find('?'));
+    const std::string version = requestLine->substr(sp2 + 1);
+
+    for (;;) {
+        std::optional<std::string> headerLine = connection.line();
+        if (!headerLine) return false;
+        if (headerLine->empty()) break;
+        const auto colon = headerLine->find(':');
+        if (colon == std::string::npos) continue;
+        request.headers.emplace_back(std::string(trim(std::string_view(*headerLine).substr(0, colon))),
+                                     std::string(trim(std::string_view(*headerLine).substr(colon + 1))));
+    }
+
+    const std::string connectionHeader = lowered(request.header("Connection"));
+    keepAlive = version == "HTTP/1.1" ? connectionHeader != "close" : connectionHeader == "keep-alive";
+
+    if (lowered(request.header("Expect")) == "100-continue") {
+        if (!connection.write("HTTP/1.1 100 Continue\r\n\r\n")) return false;
+    }
+    if (lowered(request.header("Transfer-Encoding")).find("chunked") != std::string::npos) {
+        for (;;) {
+            std::optional<std::string> sizeLine = connection.line();
+            if (!sizeLine) return false;
+            const auto size = parseSize(std::string_view(*sizeLine).substr(0, sizeLine->find(';')), 16);
+            if (!size) return false;
+            if (*size == 0) {
+                while (true) {  // trailer fields, then the empty line
+                    std::optional<std::string> trailer = connection.line();
+                    if (!trailer) return false;
+                    if (trailer->empty()) break;
+                }
+                break;
+            }
+            std::string crlf;
+            if (!connection.read(*size, request.body) || !connection.read(2, crlf)) return false;
+        }
+    } else if (request.hasHeader("Content-Length")) {
+        const auto length = parseSize(request.header("Content-Length"), 10);
+        if (!length || !connection.read(*length, request.body)) return false;
+    }
+
+    const std::string contentType = request.header("Content-Type");
+    if (lowered(contentType).rfind("multipart/form-data", 0) == 0) {
+        if (auto boundary = parameter(contentType, "boundary")) request.multipart = parseMultipart(request.body, *boundary);
+    }
+    return true;
+}
+
+void FixtureServer::Impl::serve(int fd) {
+    Connection connection(fd);
+    for (;;) {
+        RecordedRequest request;
+        bool keepAlive = true;
+        if (!readRequest(connection, request, keepAlive)) break;
+        {
+            sockaddr_in peer{};
+            socklen_t length = sizeof(peer);
+            if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0) {
+                request.remotePort = ntohs(peer.sin_port);
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            log.push_back(request);
+        }
+        recorded.notify_all();
+
+        const Reply reply = replyFor(request);
+        hold(reply.delaySeconds);
+        if (reply.dropConnection) break;
+
+        const std::string& body = reply.garbage ? garbageBody() : reply.body;
+        std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
+        if (!reply.contentType.empty()) head += "Content-Type: " + reply.contentType + "\r\n";
+        for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
+        head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+        if (!connection.write(head)) break;
+        if (request.method != "HEAD" && !connection.write(body)) break;
+        if (!keepAlive) break;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        connections.erase(fd);
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+        --connectionThreads;
+        // Under the lock: once stop() sees zero, nothing here touches *this.
+        connectionsDone.notify_all();
+    }
+}
+
+FixtureServer::Reply FixtureServer::Impl::replyFor(const RecordedRequest& request) {
+    Handler hook;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto queued = once.find(request.path);
+        if (queued != once.end() && !queued->second.empty()) {
+            Reply reply = std::move(queued->second.front());
+            queued->second.pop_front();
+            return reply;
+        }
+        auto h = hooks.find(request.path);
+        if (h == hooks.end()) {
+            auto s = standing.find(request.path);
+            return s != standing.end() ? s->second : fallback;
+        }
+        hook = h->second;
+    }
+    try {
+        return hook(request);
+    } catch (const std::exception& e) {
+        return Reply{500, std::string("fixture handler threw: ") + e.what(), "text/plain"};
+    }
+}
+
+void FixtureServer::Impl::hold(double seconds) {
+    if (seconds <= 0) return;
+    std::unique_lock<std::mutex> lock(mutex);
+    const uint64_t generation = releaseGeneration;
+    released.wait_for(lock, std::chrono::duration<double>(seconds),
+                      [&] { return stopping || releaseGeneration != generation; });
+}
+
+FixtureServer::FixtureServer() : impl_(std::make_unique<Impl>()) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw std::runtime_error("FixtureServer: no socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;  // ephemeral
+    socklen_t length = sizeof(address);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd, 128) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        throw std::runtime_error("FixtureServer: cannot listen on 127.0.0.1");
+    }
+    impl_->listenFd = fd;
+    impl_->port = ntohs(address.sin_port);
+    // Listening already: clients may connect as soon as this returns.
+    impl_->acceptThread = std::thread([impl = impl_.get()] { impl->acceptLoop(); });
+}
+
+FixtureServer::~FixtureServer() { stop(); }
+
+void FixtureServer::stop() {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        if (impl_->stopping) return;
+        impl_->stopping = true;
+        // Wakes blocked reads of every connection (idle keep-alive ones too).
+        for (int fd : impl_->connections) ::shutdown(fd, SHUT_RDWR);
+    }
+    impl_->released.notify_all();
+    ::shutdown(impl_->listenFd, SHUT_RDWR);  // ends the blocked accept()
+    if (impl_->acceptThread.joinable()) impl_->acceptThread.join();
+    ::close(impl_->listenFd);
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    // A connection accepted just before stopping may have been added late.
+    for (int fd : impl_->connections) ::shutdown(fd, SHUT_RDWR);
+    impl_->connectionsDone.wait(lock, [&] { return impl_->connectionThreads == 0; });
+}
+
+int FixtureServer::port() const { return impl_->port; }
+
+std::string FixtureServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+
+std::string FixtureServer::url(std::string_view path) const { return baseUrl() + std::string(path); }
+
+void FixtureServer::reply(const std::string& path, Reply reply) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->standing[path] = std::move(reply);
+}
+
+void FixtureServer::replyOnce(const std::string& path, Reply reply) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->once[path].push_back(std::move(reply));
+}
+
+void FixtureServer::onRequest(const std::string& path, Handler handler) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->hooks[path] = std::move(handler);
+}
+
+void FixtureServer::setDefaultReply(Reply reply) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->fallback = std::move(reply);
+}
+
+void FixtureServer::clearReplies() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->standing.clear();
+    impl_->once.clear();
+    impl_->hooks.clear();
+}
+
+void FixtureServer::releaseHeldReplies() {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        ++impl_->releaseGeneration;
+    }
+    impl_->released.notify_all();
+}
+
+std::vector<FixtureServer::RecordedRequest> FixtureServer::requests() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->log;
+}
+
+std::vector<FixtureServer::RecordedRequest> FixtureServer::requestsFor(std::string_view path) const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::vector<RecordedRequest> matching;
+    for (const auto& request : impl_->log) {
+        if (request.path == path) matching.push_back(request);
+    }
+    return matching;
+}
+
+std::size_t FixtureServer::requestCount() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->log.size();
+}
+
+void FixtureServer::clearRequests() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->log.clear();
+}
+
+bool FixtureServer::waitForRequests(std::size_t n, double realTimeoutSeconds) const {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    return impl_->recorded.wait_for(lock, std::chrono::duration<double>(realTimeoutSeconds),
+                                    [&] { return impl_->log.size() >= n; });
+}
+
+bool FixtureServer::waitForRequestsFor(std::string_view path, std::size_t n, double realTimeoutSeconds) const {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    return impl_->recorded.wait_for(lock, std::chrono::duration<double>(realTimeoutSeconds), [&] {
+        std::size_t count = 0;
+        for (const auto& request : impl_->log) {
+            if (request.path == path) ++count;
+        }
+        return count >= n;
+    });
+}
+
+}  // namespace testsupport

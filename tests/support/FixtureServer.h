@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// A scripted HTTP server on 127.0.0.1 (ephemeral port) for tests.
+//
+// It runs on threads of its own from construction to destruction. Each path
+// answers with the reply scripted for it (one-shot replies first, then the
+// standing one, then a handler hook); an unscripted path gets 404. Every
+// request is recorded before its reply is made, so a test can wait for a
+// request to arrive while its reply is still held back.
+//
+//   testsupport::FixtureServer server;
+//   server.reply("/open/ping", {.body = R"({"success":true})"});
+//   server.reply("/slow", {.delaySeconds = 30});      // held: for cancelling
+//   server.reply("/gone", {.dropConnection = true});  // closed, no reply
+//   ... client posts to server.url("/open/ping") ...
+//   ASSERT_TRUE(server.waitForRequests(1, 5.0));
+//   EXPECT_EQ(server.requestsFor("/open/ping")[0].header("ticket"), "t");
+class FixtureServer {
+public:
+    struct Reply {
+        int status = 200;
+        std::string body = "{}";
+        // Sent as the Content-Type field; empty sends none.
+        std::string contentType = "application/json";
+        // Real seconds to hold the reply back (on the server's thread). Ends
+        // early on releaseHeldReplies() or when the server stops; only meant
+        // to keep a request in flight, never to measure time.
+        double delaySeconds = 0;
+        // Close the connection without any reply (after the delay).
+        bool dropConnection = false;
+        // Replace the body with bytes that are not JSON (content type kept).
+        bool garbage = false;
+        // Extra header fields of the reply.
+        std::vector<std::pair<std::string, std::string>> headers = {};
+
+        // A JSON reply with this body and status.
+        static Reply json(std::string body, int status = 200);
+    };
+
+    struct MultipartField {
+        std::string name;
+        std::string fileName;
+        std::string contentType;
+        std::string content;
+    };
+
+    struct RecordedRequest {
+        std::string method;
+        // The path as sent (not decoded), without query string, e.g.
+        // "/quenvox-web/open/login".
+        std::string path;
+        // The request target as sent (path and query).
+        std::string target;
+        // Every field as sent, in order: names as written, values without
+        // surrounding blanks, empty values kept.
+        std::vector<std::pair<std::string, std::string>> headers;
+        // The raw body (chunked bodies reassembled). For multipart/form-data
+        // the parts are also in `multipart`, in the order sent.
+        std::string body;
+        std::vector<MultipartField> multipart;
+        // The client's port: requests sharing a connection share it.
+        int remotePort = -1;
+
+        // Header lookups ignore the case of the name.
+        bool hasHeader(std::string_view name) const;
+        // The first value, or "" when absent.
+        std::string header(std::string_view name) const;
+        // The first part with this name, or null.
+        const MultipartField* field(std::string_view name) const;
+    };
+
+    // Runs on a server thread for each request to its path.
+    using Handler = std::function<Reply(const RecordedRequest& request)>;
+
+    // The body sent for a Reply with `garbage` set.
+    static const std::string& garbageBody();
+
+    FixtureServer();
+    ~FixtureServer();
+
+    FixtureServer(const FixtureServer&) = delete;
+    FixtureServer& operator=(const FixtureServer&) = delete;
+
+    int port() const;
+    // "http://127.0.0.1:PORT"
+    std::string baseUrl() const;
+    // baseUrl() + path
+    std::string url(std::string_view path) const;
+
+    // The standing reply of a path (replaces the previous one).
+    void reply(const std::string& path, Reply reply);
+    // A reply used once, before the standing one; several queue up in order.
+    void replyOnce(const std::string& path, Reply reply);
+    // A hook that makes the reply of a path (used when no one-shot reply is
+    // queued; takes precedence over the standing reply).
+    void onRequest(const std::string& path, Handler handler);
+    // The reply of unscripted paths (404 "not found" as text by default).
+    void setDefaultReply(Reply reply);
+    // Forgets every scripted reply and hook.
+    void clearReplies();
+
+    // Ends every reply delay now.
+    void releaseHeldReplies();
+
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requestsFor(std::string_view path) const;
+    std::size_t requestCount() const;
+    void clearRequests();
+    // Waits (real time) until at least n requests were recorded, in all or
+    // for one path. True when they were.
+    bool waitForRequests(std::size_t n, double realTimeoutSeconds) const;
+    bool waitForRequestsFor(std::string_view path, std::size_t n, double realTimeoutSeconds) const;
+
+    // Stops serving: held replies end, open connections are closed. Called
+    // by the destructor; idempotent.
+    void stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace testsupport
