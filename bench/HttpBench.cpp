@@ -16,11 +16,13 @@ namespace {
 
 void BM_HttpSequentialPost(benchmark::State& state) {
     testsupport::FixtureServer server;
-    server.reply("/quenvox-web/open/ping", testsupport::FixtureServer::Reply::json(
-                                               R"({"success":true,"code":0,"msg":"ok","data":{"n":1}})"));
+    server.reply("/quenvox-web/open/ping",
+                 testsupport::FixtureServer::Reply::json(
+                     R"({"success":true,"code":0,"msg":"ok","data":{"n":1}})"));
     net::HttpSessionClient client;
     const std::string url = server.url("/quenvox-web/open/ping");
-    const net::HttpHeaders headers{{"Content-Type", "application/json"}, {"deviceType", "1"}, {"version", "1.0"}};
+    const net::HttpHeaders headers{
+        {"Content-Type", "application/json"}, {"deviceType", "1"}, {"version", "1.0"}};
     auto& loop = foundation::RunLoop::main();
 
     for (auto _ : state) {

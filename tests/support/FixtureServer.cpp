@@ -27,7 +27,9 @@ namespace testsupport {
 
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool namesEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -51,19 +53,32 @@ std::string lowered(std::string_view text) {
 
 std::string reasonPhrase(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 201: return "Created";
-        case 204: return "No Content";
-        case 301: return "Moved Permanently";
-        case 302: return "Found";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 201:
+            return "Created";
+        case 204:
+            return "No Content";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
     }
 }
 
@@ -95,14 +110,16 @@ std::optional<std::string> parameter(std::string_view value, std::string_view na
         std::string_view v = trim(rest.substr(eq + 1));
         if (!v.empty() && v.front() == '"') {
             const auto close = v.find('"', 1);
-            return std::string(v.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            return std::string(
+                v.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
         }
         return std::string(v.substr(0, v.find(';')));
     }
     return std::nullopt;
 }
 
-std::vector<FixtureServer::MultipartField> parseMultipart(const std::string& body, const std::string& boundary) {
+std::vector<FixtureServer::MultipartField> parseMultipart(const std::string& body,
+                                                          const std::string& boundary) {
     std::vector<FixtureServer::MultipartField> fields;
     const std::string delimiter = "--" + boundary;
     std::size_t pos = body.find(delimiter);
@@ -222,7 +239,8 @@ std::string FixtureServer::RecordedRequest::header(std::string_view name) const 
     return {};
 }
 
-const FixtureServer::MultipartField* FixtureServer::RecordedRequest::field(std::string_view name) const {
+const FixtureServer::MultipartField* FixtureServer::RecordedRequest::field(
+    std::string_view name) const {
     for (const auto& part : multipart) {
         if (part.name == name) return &part;
     }
@@ -279,7 +297,8 @@ void FixtureServer::Impl::acceptLoop() {
     }
 }
 
-bool FixtureServer::Impl::readRequest(Connection& connection, RecordedRequest& request, bool& keepAlive) {
+bool FixtureServer::Impl::readRequest(Connection& connection, RecordedRequest& request,
+                                      bool& keepAlive) {
     std::optional<std::string> requestLine = connection.line();
     while (requestLine && requestLine->empty()) requestLine = connection.line();  // stray CRLF
     if (!requestLine) return false;
@@ -297,12 +316,14 @@ bool FixtureServer::Impl::readRequest(Connection& connection, RecordedRequest& r
         if (headerLine->empty()) break;
         const auto colon = headerLine->find(':');
         if (colon == std::string::npos) continue;
-        request.headers.emplace_back(std::string(trim(std::string_view(*headerLine).substr(0, colon))),
-                                     std::string(trim(std::string_view(*headerLine).substr(colon + 1))));
+        request.headers.emplace_back(
+            std::string(trim(std::string_view(*headerLine).substr(0, colon))),
+            std::string(trim(std::string_view(*headerLine).substr(colon + 1))));
     }
 
     const std::string connectionHeader = lowered(request.header("Connection"));
-    keepAlive = version == "HTTP/1.1" ? connectionHeader != "close" : connectionHeader == "keep-alive";
+    keepAlive =
+        version == "HTTP/1.1" ? connectionHeader != "close" : connectionHeader == "keep-alive";
 
     if (lowered(request.header("Expect")) == "100-continue") {
         if (!connection.write("HTTP/1.1 100 Continue\r\n\r\n")) return false;
@@ -311,7 +332,8 @@ bool FixtureServer::Impl::readRequest(Connection& connection, RecordedRequest& r
         for (;;) {
             std::optional<std::string> sizeLine = connection.line();
             if (!sizeLine) return false;
-            const auto size = parseSize(std::string_view(*sizeLine).substr(0, sizeLine->find(';')), 16);
+            const auto size =
+                parseSize(std::string_view(*sizeLine).substr(0, sizeLine->find(';')), 16);
             if (!size) return false;
             if (*size == 0) {
                 while (true) {  // trailer fields, then the empty line
@@ -331,7 +353,8 @@ bool FixtureServer::Impl::readRequest(Connection& connection, RecordedRequest& r
 
     const std::string contentType = request.header("Content-Type");
     if (lowered(contentType).rfind("multipart/form-data", 0) == 0) {
-        if (auto boundary = parameter(contentType, "boundary")) request.multipart = parseMultipart(request.body, *boundary);
+        if (auto boundary = parameter(contentType, "boundary"))
+            request.multipart = parseMultipart(request.body, *boundary);
     }
     return true;
 }
@@ -360,7 +383,8 @@ void FixtureServer::Impl::serve(int fd) {
         if (reply.dropConnection) break;
 
         const std::string& body = reply.garbage ? garbageBody() : reply.body;
-        std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
+        std::string head =
+            "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
         if (!reply.contentType.empty()) head += "Content-Type: " + reply.contentType + "\r\n";
         for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
         head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
@@ -420,7 +444,8 @@ FixtureServer::FixtureServer() : impl_(std::make_unique<Impl>()) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;  // ephemeral
     socklen_t length = sizeof(address);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd, 128) != 0 ||
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(fd, 128) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(fd);
         throw std::runtime_error("FixtureServer: cannot listen on 127.0.0.1");
@@ -431,7 +456,9 @@ FixtureServer::FixtureServer() : impl_(std::make_unique<Impl>()) {
     impl_->acceptThread = std::thread([impl = impl_.get()] { impl->acceptLoop(); });
 }
 
-FixtureServer::~FixtureServer() { stop(); }
+FixtureServer::~FixtureServer() {
+    stop();
+}
 
 void FixtureServer::stop() {
     {
@@ -451,11 +478,17 @@ void FixtureServer::stop() {
     impl_->connectionsDone.wait(lock, [&] { return impl_->connectionThreads == 0; });
 }
 
-int FixtureServer::port() const { return impl_->port; }
+int FixtureServer::port() const {
+    return impl_->port;
+}
 
-std::string FixtureServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+std::string FixtureServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(impl_->port);
+}
 
-std::string FixtureServer::url(std::string_view path) const { return baseUrl() + std::string(path); }
+std::string FixtureServer::url(std::string_view path) const {
+    return baseUrl() + std::string(path);
+}
 
 void FixtureServer::reply(const std::string& path, Reply reply) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
@@ -497,7 +530,8 @@ std::vector<FixtureServer::RecordedRequest> FixtureServer::requests() const {
     return impl_->log;
 }
 
-std::vector<FixtureServer::RecordedRequest> FixtureServer::requestsFor(std::string_view path) const {
+std::vector<FixtureServer::RecordedRequest> FixtureServer::requestsFor(
+    std::string_view path) const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     std::vector<RecordedRequest> matching;
     for (const auto& request : impl_->log) {
@@ -522,7 +556,8 @@ bool FixtureServer::waitForRequests(std::size_t n, double realTimeoutSeconds) co
                                     [&] { return impl_->log.size() >= n; });
 }
 
-bool FixtureServer::waitForRequestsFor(std::string_view path, std::size_t n, double realTimeoutSeconds) const {
+bool FixtureServer::waitForRequestsFor(std::string_view path, std::size_t n,
+                                       double realTimeoutSeconds) const {
     std::unique_lock<std::mutex> lock(impl_->mutex);
     return impl_->recorded.wait_for(lock, std::chrono::duration<double>(realTimeoutSeconds), [&] {
         std::size_t count = 0;

@@ -7,7 +7,7 @@
 
 namespace foundation {
 
-// A local date and time. weekday: 1 = Sunday ... 7 = Saturday, as the phone platform counts.
+// A local date and time. weekday: 1 = Sunday ... 7 = Saturday.
 struct DateComponents {
     int year = 1970;
     int month = 1;

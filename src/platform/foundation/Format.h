@@ -22,8 +22,8 @@ namespace foundation {
 //
 // Arguments: integers, enums (as their number), bool (1 / 0), floating point, char, char32_t,
 // std::string, std::string_view, C strings, and std::optional of any of these. An absent
-// optional and a null C string print "(null)" whatever the conversion, as the phone platform
-// printed a nil object for %@.
+// optional and a null C string print "(null)" whatever the conversion: a missing value stays
+// visible in the text instead of vanishing or crashing.
 //
 // format() takes a string literal and checks it at compile time: the number of placeholders
 // must equal the number of arguments and each placeholder must suit its argument (text for %d

@@ -1,7 +1,6 @@
 #include "net/CloudUploader.h"
 
 #include <nlohmann/json.hpp>
-
 #include <utility>
 
 #include "net/HttpRequest.h"
@@ -28,10 +27,13 @@ CloudUploader::Result resultFor(const HttpResponse& response) {
         result.error = response.error.description;
         return result;
     }
-    nlohmann::json parsed = nlohmann::json::parse(response.body, nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_discarded()) result.json = std::make_shared<const nlohmann::json>(std::move(parsed));
+    nlohmann::json parsed =
+        nlohmann::json::parse(response.body, nullptr, /*allow_exceptions=*/false);
+    if (!parsed.is_discarded())
+        result.json = std::make_shared<const nlohmann::json>(std::move(parsed));
     if (response.statusCode != 200) {
-        result.error = "Upload failed with HTTP status " + std::to_string(response.statusCode) + ".";
+        result.error =
+            "Upload failed with HTTP status " + std::to_string(response.statusCode) + ".";
         return result;
     }
     if (!result.json || !result.json->is_object()) {
@@ -47,7 +49,8 @@ CloudUploader::Result resultFor(const HttpResponse& response) {
 CloudUploader::CloudUploader() : client_(std::make_shared<HttpSessionClient>(uploaderOptions())) {}
 
 CloudUploader::CloudUploader(std::shared_ptr<HttpSessionClient> client)
-    : client_(client ? std::move(client) : std::make_shared<HttpSessionClient>(uploaderOptions())) {}
+    : client_(client ? std::move(client) : std::make_shared<HttpSessionClient>(uploaderOptions())) {
+}
 
 CloudUploader::~CloudUploader() = default;
 
@@ -68,7 +71,9 @@ std::shared_ptr<HttpTask> CloudUploader::upload(const std::string& uploadUrl, st
 
     HttpTaskProgress onProgress;
     if (progress) {
-        onProgress = [progress = std::move(progress), key](HttpTask&, double fraction) { progress(key, fraction); };
+        onProgress = [progress = std::move(progress), key](HttpTask&, double fraction) {
+            progress(key, fraction);
+        };
     }
     return client_->start(
         std::move(request),
@@ -78,6 +83,8 @@ std::shared_ptr<HttpTask> CloudUploader::upload(const std::string& uploadUrl, st
         std::move(onProgress));
 }
 
-void CloudUploader::cancelAll() { client_->cancelAll(); }
+void CloudUploader::cancelAll() {
+    client_->cancelAll();
+}
 
 }  // namespace net

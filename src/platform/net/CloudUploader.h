@@ -2,9 +2,8 @@
 
 #include <functional>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 namespace net {
 
@@ -42,8 +41,9 @@ public:
 
     // Starts the upload and returns its task at once. `uploadUrl` is the
     // store's upload address (absolute). Either callback may be empty.
-    std::shared_ptr<HttpTask> upload(const std::string& uploadUrl, std::string data, const std::string& key,
-                                     const std::string& token, Progress progress, Completion completion);
+    std::shared_ptr<HttpTask> upload(const std::string& uploadUrl, std::string data,
+                                     const std::string& key, const std::string& token,
+                                     Progress progress, Completion completion);
 
     // Cancels the uploads still running on this uploader's client.
     void cancelAll();

@@ -19,7 +19,8 @@ std::string HttpError::descriptionFor(Code code) {
         case Code::ConnectionLost:
             return "The network connection was lost.";
         case Code::SecureConnectionFailed:
-            return "An SSL error has occurred and a secure connection to the server cannot be made.";
+            return "An SSL error has occurred and a secure connection to the server cannot be "
+                   "made.";
         case Code::UnsupportedUrl:
             return "unsupported URL";
         case Code::Other:
@@ -28,7 +29,9 @@ std::string HttpError::descriptionFor(Code code) {
     return {};
 }
 
-HttpError HttpError::cancelled() { return make(Code::Cancelled); }
+HttpError HttpError::cancelled() {
+    return make(Code::Cancelled);
+}
 
 HttpError HttpError::make(Code code, std::string detail) {
     HttpError e;

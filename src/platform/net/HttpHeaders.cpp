@@ -6,7 +6,9 @@ namespace net {
 
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
@@ -43,7 +45,9 @@ void HttpHeaders::remove(std::string_view name) {
     fields_.erase(rest, fields_.end());
 }
 
-bool HttpHeaders::has(std::string_view name) const { return get(name).has_value(); }
+bool HttpHeaders::has(std::string_view name) const {
+    return get(name).has_value();
+}
 
 std::optional<std::string> HttpHeaders::get(std::string_view name) const {
     for (const auto& f : fields_) {
@@ -52,6 +56,8 @@ std::optional<std::string> HttpHeaders::get(std::string_view name) const {
     return std::nullopt;
 }
 
-std::string HttpHeaders::value(std::string_view name) const { return get(name).value_or(std::string()); }
+std::string HttpHeaders::value(std::string_view name) const {
+    return get(name).value_or(std::string());
+}
 
 }  // namespace net

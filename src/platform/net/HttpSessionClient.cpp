@@ -16,10 +16,12 @@ HttpSessionClient::HttpSessionClient(Options options) : options_(std::move(optio
     engine_ = HttpTransferEngine::create(std::move(config));
 }
 
-HttpSessionClient::~HttpSessionClient() { engine_->shutdown(); }
+HttpSessionClient::~HttpSessionClient() {
+    engine_->shutdown();
+}
 
-std::shared_ptr<HttpTask> HttpSessionClient::post(std::string url, HttpHeaders headers, std::string body,
-                                                  Completion completion) {
+std::shared_ptr<HttpTask> HttpSessionClient::post(std::string url, HttpHeaders headers,
+                                                  std::string body, Completion completion) {
     HttpRequest request;
     request.method = "POST";
     request.url = std::move(url);
@@ -37,10 +39,16 @@ void HttpSessionClient::cancel(const std::shared_ptr<HttpTask>& task) {
     if (task) task->cancel();
 }
 
-void HttpSessionClient::cancelAll() { engine_->cancelAll(); }
+void HttpSessionClient::cancelAll() {
+    engine_->cancelAll();
+}
 
-std::vector<std::shared_ptr<HttpTask>> HttpSessionClient::tasks() const { return engine_->liveTasks(); }
+std::vector<std::shared_ptr<HttpTask>> HttpSessionClient::tasks() const {
+    return engine_->liveTasks();
+}
 
-std::size_t HttpSessionClient::taskCount() const { return engine_->liveTaskCount(); }
+std::size_t HttpSessionClient::taskCount() const {
+    return engine_->liveTaskCount();
+}
 
 }  // namespace net

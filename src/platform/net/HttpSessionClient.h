@@ -48,7 +48,8 @@ public:
     std::shared_ptr<HttpTask> post(std::string url, HttpHeaders headers, std::string body,
                                    Completion completion);
     // Any method; `uploadProgress` reports the share of the body sent.
-    std::shared_ptr<HttpTask> start(HttpRequest request, Completion completion, Progress uploadProgress = {});
+    std::shared_ptr<HttpTask> start(HttpRequest request, Completion completion,
+                                    Progress uploadProgress = {});
 
     // Cancels one task (null is ignored); same as task->cancel().
     void cancel(const std::shared_ptr<HttpTask>& task);

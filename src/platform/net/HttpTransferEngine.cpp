@@ -102,7 +102,8 @@ struct HttpTransferEngine::Transfer {
 
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user);
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
-    static int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
+    static int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
+                          curl_off_t ulNow);
 };
 
 std::shared_ptr<HttpTransferEngine> HttpTransferEngine::create(Config config) {
@@ -135,19 +136,23 @@ void HttpTransferEngine::shutdown() {
     }
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
     if (thread_.joinable()) thread_.join();
+    abandoned_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     live_.clear();
 }
 
-std::shared_ptr<HttpTask> HttpTransferEngine::start(HttpRequest request, HttpTaskCompletion completion,
+std::shared_ptr<HttpTask> HttpTransferEngine::start(HttpRequest request,
+                                                    HttpTaskCompletion completion,
                                                     HttpTaskProgress progress) {
-    std::shared_ptr<HttpTask> task(new HttpTask(gNextTaskId.fetch_add(1), request.url, weak_from_this()));
+    std::shared_ptr<HttpTask> task(
+        new HttpTask(gNextTaskId.fetch_add(1), request.url, weak_from_this()));
     auto transfer = std::make_unique<Transfer>();
     transfer->engine = this;
     transfer->task = task;
     transfer->request = std::move(request);
     transfer->completion = std::move(completion);
-    if (progress) transfer->progress = std::make_shared<const HttpTaskProgress>(std::move(progress));
+    if (progress)
+        transfer->progress = std::make_shared<const HttpTaskProgress>(std::move(progress));
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) {
@@ -214,7 +219,7 @@ void HttpTransferEngine::run() {
         }
         if (stop) {
             for (auto& command : commands) {
-                if (command.add) abandon(*command.add);
+                if (command.add) abandon(std::move(command.add));
             }
             break;
         }
@@ -240,14 +245,17 @@ void HttpTransferEngine::run() {
 
     for (auto& [easy, transfer] : active_) {
         curl_multi_remove_handle(multi, static_cast<CURL*>(easy));
-        abandon(*transfer);
+        abandon(std::move(transfer));
     }
     active_.clear();
 }
 
-void HttpTransferEngine::abandon(Transfer& transfer) {
-    transfer.task->markCancelling();
-    transfer.task->markCompleted();
+void HttpTransferEngine::abandon(std::unique_ptr<Transfer> transfer) {
+    transfer->task->markCancelling();
+    transfer->task->markCompleted();
+    // Released by shutdown() on its own thread: the callers' closures are
+    // not destroyed on the network thread.
+    abandoned_.push_back(std::move(transfer));
 }
 
 void HttpTransferEngine::addTransfer(std::unique_ptr<Transfer> transfer) {
@@ -278,12 +286,15 @@ void HttpTransferEngine::addTransfer(std::unique_ptr<Transfer> transfer) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-    if (!config_.userAgent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, config_.userAgent.c_str());
+    if (!config_.userAgent.empty())
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, config_.userAgent.c_str());
 
     // Time-out: no byte moved for this long, whether connecting, sending or
     // waiting for the reply (checked by the loop in run()).
-    const double timeout = t.request.timeoutSeconds > 0 ? t.request.timeoutSeconds : config_.timeoutSeconds;
-    t.timeout = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(timeout));
+    const double timeout =
+        t.request.timeoutSeconds > 0 ? t.request.timeoutSeconds : config_.timeoutSeconds;
+    t.timeout =
+        std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(timeout));
     t.lastActivity = SteadyClock::now();
 
     const std::string& method = t.request.method;
@@ -293,7 +304,8 @@ void HttpTransferEngine::addTransfer(std::unique_ptr<Transfer> transfer) {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(t.request.body.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.request.body.data());
         if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
@@ -333,8 +345,9 @@ void HttpTransferEngine::detach(Transfer& transfer) {
 }
 
 void HttpTransferEngine::cancelTransfer(uint64_t taskId) {
-    auto it = std::find_if(active_.begin(), active_.end(),
-                           [&](const auto& entry) { return entry.second->task->identifier() == taskId; });
+    auto it = std::find_if(active_.begin(), active_.end(), [&](const auto& entry) {
+        return entry.second->task->identifier() == taskId;
+    });
     // Not active: either not added yet (addTransfer sees the state) or
     // already finished (the delivery sees the state).
     if (it == active_.end()) return;
@@ -365,7 +378,8 @@ int HttpTransferEngine::expireIdleTransfers() {
         active_.erase(it);
         detach(*transfer);
         HttpResponse response = std::move(transfer->response);
-        response.error = HttpError::make(HttpError::Code::TimedOut, "no data moved within the time-out");
+        response.error =
+            HttpError::make(HttpError::Code::TimedOut, "no data moved within the time-out");
         deliver(std::move(transfer), std::move(response));
     }
     return expired.empty() ? static_cast<int>(wait.count()) : 0;
@@ -390,12 +404,16 @@ void HttpTransferEngine::finishTransfer(void* easy, int curlCode) {
 void HttpTransferEngine::deliver(std::unique_ptr<Transfer> transfer, HttpResponse response) {
     std::shared_ptr<HttpTask> task = std::move(transfer->task);
     HttpTaskCompletion completion = std::move(transfer->completion);
+    // The callers' closures are released on the main loop, not here.
+    std::shared_ptr<const HttpTaskProgress> progress = std::move(transfer->progress);
     task->setStatusCode(response.statusCode);
     // Free the curl handle here, on the thread that owns the multi handle.
     transfer.reset();
 
     std::weak_ptr<HttpTransferEngine> weak = weak_from_this();
-    foundation::RunLoop::main().post([weak, task = std::move(task), completion = std::move(completion),
+    foundation::RunLoop::main().post([weak, task = std::move(task),
+                                      completion = std::move(completion),
+                                      progress = std::move(progress),  // kept only to die here
                                       response = std::move(response)]() mutable {
         {
             auto engine = weak.lock();
@@ -422,24 +440,27 @@ void HttpTransferEngine::deliver(std::unique_ptr<Transfer> transfer, HttpRespons
 void HttpTransferEngine::postProgress(Transfer& transfer, double fraction) {
     transfer.lastFraction = fraction;
     std::weak_ptr<HttpTransferEngine> weak = weak_from_this();
-    foundation::RunLoop::main().post([weak, task = transfer.task, progress = transfer.progress, fraction] {
-        {
-            auto engine = weak.lock();
-            if (!engine || engine->isShutDown()) return;
-        }
-        if (task->state() != HttpTask::State::Running) return;
-        (*progress)(*task, fraction);
-    });
+    foundation::RunLoop::main().post(
+        [weak, task = transfer.task, progress = transfer.progress, fraction] {
+            {
+                auto engine = weak.lock();
+                if (!engine || engine->isShutDown()) return;
+            }
+            if (task->state() != HttpTask::State::Running) return;
+            (*progress)(*task, fraction);
+        });
 }
 
-std::size_t HttpTransferEngine::Transfer::onBody(char* data, std::size_t size, std::size_t count, void* user) {
+std::size_t HttpTransferEngine::Transfer::onBody(char* data, std::size_t size, std::size_t count,
+                                                 void* user) {
     auto* t = static_cast<Transfer*>(user);
     t->response.body.append(data, size * count);
     t->lastActivity = SteadyClock::now();
     return size * count;
 }
 
-std::size_t HttpTransferEngine::Transfer::onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+std::size_t HttpTransferEngine::Transfer::onHeader(char* data, std::size_t size, std::size_t count,
+                                                   void* user) {
     auto* t = static_cast<Transfer*>(user);
     t->lastActivity = SteadyClock::now();
     std::string_view line(data, size * count);
@@ -453,7 +474,8 @@ std::size_t HttpTransferEngine::Transfer::onHeader(char* data, std::size_t size,
     if (colon == std::string_view::npos) return size * count;
     std::string name(line.substr(0, colon));
     std::string_view value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
     t->response.headers.add(std::move(name), std::string(value));
     return size * count;
@@ -468,7 +490,8 @@ int HttpTransferEngine::Transfer::onProgress(void* user, curl_off_t /*dlTotal*/,
         t->lastActivity = SteadyClock::now();
     }
     if (!t->progress || ulTotal <= 0) return 0;
-    const double fraction = std::clamp(static_cast<double>(ulNow) / static_cast<double>(ulTotal), 0.0, 1.0);
+    const double fraction =
+        std::clamp(static_cast<double>(ulNow) / static_cast<double>(ulTotal), 0.0, 1.0);
     // About a hundred steps at most, and always the end.
     if (fraction >= t->lastFraction + 0.01 || (fraction >= 1.0 && t->lastFraction < 1.0)) {
         t->engine->postProgress(*t, fraction);

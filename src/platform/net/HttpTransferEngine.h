@@ -65,7 +65,7 @@ private:
     explicit HttpTransferEngine(Config config);
 
     void run();
-    void abandon(Transfer& transfer);
+    void abandon(std::unique_ptr<Transfer> transfer);
     void addTransfer(std::unique_ptr<Transfer> transfer);
     void cancelTransfer(uint64_t taskId);
     void finishTransfer(void* easy, int curlCode);
@@ -87,8 +87,9 @@ private:
     bool stopping_ = false;
     std::unordered_map<uint64_t, std::weak_ptr<HttpTask>> live_;
 
-    // Network thread only.
+    // Network thread only (abandoned_: until shutdown() has joined it).
     std::unordered_map<void*, std::unique_ptr<Transfer>> active_;
+    std::vector<std::unique_ptr<Transfer>> abandoned_;
 };
 
 }  // namespace net

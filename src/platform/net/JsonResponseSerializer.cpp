@@ -1,8 +1,8 @@
 #include "net/JsonResponseSerializer.h"
 
 #include <nlohmann/json.hpp>
-
 #include <string>
+#include <utility>
 
 #include "net/HttpResponse.h"
 
@@ -22,29 +22,31 @@ std::string mediaType(std::string_view contentType) {
 }
 
 std::string reasonPhrase(int status) {
-    switch (status) {
-        case 300: return "multiple choices";
-        case 301: return "moved permanently";
-        case 302: return "found";
-        case 303: return "see other";
-        case 304: return "not modified";
-        case 307: return "temporary redirect";
-        case 308: return "permanent redirect";
-        case 400: return "bad request";
-        case 401: return "unauthorized";
-        case 403: return "forbidden";
-        case 404: return "not found";
-        case 405: return "method not allowed";
-        case 408: return "request timed out";
-        case 409: return "conflict";
-        case 413: return "request too large";
-        case 429: return "too many requests";
-        case 500: return "internal server error";
-        case 501: return "unimplemented";
-        case 502: return "bad gateway";
-        case 503: return "service unavailable";
-        case 504: return "gateway timed out";
-        default: break;
+    static constexpr std::pair<int, const char*> kPhrases[] = {
+        {300, "multiple choices"},
+        {301, "moved permanently"},
+        {302, "found"},
+        {303, "see other"},
+        {304, "not modified"},
+        {307, "temporary redirect"},
+        {308, "permanent redirect"},
+        {400, "bad request"},
+        {401, "unauthorized"},
+        {403, "forbidden"},
+        {404, "not found"},
+        {405, "method not allowed"},
+        {408, "request timed out"},
+        {409, "conflict"},
+        {413, "request too large"},
+        {429, "too many requests"},
+        {500, "internal server error"},
+        {501, "unimplemented"},
+        {502, "bad gateway"},
+        {503, "service unavailable"},
+        {504, "gateway timed out"},
+    };
+    for (const auto& [code, phrase] : kPhrases) {
+        if (code == status) return phrase;
     }
     if (status >= 100 && status < 200) return "informational";
     if (status >= 300 && status < 400) return "redirected";
@@ -94,14 +96,16 @@ JsonResponseSerializer::Result JsonResponseSerializer::parse(const HttpResponse&
     if (!isAcceptableContentType(response.contentType())) {
         const std::string type = mediaType(response.contentType());
         result.failure = Failure::ContentType;
-        result.error = "Request failed: unacceptable content-type: " + (type.empty() ? "(none)" : type);
+        result.error =
+            "Request failed: unacceptable content-type: " + (type.empty() ? "(none)" : type);
         return result;
     }
     if (response.body.empty() || response.body == " ") {
         result.ok = true;
         return result;
     }
-    nlohmann::json parsed = nlohmann::json::parse(response.body, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json parsed =
+        nlohmann::json::parse(response.body, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) {
         result.failure = Failure::Parse;
         result.error = "The data couldn't be read because it isn't in the correct format.";
@@ -109,7 +113,7 @@ JsonResponseSerializer::Result JsonResponseSerializer::parse(const HttpResponse&
     }
     result.ok = true;
     result.json = std::make_shared<const nlohmann::json>(removesNullKeys_ ? removingNullKeys(parsed)
-                                                                           : std::move(parsed));
+                                                                          : std::move(parsed));
     return result;
 }
 

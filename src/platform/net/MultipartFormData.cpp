@@ -8,7 +8,8 @@ namespace net {
 namespace {
 
 std::string randomBoundary() {
-    static constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static constexpr char kAlphabet[] =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     thread_local std::mt19937_64 engine{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof(kAlphabet) - 2);
     std::string boundary = "QuenvoxFormBoundary";
@@ -56,7 +57,8 @@ void MultipartFormData::addField(std::string name, std::string value) {
 
 void MultipartFormData::addFile(std::string name, std::string fileName, std::string contentType,
                                 std::string data) {
-    parts_.push_back(Part{std::move(name), std::move(fileName), std::move(contentType), std::move(data), true});
+    parts_.push_back(
+        Part{std::move(name), std::move(fileName), std::move(contentType), std::move(data), true});
 }
 
 bool MultipartFormData::collides(const std::string& boundary) const {
@@ -80,7 +82,8 @@ MultipartFormData::Encoded MultipartFormData::encode() const {
         if (part.isFile) body += "; filename=" + quoted(part.fileName);
         body += "\r\n";
         if (part.isFile) {
-            const std::string type = part.contentType.empty() ? "application/octet-stream" : part.contentType;
+            const std::string type =
+                part.contentType.empty() ? "application/octet-stream" : part.contentType;
             body += "Content-Type: " + headerSafe(type) + "\r\n";
         }
         body += "\r\n";

@@ -20,7 +20,7 @@ void expectNoneOf(const std::string& text, const std::vector<std::string>& secre
 
 TEST(LogScrubberTest, SignInRequestBodyKeepsNoSecret) {
     const std::string body = R"({"phone":"13800138000","password":"Secr3t!pw","code":"824613",)"
-                             R"("deviceToken":"a1b2c3d4e5","platform":"ios","version":"1.2.0",)"
+                             R"("deviceToken":"a1b2c3d4e5","platform":"linux","version":"1.2.0",)"
                              R"("tradePwd":"665544","newPassword":"N3w!pass"})";
     const std::string scrubbed = LogScrubber::scrubJsonText(body);
     expectNoneOf(scrubbed, {"Secr3t!pw", "824613", "a1b2c3d4e5", "665544", "N3w!pass"});
@@ -29,7 +29,7 @@ TEST(LogScrubberTest, SignInRequestBodyKeepsNoSecret) {
     EXPECT_EQ(out["password"], "***");
     EXPECT_EQ(out["code"], "***");
     EXPECT_EQ(out["phone"], "13800138000");
-    EXPECT_EQ(out["platform"], "ios");
+    EXPECT_EQ(out["platform"], "linux");
     EXPECT_EQ(out["version"], "1.2.0");
     // Key order is kept so the logged body reads like the one sent.
     EXPECT_EQ(scrubbed.rfind(R"({"phone":"13800138000","password":"***",)", 0), 0u);

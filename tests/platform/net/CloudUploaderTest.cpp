@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,8 @@ protected:
     FixtureServer server;
     CloudUploader uploader;
 
-    std::shared_ptr<net::HttpTask> start(Upload& upload, std::string data, const std::string& key = "2026-01-01/4950.jpg",
+    std::shared_ptr<net::HttpTask> start(Upload& upload, std::string data,
+                                         const std::string& key = "2026-01-01/4950.jpg",
                                          const std::string& token = "tok:en=") {
         return uploader.upload(
             server.url("/upload"), std::move(data), key, token,
@@ -55,7 +55,8 @@ protected:
 };
 
 TEST_F(CloudUploaderTest, SendsKeyTokenAndFileAsMultipartAndReportsTheReply) {
-    server.reply("/upload", FixtureServer::Reply::json(R"({"key":"2016-11-05/4950.jpg","hash":"Fh8x"})"));
+    server.reply("/upload",
+                 FixtureServer::Reply::json(R"({"key":"2016-11-05/4950.jpg","hash":"Fh8x"})"));
     std::string image("\xff\xd8\xff\xe0\x00\x10JFIF\x00", 11);
     image += std::string(300000, '\x7f');
     Upload upload;
@@ -84,7 +85,8 @@ TEST_F(CloudUploaderTest, SendsKeyTokenAndFileAsMultipartAndReportsTheReply) {
 
     ASSERT_FALSE(upload.fractions.empty());
     EXPECT_DOUBLE_EQ(upload.fractions.back(), 1.0);
-    for (size_t i = 1; i < upload.fractions.size(); ++i) EXPECT_GE(upload.fractions[i], upload.fractions[i - 1]);
+    for (size_t i = 1; i < upload.fractions.size(); ++i)
+        EXPECT_GE(upload.fractions[i], upload.fractions[i - 1]);
     for (const auto& key : upload.keys) EXPECT_EQ(key, "2026-01-01/4950.jpg");
     EXPECT_FALSE(upload.progressAfterCompletion);
 }
@@ -98,12 +100,16 @@ TEST_F(CloudUploaderTest, RefusedOrUnreadableRepliesAreFailures) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"expired token", FixtureServer::Reply::json(R"({"error":"expired token"})", 401), 401, true,
-         "Upload failed with HTTP status 401."},
-        {"server error", {.status = 500, .body = "down", .contentType = "text/plain"}, 500, false,
+        {"expired token", FixtureServer::Reply::json(R"({"error":"expired token"})", 401), 401,
+         true, "Upload failed with HTTP status 401."},
+        {"server error",
+         {.status = 500, .body = "down", .contentType = "text/plain"},
+         500,
+         false,
          "Upload failed with HTTP status 500."},
         {"not json", {.garbage = true}, 200, false, "The upload reply could not be read."},
-        {"json but no object", FixtureServer::Reply::json("[1]"), 200, true, "The upload reply could not be read."},
+        {"json but no object", FixtureServer::Reply::json("[1]"), 200, true,
+         "The upload reply could not be read."},
         {"dropped", {.dropConnection = true}, 0, false, "The network connection was lost."},
     };
     for (const auto& c : cases) {
@@ -136,7 +142,8 @@ TEST_F(CloudUploaderTest, CancelledUploadReportsCancellation) {
 TEST_F(CloudUploaderTest, CallbacksMayBeEmpty) {
     server.reply("/upload", FixtureServer::Reply::json(R"({"key":"k"})"));
     auto task = uploader.upload(server.url("/upload"), "bytes", "k", "t", nullptr, nullptr);
-    ASSERT_TRUE(loop().runUntil([&] { return task->state() == net::HttpTask::State::Completed; }, kWait));
+    ASSERT_TRUE(
+        loop().runUntil([&] { return task->state() == net::HttpTask::State::Completed; }, kWait));
     EXPECT_EQ(task->statusCode(), 200);
 }
 

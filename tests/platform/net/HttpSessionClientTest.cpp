@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <thread>
@@ -58,7 +57,8 @@ protected:
     // Waits (without running the main loop) until the network thread has the
     // reply of `task` in hand.
     static bool waitForStatus(const HttpTask& task) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWait);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(kWait);
         while (task.statusCode() == 0) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::yield();
@@ -68,8 +68,8 @@ protected:
 };
 
 TEST_F(HttpSessionClientTest, PostDeliversHeadersAndBodyAndHandsBackTheReply) {
-    server.reply("/quenvox-web/open/login",
-                 {.body = R"({"success":true,"msg":"好"})", .contentType = "application/json;charset=UTF-8"});
+    server.reply("/quenvox-web/open/login", {.body = R"({"success":true,"msg":"好"})",
+                                             .contentType = "application/json;charset=UTF-8"});
     const std::string body = R"({"mobile":"13800000000","nick":"小明"})";
     const HttpHeaders headers{{"Content-Type", "application/json"},
                               {"deviceToken", ""},
@@ -78,7 +78,8 @@ TEST_F(HttpSessionClientTest, PostDeliversHeadersAndBodyAndHandsBackTheReply) {
                               {"userId", "42"},
                               {"ticket", "t-1"}};
     Outcome outcome;
-    auto task = client->post(server.url("/quenvox-web/open/login"), headers, body, capture(outcome));
+    auto task =
+        client->post(server.url("/quenvox-web/open/login"), headers, body, capture(outcome));
     ASSERT_TRUE(task);
     EXPECT_EQ(task->url(), server.url("/quenvox-web/open/login"));
     ASSERT_TRUE(runUntilDone(outcome));
@@ -115,8 +116,8 @@ TEST_F(HttpSessionClientTest, BinaryBodiesAndHostileHeaderValuesArriveIntact) {
     body += std::string(100000, 'x');
     Outcome outcome;
     client->post(server.url("/bytes"),
-                 {{"Content-Type", "application/octet-stream"}, {"ticket", "abc\r\nX-Injected: 1"}}, body,
-                 capture(outcome));
+                 {{"Content-Type", "application/octet-stream"}, {"ticket", "abc\r\nX-Injected: 1"}},
+                 body, capture(outcome));
     ASSERT_TRUE(runUntilDone(outcome));
     const auto seen = server.requestsFor("/bytes");
     ASSERT_EQ(seen.size(), 1u);
@@ -182,7 +183,8 @@ TEST_F(HttpSessionClientTest, CancellingARequestInFlightReportsCancellation) {
     EXPECT_TRUE(slow.response.error.isCancelled());
     EXPECT_EQ(slow.response.error.description, "cancelled");
     EXPECT_EQ(slow.response.statusCode, 0);
-    EXPECT_EQ(slow.stateDuring, HttpTask::State::Cancelling) << "the completion can tell a cancellation";
+    EXPECT_EQ(slow.stateDuring, HttpTask::State::Cancelling)
+        << "the completion can tell a cancellation";
     EXPECT_EQ(slowTask->state(), HttpTask::State::Completed);
     EXPECT_TRUE(slowTask->wasCancelled());
 
@@ -210,7 +212,8 @@ TEST_F(HttpSessionClientTest, CancelAllCancelsEveryPendingTaskAndTheClientStaysU
     server.reply("/slow", {.delaySeconds = 60});
     std::vector<Outcome> outcomes(3);
     std::vector<std::shared_ptr<HttpTask>> tasks;
-    for (auto& outcome : outcomes) tasks.push_back(client->post(server.url("/slow"), {}, "{}", capture(outcome)));
+    for (auto& outcome : outcomes)
+        tasks.push_back(client->post(server.url("/slow"), {}, "{}", capture(outcome)));
     ASSERT_TRUE(server.waitForRequestsFor("/slow", 3, kWait));
     EXPECT_EQ(client->tasks(), tasks);
 
@@ -260,10 +263,12 @@ TEST_F(HttpSessionClientTest, RequestsStartedFromManyThreadsKeepTheirOwnHeadersA
                 // Written before the request starts; read only on the main
                 // thread after the completion.
                 results[seq].sent = body;
-                client->post(server.url("/echo"), {{"X-Seq", std::to_string(seq)}, {"X-Thread", std::to_string(t)}},
+                client->post(server.url("/echo"),
+                             {{"X-Seq", std::to_string(seq)}, {"X-Thread", std::to_string(t)}},
                              body, [&, seq](HttpTask&, const HttpResponse& response) {
                                  results[seq].received = response.body;
-                                 results[seq].onMainThread = foundation::RunLoop::main().isMainThread();
+                                 results[seq].onMainThread =
+                                     foundation::RunLoop::main().isMainThread();
                                  ++completed;
                              });
             }
@@ -375,7 +380,8 @@ TEST_F(HttpSessionClientTest, RepliesParseEndToEnd) {
     using Failure = net::JsonResponseSerializer::Failure;
     server.reply("/nulls", {.body = R"({"code":0,"msg":null,"data":{"list":[{"a":null,"b":1}]}})",
                             .contentType = "text/javascript; charset=utf-8"});
-    server.reply("/server-error", FixtureServer::Reply::json(R"({"success":false,"msg":"boom"})", 500));
+    server.reply("/server-error",
+                 FixtureServer::Reply::json(R"({"success":false,"msg":"boom"})", 500));
     server.reply("/garbage", {.garbage = true});
     server.reply("/blank", {.body = " "});
     server.reply("/html", {.body = "<html></html>", .contentType = "text/html"});

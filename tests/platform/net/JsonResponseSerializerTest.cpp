@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -35,8 +34,10 @@ struct Case {
 TEST(JsonResponseSerializerTest, AcceptsOnlySuccessStatusesJsonTypesAndJsonBodies) {
     const std::vector<Case> cases = {
         {"plain json", 200, "application/json", R"({"a":1})", Failure::None, true},
-        {"charset parameter", 200, "application/json; charset=utf-8", R"({"a":1})", Failure::None, true},
-        {"upper case type", 200, "Application/JSON;charset=UTF-8", R"({"a":1})", Failure::None, true},
+        {"charset parameter", 200, "application/json; charset=utf-8", R"({"a":1})", Failure::None,
+         true},
+        {"upper case type", 200, "Application/JSON;charset=UTF-8", R"({"a":1})", Failure::None,
+         true},
         {"text/json", 200, "text/json", "[1,2]", Failure::None, true},
         {"text/javascript", 201, "text/javascript", "\"s\"", Failure::None, true},
         {"edge 299", 299, "application/json", "{}", Failure::None, true},
@@ -48,7 +49,8 @@ TEST(JsonResponseSerializerTest, AcceptsOnlySuccessStatusesJsonTypesAndJsonBodie
         {"html type", 200, "text/html", R"({"a":1})", Failure::ContentType, false},
         {"no type", 200, "", R"({"a":1})", Failure::ContentType, false},
         {"json prefix only", 200, "application/jsonp", R"({"a":1})", Failure::ContentType, false},
-        {"server error with json", 500, "application/json", R"({"success":false})", Failure::Status, false},
+        {"server error with json", 500, "application/json", R"({"success":false})", Failure::Status,
+         false},
         {"unauthorized", 401, "application/json", "{}", Failure::Status, false},
         {"redirect", 302, "application/json", "{}", Failure::Status, false},
         {"below range", 199, "application/json", "{}", Failure::Status, false},
@@ -111,7 +113,8 @@ TEST(JsonResponseSerializerTest, RemovesNullKeysAtEveryLevelButKeepsNullArrayEle
     })");
     EXPECT_EQ(*result.json, expected);
 
-    const auto kept = JsonResponseSerializer(/*removesNullKeys=*/false).parse(reply(200, "text/json", body));
+    const auto kept =
+        JsonResponseSerializer(/*removesNullKeys=*/false).parse(reply(200, "text/json", body));
     ASSERT_TRUE(kept.json);
     EXPECT_TRUE(kept.json->contains("msg"));
     EXPECT_TRUE(kept.json->at("msg").is_null());
