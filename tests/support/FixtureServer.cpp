@@ -272,7 +272,7 @@ struct FixtureServer::Impl {
     // Reads one request; false when the connection is over.
     bool readRequest(Connection& connection, RecordedRequest& request, bool& keepAlive);
     Reply replyFor(const RecordedRequest& request);
-    void hold(double seconds);
+    void hold(double seconds, uint64_t generation);
 };
 
 void FixtureServer::Impl::acceptLoop() {
@@ -372,14 +372,17 @@ void FixtureServer::Impl::serve(int fd) {
                 request.remotePort = ntohs(peer.sin_port);
             }
         }
+        uint64_t generation = 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
             log.push_back(request);
+            // A release that comes once the request is visible ends its hold.
+            generation = releaseGeneration;
         }
         recorded.notify_all();
 
         const Reply reply = replyFor(request);
-        hold(reply.delaySeconds);
+        hold(reply.delaySeconds, generation);
         if (reply.dropConnection) break;
 
         const std::string& body = reply.garbage ? garbageBody() : reply.body;
@@ -428,10 +431,9 @@ FixtureServer::Reply FixtureServer::Impl::replyFor(const RecordedRequest& reques
     }
 }
 
-void FixtureServer::Impl::hold(double seconds) {
+void FixtureServer::Impl::hold(double seconds, uint64_t generation) {
     if (seconds <= 0) return;
     std::unique_lock<std::mutex> lock(mutex);
-    const uint64_t generation = releaseGeneration;
     released.wait_for(lock, std::chrono::duration<double>(seconds),
                       [&] { return stopping || releaseGeneration != generation; });
 }

@@ -26,7 +26,8 @@ public:
         // Human-readable reason when not ok.
         std::string error;
     };
-    // Share of the file sent, 0..1, never decreasing; with the object key.
+    // Share of the request sent (the form, nearly all of it the file), 0..1,
+    // never decreasing; with the object key.
     using Progress = std::function<void(const std::string& key, double fraction)>;
     using Completion = std::function<void(const Result& result)>;
 

@@ -37,6 +37,19 @@ std::string clean(std::string_view text, bool isName) {
     return out.substr(first, last - first + 1);
 }
 
+bool hasHttpScheme(std::string_view url) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            const char c = url[i];
+            if (((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c) != prefix[i])
+                return false;
+        }
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
 HttpError errorFor(CURLcode code, const char* buffer) {
     using Code = HttpError::Code;
     std::string detail = (buffer && *buffer) ? buffer : curl_easy_strerror(code);
@@ -185,6 +198,7 @@ std::vector<std::shared_ptr<HttpTask>> HttpTransferEngine::liveTasks() const {
     std::vector<std::shared_ptr<HttpTask>> tasks;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        pruneLocked();
         tasks.reserve(live_.size());
         for (const auto& [id, weak] : live_) {
             if (auto task = weak.lock()) tasks.push_back(std::move(task));
@@ -197,7 +211,14 @@ std::vector<std::shared_ptr<HttpTask>> HttpTransferEngine::liveTasks() const {
 
 std::size_t HttpTransferEngine::liveTaskCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
+    pruneLocked();
     return live_.size();
+}
+
+void HttpTransferEngine::pruneLocked() const {
+    // A task whose delivery was dropped unrun (tests reset the main loop)
+    // is gone; forget it.
+    std::erase_if(live_, [](const auto& entry) { return entry.second.expired(); });
 }
 
 void HttpTransferEngine::unregister(uint64_t taskId) {
@@ -264,6 +285,15 @@ void HttpTransferEngine::addTransfer(std::unique_ptr<Transfer> transfer) {
         // Cancelled before the network thread saw it.
         HttpResponse response;
         response.error = HttpError::cancelled();
+        deliver(std::move(transfer), std::move(response));
+        return;
+    }
+
+    if (!hasHttpScheme(t.request.url)) {
+        // libcurl would guess a scheme for "host/path"; only absolute
+        // http(s) addresses are accepted.
+        HttpResponse response;
+        response.error = HttpError::make(HttpError::Code::UnsupportedUrl, "not an http(s) URL");
         deliver(std::move(transfer), std::move(response));
         return;
     }

@@ -76,6 +76,7 @@ private:
     void deliver(std::unique_ptr<Transfer> transfer, HttpResponse response);
     void postProgress(Transfer& transfer, double fraction);
     void unregister(uint64_t taskId);
+    void pruneLocked() const;
 
     const Config config_;
     void* multi_ = nullptr;
@@ -85,7 +86,7 @@ private:
     mutable std::mutex mutex_;
     std::deque<Command> commands_;
     bool stopping_ = false;
-    std::unordered_map<uint64_t, std::weak_ptr<HttpTask>> live_;
+    mutable std::unordered_map<uint64_t, std::weak_ptr<HttpTask>> live_;
 
     // Network thread only (abandoned_: until shutdown() has joined it).
     std::unordered_map<void*, std::unique_ptr<Transfer>> active_;

@@ -142,6 +142,8 @@ TEST_F(HttpSessionClientTest, CompletionNeverRunsInsideTheStartingCall) {
         {"refused", refusedUrl, HttpError::Code::CannotConnect},
         {"unsupported scheme", "ftp://127.0.0.1:1/file", HttpError::Code::UnsupportedUrl},
         {"not a url", "no scheme at all", HttpError::Code::UnsupportedUrl},
+        {"no scheme", server.url("/ok").substr(std::string("http://").size()),
+         HttpError::Code::UnsupportedUrl},
     };
     server.reply("/ok", {});
     for (const auto& c : cases) {

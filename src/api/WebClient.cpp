@@ -1,0 +1,233 @@
+#include "api/WebClient.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "api/ServerAddress.h"
+#include "foundation/Bundle.h"
+#include "foundation/Log.h"
+#include "foundation/LogScrubber.h"
+#include "foundation/ModelMapper.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/RunLoop.h"
+#include "net/JsonResponseSerializer.h"
+#include "shell/NotificationNames.h"
+#include "shell/QVAPPSingleton.h"
+
+namespace api {
+
+namespace {
+
+// The task handle as the completion sees it. The completion may run on the main loop before
+// the starting call (on another thread) has stored the handle, so both sides hold the lock.
+struct TaskSlot {
+    std::mutex mutex;
+    std::weak_ptr<net::HttpTask> task;
+};
+
+std::shared_ptr<const WebClient::SessionSnapshot> readSessionStore() {
+    auto snapshot = std::make_shared<WebClient::SessionSnapshot>();
+    auto& store = shell::QVAPPSingleton::instance();
+    snapshot->hasLogin = store.hasLogin();
+    if (snapshot->hasLogin) {
+        snapshot->userId = store.currentLoginUserId().value_or("");
+        snapshot->ticket = store.currentTicket().value_or("");
+    }
+    return snapshot;
+}
+
+}  // namespace
+
+WebClient& WebClient::sharedClient() {
+    // Never destroyed: requests may still be in flight while the process exits.
+    static WebClient* const client = [] {
+        auto* created = new WebClient();
+        if (!foundation::RunLoop::main().isMainThread()) {
+            // Made off the main thread: start following the session store from there.
+            foundation::RunLoop::main().post([created] {
+                created->observeSession();
+                created->refreshSessionSnapshot();
+            });
+        }
+        return created;
+    }();
+    return *client;
+}
+
+WebClient::WebClient() : WebClient(Options{}) {}
+
+WebClient::WebClient(Options options)
+    : net::HttpSessionClient(std::move(options)),
+      session_(std::make_shared<const SessionSnapshot>()) {
+    if (foundation::RunLoop::main().isMainThread()) {
+        observeSession();
+        refreshSessionSnapshot();
+    }
+}
+
+WebClient::~WebClient() = default;
+
+void WebClient::observeSession() {
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    loginObserver_ = center.addObserver(shell::kUserLoginNotificationName,
+                                        [this](const foundation::Notification&) {
+                                            refreshSessionSnapshot();
+                                        });
+    logoutObserver_ = center.addObserver(shell::kUserLogOutNotificationName,
+                                         [this](const foundation::Notification&) {
+                                             refreshSessionSnapshot();
+                                         });
+}
+
+void WebClient::refreshSessionSnapshot() {
+    QV_ASSERT_MAIN();
+    auto snapshot = readSessionStore();
+    std::lock_guard<std::mutex> lock(sessionMutex_);
+    session_ = std::move(snapshot);
+}
+
+std::shared_ptr<const WebClient::SessionSnapshot> WebClient::sessionForRequest() {
+    if (foundation::RunLoop::main().isMainThread()) {
+        auto snapshot = readSessionStore();
+        std::lock_guard<std::mutex> lock(sessionMutex_);
+        session_ = snapshot;
+        return snapshot;
+    }
+    std::lock_guard<std::mutex> lock(sessionMutex_);
+    return session_;
+}
+
+net::HttpHeaders WebClient::headersFor(const SessionSnapshot& session) {
+    net::HttpHeaders headers;
+    headers.add("Content-Type", "application/json");
+    headers.add("deviceToken", "");
+    headers.add("deviceType", "1");
+    headers.add("version", foundation::Bundle::main().shortVersion());
+    if (session.hasLogin) {
+        headers.add("userId", session.userId);
+        headers.add("ticket", session.ticket);
+    }
+    return headers;
+}
+
+net::HttpHeaders WebClient::requestHeaders() {
+    return headersFor(*sessionForRequest());
+}
+
+WebClient::Task WebClient::requestBody(const std::string& path,
+                                       const foundation::OrderedJson* parameters,
+                                       ReplyBlock success, ErrorBlock failure) {
+    std::string body = parameters != nullptr ? dictionaryToJson(*parameters) : std::string("{}");
+    net::HttpHeaders headers = requestHeaders();
+    std::string url = serverUrl(path);
+    QV_LOGF("请求的url:%@ postbody%@", url, foundation::LogScrubber::scrubJsonText(body));
+
+    auto slot = std::make_shared<TaskSlot>();
+    std::lock_guard<std::mutex> hold(slot->mutex);
+    Task task = post(url, std::move(headers), std::move(body),
+                     [this, slot, path, url, success = std::move(success),
+                      failure = std::move(failure)](net::HttpTask& rawTask,
+                                                    const net::HttpResponse& response) {
+                         Task handle;
+                         {
+                             std::lock_guard<std::mutex> lock(slot->mutex);
+                             handle = slot->task.lock();
+                         }
+                         handleCompletion(handle, rawTask, response, path, url, success, failure);
+                     });
+    slot->task = task;
+    return task;
+}
+
+WebClient::ReplyOutcome WebClient::interpretReply(const net::HttpResponse& response) {
+    static const net::JsonResponseSerializer serializer(/*removesNullKeys=*/true);
+    net::JsonResponseSerializer::Result parsed = serializer.parse(response);
+    ReplyOutcome outcome;
+    outcome.status = parsed.status;
+    if (!parsed.ok) {
+        outcome.errorText = std::move(parsed.error);
+        return outcome;
+    }
+    outcome.ok = true;
+    outcome.json = std::move(parsed.json);
+    if (outcome.json) foundation::ModelMapper::assign(outcome.envelope, *outcome.json);
+    return outcome;
+}
+
+void WebClient::handleCompletion(const Task& task, const net::HttpTask& rawTask,
+                                 const net::HttpResponse& response, const std::string& path,
+                                 const std::string& url, const ReplyBlock& success,
+                                 const ErrorBlock& failure) {
+    ReplyOutcome outcome = interpretReply(response);
+    if (outcome.ok) {
+        std::optional<std::string> logged;
+        if (outcome.json) {
+            logged = foundation::toJsonText(foundation::LogScrubber::scrubJson(*outcome.json));
+        }
+        QV_LOGF("%@=====debug response ==== %@ ", url, logged);
+        if (success) success(task, outcome.envelope);
+        return;
+    }
+
+    QV_LOGF("requestBody error: %@%@", outcome.errorText, path);
+    const int status = rawTask.statusCode() != 0 ? rawTask.statusCode() : response.statusCode;
+    if (status == 401) {
+        // The session is no longer valid: nothing pending should land, and the shell decides
+        // what to do with the user.
+        removeAllOperation();
+        foundation::NotificationCenter::defaultCenter().post(
+            shell::kUserShouldReLoginNotificationIdentifier);
+        return;
+    }
+    if (!failure) return;
+    if (rawTask.state() == net::HttpTask::State::Cancelling) {
+        failure(task, std::nullopt);
+    } else {
+        failure(task, outcome.errorText);
+    }
+}
+
+void WebClient::removeOperation(const Task& task) {
+    if (task) cancel(task);
+}
+
+void WebClient::removeAllOperation() {
+    cancelAll();
+}
+
+void WebClient::pushUserLoginNotification() {
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    center.post(shell::kUserLoginNotificationName);
+    center.post(shell::QXUIApplicationDidRegisterForRemoteNotifications);
+}
+
+void WebClient::addPageParameter(foundation::OrderedJson& dict, std::int64_t page) {
+    if (!dict.is_object()) dict = foundation::OrderedJson::object();
+    dict["p"] = page;
+    dict["size"] = kPageSize;
+}
+
+std::string WebClient::dictionaryToJson(const foundation::OrderedJson& dict) {
+    if (dict.is_null()) return "{}";
+    return foundation::toJsonText(dict);
+}
+
+const foundation::Json& WebClient::getDeviceInfoDic() {
+    QV_ASSERT_MAIN();
+    auto& store = shell::QVAPPSingleton::instance();
+    foundation::Json& info = deviceInfo_.mutableJson();
+    if (!info.is_object()) {
+        info = foundation::Json::object();
+        info["deviceToken"] = store.deviceToken();
+        info["deviceType"] = 1;
+        info["clientVersion"] = foundation::Bundle::main().shortVersion();
+    }
+    if (const auto& token = store.deviceNotificationToken()) {
+        info["notificationToken"] = *token;
+    } else {
+        info.erase("notificationToken");
+    }
+    return info;
+}
+
+}  // namespace api

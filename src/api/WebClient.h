@@ -1,0 +1,187 @@
+#pragma once
+
+// WebClient: the application's one client of its own HTTP server, and the cloud uploader of
+// the pictures users pick.
+//
+// Every server operation goes through requestBody(): it posts the JSON text of the parameters
+// to serverUrl(path) with the device and session headers, turns a JSON reply into the envelope
+// ResponseContainerModel and hands it to the reply block; anything else reaches the error
+// block with the transport's description (no text for a cancelled request). An HTTP 401 reply
+// means the session is no longer valid: every pending request of the client is cancelled,
+// "kUserShouldReLoginNotificationIdentifier" is posted and neither block of that request runs.
+//
+// Threading: requests may be started from any thread. Each request is built from a snapshot of
+// the headers and the session taken when it starts; nothing is shared between requests. The
+// session store is main-thread state, so a request started on the main thread reads it
+// directly and refreshes the client's snapshot of it, while a request started elsewhere uses
+// that snapshot (also refreshed on the login and logout notifications and by
+// refreshSessionSnapshot()). Blocks always run on the main run loop, never inside the call.
+// A block that is empty is never called.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "api/QiniuTokenModel.h"
+#include "api/ResponseContainerModel.h"
+#include "foundation/Json.h"
+#include "foundation/JsonValue.h"
+#include "foundation/ObservationToken.h"
+#include "net/CloudUploader.h"
+#include "net/HttpHeaders.h"
+#include "net/HttpResponse.h"
+#include "net/HttpSessionClient.h"
+#include "net/HttpTask.h"
+
+namespace api {
+
+class WebClient : public net::HttpSessionClient {
+public:
+    using Task = std::shared_ptr<net::HttpTask>;
+    // The reply of a request that reached the server and answered with JSON (any `success`).
+    using ReplyBlock = std::function<void(const Task&, const ResponseContainerModel&)>;
+    // A failed request: the transport's description, or nullopt when it was cancelled.
+    using ErrorBlock =
+        std::function<void(const Task&, const std::optional<std::string>& errorText)>;
+    // The failure block of the operations: a text to show, or nullopt for nothing to show.
+    using FailureBlock = std::function<void(const std::optional<std::string>& msg)>;
+    // Upload progress: the object key and the share of the data sent (0..1).
+    using UploadProgressBlock = std::function<void(const std::string& key, double fraction)>;
+    // A finished upload: the public address of the stored object.
+    using UploadSuccessBlock = std::function<void(const std::string& address)>;
+    using TokenSuccessBlock = std::function<void(const Task&, const QiniuTokenModel&)>;
+
+    // The page size that addPageParameter sends.
+    static constexpr std::int64_t kPageSize = 20;
+    // The alphabet of the random part of object keys.
+    static constexpr const char* kKeyAlphabet =
+        "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    // Failure texts of the upload.
+    static constexpr const char* kNoImageDataText = "未发现图片数据";
+    static constexpr const char* kNoUploadTokenText = "获取上传凭证失败";
+
+    // The session values a request carries, as they stood when it started.
+    struct SessionSnapshot {
+        bool hasLogin = false;
+        std::string userId;
+        std::string ticket;
+    };
+
+    // What a finished exchange amounts to (see requestBody).
+    struct ReplyOutcome {
+        bool ok = false;
+        // HTTP status of the reply, 0 when there was none.
+        int status = 0;
+        // The reply mapped into the envelope (empty envelope for an empty, blank or non-object
+        // reply); meaningful only when ok.
+        ResponseContainerModel envelope;
+        // The parsed reply with null-valued keys removed; null for an empty or blank body.
+        std::shared_ptr<const foundation::Json> json;
+        // The transport's description when not ok.
+        std::string errorText;
+    };
+
+    // The shared client, created on first use (thread-safe) and kept until the process ends.
+    static WebClient& sharedClient();
+
+    // A client of its own (tests, tools); the application uses sharedClient().
+    WebClient();
+    explicit WebClient(Options options);
+    ~WebClient() override;
+
+    // Posts the parameters (nullptr: none, sent as "{}") to serverUrl(path) and returns the
+    // started task at once.
+    Task requestBody(const std::string& path, const foundation::OrderedJson* parameters,
+                     ReplyBlock success, ErrorBlock failure);
+
+    // The header fields a request started now carries, in order: "Content-Type",
+    // "deviceToken" (empty), "deviceType", "version" and, while a session exists, "userId" and
+    // "ticket".
+    net::HttpHeaders requestHeaders();
+    static net::HttpHeaders headersFor(const SessionSnapshot& session);
+    // Re-reads the session store into the snapshot that requests started off the main thread
+    // use. Main thread only.
+    void refreshSessionSnapshot();
+
+    // Cancels one task (null: nothing). Its error block gets no text.
+    void removeOperation(const Task& task);
+    // Cancels every pending request of this client.
+    void removeAllOperation();
+
+    // Posts "kUserLoginNotificationName", then "QXUIApplicationDidRegisterForRemoteNotifications"
+    // (no object). Main thread.
+    void pushUserLoginNotification();
+
+    // Sets "p" to `page` and "size" to 20 (numbers), replacing earlier values. A dictionary
+    // that is not an object (null, or a stray array) becomes one first.
+    static void addPageParameter(foundation::OrderedJson& dict, std::int64_t page);
+
+    // Compact JSON text of a parameter dictionary; an unset (null) dictionary gives "{}".
+    static std::string dictionaryToJson(const foundation::OrderedJson& dict);
+
+    // {"deviceToken": <taken once>, "deviceType": 1, "clientVersion": <short version>,
+    //  "notificationToken": <current push token, left out while there is none>}. The same
+    // dictionary each call, its push token refreshed. Main thread.
+    const foundation::Json& getDeviceInfoDic();
+
+    // Reply handling without the network: status 200-299, a JSON content type and an empty,
+    // blank or JSON body make an envelope; anything else fails with the net layer's text.
+    static ReplyOutcome interpretReply(const net::HttpResponse& response);
+
+    // --- cloud upload ------------------------------------------------------------------------
+
+    // Uploads the bytes to the cloud store under a fresh object key (type 0: ".jpg", else
+    // ".mp4") with the stored upload token, fetching a token first when none is stored, and
+    // hands over the public address ("storage.domain" + "/" + the key the store answered).
+    // No data (nullopt or empty): failure "未发现图片数据". A refused upload: failure with no
+    // text, then the token is renewed. The failure block runs at most once per call and at
+    // most one token fetch is made per call. Every block may be empty. Main thread.
+    void uploadData(std::optional<std::string> data, std::int64_t type,
+                    UploadProgressBlock progress, UploadSuccessBlock success,
+                    FailureBlock failure);
+
+    // Fetches the upload token ("/confined/getQiniuConf", no parameters). Any reply reaches
+    // the success block with the mapped `data`; a non-empty token in it becomes the stored
+    // token (a reply without one leaves the stored token as it was). A failed request reaches
+    // the failure block with the transport's text (nullopt when cancelled).
+    Task getQiniuConfig(TokenSuccessBlock success, FailureBlock failure);
+
+    // `length` picks from kKeyAlphabet drawn from the secure random source, each written as
+    // the decimal value of the character's code ("A" -> "65", "z" -> "122").
+    static std::string randomStringWithLength(std::size_t length);
+    // The first 32 characters of a random permutation of kKeyAlphabet.
+    static std::string shuffledAlphabet();
+    // "yyyy-MM-dd" of the wall-clock date in the configured time zone, "/", 10 picks, and
+    // ".jpg" for type 0 or ".mp4" otherwise.
+    static std::string objectKey(std::int64_t type);
+
+    // The uploader used for the cloud store (its own HTTP client).
+    net::CloudUploader& uploader() { return uploader_; }
+
+private:
+    struct UploadCall;
+    using TokenReply =
+        std::function<void(const Task&, const QiniuTokenModel&, const ResponseContainerModel&)>;
+
+    void observeSession();
+    std::shared_ptr<const SessionSnapshot> sessionForRequest();
+    void handleCompletion(const Task& task, const net::HttpTask& rawTask,
+                          const net::HttpResponse& response, const std::string& path,
+                          const std::string& url, const ReplyBlock& success,
+                          const ErrorBlock& failure);
+    Task fetchToken(TokenReply reply, FailureBlock failure);
+    void startUpload(const std::shared_ptr<UploadCall>& call);
+
+    std::mutex sessionMutex_;
+    std::shared_ptr<const SessionSnapshot> session_;
+    foundation::ObservationToken loginObserver_;
+    foundation::ObservationToken logoutObserver_;
+    foundation::JsonValue deviceInfo_;
+    net::CloudUploader uploader_;
+};
+
+}  // namespace api

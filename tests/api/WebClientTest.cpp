@@ -1,0 +1,575 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "api/ApiServerTest.h"
+#include "api/BaseRequest.h"
+#include "api/PageStatus.h"
+#include "api/ServerAddress.h"
+#include "api/WebClient.h"
+#include "foundation/Bundle.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/Settings.h"
+#include "shell/NotificationNames.h"
+#include "shell/QVAPPSingleton.h"
+
+namespace {
+
+using api::WebClient;
+using foundation::Json;
+using foundation::OrderedJson;
+using testsupport::FixtureServer;
+using Reply = FixtureServer::Reply;
+
+class WebClientTest : public ApiServerTest {};
+
+std::vector<std::string> headerNames(const FixtureServer::RecordedRequest& request) {
+    static const std::set<std::string> ours = {"Content-Type", "deviceToken", "deviceType",
+                                               "version",      "userId",      "ticket"};
+    std::vector<std::string> names;
+    for (const auto& [name, value] : request.headers) {
+        if (ours.count(name) != 0) names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(WebClientTest, SessionHeadersFollowSignInAndLogout) {
+    foundation::Settings::shared().set("bundle.shortVersion", "2.3.4");
+    const std::string path = "/open/getFlag";
+    server.reply(serverPath(path), Reply::json(R"({"success":true})"));
+    auto& store = shell::QVAPPSingleton::instance();
+
+    auto sendOne = [&] {
+        Outcome outcome;
+        send(path, outcome);
+        EXPECT_TRUE(runUntilDone(outcome));
+        EXPECT_EQ(outcome.replies, 1);
+        auto requests = server.requestsFor(serverPath(path));
+        server.clearRequests();
+        return requests.empty() ? FixtureServer::RecordedRequest{} : requests.back();
+    };
+    const std::vector<std::string> device = {"Content-Type", "deviceToken", "deviceType",
+                                             "version"};
+    std::vector<std::string> withSession = device;
+    withSession.push_back("userId");
+    withSession.push_back("ticket");
+
+    auto guest = sendOne();
+    EXPECT_EQ(guest.method, "POST");
+    EXPECT_EQ(guest.target, serverPath(path));  // no query string
+    EXPECT_EQ(guest.body, "{}");
+    EXPECT_EQ(headerNames(guest), device);
+    EXPECT_EQ(guest.header("Content-Type"), "application/json");
+    EXPECT_TRUE(guest.hasHeader("deviceToken"));
+    EXPECT_EQ(guest.header("deviceToken"), "");
+    EXPECT_EQ(guest.header("deviceType"), "1");
+    EXPECT_EQ(guest.header("version"), "2.3.4");
+
+    store.cacheUserIDAndTicket("10086", "tk-abc");
+    auto signedIn = sendOne();
+    EXPECT_EQ(headerNames(signedIn), withSession);
+    EXPECT_EQ(signedIn.header("userId"), "10086");
+    EXPECT_EQ(signedIn.header("ticket"), "tk-abc");
+    EXPECT_EQ(signedIn.body, "{}");
+
+    store.logOut();
+    auto afterLogout = sendOne();
+    EXPECT_EQ(headerNames(afterLogout), device);
+
+    // Half a session (a ticket without a user id) is no session.
+    store.cacheUserIDAndTicket("", "tk-abc");
+    EXPECT_EQ(headerNames(sendOne()), device);
+}
+
+struct ProfileRequest : api::BaseRequest {
+    std::optional<std::string> nickName;
+    std::optional<std::string> hoby;
+    std::int64_t age = 0;
+    double height = 0;
+    bool isPublic = false;
+    static void describe(foundation::ModelMapper::Fields<ProfileRequest>& f) {
+        f.field("nickName", &ProfileRequest::nickName);
+        f.field("hoby", &ProfileRequest::hoby);
+        f.field("age", &ProfileRequest::age);
+        f.field("height", &ProfileRequest::height);
+        f.field("isPublic", &ProfileRequest::isPublic);
+    }
+};
+
+struct TextOnlyRequest : api::BaseRequest {
+    std::optional<std::string> a;
+    std::optional<std::string> b;
+    static void describe(foundation::ModelMapper::Fields<TextOnlyRequest>& f) {
+        f.field("a", &TextOnlyRequest::a);
+        f.field("b", &TextOnlyRequest::b);
+    }
+};
+
+TEST_F(WebClientTest, BodyIsTheCompactJsonTextOfTheParameters) {
+    server.onRequest(serverPath("/open/echo"), [](const FixtureServer::RecordedRequest&) {
+        return Reply::json(R"({"success":true})");
+    });
+    ProfileRequest profile;
+    profile.nickName = "小明";
+    profile.age = 18;
+    profile.isPublic = true;
+    OrderedJson paged;
+    WebClient::addPageParameter(paged, 2);
+    paged["keyword"] = "a\"b";
+
+    struct Case {
+        const char* name;
+        std::optional<OrderedJson> parameters;  // nullopt: no parameters at all
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"none", std::nullopt, "{}"},
+        {"unset dictionary", OrderedJson(), "{}"},
+        {"request model, absent text left out, scalars always sent",
+         api::parameterDictionary(profile),
+         R"({"nickName":"小明","age":18,"height":0.0,"isPublic":true})"},
+        {"text-only model with nothing set", api::parameterDictionary(TextOnlyRequest{}), "{}"},
+        {"the empty base", api::parameterDictionary(api::BaseRequest{}), "{}"},
+        {"paging keys then more", paged, R"({"p":2,"size":20,"keyword":"a\"b"})"},
+        {"page status", api::PageStatus(0, 10).getParameterDictionary(), R"({"p":1,"size":10})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        Outcome outcome;
+        send("/open/echo", outcome, c.parameters ? &*c.parameters : nullptr);
+        ASSERT_TRUE(runUntilDone(outcome));
+        const auto requests = server.requestsFor(serverPath("/open/echo"));
+        ASSERT_EQ(requests.size(), 1u);
+        // Doubles are written in their shortest form by the JSON writer ("0.0").
+        Json sent;
+        ASSERT_TRUE(foundation::parseJson(requests[0].body, sent));
+        Json expected;
+        ASSERT_TRUE(foundation::parseJson(c.body, expected));
+        EXPECT_EQ(sent, expected) << requests[0].body;
+        // Key order is the declaration order.
+        std::vector<std::string> sentKeys;
+        std::vector<std::string> expectedKeys;
+        OrderedJson sentOrdered = OrderedJson::parse(requests[0].body);
+        OrderedJson expectedOrdered = OrderedJson::parse(c.body);
+        for (auto it = sentOrdered.begin(); it != sentOrdered.end(); ++it) sentKeys.push_back(it.key());
+        for (auto it = expectedOrdered.begin(); it != expectedOrdered.end(); ++it)
+            expectedKeys.push_back(it.key());
+        EXPECT_EQ(sentKeys, expectedKeys);
+    }
+}
+
+TEST_F(WebClientTest, JsonRepliesReachTheReplyBlockAsTheEnvelope) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        bool success;
+        std::int64_t code;
+        std::optional<std::string> msg;
+        Json data;  // null: no data
+    };
+    const std::vector<Case> cases = {
+        {"refusal is still a reply",
+         Reply::json(R"({"success":false,"code":3,"msg":"余额不足","data":{"left":1}})"), false, 3,
+         "余额不足", Json{{"left", 1}}},
+        {"null msg and data are absent",
+         Reply::json(R"({"success":true,"code":0,"msg":null,"data":null})"), true, 0,
+         std::nullopt, Json()},
+        {"absent msg", Reply::json(R"({"success":true})"), true, 0, std::nullopt, Json()},
+        {"empty msg stays empty", Reply::json(R"({"success":false,"msg":""})"), false, 0, "",
+         Json()},
+        {"nulls removed at every level, null array elements kept",
+         Reply::json(
+             R"({"success":true,"data":{"a":null,"b":{"c":null,"d":1},"dataList":[{"x":null,"y":2},null],"hasNextPage":true}})"),
+         true, 0, std::nullopt,
+         Json::parse(R"({"b":{"d":1},"dataList":[{"y":2},null],"hasNextPage":true})")},
+        {"empty body: empty envelope", Reply::json(""), false, 0, std::nullopt, Json()},
+        {"single blank: empty envelope", Reply::json(" "), false, 0, std::nullopt, Json()},
+        {"JSON that is not an object: empty envelope", Reply::json("[1,2]"), false, 0,
+         std::nullopt, Json()},
+        {"text/javascript with a charset",
+         Reply{.status = 201,
+               .body = R"({"success":true,"code":7})",
+               .contentType = "text/javascript; charset=utf-8"},
+         true, 7, std::nullopt, Json()},
+        {"text/json", Reply{.body = R"({"msg":"m"})", .contentType = "TEXT/JSON"}, false, 0, "m",
+         Json()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.replyOnce(serverPath("/open/x"), c.reply);
+        Outcome outcome;
+        auto task = send("/open/x", outcome);
+        ASSERT_TRUE(runUntilDone(outcome));
+        ASSERT_EQ(outcome.replies, 1);
+        EXPECT_EQ(outcome.failures, 0);
+        EXPECT_EQ(outcome.task, task);
+        const auto& envelope = *outcome.envelope;
+        EXPECT_EQ(envelope.success, c.success);
+        EXPECT_EQ(envelope.code, c.code);
+        EXPECT_EQ(envelope.msg, c.msg);
+        EXPECT_EQ(envelope.data.json(), c.data);
+    }
+    // The reply line is written for a refusal too.
+    bool refusalLogged = false;
+    for (const auto& line : logLines()) {
+        if (line.find("=====debug response ==== ") != std::string::npos &&
+            line.find(R"("success":false)") != std::string::npos &&
+            line.find("余额不足") != std::string::npos) {
+            refusalLogged = true;
+        }
+    }
+    EXPECT_TRUE(refusalLogged);
+}
+
+TEST_F(WebClientTest, RepliesThatAreNotJsonSuccessesFailWithTheTransportText) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        std::string text;  // empty: any non-empty text
+    };
+    const std::vector<Case> cases = {
+        {"HTTP 500 with a JSON body", Reply::json(R"({"success":true,"msg":"ok"})", 500),
+         "Request failed: internal server error (500)"},
+        {"HTTP 404", Reply::json("{}", 404), "Request failed: not found (404)"},
+        {"body that is not JSON", Reply{.garbage = true},
+         "The data couldn't be read because it isn't in the correct format."},
+        {"other content type", Reply{.body = "{}", .contentType = "text/html"},
+         "Request failed: unacceptable content-type: text/html"},
+        {"dropped connection", Reply{.dropConnection = true}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.replyOnce(serverPath("/open/x"), c.reply);
+        Outcome outcome;
+        auto task = send("/open/x", outcome);
+        ASSERT_TRUE(runUntilDone(outcome));
+        EXPECT_EQ(outcome.replies, 0);
+        ASSERT_EQ(outcome.failures, 1);
+        EXPECT_EQ(outcome.task, task);
+        ASSERT_TRUE(outcome.errorText.has_value());
+        if (c.text.empty()) {
+            EXPECT_FALSE(outcome.errorText->empty());
+        } else {
+            EXPECT_EQ(*outcome.errorText, c.text);
+        }
+    }
+    // The unreachable server: the net layer's own description.
+    foundation::Settings::shared().set("server.host", "127.0.0.1:1");
+    Outcome outcome;
+    send("/open/x", outcome);
+    ASSERT_TRUE(runUntilDone(outcome));
+    EXPECT_EQ(outcome.errorText, "Could not connect to the server.");
+}
+
+TEST_F(WebClientTest, Http401CancelsEverythingPendingPostsOnceAndCallsNoBlock) {
+    server.reply(serverPath("/confined/held"), Reply{.delaySeconds = 30});
+    server.reply(serverPath("/confined/expired"), Reply::json(R"({"msg":"ticket expired"})", 401));
+    int relogins = 0;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        shell::kUserShouldReLoginNotificationIdentifier,
+        [&](const foundation::Notification& note) {
+            EXPECT_EQ(note.object(), nullptr);
+            ++relogins;
+        });
+
+    Outcome held1;
+    Outcome held2;
+    send("/confined/held", held1);
+    send("/confined/held", held2);
+    ASSERT_TRUE(server.waitForRequestsFor(serverPath("/confined/held"), 2, kWait));
+    Outcome expired;
+    send("/confined/expired", expired);
+
+    ASSERT_TRUE(loop().runUntil([&] { return held1.done() && held2.done(); }, kWait));
+    runUntilIdle();
+    EXPECT_EQ(relogins, 1);
+    EXPECT_FALSE(expired.done());
+    for (const Outcome* held : {&held1, &held2}) {
+        EXPECT_EQ(held->replies, 0);
+        EXPECT_EQ(held->failures, 1);
+        EXPECT_EQ(held->errorText, std::nullopt);
+    }
+    EXPECT_EQ(client->taskCount(), 0u);
+    // The stored session is left alone; the shell decides.
+    EXPECT_TRUE(logContains("requestBody error: Request failed: unauthorized (401)"
+                            "/confined/expired"));
+
+    // A second 401 reply posts again.
+    Outcome again;
+    send("/confined/expired", again);
+    ASSERT_TRUE(loop().runUntil([&] { return relogins == 2; }, kWait));
+    EXPECT_FALSE(again.done());
+}
+
+TEST_F(WebClientTest, CancelledRequestFailsWithoutText) {
+    server.reply(serverPath("/open/held"), Reply{.delaySeconds = 30});
+    Outcome cancelledOne;
+    Outcome other;
+    auto task = send("/open/held", cancelledOne);
+    send("/open/held", other);
+    ASSERT_TRUE(server.waitForRequestsFor(serverPath("/open/held"), 2, kWait));
+
+    client->removeOperation(task);
+    client->removeOperation(nullptr);  // nothing
+    ASSERT_TRUE(runUntilDone(cancelledOne));
+    EXPECT_EQ(cancelledOne.replies, 0);
+    EXPECT_EQ(cancelledOne.failures, 1);
+    EXPECT_EQ(cancelledOne.errorText, std::nullopt);
+    EXPECT_EQ(cancelledOne.task, task);
+    EXPECT_FALSE(other.done());
+
+    client->removeAllOperation();
+    ASSERT_TRUE(runUntilDone(other));
+    EXPECT_EQ(other.errorText, std::nullopt);
+}
+
+TEST_F(WebClientTest, EmptyBlocksAreNeverCalled) {
+    server.reply(serverPath("/open/ok"), Reply::json(R"({"success":true})"));
+    server.reply(serverPath("/open/bad"), Reply::json("{}", 500));
+    server.reply(serverPath("/open/held"), Reply{.delaySeconds = 30});
+
+    client->requestBody("/open/ok", nullptr, {}, {});
+    client->requestBody("/open/bad", nullptr, {}, {});
+    auto held = client->requestBody("/open/held", nullptr, {}, {});
+    ASSERT_TRUE(server.waitForRequests(3, kWait));
+    client->removeOperation(held);
+    ASSERT_TRUE(loop().runUntil([&] { return client->taskCount() == 0; }, kWait));
+    runUntilIdle();
+    SUCCEED();  // reaching here without a crash is the point
+}
+
+TEST_F(WebClientTest, RequestsFromSeveralThreadsKeepTheirOwnHeadersAndBodies) {
+    server.onRequest(serverPath("/confined/echo"), [](const FixtureServer::RecordedRequest& r) {
+        return Reply::json(R"({"success":true,"data":)" + r.body + "}");
+    });
+    auto& store = shell::QVAPPSingleton::instance();
+    store.cacheUserIDAndTicket("u1", "t1");
+    client->refreshSessionSnapshot();
+
+    constexpr int kThreads = 8;
+    constexpr int kPerThread = 10;
+    constexpr int kTotal = kThreads * kPerThread;
+    std::vector<std::optional<std::int64_t>> echoed(kTotal);
+    std::vector<int> calls(kTotal, 0);
+    std::atomic<int> started{0};
+    std::atomic<bool> go{false};
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            while (!go.load()) std::this_thread::yield();
+            for (int i = 0; i < kPerThread; ++i) {
+                const int seq = t * kPerThread + i;
+                OrderedJson parameters;
+                parameters["seq"] = seq;
+                parameters["thread"] = "t" + std::to_string(t);
+                client->requestBody(
+                    "/confined/echo", &parameters,
+                    [&, seq](const WebClient::Task&, const api::ResponseContainerModel& reply) {
+                        echoed[seq] = reply.data.int64("seq");
+                        ++calls[seq];
+                    },
+                    [&, seq](const WebClient::Task&, const std::optional<std::string>&) {
+                        ++calls[seq];
+                    });
+                ++started;
+            }
+        });
+    }
+    // Meanwhile the session changes on the main thread.
+    int round = 0;
+    while (started.load() < kTotal) {
+        switch (round++ % 3) {
+            case 0:
+                store.cacheUserIDAndTicket("u2", "t2");
+                client->refreshSessionSnapshot();
+                break;
+            case 1:
+                store.logOut();  // the client follows the logout notice
+                break;
+            default:
+                store.cacheUserIDAndTicket("u1", "t1");
+                client->refreshSessionSnapshot();
+                break;
+        }
+        go = true;
+    }
+    for (auto& thread : threads) thread.join();
+    ASSERT_TRUE(loop().runUntil(
+        [&] {
+            for (int n : calls) {
+                if (n == 0) return false;
+            }
+            return true;
+        },
+        kWait));
+
+    for (int seq = 0; seq < kTotal; ++seq) {
+        EXPECT_EQ(calls[seq], 1) << seq;
+        EXPECT_EQ(echoed[seq], seq) << seq;
+    }
+    const auto seen = server.requestsFor(serverPath("/confined/echo"));
+    ASSERT_EQ(seen.size(), static_cast<size_t>(kTotal));
+    std::set<int> sequences;
+    for (const auto& request : seen) {
+        const Json body = Json::parse(request.body);
+        const int seq = body["seq"].get<int>();
+        EXPECT_EQ(body["thread"], "t" + std::to_string(seq / kPerThread));
+        sequences.insert(seq);
+        // Never one session's user id with another's ticket.
+        const std::string userId = request.header("userId");
+        const std::string ticket = request.header("ticket");
+        EXPECT_EQ(request.hasHeader("userId"), request.hasHeader("ticket"));
+        if (request.hasHeader("userId")) {
+            EXPECT_TRUE((userId == "u1" && ticket == "t1") || (userId == "u2" && ticket == "t2"))
+                << userId << " " << ticket;
+        }
+        EXPECT_EQ(request.header("deviceType"), "1");
+    }
+    EXPECT_EQ(sequences.size(), static_cast<size_t>(kTotal));
+}
+
+TEST_F(WebClientTest, DebugLinesNeverShowSecrets) {
+    server.reply(serverPath("/open/login"),
+                 Reply::json(R"({"success":true,"code":0,"data":{"ticket":"tk-secret-9","txUserSig":"sig-secret-8","userId":"77"}})"));
+    OrderedJson parameters;
+    parameters["phone"] = "13800000000";
+    parameters["password"] = "pw-secret-7";
+    parameters["verifyCode"] = "123456";
+    Outcome outcome;
+    send("/open/login", outcome, &parameters);
+    ASSERT_TRUE(runUntilDone(outcome));
+    ASSERT_EQ(outcome.replies, 1);
+    EXPECT_EQ(outcome.envelope->data.text("ticket"), "tk-secret-9");  // the caller gets it all
+
+    const std::string url = server.url(serverPath("/open/login"));
+    EXPECT_TRUE(logContains("请求的url:" + url + " postbody{\"phone\":\"13800000000\""));
+    EXPECT_TRUE(logContains(url + "=====debug response ==== {"));
+    EXPECT_TRUE(logContains("\"code\":0"));  // the numeric status stays readable
+    for (const char* secret : {"pw-secret-7", "123456", "tk-secret-9", "sig-secret-8"}) {
+        EXPECT_FALSE(logContains(secret)) << secret;
+    }
+    // An empty reply body is logged as absent.
+    server.reply(serverPath("/open/empty"), Reply::json(""));
+    Outcome empty;
+    send("/open/empty", empty);
+    ASSERT_TRUE(runUntilDone(empty));
+    EXPECT_TRUE(logContains(server.url(serverPath("/open/empty")) +
+                            "=====debug response ==== (null) "));
+}
+
+TEST_F(WebClientTest, ServerAddressComesFromTheSettings) {
+    auto& settings = foundation::Settings::shared();
+    settings.set("server.host", "api.example.com:8443");
+    struct Case {
+        std::optional<std::string> scheme;  // nullopt: not set
+        std::string url;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, "http://api.example.com:8443/quenvox-web/open/getFlag"},
+        {"", "http://api.example.com:8443/quenvox-web/open/getFlag"},
+        {"https", "https://api.example.com:8443/quenvox-web/open/getFlag"},
+        {"HTTPS", "https://api.example.com:8443/quenvox-web/open/getFlag"},
+    };
+    for (const auto& c : cases) {
+        if (c.scheme) {
+            settings.set("server.scheme", *c.scheme);
+        } else {
+            settings.unset("server.scheme");
+        }
+        EXPECT_EQ(api::serverUrl("/open/getFlag"), c.url);
+    }
+    EXPECT_EQ(api::kServerHost(), "api.example.com:8443/quenvox-web");
+}
+
+TEST_F(WebClientTest, PushUserLoginNotificationPostsBothNoticesInOrder) {
+    std::vector<std::string> seen;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        "", [&](const foundation::Notification& note) {
+            if (note.name() == shell::kUserLoginNotificationName ||
+                note.name() == shell::QXUIApplicationDidRegisterForRemoteNotifications) {
+                EXPECT_EQ(note.object(), nullptr);
+                EXPECT_TRUE(note.userInfo().empty());
+                seen.push_back(note.name());
+            }
+        });
+    client->pushUserLoginNotification();
+    EXPECT_EQ(seen, (std::vector<std::string>{shell::kUserLoginNotificationName,
+                                              shell::QXUIApplicationDidRegisterForRemoteNotifications}));
+}
+
+TEST_F(WebClientTest, AddPageParameterSetsPageAndSizeTwenty) {
+    struct Case {
+        const char* name;
+        OrderedJson dict;
+        std::int64_t page;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty", OrderedJson::object(), 1, R"({"p":1,"size":20})"},
+        {"unset", OrderedJson(), 0, R"({"p":0,"size":20})"},
+        {"replaces size, keeps others", OrderedJson::parse(R"({"size":50,"userId":"7","p":9})"), 3,
+         R"({"size":20,"userId":"7","p":3})"},
+        {"page sent unchanged", OrderedJson::object(), -2, R"({"p":-2,"size":20})"},
+        {"not a dictionary", OrderedJson::array({1}), 4, R"({"p":4,"size":20})"},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        WebClient::addPageParameter(c.dict, c.page);
+        EXPECT_EQ(WebClient::dictionaryToJson(c.dict), c.expected);
+    }
+}
+
+TEST(PageStatusTest, FirstPageWhenZeroAndSizeAsGiven) {
+    struct Case {
+        std::int64_t page;
+        std::int64_t size;
+        std::int64_t p;
+        std::string json;
+    };
+    const std::vector<Case> cases = {
+        {0, 10, 1, R"({"p":1,"size":10})"},
+        {3, 20, 3, R"({"p":3,"size":20})"},
+        {-1, 0, -1, R"({"p":-1,"size":0})"},
+    };
+    for (const auto& c : cases) {
+        const auto status = api::PageStatus::statusWithPageNo(c.page, c.size);
+        EXPECT_EQ(status.p, c.p);
+        EXPECT_EQ(status.size, c.size);
+        EXPECT_EQ(WebClient::dictionaryToJson(status.getParameterDictionary()), c.json);
+        OrderedJson out;
+        status.getParameterDictionary(out);
+        EXPECT_EQ(WebClient::dictionaryToJson(out), c.json);
+    }
+}
+
+TEST_F(WebClientTest, DeviceInfoDictionaryKeepsItsTokenAndFollowsThePushToken) {
+    foundation::Settings::shared().set("bundle.shortVersion", "3.1.0");
+    auto& store = shell::QVAPPSingleton::instance();
+    const Json first = client->getDeviceInfoDic();
+    EXPECT_FALSE(first.contains("notificationToken"));
+    EXPECT_EQ(first["deviceType"], 1);
+    EXPECT_EQ(first["clientVersion"], "3.1.0");
+    ASSERT_TRUE(first["deviceToken"].is_string());
+
+    store.setDeviceNotificationToken("push-1");
+    const Json second = client->getDeviceInfoDic();
+    EXPECT_EQ(second["deviceToken"], first["deviceToken"]);  // taken once
+    EXPECT_EQ(second["notificationToken"], "push-1");
+    EXPECT_EQ(&client->getDeviceInfoDic(), &client->getDeviceInfoDic());
+
+    store.setDeviceNotificationToken(std::nullopt);
+    EXPECT_FALSE(client->getDeviceInfoDic().contains("notificationToken"));
+}
+
+TEST_F(WebClientTest, SharedClientIsOneObject) {
+    EXPECT_EQ(&WebClient::sharedClient(), &WebClient::sharedClient());
+}
+
+}  // namespace
