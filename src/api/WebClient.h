@@ -26,7 +26,14 @@
 #include <optional>
 #include <string>
 
+#include "api/AccountOperations.h"
+#include "api/ApiTypes.h"
+#include "api/BrowseOperations.h"
+#include "api/LiveRoomOperations.h"
+#include "api/ProfileOperations.h"
 #include "api/QiniuTokenModel.h"
+#include "api/TaskOperations.h"
+#include "api/WalletOperations.h"
 #include "api/ResponseContainerModel.h"
 #include "foundation/Json.h"
 #include "foundation/JsonValue.h"
@@ -39,16 +46,20 @@
 
 namespace api {
 
-class WebClient : public net::HttpSessionClient {
+// The catalogue of server operations lives in the six operation classes it derives from, one
+// per area of the server; each operation is a method of WebClient all the same.
+class WebClient : public net::HttpSessionClient,
+                  public AccountOperations,
+                  public WalletOperations,
+                  public ProfileOperations,
+                  public LiveRoomOperations,
+                  public BrowseOperations,
+                  public TaskOperations {
 public:
-    using Task = std::shared_ptr<net::HttpTask>;
-    // The reply of a request that reached the server and answered with JSON (any `success`).
-    using ReplyBlock = std::function<void(const Task&, const ResponseContainerModel&)>;
-    // A failed request: the transport's description, or nullopt when it was cancelled.
-    using ErrorBlock =
-        std::function<void(const Task&, const std::optional<std::string>& errorText)>;
-    // The failure block of the operations: a text to show, or nullopt for nothing to show.
-    using FailureBlock = std::function<void(const std::optional<std::string>& msg)>;
+    using Task = api::Task;
+    using ReplyBlock = api::ReplyBlock;
+    using ErrorBlock = api::ErrorBlock;
+    using FailureBlock = api::FailureBlock;
     // Upload progress: the object key and the share of the data sent (0..1).
     using UploadProgressBlock = std::function<void(const std::string& key, double fraction)>;
     // A finished upload: the public address of the stored object.

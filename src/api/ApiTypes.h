@@ -1,0 +1,24 @@
+#pragma once
+
+// Callback types shared by the transport and every server operation.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "api/ResponseContainerModel.h"
+#include "net/HttpTask.h"
+
+namespace api {
+
+// The data task of a request, as the operations hand it to their callers.
+using Task = std::shared_ptr<net::HttpTask>;
+// The reply of a request that reached the server and answered with JSON (any `success`).
+using ReplyBlock = std::function<void(const Task&, const ResponseContainerModel&)>;
+// A failed request: the transport's description, or nullopt when it was cancelled.
+using ErrorBlock = std::function<void(const Task&, const std::optional<std::string>& errorText)>;
+// The failure block of the operations: a text to show, or nullopt for nothing to show.
+using FailureBlock = std::function<void(const std::optional<std::string>& msg)>;
+
+}  // namespace api

@@ -1,0 +1,71 @@
+#include "api/OperationRules.h"
+
+#include <nlohmann/json.hpp>
+
+namespace api {
+
+ReplyBlock OperationRules::msg(FailureBlock failure, Accepted accepted) {
+    return [failure = std::move(failure), accepted = std::move(accepted)](
+               const Task& task, const ResponseContainerModel& envelope) {
+        if (envelope.success) {
+            call(accepted, task, envelope);
+        } else {
+            call(failure, envelope.msg);
+        }
+    };
+}
+
+ReplyBlock OperationRules::fixed(std::string text, FailureBlock failure, Accepted accepted) {
+    return [text = std::move(text), failure = std::move(failure), accepted = std::move(accepted)](
+               const Task& task, const ResponseContainerModel& envelope) {
+        if (envelope.success) {
+            call(accepted, task, envelope);
+        } else {
+            call(failure, std::optional<std::string>(text));
+        }
+    };
+}
+
+ReplyBlock OperationRules::always(Accepted accepted) {
+    return [accepted = std::move(accepted)](const Task& task,
+                                            const ResponseContainerModel& envelope) {
+        call(accepted, task, envelope);
+    };
+}
+
+ReplyBlock OperationRules::flag(FlagStep step) {
+    return [step = std::move(step)](const Task& task, const ResponseContainerModel& envelope) {
+        call(step, task, envelope, envelope.success);
+    };
+}
+
+ErrorBlock OperationRules::transportFailure(FailureBlock failure) {
+    return [failure = std::move(failure)](const Task&,
+                                          const std::optional<std::string>& errorText) {
+        call(failure, errorText);
+    };
+}
+
+bool OperationRules::hasNextPage(const ResponseContainerModel& envelope) {
+    return dataBool(envelope, "hasNextPage");
+}
+
+std::optional<std::string> OperationRules::dataText(const ResponseContainerModel& envelope,
+                                                    const std::string& key) {
+    return envelope.data.text(key);
+}
+
+std::int64_t OperationRules::dataInteger(const ResponseContainerModel& envelope,
+                                         const std::string& key) {
+    return envelope.data.int64(key).value_or(0);
+}
+
+double OperationRules::dataDouble(const ResponseContainerModel& envelope, const std::string& key) {
+    return envelope.data.number(key).value_or(0.0);
+}
+
+bool OperationRules::dataBool(const ResponseContainerModel& envelope, const std::string& key) {
+    return envelope.data.boolean(key).value_or(false);
+}
+
+}  // namespace api

@@ -1,0 +1,77 @@
+#pragma once
+
+// The rules by which a catalogue operation turns the envelope into one of its two blocks.
+// Each operation reads like its catalogue row:
+//
+//   return client().requestBody("/open/verifyCode", &params,
+//       OperationRules::msg(failure, [success](const Task& task, const ResponseContainerModel&) {
+//           call(success, task, true);
+//       }),
+//       OperationRules::transportFailure(failure));
+//
+// - msg:    `success` true runs the accepted step, otherwise the failure block gets `msg`.
+// - fixed:  as msg, but the failure block gets the operation's fixed text.
+// - always: the accepted step runs whatever `success` says.
+// - flag:   the step runs always and receives the envelope's `success`.
+// Transport failures reach the failure block with the transport's description, or with no
+// text for a cancelled request. An empty block is never called.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "api/ApiTypes.h"
+#include "foundation/Json.h"
+#include "foundation/ModelMapper.h"
+
+namespace api {
+
+class OperationRules {
+public:
+    using Accepted = std::function<void(const Task&, const ResponseContainerModel&)>;
+    using FlagStep = std::function<void(const Task&, const ResponseContainerModel&, bool flag)>;
+
+    static ReplyBlock msg(FailureBlock failure, Accepted accepted);
+    static ReplyBlock fixed(std::string text, FailureBlock failure, Accepted accepted);
+    static ReplyBlock always(Accepted accepted);
+    static ReplyBlock flag(FlagStep step);
+    static ErrorBlock transportFailure(FailureBlock failure);
+
+    // Calls `block` with the arguments when it is set.
+    template <class Block, class... Args>
+    static void call(const Block& block, Args&&... args) {
+        if (block) block(std::forward<Args>(args)...);
+    }
+
+    // --- reading `data` -------------------------------------------------------------------
+    // `data` mapped into T; nullopt when the reply had no object there.
+    template <class T>
+    static std::optional<T> dataAs(const ResponseContainerModel& envelope) {
+        if (!envelope.data.isObject()) return std::nullopt;
+        return foundation::ModelMapper::fromJson<T>(envelope.data.json());
+    }
+    // The objects of the array under "dataList" in `data`, mapped in order.
+    template <class T>
+    static std::vector<T> dataListAs(const ResponseContainerModel& envelope) {
+        return foundation::ModelMapper::arrayFromJson<T>(envelope.data.member("dataList"));
+    }
+    // The objects of `data` itself when it is an array.
+    template <class T>
+    static std::vector<T> dataArrayAs(const ResponseContainerModel& envelope) {
+        if (!envelope.data.isArray()) return {};
+        return foundation::ModelMapper::arrayFromJson<T>(envelope.data.json());
+    }
+    // The boolean "hasNextPage" in `data`; false when absent.
+    static bool hasNextPage(const ResponseContainerModel& envelope);
+    // Typed values under a key of `data`, with the mapper's lenient coercion; the default
+    // (nullopt, 0, false) when absent.
+    static std::optional<std::string> dataText(const ResponseContainerModel& envelope,
+                                               const std::string& key);
+    static std::int64_t dataInteger(const ResponseContainerModel& envelope, const std::string& key);
+    static double dataDouble(const ResponseContainerModel& envelope, const std::string& key);
+    static bool dataBool(const ResponseContainerModel& envelope, const std::string& key);
+};
+
+}  // namespace api
