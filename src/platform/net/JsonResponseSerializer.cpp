@@ -1,5 +1,7 @@
 #include "net/JsonResponseSerializer.h"
 
+#include "foundation/Json.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -62,20 +64,7 @@ bool JsonResponseSerializer::isAcceptableContentType(std::string_view contentTyp
 }
 
 nlohmann::json JsonResponseSerializer::removingNullKeys(const nlohmann::json& value) {
-    if (value.is_object()) {
-        nlohmann::json out = nlohmann::json::object();
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (it.value().is_null()) continue;
-            out[it.key()] = removingNullKeys(it.value());
-        }
-        return out;
-    }
-    if (value.is_array()) {
-        nlohmann::json out = nlohmann::json::array();
-        for (const auto& element : value) out.push_back(removingNullKeys(element));
-        return out;
-    }
-    return value;
+    return foundation::removingNullKeys(value);
 }
 
 JsonResponseSerializer::Result JsonResponseSerializer::parse(const HttpResponse& response) const {
@@ -112,7 +101,7 @@ JsonResponseSerializer::Result JsonResponseSerializer::parse(const HttpResponse&
         return result;
     }
     result.ok = true;
-    result.json = std::make_shared<const nlohmann::json>(removesNullKeys_ ? removingNullKeys(parsed)
+    result.json = std::make_shared<const nlohmann::json>(removesNullKeys_ ? foundation::removingNullKeys(std::move(parsed))
                                                                           : std::move(parsed));
     return result;
 }
