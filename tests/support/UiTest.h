@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "support/MainLoopFixture.h"
+#include "support/TestWindow.h"
+
+// Fixture for toolkit tests: a fresh virtual-clock main loop, the animation
+// engine, transactions and view-animation switches back to their defaults
+// (with the animation log recording), and a screen-sized window.
+class UiTest : public MainLoopTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::shared_ptr<ui::testing::TestWindow>& window() const { return window_; }
+
+private:
+    std::shared_ptr<ui::testing::TestWindow> window_;
+};
+
+#include <ostream>
+
+#include "ui/Color.h"
+#include "ui/DebugFormat.h"
+#include "ui/Geometry.h"
+
+// Readable values in test failure messages.
+namespace ui {
+inline void PrintTo(const Point& p, std::ostream* os) { *os << DebugFormat::point(p); }
+inline void PrintTo(const Size& s, std::ostream* os) { *os << DebugFormat::size(s); }
+inline void PrintTo(const Rect& r, std::ostream* os) { *os << DebugFormat::rect(r); }
+inline void PrintTo(const Color& c, std::ostream* os) { *os << c.describe(); }
+}  // namespace ui
