@@ -302,16 +302,19 @@ std::string scrubHeaderValue(const Pair& header) {
 bool LogScrubber::isSecretKey(std::string_view key) {
     const std::string k = normalizedKey(key);
     if (k.empty()) return false;
-    static constexpr std::array<std::string_view, 14> kContains = {
-        "password", "passwd",  "pwd",    "secret",  "ticket", "usersig",       "token",
+    // "psw" covers the server's own spellings of passwords: psw, oldPsw, dealPsw.
+    static constexpr std::array<std::string_view, 15> kContains = {
+        "password", "passwd",  "pwd",    "psw",     "secret", "ticket",        "usersig", "token",
         "cardno",   "cardnum", "idcard", "receipt", "cookie", "authorization", "captcha"};
     for (std::string_view part : kContains) {
         if (k.find(part) != std::string::npos) return true;
     }
-    static constexpr std::array<std::string_view, 15> kExact = {
-        "code",      "verifycode",     "smscode",     "vcode",    "checkcode", "authcode",
-        "validcode", "validatecode",   "sig",         "bankcard", "idno",      "identityno",
-        "idnumber",  "identitynumber", "identitycard"};
+    // "card" is the full bank card number of the card forms; "base64" and "jsonstr" carry the
+    // store's purchase receipt to the server.
+    static constexpr std::array<std::string_view, 18> kExact = {
+        "code",      "verifycode",     "smscode",      "vcode",    "checkcode", "authcode",
+        "validcode", "validatecode",   "sig",          "bankcard", "idno",      "identityno",
+        "idnumber",  "identitynumber", "identitycard", "card",     "base64",    "jsonstr"};
     for (std::string_view exact : kExact) {
         if (k == exact) return true;
     }

@@ -141,11 +141,13 @@ TEST(LogScrubberTest, SecretKeyTable) {
           "sig",           "token",        "qiNiuToken",   "uploadToken",  "deviceToken",
           "cardNo",        "bankCardNo",   "cardNumber",   "secretNumber", "idNo",
           "idno",          "identityNo",   "idCard",       "receipt",      "receipt-data",
-          "receiptData",   "RECEIPT_DATA", "Cookie"}) {
+          "receiptData",   "RECEIPT_DATA", "Cookie",       "psw",          "oldPsw",
+          "passPwd",       "card",         "base64",       "jsonStr"}) {
         EXPECT_TRUE(LogScrubber::isSecretKey(key)) << key;
     }
     for (const char* key : {"phone", "nickname", "userId", "roomId", "msg", "success", "count",
-                            "signature_text_x", "cardType", "idx", "", "describe"}) {
+                            "signature_text_x", "cardType", "idx", "", "describe", "bankName",
+                            "branch"}) {
         EXPECT_FALSE(LogScrubber::isSecretKey(key)) << key;
     }
 }
