@@ -52,6 +52,7 @@ constexpr DefaultEntry kDefaults[] = {
     {"screen.width", "375"},
     {"screen.height", "667"},
     {"screen.scale", "2"},
+    {"font.path", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},  // the one face text is measured (and drawn) with
     {"timezone", "Asia/Shanghai"},
     {"device.machine", "x86_64"},
     {"bundle.version", "1"},

@@ -94,6 +94,7 @@ TEST(SettingsTest, CompiledDefaults) {
         {"screen.width", "375"},
         {"screen.height", "667"},
         {"screen.scale", "2"},
+        {"font.path", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
         {"timezone", "Asia/Shanghai"},
         {"device.machine", "x86_64"},
         {"bundle.version", "1"},
@@ -106,7 +107,7 @@ TEST(SettingsTest, CompiledDefaults) {
     EXPECT_EQ(settings.get("no.such.key"), "");
     const std::string resources = Settings::defaultValue("resources.dir");
     EXPECT_TRUE(resources == "resources" || resources.ends_with("/resources")) << resources;
-    EXPECT_EQ(Settings::knownKeys().size(), 27u);
+    EXPECT_EQ(Settings::knownKeys().size(), 28u);
 }
 
 TEST(SettingsTest, EnvironmentNames) {

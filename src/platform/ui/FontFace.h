@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace ui {
+
+// The one typeface every text is measured with (and that the renderer will
+// draw with): the file named by the setting "font.path", face 0, read through
+// FreeType. Metrics are in font units; Font scales them to points.
+//
+// The file is opened on first use and again whenever the setting names
+// another file. When it cannot be read, a logged fallback with fixed metrics
+// (half an em for narrow characters, a full em for wide ones) keeps
+// measuring deterministic instead of failing.
+class FontFace {
+public:
+    static FontFace& shared();
+
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    struct Metrics {
+        int unitsPerEm = 1000;
+        int ascender = 800;    // above the baseline, positive
+        int descender = -200;  // below the baseline, negative
+        int lineGap = 0;       // the face's recommended extra space between lines
+    };
+    Metrics metrics();
+    // Horizontal advance of the character's glyph, unhinted, in font units. A
+    // character the face lacks gets the advance of its "missing" glyph.
+    int advance(char32_t c);
+    // False when the fallback metrics are in use.
+    bool isLoaded();
+    // The file currently in use.
+    std::string path();
+
+private:
+    FontFace();
+    void ensureLoadedLocked();
+    int fallbackAdvance(char32_t c) const;
+
+    struct FreeTypeState;
+    std::unique_ptr<FreeTypeState> ft_;
+    std::mutex mutex_;
+    std::string path_;
+    bool attempted_ = false;
+    Metrics metrics_;
+    std::unordered_map<char32_t, int> advances_;
+};
+
+}  // namespace ui

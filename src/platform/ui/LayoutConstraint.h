@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Object.h"
+
+namespace ui {
+
+class View;
+
+enum class LayoutAttribute { Left, Right, Top, Bottom, Leading, Trailing, Width, Height, CenterX, CenterY, None };
+enum class LayoutRelation { LessThanOrEqual, Equal, GreaterThanOrEqual };
+
+// A handle on one layout rule built by an interface layout (or by code):
+//   item.attribute (relation) toItem.toAttribute * multiplier + constant
+// (no toItem: the constant alone). Values are read in the item's superview's
+// coordinates; leading/trailing are left/right.
+//
+// There is no constraint solver: an active constraint is applied to its
+// item's frame when it is activated, when its constant (or multiplier)
+// changes and on applyAll(container). Applying re-applies all of the item's
+// active constraints in creation order; an edge moves the item keeping its
+// size unless the opposite edge is constrained too (then it resizes), a size
+// keeps the origin (or the right/bottom edge when only that is constrained),
+// a centre moves it. A relation other than Equal only applies when it is
+// violated. Changing the constant inside an animation block animates the
+// frame, as the layout pass would.
+//
+// Ownership: an active constraint is owned by its item; items are held
+// weakly, and a constraint whose item is gone does nothing.
+class LayoutConstraint : public foundation::Object {
+public:
+    static std::shared_ptr<LayoutConstraint> make(const std::shared_ptr<View>& item, LayoutAttribute attribute,
+                                                  LayoutRelation relation, const std::shared_ptr<View>& toItem,
+                                                  LayoutAttribute toAttribute, double multiplier, double constant);
+    // item.attribute == constant
+    static std::shared_ptr<LayoutConstraint> make(const std::shared_ptr<View>& item, LayoutAttribute attribute,
+                                                  double constant);
+
+    LayoutConstraint() = default;
+
+    std::shared_ptr<View> firstItem() const { return item_.lock(); }
+    std::shared_ptr<View> secondItem() const { return toItem_.lock(); }
+    LayoutAttribute firstAttribute() const { return attribute_; }
+    LayoutAttribute secondAttribute() const { return toAttribute_; }
+    LayoutRelation relation() const { return relation_; }
+    double multiplier() const { return multiplier_; }
+    void setMultiplier(double m);
+    double constant() const { return constant_; }
+    void setConstant(double c);
+    const std::string& identifier() const { return identifier_; }
+    void setIdentifier(std::string id) { identifier_ = std::move(id); }
+
+    bool isActive() const { return active_; }
+    void setActive(bool active);
+
+    // Applies this item's active constraints now.
+    void apply();
+    // Re-applies the active constraints of every view under `container`
+    // (its own included), e.g. from its layoutSubviews after a size change.
+    static void applyAll(View& container);
+    // The active constraints owned by a view, in creation order.
+    static std::vector<std::shared_ptr<LayoutConstraint>> constraintsOf(const View& view);
+
+private:
+    double targetValue(const View& item) const;
+    static void applyItem(View& item);
+
+    std::weak_ptr<View> item_;
+    std::weak_ptr<View> toItem_;
+    LayoutAttribute attribute_ = LayoutAttribute::None;
+    LayoutAttribute toAttribute_ = LayoutAttribute::None;
+    LayoutRelation relation_ = LayoutRelation::Equal;
+    double multiplier_ = 1;
+    double constant_ = 0;
+    std::string identifier_;
+    bool active_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,13 @@
+#include "support/ScreenFinder.h"
+
+namespace ui::testing {
+
+std::shared_ptr<ViewController> ScreenFinder::presented(const Window& window) {
+    std::shared_ptr<ViewController> last;
+    for (auto c = window.rootViewController(); c; c = c->presentedViewController()) {
+        if (c != window.rootViewController()) last = c;
+    }
+    return last;
+}
+
+}  // namespace ui::testing

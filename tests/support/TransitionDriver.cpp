@@ -1,0 +1,19 @@
+#include "support/TransitionDriver.h"
+
+#include "foundation/RunLoop.h"
+#include "ui/ViewController.h"
+
+namespace ui::testing {
+
+int TransitionDriver::pending() { return ViewController::transitionsInFlight(); }
+
+bool TransitionDriver::finishAll(double limitSeconds) {
+    auto& loop = foundation::RunLoop::main();
+    loop.runUntilIdle();
+    const double step = ViewController::kTransitionDuration / 3;
+    for (double spent = 0; pending() > 0 && spent < limitSeconds; spent += step) loop.advance(step);
+    loop.runUntilIdle();
+    return pending() == 0;
+}
+
+}  // namespace ui::testing
