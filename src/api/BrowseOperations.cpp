@@ -1,10 +1,138 @@
 #include "api/BrowseOperations.h"
 
+#include <nlohmann/json.hpp>
+
+#include "api/BaseRequest.h"
 #include "api/OperationRules.h"
 #include "api/WebClient.h"
+#include "browse/ChannelLiveRequesModel.h"
+#include "browse/ChannelRequestModel.h"
+#include "browse/DiscoverBanner.h"
+#include "browse/HostInfo.h"
+#include "browse/RichRankInfo.h"
+#include "browse/SearchRequestModel.h"
+#include "live/LiveInfo.h"
+#include "tasks/TaskInfo.h"
 
 namespace api {
 
+namespace {
+
+using foundation::OrderedJson;
+using R = OperationRules;
+
+// The accepted step of a paged list: the task, the entries and "hasNextPage".
+template <class T>
+OperationRules::Accepted pageOf(
+    std::function<void(const Task&, const std::vector<T>&, bool)> success) {
+    return [success = std::move(success)](const Task& task, const ResponseContainerModel& reply) {
+        R::call(success, task, R::dataListAs<T>(reply), R::hasNextPage(reply));
+    };
+}
+
+}  // namespace
+
 WebClient& BrowseOperations::client() { return static_cast<WebClient&>(*this); }
+
+template <class T>
+Task BrowseOperations::pagedList(const char* path, std::int64_t page,
+                                 std::function<void(const Task&, const std::vector<T>&, bool)> success,
+                                 FailureBlock failure) {
+    OrderedJson params = OrderedJson::object();
+    WebClient::addPageParameter(params, page);
+    return client().requestBody(path, &params, R::msg(failure, pageOf<T>(std::move(success))),
+                                R::transportFailure(failure));
+}
+
+Task BrowseOperations::getChannels(
+    std::function<void(const Task&, const std::vector<browse::ChannelRequestModel>&)> success,
+    FailureBlock failure) {
+    return client().requestBody(
+        "/open/homeChannels", nullptr,
+        R::msg(failure,
+               [success](const Task& task, const ResponseContainerModel& reply) {
+                   R::call(success, task, R::dataListAs<browse::ChannelRequestModel>(reply));
+               }),
+        R::transportFailure(failure));
+}
+
+Task BrowseOperations::getChannelLive(const browse::ChannelLiveRequesModel& request,
+                                      LivePageBlock success, FailureBlock failure) {
+    const OrderedJson params = parameterDictionary(request);
+    return client().requestBody("/open/getChannelLive", &params,
+                                R::msg(failure, pageOf<live::LiveInfo>(std::move(success))),
+                                R::transportFailure(failure));
+}
+
+Task BrowseOperations::getHotestLive(std::int64_t page, LivePageBlock success,
+                                     FailureBlock failure) {
+    return pagedList<live::LiveInfo>("/open/getHotestLive", page, std::move(success),
+                                     std::move(failure));
+}
+
+Task BrowseOperations::getHottestTasks(
+    std::int64_t page,
+    std::function<void(const Task&, const std::vector<tasks::TaskInfo>&, bool)> success,
+    FailureBlock failure) {
+    return pagedList<tasks::TaskInfo>("/open/getHottestTasks", page, std::move(success),
+                                      std::move(failure));
+}
+
+Task BrowseOperations::searchHostLiving(
+    const browse::SearchRequestModel& request,
+    std::function<void(const Task&, const std::vector<browse::HostInfo>&, bool)> success,
+    FailureBlock failure) {
+    const OrderedJson params = parameterDictionary(request);
+    return client().requestBody("/open/searchHostList", &params,
+                                R::msg(failure, pageOf<browse::HostInfo>(std::move(success))),
+                                R::transportFailure(failure));
+}
+
+Task BrowseOperations::searchLiveRoom(const browse::SearchRequestModel& request,
+                                      LivePageBlock success, FailureBlock failure) {
+    const OrderedJson params = parameterDictionary(request);
+    return client().requestBody("/open/searchLiveRoomList", &params,
+                                R::msg(failure, pageOf<live::LiveInfo>(std::move(success))),
+                                R::transportFailure(failure));
+}
+
+Task BrowseOperations::getDiscoverBanner(
+    const std::optional<std::string>& bType,
+    std::function<void(const Task&, const std::vector<browse::DiscoverBanner>&)> success,
+    FailureBlock failure) {
+    OrderedJson params = OrderedJson::object();
+    if (bType) params["bType"] = *bType;
+    return client().requestBody(
+        "/confined/getDiscoverBanner", &params,
+        R::msg(failure,
+               [success](const Task& task, const ResponseContainerModel& reply) {
+                   R::call(success, task, R::dataListAs<browse::DiscoverBanner>(reply));
+               }),
+        R::transportFailure(failure));
+}
+
+Task BrowseOperations::richRankList(std::int64_t page, RankPageBlock success,
+                                    FailureBlock failure) {
+    return pagedList<browse::RichRankInfo>("/confined/richRankList", page, std::move(success),
+                                           std::move(failure));
+}
+
+Task BrowseOperations::characterRankList(std::int64_t page, RankPageBlock success,
+                                         FailureBlock failure) {
+    return pagedList<browse::RichRankInfo>("/confined/characterRankList", page,
+                                           std::move(success), std::move(failure));
+}
+
+Task BrowseOperations::powerRankList(std::int64_t page, RankPageBlock success,
+                                     FailureBlock failure) {
+    return pagedList<browse::RichRankInfo>("/confined/starRankList", page, std::move(success),
+                                           std::move(failure));
+}
+
+Task BrowseOperations::popularityRankList(std::int64_t page, RankPageBlock success,
+                                          FailureBlock failure) {
+    return pagedList<browse::RichRankInfo>("/confined/popularRankList", page, std::move(success),
+                                           std::move(failure));
+}
 
 }  // namespace api

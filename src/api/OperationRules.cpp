@@ -46,6 +46,20 @@ ErrorBlock OperationRules::transportFailure(FailureBlock failure) {
     };
 }
 
+void OperationRules::addTexts(foundation::OrderedJson& params,
+                              std::initializer_list<TextArgument> texts) {
+    if (!params.is_object()) params = foundation::OrderedJson::object();
+    for (const auto& [key, value] : texts) {
+        if (value) params[key] = *value;
+    }
+}
+
+foundation::OrderedJson OperationRules::texts(std::initializer_list<TextArgument> values) {
+    foundation::OrderedJson params = foundation::OrderedJson::object();
+    addTexts(params, values);
+    return params;
+}
+
 bool OperationRules::hasNextPage(const ResponseContainerModel& envelope) {
     return dataBool(envelope, "hasNextPage");
 }

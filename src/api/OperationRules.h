@@ -17,6 +17,7 @@
 // text for a cancelled request. An empty block is never called.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,6 +45,14 @@ public:
     static void call(const Block& block, Args&&... args) {
         if (block) block(std::forward<Args>(args)...);
     }
+
+    // --- building parameters from arguments -------------------------------------------------
+    using TextArgument = std::pair<const char*, const std::optional<std::string>&>;
+    // Adds the texts in order, leaving out the absent ones (a dictionary that is not an object
+    // becomes one first).
+    static void addTexts(foundation::OrderedJson& params, std::initializer_list<TextArgument> texts);
+    // A new dictionary of the present texts, in order.
+    static foundation::OrderedJson texts(std::initializer_list<TextArgument> values);
 
     // --- reading `data` -------------------------------------------------------------------
     // `data` mapped into T; nullopt when the reply had no object there.

@@ -1,10 +1,309 @@
 #include "api/ProfileOperations.h"
 
+#include <nlohmann/json.hpp>
+
 #include "api/OperationRules.h"
 #include "api/WebClient.h"
+#include "browse/HostInfo.h"
+#include "profile/ChangeLiveStartStatusRequestModel.h"
+#include "profile/ChangeToUserFocusStatusRequestModel.h"
+#include "profile/CurrentTagsRequestModel.h"
+#include "profile/EditUserInfoRequestModel.h"
+#include "profile/FeedBackOptionModel.h"
+#include "profile/FocusUser.h"
+#include "profile/FollowListRequestModel.h"
+#include "profile/InviteBannerModel.h"
+#include "profile/InviteInfoModel.h"
+#include "profile/NoticeUser.h"
+#include "profile/SubmitFeedbackRequestModel.h"
+#include "profile/SystemTagResponseModel.h"
+#include "shell/QVAPPSingleton.h"
+#include "shell/TagModel.h"
+#include "shell/UserBase.h"
+#include "shell/UserBaseInfo.h"
+#include "shell/UserInfo.h"
+#include "shell/UserMainPageData.h"
 
 namespace api {
 
-WebClient& ProfileOperations::client() { return static_cast<WebClient&>(*this); }
+using foundation::OrderedJson;
+using Rules = OperationRules;
+
+namespace {
+
+OrderedJson pageParameters(std::int64_t page) {
+    OrderedJson params;
+    WebClient::addPageParameter(params, page);
+    return params;
+}
+
+}  // namespace
+
+WebClient& ProfileOperations::client() {
+    return static_cast<WebClient&>(*this);
+}
+
+Task ProfileOperations::getUserMainPageData(
+    std::function<void(const Task&, const std::optional<shell::UserMainPageData>&)> success,
+    FailureBlock failure) {
+    return client().requestBody(
+        "/confined/getUserMainPageData", nullptr,
+        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataAs<shell::UserMainPageData>(reply));
+        }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::editUserProfile(const profile::EditUserInfoRequestModel& request,
+                                        std::function<void(const Task&, bool)> success,
+                                        FailureBlock failure) {
+    const OrderedJson params = parameterDictionary(request);
+    WebClient& web = client();
+    return web.requestBody(
+        "/confined/editMyInfo", &params,
+        Rules::msg(failure,
+                   [&web, success](const Task& editTask, const ResponseContainerModel&) {
+                       // The edit went through whatever the refresh brings: a record fetched
+                       // replaces the stored one, anything else leaves it (the store ignores an
+                       // empty record). A 401 on the fetch reaches neither block, like any 401.
+                       auto report = [editTask, success] { Rules::call(success, editTask, true); };
+                       web.getUserInfo(
+                           shell::QVAPPSingleton::instance().currentLoginUserId(),
+                           [report](const Task&, const std::optional<shell::UserInfo>& record) {
+                               shell::QVAPPSingleton::instance().setCurrentLoginUserInfo(record);
+                               report();
+                           },
+                           [report](const std::optional<std::string>&) { report(); });
+                   }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::getOtherUserBaseInfo(
+    const std::optional<std::string>& targetId,
+    std::function<void(const Task&, const std::optional<shell::UserBaseInfo>&)> success,
+    FailureBlock failure) {
+    OrderedJson params = OrderedJson::object();
+    if (targetId) params["targetId"] = *targetId;
+    return client().requestBody(
+        "/confined/getSimpleUserData", &params,
+        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataAs<shell::UserBaseInfo>(reply));
+        }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::changeToUserFocusStatus(
+    const profile::ChangeToUserFocusStatusRequestModel& request,
+    std::function<void(const Task&, std::int64_t status)> success, FailureBlock failure) {
+    const OrderedJson params = parameterDictionary(request);
+    return client().requestBody(
+        "/confined/editFollowingStatus", &params,
+        Rules::msg(failure,
+                   [success](const Task& task, const ResponseContainerModel& reply) {
+                       Rules::call(success, task, Rules::dataInteger(reply, "status"));
+                   }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::getMyFullFocus(
+    std::int64_t page, const profile::FollowListRequestModel& responeModel,
+    std::function<void(const Task&, const std::vector<profile::FocusUser>&, bool hasNextPage)>
+        success,
+    FailureBlock failure) {
+    OrderedJson params = parameterDictionary(responeModel);
+    WebClient::addPageParameter(params, page);
+    return client().requestBody(
+        "/confined/getFollowList", &params,
+        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataListAs<profile::FocusUser>(reply),
+                        Rules::hasNextPage(reply));
+        }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::changeLiveStartStatus(
+    const profile::ChangeLiveStartStatusRequestModel& request,
+    std::function<void(const Task&, bool flag)> success, FailureBlock failure) {
+    const OrderedJson params = parameterDictionary(request);
+    return client().requestBody(
+        "/confined/changeLiveStartStatus", &params,
+        Rules::flag([success](const Task& task, const ResponseContainerModel&, bool flag) {
+            Rules::call(success, task, flag);
+        }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::getMyLiveStartNotice(
+    std::int64_t page,
+    std::function<void(const Task&, const std::vector<profile::NoticeUser>&, bool hasNextPage)>
+        success,
+    FailureBlock failure) {
+    OrderedJson params = pageParameters(page);
+    if (const auto& userId = shell::QVAPPSingleton::instance().currentLoginUserId()) {
+        params["personId"] = *userId;
+    }
+    return client().requestBody(
+        "/confined/getMyLiveStartNotice", &params,
+        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataListAs<profile::NoticeUser>(reply),
+                        Rules::hasNextPage(reply));
+        }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::getSystemTags(
+    std::function<void(const Task&, const std::vector<profile::SystemTagResponseModel>&)> success,
+    FailureBlock failure) {
+    return client().requestBody(
+        "/confined/getSystemTags", nullptr,
+        Rules::msg(failure,
+                   [success](const Task& task, const ResponseContainerModel& reply) {
+                       Rules::call(success, task,
+                                   Rules::dataListAs<profile::SystemTagResponseModel>(reply));
+                   }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::getSettedTags(
+    const shell::UserBase& request,
+    std::function<void(const std::vector<shell::TagModel>&)> success, FailureBlock failure) {
+    const OrderedJson params = parameterDictionary(request);
+    return client().requestBody(
+        "/confined/getSettedTags", &params,
+        Rules::msg(failure,
+                   [success](const Task&, const ResponseContainerModel& reply) {
+                       Rules::call(success, Rules::dataListAs<shell::TagModel>(reply));
+                   }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::setMyTags(const profile::CurrentTagsRequestModel& request,
+                                  std::function<void()> success, FailureBlock failure) {
+    const OrderedJson params = parameterDictionary(request);
+    return client().requestBody(
+        "/confined/setMyTags", &params,
+        Rules::msg(failure,
+                   [success](const Task&, const ResponseContainerModel&) { Rules::call(success); }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::getOpinion(
+    std::function<void(const Task&, const std::vector<profile::FeedBackOptionModel>&)> success,
+    FailureBlock failure) {
+    return client().requestBody(
+        "/confined/getOpinion", nullptr,
+        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataListAs<profile::FeedBackOptionModel>(reply));
+        }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::submitFeedback(const profile::SubmitFeedbackRequestModel& request,
+                                       std::function<void(const Task&, bool flag)> success,
+                                       FailureBlock failure) {
+    const OrderedJson params = parameterDictionary(request);
+    return client().requestBody(
+        "/confined/feedback", &params,
+        Rules::flag([success](const Task& task, const ResponseContainerModel&, bool flag) {
+            Rules::call(success, task, flag);
+        }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::getLivingFocus(
+    std::int64_t page,
+    std::function<void(const Task&, const std::vector<browse::HostInfo>&, bool hasNextPage)>
+        success,
+    FailureBlock failure) {
+    const OrderedJson params = pageParameters(page);
+    return client().requestBody(
+        "/confined/getLivingFocus", &params,
+        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataListAs<browse::HostInfo>(reply),
+                        Rules::hasNextPage(reply));
+        }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::getMyFans(
+    std::int64_t page,
+    std::function<void(const Task&, const std::vector<profile::FocusUser>&, bool hasNextPage)>
+        success,
+    FailureBlock failure) {
+    const OrderedJson params = pageParameters(page);
+    return client().requestBody(
+        "/confined/getMyFans", &params,
+        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataListAs<profile::FocusUser>(reply),
+                        Rules::hasNextPage(reply));
+        }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::getCharacterTags(
+    std::int64_t page, std::function<void(const Task&, const foundation::JsonValue&)> success,
+    FailureBlock failure) {
+    const OrderedJson params = pageParameters(page);
+    return client().requestBody(
+        "/confined/getCharacterTags", &params,
+        Rules::msg(failure,
+                   [success](const Task& task, const ResponseContainerModel& reply) {
+                       Rules::call(success, task,
+                                   foundation::JsonValue(reply.data.member("dataList")));
+                   }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::getHottestTags(
+    std::function<void(const Task&, const std::vector<shell::TagModel>&)> success,
+    FailureBlock failure) {
+    return client().requestBody(
+        "/confined/getHottestTags", nullptr,
+        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataArrayAs<shell::TagModel>(reply));
+        }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::getInviteBanner(
+    std::function<void(const Task&, const std::vector<profile::InviteBannerModel>&)> success,
+    FailureBlock failure) {
+    return client().requestBody(
+        "/confined/getInviteBanner", nullptr,
+        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataArrayAs<profile::InviteBannerModel>(reply));
+        }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::getInviteInfo(
+    std::function<void(const Task&, const std::optional<profile::InviteInfoModel>&)> success,
+    FailureBlock failure) {
+    return client().requestBody(
+        "/confined/getInviteInfo", nullptr,
+        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataAs<profile::InviteInfoModel>(reply));
+        }),
+        Rules::transportFailure(failure));
+}
+
+Task ProfileOperations::addMyTag(const OrderedJson& parameters, std::function<void()> success,
+                                 FailureBlock failure) {
+    return addMyTagWith([&parameters](OrderedJson& out) { out = parameters; }, std::move(success),
+                        std::move(failure));
+}
+
+Task ProfileOperations::addMyTagWith(const std::function<void(OrderedJson&)>& writeParameters,
+                                     std::function<void()> success, FailureBlock failure) {
+    OrderedJson params = OrderedJson::object();
+    writeParameters(params);
+    // A refusal is reported with the server's text: a caller waiting on one of the two blocks
+    // would otherwise wait for ever.
+    return client().requestBody(
+        "/confined/addMyTag", &params,
+        Rules::msg(failure,
+                   [success](const Task&, const ResponseContainerModel&) { Rules::call(success); }),
+        Rules::transportFailure(failure));
+}
 
 }  // namespace api

@@ -1,10 +1,241 @@
 #include "api/WalletOperations.h"
 
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "api/BaseRequest.h"
 #include "api/OperationRules.h"
 #include "api/WebClient.h"
+#include "live/GiftRecord.h"
+#include "wallet/ALiPayResponseModel.h"
+#include "wallet/BankInfo.h"
+#include "wallet/BindingBankCardRequestModel.h"
+#include "wallet/CashAccAmts.h"
+#include "wallet/ConsumeRecord.h"
+#include "wallet/FindDealPswRequestModel.h"
+#include "wallet/ModifyDealPswRequestModel.h"
+#include "wallet/MyBankCardInfoModel.h"
+#include "wallet/MyWalletInfo.h"
+#include "wallet/MyWithDrawLimit.h"
+#include "wallet/RechargeRecord.h"
+#include "wallet/WeChatPayResponseModel.h"
+#include "wallet/WithDrawRecord.h"
 
 namespace api {
 
-WebClient& WalletOperations::client() { return static_cast<WebClient&>(*this); }
+namespace {
+
+using Rules = OperationRules;
+
+// The record mapped from `data`.
+template <class Model>
+Rules::Accepted record(WalletOperations::WalletRecordBlock<Model> success) {
+    return
+        [success = std::move(success)](const Task& task, const ResponseContainerModel& envelope) {
+            Rules::call(success, task, Rules::dataAs<Model>(envelope));
+        };
+}
+
+// The list under "dataList" in `data` and "hasNextPage".
+template <class Model>
+Rules::Accepted page(WalletOperations::WalletPageBlock<Model> success) {
+    return
+        [success = std::move(success)](const Task& task, const ResponseContainerModel& envelope) {
+            Rules::call(success, task, Rules::dataListAs<Model>(envelope),
+                        Rules::hasNextPage(envelope));
+        };
+}
+
+// The list under "dataList" in `data`.
+template <class Model>
+Rules::Accepted list(WalletOperations::WalletListBlock<Model> success) {
+    return
+        [success = std::move(success)](const Task& task, const ResponseContainerModel& envelope) {
+            Rules::call(success, task, Rules::dataListAs<Model>(envelope));
+        };
+}
+
+Rules::Accepted done(WalletOperations::WalletDoneBlock success) {
+    return [success = std::move(success)](const Task& task, const ResponseContainerModel&) {
+        Rules::call(success, task, true);
+    };
+}
+
+Rules::Accepted nothing(WalletOperations::WalletNothingBlock success) {
+    return [success = std::move(success)](const Task&, const ResponseContainerModel&) {
+        Rules::call(success);
+    };
+}
+
+Rules::FlagStep passFlag(WalletOperations::WalletFlagBlock success) {
+    return [success = std::move(success)](const Task& task, const ResponseContainerModel&,
+                                          bool flag) { Rules::call(success, task, flag); };
+}
+
+foundation::OrderedJson pageParameters(std::int64_t pageNumber) {
+    foundation::OrderedJson params = foundation::OrderedJson::object();
+    WebClient::addPageParameter(params, pageNumber);
+    return params;
+}
+
+}  // namespace
+
+WebClient& WalletOperations::client() {
+    return static_cast<WebClient&>(*this);
+}
+
+Task WalletOperations::getMyWalletInfo(WalletRecordBlock<wallet::MyWalletInfo> success,
+                                       FailureBlock failure) {
+    return client().requestBody("/confined/getMyWalletInfo", nullptr,
+                                Rules::always(record(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::getCashAccAmts(WalletRecordBlock<wallet::CashAccAmts> success,
+                                      FailureBlock failure) {
+    return client().requestBody("/confined/getCashAccAmts", nullptr,
+                                Rules::msg(failure, record(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::getMyConsumeRecord(std::int64_t pageNumber,
+                                          WalletPageBlock<wallet::ConsumeRecord> success,
+                                          FailureBlock failure) {
+    const auto params = pageParameters(pageNumber);
+    return client().requestBody("/confined/getMyConsumeRecord", &params,
+                                Rules::always(page(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::getMyRechargeRecord(std::int64_t pageNumber,
+                                           WalletPageBlock<wallet::RechargeRecord> success,
+                                           FailureBlock failure) {
+    const auto params = pageParameters(pageNumber);
+    return client().requestBody("/confined/chargeDetail", &params,
+                                Rules::always(page(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::getMyWithDrawRecord(std::int64_t pageNumber,
+                                           WalletPageBlock<wallet::WithDrawRecord> success,
+                                           FailureBlock failure) {
+    const auto params = pageParameters(pageNumber);
+    return client().requestBody("/confined/withdrawRecords", &params,
+                                Rules::always(page(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::getReceiveGiftList(WalletListBlock<live::GiftRecord> success,
+                                          FailureBlock failure) {
+    return client().requestBody("/confined/getRevGiftList", nullptr,
+                                Rules::always(list(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::iapOrderInfo(std::optional<std::string> jsonStr,
+                                    std::optional<std::string> base64, WalletNothingBlock success,
+                                    FailureBlock failure) {
+    foundation::OrderedJson params = foundation::OrderedJson::object();
+    if (jsonStr) params["jsonStr"] = std::move(*jsonStr);
+    if (base64) params["base64"] = std::move(*base64);
+    return client().requestBody("/confined/iapOrderInfo", &params,
+                                Rules::msg(failure, nothing(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::withdrawCash(std::optional<std::string> amount,
+                                    std::optional<std::string> dealPwd, WalletNothingBlock success,
+                                    FailureBlock failure) {
+    foundation::OrderedJson params = foundation::OrderedJson::object();
+    if (amount) params["amount"] = std::move(*amount);
+    if (dealPwd) params["dealPwd"] = std::move(*dealPwd);
+    return client().requestBody("/confined/withdrawCash", &params,
+                                Rules::msg(failure, nothing(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::getMineBankCard(WalletRecordBlock<wallet::MyBankCardInfoModel> success,
+                                       FailureBlock failure) {
+    return client().requestBody("/confined/myBankCard", nullptr,
+                                Rules::always(record(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::getBankList(WalletListBlock<wallet::BankInfo> success,
+                                   FailureBlock failure) {
+    return client().requestBody("/confined/bankList", nullptr,
+                                Rules::always(list(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::bindingBankCard(const wallet::BindingBankCardRequestModel& request,
+                                       WalletFlagBlock success, FailureBlock failure) {
+    const auto params = parameterDictionary(request);
+    return client().requestBody("/confined/bindingBankCard", &params,
+                                Rules::flag(passFlag(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::removeBankCard(WalletFlagBlock success, FailureBlock failure) {
+    return client().requestBody("/confined/removeBankCard", nullptr,
+                                Rules::flag(passFlag(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::isFirstModifyDealPwd(WalletFlagBlock success, FailureBlock failure) {
+    return client().requestBody(
+        "/confined/isFirstModifyDealPwd", nullptr,
+        Rules::always([success = std::move(success)](const Task& task,
+                                                     const ResponseContainerModel& envelope) {
+            Rules::call(success, task, !Rules::dataBool(envelope, "isFirst"));
+        }),
+        Rules::transportFailure(failure));
+}
+
+Task WalletOperations::modifyDealPsw(const wallet::ModifyDealPswRequestModel& request,
+                                     WalletDoneBlock success, FailureBlock failure) {
+    const auto params = parameterDictionary(request);
+    return client().requestBody("/confined/resetDealPsw", &params,
+                                Rules::msg(failure, done(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::findDealPsw(const wallet::FindDealPswRequestModel& request,
+                                   WalletDoneBlock success, FailureBlock failure) {
+    const auto params = parameterDictionary(request);
+    return client().requestBody("/confined/findDealPsw", &params,
+                                Rules::msg(failure, done(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::getMyWithDrawLimit(WalletRecordBlock<wallet::MyWithDrawLimit> success,
+                                          FailureBlock failure) {
+    return client().requestBody("/confined/getMyWithDrawLimit", nullptr,
+                                Rules::always(record(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::setDealPsw(const foundation::OrderedJson& parameters,
+                                  WalletFlagBlock success, FailureBlock failure) {
+    return client().requestBody("/confined/setDealPsw", &parameters,
+                                Rules::flag(passFlag(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::wechatpay(const foundation::OrderedJson& parameters,
+                                 WalletRecordBlock<wallet::WeChatPayResponseModel> success,
+                                 FailureBlock failure) {
+    return client().requestBody("/confined/wechatpay", &parameters,
+                                Rules::msg(failure, record(std::move(success))),
+                                Rules::transportFailure(failure));
+}
+
+Task WalletOperations::alipay(const foundation::OrderedJson& parameters,
+                              WalletRecordBlock<wallet::ALiPayResponseModel> success,
+                              FailureBlock failure) {
+    return client().requestBody("/confined/alipay", &parameters,
+                                Rules::msg(failure, record(std::move(success))),
+                                Rules::transportFailure(failure));
+}
 
 }  // namespace api

@@ -1,8 +1,45 @@
 #pragma once
 
-// The server's wallet and payment operations, as methods of WebClient (which derives from this class).
+// The server's wallet and payment operations, as methods of WebClient (which derives from this
+// class): balances, spending, recharge and withdrawal records, received gifts, store purchase
+// reports, cash withdrawal, the bank card and the trade password. None changes any state of
+// the client.
+//
+// Every operation returns the started task. Operations that hand over a record or a list run
+// their success block for a refusal too (with nullopt, an empty list, false for hasNextPage);
+// the others pass the server's `msg` to the failure block, except those that hand over the
+// envelope's `success` flag itself. Transport failures reach the failure block with the
+// transport's description (nullopt for a cancelled request); an HTTP 401 reply reaches neither
+// block. An empty block is never called.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "api/ApiTypes.h"
+#include "foundation/Json.h"
+
+namespace live {
+struct GiftRecord;
+}  // namespace live
+
+namespace wallet {
+struct ALiPayResponseModel;
+struct BankInfo;
+struct BindingBankCardRequestModel;
+struct CashAccAmts;
+struct ConsumeRecord;
+struct FindDealPswRequestModel;
+struct ModifyDealPswRequestModel;
+struct MyBankCardInfoModel;
+struct MyWalletInfo;
+struct MyWithDrawLimit;
+struct RechargeRecord;
+struct WeChatPayResponseModel;
+struct WithDrawRecord;
+}  // namespace wallet
 
 namespace api {
 
@@ -10,6 +47,86 @@ class WebClient;
 
 class WalletOperations {
 public:
+    // One record mapped from `data` (nullopt when there was none).
+    template <class Model>
+    using WalletRecordBlock = std::function<void(const Task&, const std::optional<Model>&)>;
+    // One page of a record list and whether another page follows.
+    template <class Model>
+    using WalletPageBlock =
+        std::function<void(const Task&, const std::vector<Model>&, bool hasNextPage)>;
+    // An unpaged list.
+    template <class Model>
+    using WalletListBlock = std::function<void(const Task&, const std::vector<Model>&)>;
+    // The task and true: the server carried the operation out.
+    using WalletDoneBlock = std::function<void(const Task&, bool done)>;
+    // The task and a yes/no answer (the envelope's `success`, or a value the row names).
+    using WalletFlagBlock = std::function<void(const Task&, bool flag)>;
+    // No arguments.
+    using WalletNothingBlock = std::function<void()>;
+
+    // "/confined/getMyWalletInfo": the wallet summary, whatever `success` says.
+    Task getMyWalletInfo(WalletRecordBlock<wallet::MyWalletInfo> success, FailureBlock failure);
+    // "/confined/getCashAccAmts": the cash figures. Refusal: the server's `msg`.
+    Task getCashAccAmts(WalletRecordBlock<wallet::CashAccAmts> success, FailureBlock failure);
+
+    // Record lists, one page of 20 ("p" = page, "size" = 20), whatever `success` says.
+    // "/confined/getMyConsumeRecord".
+    Task getMyConsumeRecord(std::int64_t page, WalletPageBlock<wallet::ConsumeRecord> success,
+                            FailureBlock failure);
+    // "/confined/chargeDetail".
+    Task getMyRechargeRecord(std::int64_t page, WalletPageBlock<wallet::RechargeRecord> success,
+                             FailureBlock failure);
+    // "/confined/withdrawRecords".
+    Task getMyWithDrawRecord(std::int64_t page, WalletPageBlock<wallet::WithDrawRecord> success,
+                             FailureBlock failure);
+    // "/confined/getRevGiftList": every received gift in one list (no paging), whatever
+    // `success` says.
+    Task getReceiveGiftList(WalletListBlock<live::GiftRecord> success, FailureBlock failure);
+
+    // "/confined/iapOrderInfo" with {"jsonStr", "base64"} (absent values left out): reports a
+    // completed store purchase. Refusal: the server's `msg`.
+    Task iapOrderInfo(std::optional<std::string> jsonStr, std::optional<std::string> base64,
+                      WalletNothingBlock success, FailureBlock failure);
+    // "/confined/withdrawCash" with {"amount", "dealPwd"} as given (absent values left out).
+    // Refusal: the server's `msg`.
+    Task withdrawCash(std::optional<std::string> amount, std::optional<std::string> dealPwd,
+                      WalletNothingBlock success, FailureBlock failure);
+
+    // "/confined/myBankCard": the bound card, whatever `success` says.
+    Task getMineBankCard(WalletRecordBlock<wallet::MyBankCardInfoModel> success,
+                         FailureBlock failure);
+    // "/confined/bankList": the banks under "dataList", whatever `success` says.
+    Task getBankList(WalletListBlock<wallet::BankInfo> success, FailureBlock failure);
+    // "/confined/bindingBankCard": the envelope's `success`; the caller decides what false means.
+    Task bindingBankCard(const wallet::BindingBankCardRequestModel& request,
+                         WalletFlagBlock success, FailureBlock failure);
+    // "/confined/removeBankCard": the envelope's `success`.
+    Task removeBankCard(WalletFlagBlock success, FailureBlock failure);
+
+    // "/confined/isFirstModifyDealPwd": true unless the server says "isFirst" is true, whatever
+    // `success` says.
+    Task isFirstModifyDealPwd(WalletFlagBlock success, FailureBlock failure);
+    // "/confined/resetDealPsw": sets the trade password the first time, or changes it.
+    // Refusal: the server's `msg`.
+    Task modifyDealPsw(const wallet::ModifyDealPswRequestModel& request, WalletDoneBlock success,
+                       FailureBlock failure);
+    // "/confined/findDealPsw": recovers the trade password with an SMS code. Refusal: the
+    // server's `msg`.
+    Task findDealPsw(const wallet::FindDealPswRequestModel& request, WalletDoneBlock success,
+                     FailureBlock failure);
+
+    // "/confined/getMyWithDrawLimit": the withdrawal limits, whatever `success` says.
+    Task getMyWithDrawLimit(WalletRecordBlock<wallet::MyWithDrawLimit> success,
+                            FailureBlock failure);
+    // "/confined/setDealPsw" with the parameters given: the envelope's `success`.
+    Task setDealPsw(const foundation::OrderedJson& parameters, WalletFlagBlock success,
+                    FailureBlock failure);
+    // "/confined/wechatpay" with the parameters given: the order. Refusal: the server's `msg`.
+    Task wechatpay(const foundation::OrderedJson& parameters,
+                   WalletRecordBlock<wallet::WeChatPayResponseModel> success, FailureBlock failure);
+    // "/confined/alipay" with the parameters given: the order. Refusal: the server's `msg`.
+    Task alipay(const foundation::OrderedJson& parameters,
+                WalletRecordBlock<wallet::ALiPayResponseModel> success, FailureBlock failure);
 
 protected:
     WalletOperations() = default;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "api/BaseRequest.h"
+#include "foundation/ModelMapper.h"
+
+namespace profile {
+
+// Request of the follow lists ("/confined/getFollowList"); its keys tell which list is meant
+// and the paging keys are added to it.
+struct FollowListRequestModel : api::BaseRequest {
+    std::optional<std::string> type;
+    std::optional<std::string> live;
+    std::optional<std::string> personId;
+
+    static void describe(foundation::ModelMapper::Fields<FollowListRequestModel>& f);
+};
+
+}  // namespace profile

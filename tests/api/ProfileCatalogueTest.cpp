@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/ProfileTaskCatalogueRows.h"
+#include "browse/HostInfo.h"
+#include "foundation/NotificationCenter.h"
+#include "profile/ChangeLiveStartStatusRequestModel.h"
+#include "profile/ChangeToUserFocusStatusRequestModel.h"
+#include "profile/CurrentTagsRequestModel.h"
+#include "profile/EditUserInfoRequestModel.h"
+#include "profile/FeedBackOptionModel.h"
+#include "profile/FocusUser.h"
+#include "profile/FollowListRequestModel.h"
+#include "profile/InviteBannerModel.h"
+#include "profile/InviteInfoModel.h"
+#include "profile/NoticeUser.h"
+#include "profile/SubmitFeedbackRequestModel.h"
+#include "profile/SystemTagResponseModel.h"
+#include "shell/NotificationNames.h"
+#include "shell/QVAPPSingleton.h"
+#include "shell/TagModel.h"
+#include "shell/UserBase.h"
+#include "shell/UserBaseInfo.h"
+#include "shell/UserInfo.h"
+#include "shell/UserMainPageData.h"
+
+namespace {
+
+using namespace profile_task_rows;
+using foundation::OrderedJson;
+
+// Every field of each reply model, in declaration order, as the mapper writes it back.
+const std::string kMainPage =
+    R"({"charm":"5","levelInfo":{},"honour":"h","account":"acc","nickName":"N","gender":1,)"
+    R"("tags":[{"tagId":"t1"}],"area":"A","age":20,"constellation":"C","hobby":"H",)"
+    R"("signLine":"S","publishScore":4.5,"receivingScore":3.5})";
+const std::string kBaseInfo =
+    R"({"userId":"u3","sigLine":"s","gender":1,"name":"C","avatar":"c.png","level":2,)"
+    R"("location":"L","uno":"9","txIdentifier":"tx","followingCount":1,"followerCount":2,)"
+    R"("isFollowed":true,"text":"t","type":2})";
+const std::string kFocusUser =
+    R"({"userId":"u1","avatar":"a.png","coverUrl":"c.png","viewerCount":"12","name":"Ann",)"
+    R"("signLine":"hi","gender":1,"levelInfo":{},"focusStatus":2,"live":"1","location":"SH",)"
+    R"("level":3,"isFollowed":true,"canSelect":true})";
+const std::string kNoticeUser = R"({"userId":"u2","name":"Bo","avatar":"b.png"})";
+const std::string kTag = R"({"tagId":"t1","tagName":"开朗","tagIndex":1})";
+const std::string kSystemTags = R"({"tagCategoryName":"性格","tagList":[)" + kTag + "]}";
+const std::string kOption = R"({"optionId":"o1","optionDescription":"卡顿"})";
+const std::string kHost =
+    R"({"name":"H","avatar":"h.png","userId":"h1","title":"T","coverUrl":"c.png","roomId":"r1",)"
+    R"("location":"BJ","living":true,"secret":true,"viewerCount":9})";
+const std::string kBanner = R"({"bannerImageUrl":"i.png","redirectUrl":"http://x"})";
+const std::string kInvite = R"({"barcodeImageUrl":"q.png","extendCode":"E1"})";
+
+shell::TagModel sampleTag() {
+    shell::TagModel tag;
+    tag.tagId = "t1";
+    tag.tagName = "开朗";
+    tag.tagIndex = 1;
+    return tag;
+}
+
+class ProfileCatalogueTest : public CatalogueRowTest {
+protected:
+    void SetUp() override {
+        CatalogueRowTest::SetUp();
+        shell::QVAPPSingleton::instance().cacheUserIDAndTicket("10086", "tk");
+    }
+
+    // The record the profile edit's refresh fetches.
+    static std::string userData(const std::string& name) {
+        return R"({"success":true,"data":{"userId":"10086","name":")" + name + R"("}})";
+    }
+    static std::optional<std::string> storedName() {
+        const auto& info = shell::QVAPPSingleton::instance().currentLoginUserInfo();
+        return info ? info->name : std::nullopt;
+    }
+};
+
+TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
+    server.reply(serverPath("/confined/getUserData"), Reply::json(userData("新名字")));
+    auto listOf = [](const std::string& element) { return "task | [" + element + "] | true"; };
+    const std::string emptyList = "task | [] | false";
+
+    const std::vector<Row> rows = {
+        {.name = "own main page",
+         .path = "/confined/getUserMainPageData",
+         .start = [](WebClient& c,
+                     Record& r) { return c.getUserMainPageData(r.success(), r.failure()); },
+         .body = "{}",
+         .rule = Rule::Always,
+         .data = kMainPage,
+         .accepted = "task | " + kMainPage,
+         .empty = "task | nil"},
+        {.name = "profile edit (every key, \"hoby\" as spelled)",
+         .path = "/confined/editMyInfo",
+         .start =
+             [](WebClient& c, Record& r) {
+                 profile::EditUserInfoRequestModel m;
+                 m.name = "n";
+                 m.avatar = "a";
+                 m.birth = "2000-01-01";
+                 m.coverUrl = "c";
+                 m.age = "25";
+                 m.hoby = "h";
+                 m.signLine = "s";
+                 m.constellation = "co";
+                 m.areaId = "1";
+                 m.provId = "2";
+                 m.cityName = "cn";
+                 m.cityId = "3";
+                 m.provName = "pn";
+                 m.areaName = "an";
+                 return c.editUserProfile(m, r.success(), r.failure());
+             },
+         .body = R"({"name":"n","avatar":"a","birth":"2000-01-01","coverUrl":"c","age":"25",)"
+                 R"("hoby":"h","signLine":"s","constellation":"co","areaId":"1","provId":"2",)"
+                 R"("cityName":"cn","cityId":"3","provName":"pn","areaName":"an"})",
+         .accepted = "task | true",
+         .empty = "task | true"},
+        {.name = "another user's short record",
+         .path = "/confined/getSimpleUserData",
+         .start = [](WebClient& c,
+                     Record& r) { return c.getOtherUserBaseInfo("u3", r.success(), r.failure()); },
+         .body = R"({"targetId":"u3"})",
+         .rule = Rule::Always,
+         .data = kBaseInfo,
+         .accepted = "task | " + kBaseInfo,
+         .empty = "task | nil"},
+        {.name = "follow",
+         .path = "/confined/editFollowingStatus",
+         .start =
+             [](WebClient& c, Record& r) {
+                 profile::ChangeToUserFocusStatusRequestModel m;
+                 m.targetId = "u3";
+                 m.action = 1;
+                 return c.changeToUserFocusStatus(m, r.success(), r.failure());
+             },
+         .body = R"({"targetId":"u3","action":1})",
+         .data = R"({"status":1})",
+         .accepted = "task | 1",
+         .empty = "task | 0"},
+        {.name = "follow list: the request's keys, then the page keys",
+         .path = "/confined/getFollowList",
+         .start =
+             [](WebClient& c, Record& r) {
+                 profile::FollowListRequestModel m;
+                 m.type = "1";
+                 m.live = "0";
+                 m.personId = "u9";
+                 return c.getMyFullFocus(2, m, r.success(), r.failure());
+             },
+         .body = R"({"type":"1","live":"0","personId":"u9","p":2,"size":20})",
+         .rule = Rule::Always,
+         .data = pageOf(kFocusUser),
+         .accepted = listOf(kFocusUser),
+         .empty = emptyList},
+        {.name = "live-start reminder switch",
+         .path = "/confined/changeLiveStartStatus",
+         .start =
+             [](WebClient& c, Record& r) {
+                 profile::ChangeLiveStartStatusRequestModel m;
+                 m.targetUserId = "h1";
+                 m.status = 1;
+                 return c.changeLiveStartStatus(m, r.success(), r.failure());
+             },
+         .body = R"({"targetUserId":"h1","status":1})",
+         .rule = Rule::Flag},
+        {.name = "own live-start reminders: the signed-in user as personId",
+         .path = "/confined/getMyLiveStartNotice",
+         .start = [](WebClient& c,
+                     Record& r) { return c.getMyLiveStartNotice(1, r.success(), r.failure()); },
+         .body = R"({"p":1,"size":20,"personId":"10086"})",
+         .rule = Rule::Always,
+         .data = pageOf(kNoticeUser),
+         .accepted = listOf(kNoticeUser),
+         .empty = emptyList},
+        {.name = "system tag catalogue",
+         .path = "/confined/getSystemTags",
+         .start = [](WebClient& c, Record& r) { return c.getSystemTags(r.success(), r.failure()); },
+         .body = "{}",
+         .data = R"({"dataList":[)" + kSystemTags + "]}",
+         .accepted = "task | [" + kSystemTags + "]",
+         .empty = "task | []"},
+        {.name = "a user's tags: the list without the task",
+         .path = "/confined/getSettedTags",
+         .start =
+             [](WebClient& c, Record& r) {
+                 shell::UserBase m;
+                 m.ownerId = "u3";
+                 return c.getSettedTags(m, r.success(), r.failure());
+             },
+         .body = R"({"ownerId":"u3"})",
+         .data = R"({"dataList":[)" + kTag + "]}",
+         .accepted = "[" + kTag + "]",
+         .empty = "[]"},
+        {.name = "set own tags: tags as objects",
+         .path = "/confined/setMyTags",
+         .start =
+             [](WebClient& c, Record& r) {
+                 profile::CurrentTagsRequestModel m;
+                 m.tagArray = std::vector<shell::TagModel>{sampleTag()};
+                 return c.setMyTags(m, r.success(), r.failure());
+             },
+         .body = R"({"tagArray":[)" + kTag + "]}",
+         .accepted = "called",
+         .empty = "called"},
+        {.name = "feedback categories",
+         .path = "/confined/getOpinion",
+         .start = [](WebClient& c, Record& r) { return c.getOpinion(r.success(), r.failure()); },
+         .body = "{}",
+         .rule = Rule::Always,
+         .data = R"({"dataList":[)" + kOption + "]}",
+         .accepted = "task | [" + kOption + "]",
+         .empty = "task | []"},
+        {.name = "feedback",
+         .path = "/confined/feedback",
+         .start =
+             [](WebClient& c, Record& r) {
+                 profile::SubmitFeedbackRequestModel m;
+                 m.optionId = "o1";
+                 m.content = "太卡";
+                 return c.submitFeedback(m, r.success(), r.failure());
+             },
+         .body = R"({"optionId":"o1","content":"太卡"})",
+         .rule = Rule::Flag},
+        {.name = "followed hosts that are live",
+         .path = "/confined/getLivingFocus",
+         .start = [](WebClient& c,
+                     Record& r) { return c.getLivingFocus(1, r.success(), r.failure()); },
+         .body = R"({"p":1,"size":20})",
+         .rule = Rule::Always,
+         .data = pageOf(kHost),
+         .accepted = listOf(kHost),
+         .empty = emptyList},
+        {.name = "fans",
+         .path = "/confined/getMyFans",
+         .start = [](WebClient& c, Record& r) { return c.getMyFans(3, r.success(), r.failure()); },
+         .body = R"({"p":3,"size":20})",
+         .rule = Rule::Always,
+         .data = pageOf(kFocusUser),
+         .accepted = listOf(kFocusUser),
+         .empty = emptyList},
+        {.name = "character tags: the list as it came",
+         .path = "/confined/getCharacterTags",
+         .start = [](WebClient& c,
+                     Record& r) { return c.getCharacterTags(1, r.success(), r.failure()); },
+         .body = R"({"p":1,"size":20})",
+         .data = R"({"dataList":[{"any":1},"x"],"hasNextPage":true})",
+         .accepted = R"(task | [{"any":1},"x"])",
+         .empty = "task | nil"},
+        {.name = "hottest tags: `data` itself is the list",
+         .path = "/confined/getHottestTags",
+         .start = [](WebClient& c,
+                     Record& r) { return c.getHottestTags(r.success(), r.failure()); },
+         .body = "{}",
+         .rule = Rule::Always,
+         .data = "[" + kTag + "]",
+         .accepted = "task | [" + kTag + "]",
+         .empty = "task | []"},
+        {.name = "invitation banners: `data` itself is the list",
+         .path = "/confined/getInviteBanner",
+         .start = [](WebClient& c,
+                     Record& r) { return c.getInviteBanner(r.success(), r.failure()); },
+         .body = "{}",
+         .rule = Rule::Always,
+         .data = "[" + kBanner + "]",
+         .accepted = "task | [" + kBanner + "]",
+         .empty = "task | []"},
+        {.name = "invitation data",
+         .path = "/confined/getInviteInfo",
+         .start = [](WebClient& c, Record& r) { return c.getInviteInfo(r.success(), r.failure()); },
+         .body = "{}",
+         .rule = Rule::Always,
+         .data = kInvite,
+         .accepted = "task | " + kInvite,
+         .empty = "task | nil"},
+        {.name = "own tag from a request model: a refusal reaches the failure block",
+         .path = "/confined/addMyTag",
+         .start =
+             [](WebClient& c, Record& r) {
+                 shell::TagModel tag;
+                 tag.tagName = "新";
+                 return c.addMyTag(tag, r.success(), r.failure());
+             },
+         .body = R"({"tagName":"新","tagIndex":0})",
+         .accepted = "called",
+         .empty = "called"},
+        {.name = "own tag from a dictionary",
+         .path = "/confined/addMyTag",
+         .start =
+             [](WebClient& c, Record& r) {
+                 OrderedJson params;
+                 params["tag"] = "x";
+                 return c.addMyTag(params, r.success(), r.failure());
+             },
+         .body = R"({"tag":"x"})",
+         .accepted = "called",
+         .empty = "called"},
+    };
+    runRows(rows);
+}
+
+TEST_F(ProfileCatalogueTest, GuestCallsCarryNoSessionAndNoPersonId) {
+    shell::QVAPPSingleton::instance().logOut();
+    const std::string path = "/confined/getMyLiveStartNotice";
+    server.reply(serverPath(path), Reply::json(R"({"success":true})"));
+    Record record;
+    record.returned = client->getMyLiveStartNotice(1, record.success(), record.failure());
+    ASSERT_TRUE(loop().runUntil([&] { return record.done(); }, kWait));
+    const auto requests = server.requestsFor(serverPath(path));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].body, R"({"p":1,"size":20})");
+    EXPECT_FALSE(requests[0].hasHeader("userId"));
+    EXPECT_FALSE(requests[0].hasHeader("ticket"));
+    EXPECT_EQ(record.received, "task | [] | false");
+}
+
+// The edit reports success once the own record has been fetched again; what the fetch brings
+// decides only what the session store keeps.
+TEST_F(ProfileCatalogueTest, ProfileEditRefreshesTheStoredRecordBeforeReportingSuccess) {
+    struct Case {
+        const char* name;
+        Reply fetchReply;
+        std::optional<std::string> storedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"record fetched: it replaces the stored one", Reply::json(userData("新名字")), "新名字"},
+        {"fetch refused without data: the stored record stays",
+         Reply::json(R"({"success":false,"msg":"no"})"), "旧名字"},
+        {"fetch answered with a record without a user id: the stored record stays",
+         Reply::json(R"({"success":true,"data":{"name":"无名"}})"), "旧名字"},
+        {"fetch fails in the transport: the stored record stays", Reply::json("{}", 500), "旧名字"},
+    };
+    const std::string editPath = serverPath("/confined/editMyInfo");
+    const std::string fetchPath = serverPath("/confined/getUserData");
+    server.reply(editPath, Reply::json(R"({"success":true})"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell::UserInfo old;
+        old.userId = "10086";
+        old.name = "旧名字";
+        shell::QVAPPSingleton::instance().setCurrentLoginUserInfo(old);
+        server.clearRequests();
+        server.replyOnce(fetchPath, c.fetchReply);
+
+        profile::EditUserInfoRequestModel edit;
+        edit.areaId = "310101";
+        Record record;
+        std::optional<std::string> storedAtSuccess;
+        record.returned = client->editUserProfile(
+            edit,
+            [&](const Task& task, bool done) {
+                storedAtSuccess = storedName();
+                record.got(task, done);
+            },
+            record.failure());
+        ASSERT_TRUE(loop().runUntil([&] { return record.done(); }, kWait));
+        runUntilIdle();
+
+        EXPECT_EQ(record.successes, 1);
+        EXPECT_EQ(record.failures, 0);
+        EXPECT_EQ(record.received, "task | true");  // the edit's own task
+        EXPECT_EQ(storedAtSuccess, c.storedAfter);
+        EXPECT_EQ(storedName(), c.storedAfter);
+        const auto edits = server.requestsFor(editPath);
+        ASSERT_EQ(edits.size(), 1u);
+        EXPECT_EQ(edits[0].body, R"({"areaId":"310101"})");
+        const auto fetches = server.requestsFor(fetchPath);
+        ASSERT_EQ(fetches.size(), 1u);
+        EXPECT_EQ(nlohmann::json::parse(fetches[0].body).value("targetUserId", ""), "10086");
+    }
+}
+
+TEST_F(ProfileCatalogueTest, RefusedProfileEditFetchesNothing) {
+    server.reply(serverPath("/confined/editMyInfo"),
+                 Reply::json(R"({"success":false,"msg":"昵称已存在"})"));
+    Record record;
+    record.returned = client->editUserProfile(profile::EditUserInfoRequestModel{}, record.success(),
+                                              record.failure());
+    ASSERT_TRUE(loop().runUntil([&] { return record.done(); }, kWait));
+    runUntilIdle();
+    EXPECT_EQ(record.successes, 0);
+    EXPECT_EQ(record.failureText, "昵称已存在");
+    EXPECT_TRUE(server.requestsFor(serverPath("/confined/getUserData")).empty());
+}
+
+TEST_F(ProfileCatalogueTest, ProfileEditWhoseRefreshMeets401ReportsNothing) {
+    server.reply(serverPath("/confined/editMyInfo"), Reply::json(R"({"success":true})"));
+    server.reply(serverPath("/confined/getUserData"), Reply::json("{}", 401));
+    int relogins = 0;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        shell::kUserShouldReLoginNotificationIdentifier,
+        [&](const foundation::Notification&) { ++relogins; });
+
+    Record record;
+    record.returned = client->editUserProfile(profile::EditUserInfoRequestModel{}, record.success(),
+                                              record.failure());
+    ASSERT_TRUE(loop().runUntil([&] { return relogins > 0; }, kWait));
+    runUntilIdle();
+    EXPECT_EQ(relogins, 1);
+    EXPECT_FALSE(record.done());
+}
+
+}  // namespace
