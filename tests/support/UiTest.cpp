@@ -1,6 +1,10 @@
 #include "support/UiTest.h"
 
 #include "ui/AnimationEngine.h"
+#include "ui/BlockAlertView.h"
+#include "ui/KeyboardAvoider.h"
+#include "ui/ModalAlertView.h"
+#include "ui/ToastView.h"
 #include "ui/Transaction.h"
 #include "ui/ViewAnimation.h"
 
@@ -9,6 +13,10 @@ void resetToolkit() {
     ui::AnimationEngine::shared().reset();
     ui::ViewAnimation::reset();
     ui::Transaction::reset();
+    ui::BlockAlertView::dismissAll();
+    ui::ModalAlertView::dismissAll();
+    ui::ToastView::setQueueEnabled(true);
+    ui::KeyboardAvoider::shared().reset();
 }
 }  // namespace
 

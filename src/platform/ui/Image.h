@@ -3,9 +3,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "foundation/Object.h"
+#include "image/Bitmap.h"
+#include "image/DecodeLimits.h"
 #include "ui/Color.h"
 #include "ui/Geometry.h"
 
@@ -26,8 +30,19 @@ public:
 
     static std::shared_ptr<Image> named(const std::string& name);
     static std::shared_ptr<Image> make(std::string name, Size size, double scale = 2);
-    // A plain image filled with one colour (scale 1).
-    static std::shared_ptr<Image> filled(const Color& color, Size size);
+    // A plain image filled with one colour (scale 1), 1 x 1 unless sized.
+    static std::shared_ptr<Image> filled(const Color& color, Size size = {1, 1});
+    // No name, no pixels, 0 x 0.
+    static std::shared_ptr<Image> empty();
+    // Like named(), but null when neither the registry nor resources/ has the
+    // name: for code that must tell a missing image apart.
+    static std::shared_ptr<Image> namedIfExists(const std::string& name);
+    // Decoded PNG or JPEG bytes (within `limits`) at `scale` pixels per
+    // point; null when the bytes do not decode.
+    static std::shared_ptr<Image> fromData(std::span<const uint8_t> bytes, double scale = 1,
+                                           const image::DecodeLimits& limits = {});
+    // Pixels (an empty bitmap gives null); the size is the pixel size / scale.
+    static std::shared_ptr<Image> fromBitmap(image::Bitmap bitmap, double scale = 1, std::string name = "");
 
     // The registry of named images.
     static void registerNamed(const std::string& name, Size size, double scale = 2);
@@ -40,6 +55,18 @@ public:
     double scale() const { return scale_; }
     bool isKnown() const { return known_; }
     const std::optional<Color>& fillColor() const { return fill_; }
+    // Decoded pixels (straight RGBA8), shared by copies; null for named
+    // stand-ins and colour images.
+    const std::shared_ptr<const image::Bitmap>& bitmap() const { return bitmap_; }
+    // The image as pixels at its scale: the decoded bitmap, or a colour
+    // image filled out; empty for images without pixels.
+    image::Bitmap rasterized() const;
+    // JPEG bytes at quality 0...1 (empty for an image without pixels).
+    std::vector<uint8_t> jpegData(double quality) const;
+    std::vector<uint8_t> pngData() const;
+    // Alpha (0...1) at a point of the image drawn at its point size (content
+    // modes play no part), through a one-pixel alpha bitmap; 0 outside.
+    double alphaAt(Point p) const;
 
     // Copies with stretch information or a rendering mode; the name stays.
     std::shared_ptr<Image> resizable(const EdgeInsets& capInsets, ResizingMode mode = ResizingMode::Tile) const;
@@ -62,6 +89,7 @@ private:
     double scale_ = 2;
     bool known_ = true;
     std::optional<Color> fill_;
+    std::shared_ptr<const image::Bitmap> bitmap_;
     EdgeInsets capInsets_;
     ResizingMode resizingMode_ = ResizingMode::Tile;
     bool resizable_ = false;

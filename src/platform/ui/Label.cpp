@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/GraphicsContext.h"
+
 namespace ui {
 
 namespace {
@@ -157,7 +159,24 @@ Rect Label::textRectForBounds(const Rect& bounds, int numberOfLines) const {
     return {bounds.minX(), bounds.minY() + (bounds.height() - h) / 2, w, h};
 }
 
-void Label::drawTextInRect(const Rect& rect) { drawnTextRect_ = textRectForBounds(rect, numberOfLines_); }
+void Label::drawTextInRect(const Rect& rect) {
+    drawnTextRect_ = textRectForBounds(rect, numberOfLines_);
+    // While rendering, the lines are drawn through the current context in
+    // the text colour (a subclass may set a stroke text mode around this).
+    GraphicsContext* context = GraphicsContext::current();
+    if (!context) return;
+    const double scale = font_.pointSize() > 0 ? effectiveFontSize() / font_.pointSize() : 1;
+    const Font font = font_.withSize(effectiveFontSize());
+    context->saveState();
+    context->setFillColor(textColor_);
+    for (const auto& line : layoutWithin(rect.width(), rect.height(), numberOfLines_, scale)) {
+        double x = drawnTextRect_.minX();
+        if (alignment_ == TextAlignment::Center) x = rect.minX() + (rect.width() - line.width) / 2;
+        if (alignment_ == TextAlignment::Right) x = rect.maxX() - line.width;
+        context->drawText(line.text, {x, drawnTextRect_.minY() + line.y}, font);
+    }
+    context->restoreState();
+}
 
 void Label::drawRect(const Rect&) { drawTextInRect(bounds()); }
 

@@ -121,6 +121,31 @@ void Path::addArc(Point c, double radius, double start, double end, bool clockwi
     }
 }
 
+void Path::addArcToPoint(Point p1, Point p2, double radius) {
+    const auto current = currentPoint();
+    if (!current) {
+        moveTo(p1);
+        return;
+    }
+    const Point p0 = *current;
+    const Point d1 = p0 - p1, d2 = p2 - p1;
+    const double l1 = std::hypot(d1.x, d1.y), l2 = std::hypot(d2.x, d2.y);
+    const double cross = (p1.x - p0.x) * (p2.y - p1.y) - (p1.y - p0.y) * (p2.x - p1.x);
+    if (radius <= 0 || l1 == 0 || l2 == 0 || std::fabs(cross) < 1e-12 * l1 * l2) {
+        lineTo(p1);
+        return;
+    }
+    const Point u1 = d1 * (1 / l1), u2 = d2 * (1 / l2);
+    const double angle = std::acos(std::clamp(u1.x * u2.x + u1.y * u2.y, -1.0, 1.0));  // at p1
+    const double tangent = radius / std::tan(angle / 2);
+    const Point t1 = p1 + u1 * tangent, t2 = p1 + u2 * tangent;
+    const Point bisector = u1 + u2;
+    const double bl = std::hypot(bisector.x, bisector.y);
+    const Point c = p1 + bisector * (radius / std::sin(angle / 2) / bl);
+    // y grows downwards, so a positive cross product turns clockwise on screen.
+    addArc(c, radius, std::atan2(t1.y - c.y, t1.x - c.x), std::atan2(t2.y - c.y, t2.x - c.x), cross > 0);
+}
+
 void Path::addPath(const Path& other) {
     elements_.insert(elements_.end(), other.elements_.begin(), other.elements_.end());
 }

@@ -36,6 +36,10 @@ public:
     void addRoundedRect(const Rect& r, double cornerRadius);
     // A circular arc as cubic segments; joins the current point with a line.
     void addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise);
+    // A circular arc of `radius` tangent to the lines current point -> p1 and
+    // p1 -> p2, joined to the current point with a line. Without a current
+    // point it only moves to p1; collinear points or radius 0 draw a line to p1.
+    void addArcToPoint(Point p1, Point p2, double radius);
     void addPath(const Path& other);
     Path transformed(const AffineTransform& t) const;
 

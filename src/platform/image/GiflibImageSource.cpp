@@ -1,0 +1,245 @@
+#include "image/GiflibImageSource.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+namespace image {
+
+// One giflib reader over the source's bytes.
+struct GiflibImageSource::Decoder {
+    const std::string* bytes = nullptr;
+    std::size_t pos = 0;
+    GifFileType* gif = nullptr;
+
+    explicit Decoder(const std::string& data) : bytes(&data) {
+        int error = 0;
+        gif = DGifOpen(this, &Decoder::read, &error);
+    }
+    ~Decoder() {
+        if (gif) {
+            int error = 0;
+            DGifCloseFile(gif, &error);
+        }
+    }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    static int read(GifFileType* gif, GifByteType* out, int wanted) {
+        auto* self = static_cast<Decoder*>(gif->UserData);
+        if (wanted <= 0 || self->pos >= self->bytes->size()) return 0;
+        const std::size_t n = std::min(static_cast<std::size_t>(wanted), self->bytes->size() - self->pos);
+        std::memcpy(out, self->bytes->data() + self->pos, n);
+        self->pos += n;
+        return static_cast<int>(n);
+    }
+
+    // Reads the remaining sub-blocks of an extension.
+    bool skipExtension(GifByteType* block) {
+        while (block) {
+            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
+        }
+        return true;
+    }
+};
+
+GiflibImageSource::GiflibImageSource(std::string bytes) : bytes_(std::move(bytes)) {}
+
+GiflibImageSource::~GiflibImageSource() = default;
+
+std::unique_ptr<GiflibImageSource> GiflibImageSource::createWithData(std::string bytes,
+                                                                     const DecodeLimits& limits,
+                                                                     std::size_t maxFrames) {
+    if (bytes.size() > limits.maxBytes) return nullptr;
+    std::unique_ptr<GiflibImageSource> source(new GiflibImageSource(std::move(bytes)));
+    if (!source->scan(limits, maxFrames)) return nullptr;
+    return source;
+}
+
+std::unique_ptr<GiflibImageSource> GiflibImageSource::createWithFile(const std::string& path,
+                                                                     const DecodeLimits& limits,
+                                                                     std::size_t maxFrames) {
+    std::string file = path;
+    constexpr std::string_view kScheme = "file://";
+    if (file.compare(0, kScheme.size(), kScheme) == 0) file.erase(0, kScheme.size());
+    if (file.empty()) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return createWithData(std::move(bytes), limits, maxFrames);
+}
+
+bool GiflibImageSource::scan(const DecodeLimits& limits, std::size_t maxFrames) {
+    Decoder reader(bytes_);
+    GifFileType* gif = reader.gif;
+    if (!gif) return false;
+    width_ = gif->SWidth;
+    height_ = gif->SHeight;
+    const auto fits = [&](int w, int h) { return limits.allows(w, h); };
+    if (!fits(width_, height_)) return false;
+
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    bool haveControl = false;
+    while (frames_.size() < maxFrames) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) break;
+        if (type == TERMINATE_RECORD_TYPE) break;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) break;
+            if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
+                DGifExtensionToGCB(block[0], block + 1, &control);
+                haveControl = true;
+            }
+            if (!reader.skipExtension(block)) break;
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE) break;
+        if (DGifGetImageDesc(gif) == GIF_ERROR) break;
+        Frame frame;
+        frame.left = gif->Image.Left;
+        frame.top = gif->Image.Top;
+        frame.width = gif->Image.Width;
+        frame.height = gif->Image.Height;
+        if (!fits(frame.width, frame.height)) break;
+        if (!gif->Image.ColorMap && !gif->SColorMap) break;
+        // Skip the compressed pixels: they are decoded when the frame is shown.
+        int codeSize = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR) break;
+        bool complete = true;
+        while (block) {
+            if (DGifGetCodeNext(gif, &block) == GIF_ERROR) {
+                complete = false;
+                break;
+            }
+        }
+        if (!complete) break;
+        if (haveControl) {
+            frame.disposal = control.DisposalMode;
+            frame.transparentIndex = control.TransparentColor;
+            frame.delayCentiseconds = control.DelayTime;
+        }
+        frames_.push_back(frame);
+        control = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        haveControl = false;
+    }
+    return !frames_.empty();
+}
+
+std::optional<GifFrameProperties> GiflibImageSource::propertiesAtIndex(std::size_t index) const {
+    if (index >= frames_.size()) return std::nullopt;
+    GifFrameProperties p;
+    p.pixelWidth = width_;
+    p.pixelHeight = height_;
+    p.unclampedDelayTime = frames_[index].delayCentiseconds / 100.0;
+    p.delayTime = GifFrameProperties::clampDelay(p.unclampedDelayTime);
+    return p;
+}
+
+void GiflibImageSource::rewind() {
+    decoder_ = std::make_unique<Decoder>(bytes_);
+    canvas_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+    saved_.clear();
+    nextIndex_ = 0;
+    broken_ = !decoder_->gif;
+}
+
+bool GiflibImageSource::decodeNext() {
+    GifFileType* gif = decoder_->gif;
+    if (!gif) return false;
+    const auto clip = [&](const Frame& f, auto&& fn) {
+        const int x0 = std::max(f.left, 0), x1 = std::min(f.left + f.width, width_);
+        const int y0 = std::max(f.top, 0), y1 = std::min(f.top + f.height, height_);
+        for (int y = y0; y < y1; ++y) fn(y, x0, x1);
+    };
+
+    // Dispose of the previous frame before drawing this one.
+    if (nextIndex_ > 0) {
+        const Frame& previous = frames_[nextIndex_ - 1];
+        if (previous.disposal == DISPOSE_BACKGROUND) {
+            clip(previous, [&](int y, int x0, int x1) {
+                auto* row = canvas_.data() + (static_cast<std::size_t>(y) * width_ + x0) * 4;
+                std::fill(row, row + static_cast<std::size_t>(x1 - x0) * 4, 0);
+            });
+        } else if (previous.disposal == DISPOSE_PREVIOUS && !saved_.empty()) {
+            canvas_ = saved_;
+        }
+    }
+    const Frame& frame = frames_[nextIndex_];
+    if (frame.disposal == DISPOSE_PREVIOUS) saved_ = canvas_;
+
+    // Move the reader to this frame's pixels.
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) return false;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
+            if (!decoder_->skipExtension(block)) return false;
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE) return false;
+        if (DGifGetImageDesc(gif) == GIF_ERROR) return false;
+        break;
+    }
+    const ColorMapObject* palette = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
+    if (!palette) return false;
+
+    std::vector<GifByteType> line(static_cast<std::size_t>(frame.width));
+    const auto drawRow = [&](int row) {
+        const int y = frame.top + row;
+        if (y < 0 || y >= height_) return;
+        for (int i = 0; i < frame.width; ++i) {
+            const int x = frame.left + i;
+            const int index = line[static_cast<std::size_t>(i)];
+            if (x < 0 || x >= width_ || index == frame.transparentIndex) continue;
+            if (index >= palette->ColorCount) continue;  // out of the palette: leave as is
+            const GifColorType& c = palette->Colors[index];
+            auto* px = canvas_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+            px[0] = c.Red;
+            px[1] = c.Green;
+            px[2] = c.Blue;
+            px[3] = 255;
+        }
+    };
+    if (gif->Image.Interlace) {
+        static constexpr int kStart[] = {0, 4, 2, 1};
+        static constexpr int kStep[] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass) {
+            for (int row = kStart[pass]; row < frame.height; row += kStep[pass]) {
+                if (DGifGetLine(gif, line.data(), frame.width) == GIF_ERROR) return false;
+                drawRow(row);
+            }
+        }
+    } else {
+        for (int row = 0; row < frame.height; ++row) {
+            if (DGifGetLine(gif, line.data(), frame.width) == GIF_ERROR) return false;
+            drawRow(row);
+        }
+    }
+    ++nextIndex_;
+    ++framesDecoded_;
+    return true;
+}
+
+std::shared_ptr<const Bitmap> GiflibImageSource::imageAtIndex(std::size_t index) {
+    if (index >= frames_.size()) return nullptr;
+    const bool current = decoder_ && !broken_ && index + 1 == nextIndex_;
+    if (!current) {
+        if (!decoder_ || broken_ || index < nextIndex_) rewind();
+        while (!broken_ && nextIndex_ <= index) {
+            if (!decodeNext()) broken_ = true;
+        }
+        if (broken_) return nullptr;
+    }
+    return std::make_shared<Bitmap>(width_, height_, canvas_);
+}
+
+}  // namespace image

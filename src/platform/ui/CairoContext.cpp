@@ -1,0 +1,284 @@
+#include "ui/CairoContext.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "ui/FontFace.h"
+#include "ui/Image.h"
+
+namespace ui {
+
+namespace {
+
+// Cairo faces over the measuring typeface, regular and emboldened, kept for
+// the life of the process (the FreeType faces must outlive every font made
+// from them). Null when the file cannot be opened.
+cairo_font_face_t* fontFaceFor(const std::string& path, bool bold) {
+    static std::mutex mutex;
+    static FT_Library library = nullptr;
+    static std::map<std::pair<std::string, bool>, cairo_font_face_t*> faces;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto key = std::make_pair(path, bold);
+    if (auto it = faces.find(key); it != faces.end()) return it->second;
+    cairo_font_face_t* result = nullptr;
+    if (!library && FT_Init_FreeType(&library) != 0) library = nullptr;
+    FT_Face face = nullptr;
+    if (library && !path.empty() && FT_New_Face(library, path.c_str(), 0, &face) == 0) {
+        result = cairo_ft_font_face_create_for_ft_face(face, 0);
+        if (bold) cairo_ft_font_face_set_synthesize(result, CAIRO_FT_SYNTHESIZE_BOLD);
+    }
+    faces[key] = result;
+    return result;
+}
+
+cairo_surface_t* surfaceFromBitmap(const image::Bitmap& bitmap) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const auto& px = bitmap.rgba();
+    for (int y = 0; y < bitmap.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(bitmap.width()) + static_cast<size_t>(x)) * 4;
+            const uint32_t a = px[i + 3];
+            auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+            row[x] = (a << 24) | (pre(px[i]) << 16) | (pre(px[i + 1]) << 8) | pre(px[i + 2]);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+}  // namespace
+
+CairoContext::CairoContext(int pixelWidth, int pixelHeight, double scale, Format format) : owned_(true) {
+    surface_ = cairo_image_surface_create(format == Format::AlphaOnly ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32,
+                                          std::max(1, pixelWidth), std::max(1, pixelHeight));
+    cr_ = cairo_create(surface_);
+    if (scale > 0) cairo_scale(cr_, scale, scale);
+}
+
+CairoContext::CairoContext(cairo_t* cr) : cr_(cr) { cairo_save(cr_); }
+
+CairoContext::~CairoContext() {
+    if (owned_) {
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+    } else {
+        cairo_restore(cr_);
+    }
+}
+
+image::Bitmap CairoContext::toBitmap() const {
+    if (!surface_) return {};
+    cairo_surface_flush(surface_);
+    const int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    const bool alphaOnly = cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_A8;
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    image::Bitmap out(w, h);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = data + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        for (int x = 0; x < w; ++x) {
+            if (alphaOnly) {
+                out.setPixel(x, y, {0, 0, 0, row[x]});
+                continue;
+            }
+            const uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
+            const uint32_t a = v >> 24;
+            auto un = [a](uint32_t c) { return static_cast<uint8_t>(a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
+            out.setPixel(x, y, {un((v >> 16) & 0xFF), un((v >> 8) & 0xFF), un(v & 0xFF), static_cast<uint8_t>(a)});
+        }
+    }
+    return out;
+}
+
+void CairoContext::saveState() {
+    cairo_save(cr_);
+    states_.push_back(states_.back());
+}
+
+void CairoContext::restoreState() {
+    if (states_.size() <= 1) return;
+    states_.pop_back();
+    cairo_restore(cr_);
+}
+
+void CairoContext::setLineWidth(double width) { cairo_set_line_width(cr_, width); }
+
+void CairoContext::setLineCap(LineCap cap) {
+    cairo_set_line_cap(cr_, cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                            : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                     : CAIRO_LINE_CAP_BUTT);
+}
+
+void CairoContext::setLineJoin(LineJoin join) {
+    cairo_set_line_join(cr_, join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                             : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                       : CAIRO_LINE_JOIN_MITER);
+}
+
+void CairoContext::concatTransform(const AffineTransform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_transform(cr_, &m);
+}
+
+void CairoContext::appendPath(const Path& path) {
+    cairo_new_path(cr_);
+    Point current;
+    for (const auto& e : path.elements()) {
+        switch (e.type) {
+            case Path::ElementType::MoveTo:
+                cairo_move_to(cr_, e.points[0].x, e.points[0].y);
+                current = e.points[0];
+                break;
+            case Path::ElementType::LineTo:
+                cairo_line_to(cr_, e.points[0].x, e.points[0].y);
+                current = e.points[0];
+                break;
+            case Path::ElementType::QuadCurveTo: {
+                // The cubic with the same shape: control points 2/3 of the way to the quadratic's.
+                const Point q = e.points[0], end = e.points[1];
+                const Point c1 = current + (q - current) * (2.0 / 3), c2 = end + (q - end) * (2.0 / 3);
+                cairo_curve_to(cr_, c1.x, c1.y, c2.x, c2.y, end.x, end.y);
+                current = end;
+                break;
+            }
+            case Path::ElementType::CurveTo:
+                cairo_curve_to(cr_, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x,
+                               e.points[2].y);
+                current = e.points[2];
+                break;
+            case Path::ElementType::Close:
+                cairo_close_path(cr_);
+                break;
+        }
+    }
+}
+
+void CairoContext::setSource(const Color& color) {
+    cairo_set_source_rgba(cr_, color.r, color.g, color.b, color.a * states_.back().alpha);
+}
+
+void CairoContext::paintPath(const Path& path, DrawingMode mode) {
+    appendPath(path);
+    if (mode != DrawingMode::Stroke) {
+        setSource(states_.back().fill);
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+        if (mode == DrawingMode::FillStroke) {
+            cairo_fill_preserve(cr_);
+        } else {
+            cairo_fill(cr_);
+        }
+    }
+    if (mode != DrawingMode::Fill) {
+        setSource(states_.back().stroke);
+        cairo_stroke(cr_);
+    }
+    cairo_new_path(cr_);
+}
+
+void CairoContext::clipToPath(const Path& path) {
+    appendPath(path);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr_);
+}
+
+void CairoContext::drawText(const std::string& text, Point origin, const Font& font) {
+    const auto mode = states_.back().textMode;
+    if (text.empty() || mode == TextDrawingMode::Invisible) return;
+    cairo_save(cr_);
+    if (auto* face = fontFaceFor(FontFace::shared().path(), font.isBold())) {
+        cairo_set_font_face(cr_, face);
+    } else {
+        cairo_select_font_face(cr_, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                               font.isBold() ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    }
+    cairo_set_font_size(cr_, font.pointSize());
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);  // advances as measured
+    cairo_set_font_options(cr_, options);
+    cairo_font_options_destroy(options);
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, origin.x, origin.y + font.ascender());
+    if (mode == TextDrawingMode::Fill) {
+        setSource(states_.back().fill);
+        cairo_show_text(cr_, text.c_str());
+    } else {
+        cairo_text_path(cr_, text.c_str());
+        if (mode == TextDrawingMode::FillStroke) {
+            setSource(states_.back().fill);
+            cairo_fill_preserve(cr_);
+        }
+        setSource(states_.back().stroke);
+        cairo_stroke(cr_);
+    }
+    cairo_new_path(cr_);
+    cairo_restore(cr_);
+}
+
+void CairoContext::drawImage(const Image& image, const Rect& rect) {
+    if (rect.width() <= 0 || rect.height() <= 0) return;
+    if (image.fillColor()) {
+        cairo_save(cr_);
+        setSource(*image.fillColor());
+        cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width(), rect.height());
+        cairo_fill(cr_);
+        cairo_restore(cr_);
+        return;
+    }
+    if (const auto& bitmap = image.bitmap(); bitmap && !bitmap->isEmpty()) {
+        drawBitmap(*bitmap, image.scale() > 0 ? image.scale() : 1,
+                   image.isResizable() ? image.capInsets() : EdgeInsets{}, rect.standardized());
+    }
+}
+
+void CairoContext::drawBitmap(const image::Bitmap& bitmap, double scale, const EdgeInsets& caps, const Rect& rect) {
+    cairo_surface_t* source = surfaceFromBitmap(bitmap);
+    const double pw = bitmap.width(), ph = bitmap.height();
+    // Source cells in pixels, destination cells in points: corners keep
+    // their size (shrunk proportionally when the rect is too small), the
+    // middle stretches.
+    const double sx[4] = {0, std::clamp(caps.left * scale, 0.0, pw), std::clamp(pw - caps.right * scale, 0.0, pw), pw};
+    const double sy[4] = {0, std::clamp(caps.top * scale, 0.0, ph), std::clamp(ph - caps.bottom * scale, 0.0, ph), ph};
+    const double fx = std::min(1.0, rect.width() / std::max(1e-9, (sx[1] + (pw - sx[2])) / scale));
+    const double fy = std::min(1.0, rect.height() / std::max(1e-9, (sy[1] + (ph - sy[2])) / scale));
+    const double dx[4] = {rect.minX(), rect.minX() + sx[1] / scale * fx, rect.maxX() - (pw - sx[2]) / scale * fx,
+                          rect.maxX()};
+    const double dy[4] = {rect.minY(), rect.minY() + sy[1] / scale * fy, rect.maxY() - (ph - sy[2]) / scale * fy,
+                          rect.maxY()};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            const double sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
+            const double dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
+            if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+            cairo_save(cr_);
+            cairo_rectangle(cr_, dx[i], dy[j], dw, dh);
+            cairo_clip(cr_);
+            cairo_translate(cr_, dx[i], dy[j]);
+            cairo_scale(cr_, dw / sw, dh / sh);
+            // Each cell samples only its own pixels, so filtering at a cell's
+            // edge repeats that edge instead of bleeding in the neighbour.
+            cairo_surface_t* cell = cairo_surface_create_for_rectangle(source, sx[i], sy[j], sw, sh);
+            cairo_set_source_surface(cr_, cell, 0, 0);
+            cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+            cairo_paint_with_alpha(cr_, states_.back().alpha);
+            cairo_restore(cr_);
+            cairo_surface_destroy(cell);
+        }
+    }
+    cairo_surface_destroy(source);
+}
+
+}  // namespace ui

@@ -1,0 +1,647 @@
+#include "ui/TableView.h"
+
+#include <algorithm>
+#include <set>
+
+#include "foundation/Log.h"
+#include "ui/Label.h"
+#include "ui/LayoutRegistry.h"
+#include "ui/Touch.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double kTitledHeaderPlain = 28;
+constexpr double kTitledHeaderGrouped = 38;
+constexpr double kGroupedGap = 18;
+
+}  // namespace
+
+TableView::TableView(const Rect& frame, Style style) : ScrollView(frame), style_(style) {
+    if (style == Style::Grouped) setBackgroundColor(Color::groupTableViewBackground());
+    else setBackgroundColor(Color::white());
+    setAlwaysBounceVertical(true);
+}
+
+TableView::~TableView() = default;
+
+void TableView::setTableDelegate(std::weak_ptr<TableViewDelegate> d) {
+    tableDelegate_ = d;
+    setDelegate(std::move(d));
+}
+
+void TableView::setTableHeaderView(std::shared_ptr<View> view) {
+    if (headerView_) headerView_->removeFromSuperview();
+    headerView_ = std::move(view);
+    if (headerView_) addSubview(headerView_);
+    if (loaded_) relayoutOffsets();
+    setNeedsLayout();
+}
+
+void TableView::setTableFooterView(std::shared_ptr<View> view) {
+    if (footerView_) footerView_->removeFromSuperview();
+    footerView_ = std::move(view);
+    if (footerView_) addSubview(footerView_);
+    if (loaded_) relayoutOffsets();
+    setNeedsLayout();
+}
+
+// --- reuse
+
+void TableView::registerLayout(const std::string& layoutName, const std::string& reuseId) {
+    registerFactory(reuseId, [layoutName](const std::string& id) {
+        auto cell = LayoutRegistry::shared().load<TableViewCell>(layoutName);
+        if (cell && cell->reuseIdentifier().empty()) cell->setReuseIdentifier(id);
+        return cell;
+    });
+}
+
+void TableView::registerFactory(const std::string& reuseId, CellFactory factory) {
+    factories_[reuseId] = std::move(factory);
+}
+
+std::shared_ptr<TableViewCell> TableView::build(const std::string& reuseId) {
+    auto it = factories_.find(reuseId);
+    if (it == factories_.end()) return nullptr;
+    auto cell = it->second(reuseId);
+    if (cell) {
+        ++cellsBuilt_;
+        if (cell->reuseIdentifier().empty()) cell->setReuseIdentifier(reuseId);
+    }
+    return cell;
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseId) {
+    auto pool = pool_.find(reuseId);
+    if (pool != pool_.end() && !pool->second.empty()) {
+        auto cell = pool->second.back();
+        pool->second.pop_back();
+        cell->prepareForReuse();
+        return cell;
+    }
+    return build(reuseId);
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseId, const IndexPath& path) {
+    auto cell = dequeueReusableCell(reuseId);
+    if (!cell) {
+        QV_LOG("table: no cell registered for \"" + reuseId + "\" (row " + std::to_string(path.row) +
+               " of section " + std::to_string(path.section) + ")");
+    }
+    return cell;
+}
+
+// --- data
+
+long TableView::numberOfSections() const { return static_cast<long>(sections_.size()); }
+
+long TableView::numberOfRowsInSection(long section) const {
+    if (section < 0 || section >= numberOfSections()) return 0;
+    return static_cast<long>(sections_[section].heights.size());
+}
+
+void TableView::measureSection(long s) {
+    auto ds = dataSource();
+    auto d = tableDelegate();
+    Section& sec = sections_[s];
+    const bool grouped = style_ == Style::Grouped;
+    auto fallback = [&](bool titled) {
+        if (titled) return grouped ? kTitledHeaderGrouped : kTitledHeaderPlain;
+        return grouped ? kGroupedGap : 0.0;
+    };
+    std::optional<double> h = d ? d->heightForHeaderInSection(*this, s) : std::nullopt;
+    sec.header = h ? *h : fallback(ds && ds->titleForHeaderInSection(*this, s).has_value());
+    std::optional<double> f = d ? d->heightForFooterInSection(*this, s) : std::nullopt;
+    sec.footer = f ? *f : fallback(ds && ds->titleForFooterInSection(*this, s).has_value());
+}
+
+void TableView::loadCounts() {
+    sections_.clear();
+    auto ds = dataSource();
+    const long n = ds ? std::max(0L, ds->numberOfSectionsInTableView(*this)) : 0;
+    sections_.resize(n);
+    for (long s = 0; s < n; ++s) {
+        const long rows = std::max(0L, ds->numberOfRowsInSection(*this, s));
+        sections_[s].heights.assign(rows, rowHeight_);
+        sections_[s].known.assign(rows, false);
+        measureSection(s);
+    }
+    loaded_ = true;
+    needsReload_ = false;
+    relayoutOffsets();
+}
+
+void TableView::relayoutOffsets() {
+    double y = headerView_ ? headerView_->frame().height() : 0;
+    for (auto& sec : sections_) {
+        sec.top = y;
+        sec.starts.resize(sec.heights.size());
+        double r = 0;
+        for (size_t i = 0; i < sec.heights.size(); ++i) {
+            sec.starts[i] = r;
+            r += sec.heights[i];
+        }
+        sec.rowsHeight = r;
+        y += sec.header + r + sec.footer;
+    }
+    if (footerView_) y += footerView_->frame().height();
+    setContentSize({bounds().width(), y});
+}
+
+double TableView::ensureHeight(const IndexPath& p) {
+    Section& sec = sections_[p.section];
+    if (!sec.known[p.row]) {
+        ++heightRequests_;
+        auto d = tableDelegate();
+        std::optional<double> h = d ? d->heightForRowAtIndexPath(*this, p) : std::nullopt;
+        sec.heights[p.row] = std::max(0.0, h ? *h : rowHeight_);
+        sec.known[p.row] = true;
+    }
+    return sec.heights[p.row];
+}
+
+void TableView::reloadData() {
+    hideSwipeActions();
+    recycleAll();
+    for (auto& [section, view] : sectionHeaders_) view->removeFromSuperview();
+    sectionHeaders_.clear();
+    loadCounts();
+    if (selected_ && (selected_->section >= numberOfSections() ||
+                      selected_->row >= numberOfRowsInSection(selected_->section))) {
+        selected_.reset();
+    }
+    setNeedsLayout();
+}
+
+void TableView::reloadRows(const std::vector<IndexPath>& paths, RowAnimation animation) {
+    lastAnimation_ = animation;
+    if (!loaded_) return;
+    for (const auto& p : paths) {
+        if (p.section < 0 || p.section >= numberOfSections() || p.row < 0 || p.row >= numberOfRowsInSection(p.section)) continue;
+        sections_[p.section].known[p.row] = false;
+        sections_[p.section].heights[p.row] = rowHeight_;
+        recycle(p);
+    }
+    relayoutOffsets();
+    tile();
+}
+
+void TableView::beginUpdates() { ++updateDepth_; }
+
+bool TableView::endUpdates() {
+    if (updateDepth_ == 0) return true;
+    if (--updateDepth_ > 0) return true;
+    return applyUpdates(std::exchange(pending_, {}));
+}
+
+bool TableView::insertRows(const std::vector<IndexPath>& paths, RowAnimation animation) {
+    lastAnimation_ = animation;
+    std::vector<Update> u;
+    for (const auto& p : paths) u.push_back({true, p});
+    if (updateDepth_ > 0) {
+        pending_.insert(pending_.end(), u.begin(), u.end());
+        return true;
+    }
+    return applyUpdates(std::move(u));
+}
+
+bool TableView::deleteRows(const std::vector<IndexPath>& paths, RowAnimation animation) {
+    lastAnimation_ = animation;
+    std::vector<Update> u;
+    for (const auto& p : paths) u.push_back({false, p});
+    if (updateDepth_ > 0) {
+        pending_.insert(pending_.end(), u.begin(), u.end());
+        return true;
+    }
+    return applyUpdates(std::move(u));
+}
+
+bool TableView::applyUpdates(std::vector<Update> updates) {
+    if (!loaded_) {
+        // Nothing shown yet: the next layout loads the counts afresh.
+        return true;
+    }
+    auto ds = dataSource();
+    const long sectionsNow = ds ? ds->numberOfSectionsInTableView(*this) : 0;
+    if (sectionsNow != numberOfSections()) {
+        QV_LOG("Invalid update: invalid number of sections. The table had " + std::to_string(numberOfSections()) +
+               " sections and the data source now answers " + std::to_string(sectionsNow) + "; update refused");
+        return false;
+    }
+    std::vector<std::set<long>> ins(sections_.size()), del(sections_.size());
+    for (const auto& u : updates) {
+        if (u.path.section < 0 || u.path.section >= numberOfSections() || u.path.row < 0) {
+            QV_LOG("Invalid update: index path (" + std::to_string(u.path.section) + ", " + std::to_string(u.path.row) +
+                   ") is outside the table; update refused");
+            return false;
+        }
+        (u.insert ? ins : del)[u.path.section].insert(u.path.row);
+    }
+    for (long s = 0; s < numberOfSections(); ++s) {
+        const long before = numberOfRowsInSection(s);
+        const long after = std::max(0L, ds->numberOfRowsInSection(*this, s));
+        const long inserted = static_cast<long>(ins[s].size());
+        const long deleted = static_cast<long>(del[s].size());
+        const bool outOfRange = (!del[s].empty() && *del[s].rbegin() >= before) ||
+                                (!ins[s].empty() && *ins[s].rbegin() >= after);
+        if (after != before + inserted - deleted || outOfRange) {
+            QV_LOG("Invalid update: invalid number of rows in section " + std::to_string(s) +
+                   ". The number of rows after the update (" + std::to_string(after) +
+                   ") must be equal to the number before the update (" + std::to_string(before) +
+                   "), plus or minus the rows inserted or deleted (" + std::to_string(inserted) + " inserted, " +
+                   std::to_string(deleted) + " deleted); update refused");
+            return false;
+        }
+    }
+    hideSwipeActions();
+    recycleAll();
+    for (long s = 0; s < numberOfSections(); ++s) {
+        Section& sec = sections_[s];
+        for (auto it = del[s].rbegin(); it != del[s].rend(); ++it) {
+            sec.heights.erase(sec.heights.begin() + *it);
+            sec.known.erase(sec.known.begin() + *it);
+            if (selected_ && selected_->section == s) {
+                if (selected_->row == *it) selected_.reset();
+                else if (selected_->row > *it) --selected_->row;
+            }
+        }
+        for (long r : ins[s]) {
+            sec.heights.insert(sec.heights.begin() + r, rowHeight_);
+            sec.known.insert(sec.known.begin() + r, false);
+            if (selected_ && selected_->section == s && selected_->row >= r) ++selected_->row;
+        }
+    }
+    relayoutOffsets();
+    tile();
+    return true;
+}
+
+// --- geometry
+
+Rect TableView::rectForRow(const IndexPath& p) const {
+    if (p.section < 0 || p.section >= numberOfSections() || p.row < 0 || p.row >= numberOfRowsInSection(p.section)) {
+        return {};
+    }
+    const Section& sec = sections_[p.section];
+    return {0, sec.top + sec.header + sec.starts[p.row], bounds().width(), sec.heights[p.row]};
+}
+
+Rect TableView::rectForHeaderInSection(long s) const {
+    if (s < 0 || s >= numberOfSections()) return {};
+    return {0, sections_[s].top, bounds().width(), sections_[s].header};
+}
+
+IndexPath TableView::firstRowAtOrBelow(double y) const {
+    // The first row whose bottom edge is below y (a zero-height row at y counts).
+    auto sec = std::upper_bound(sections_.begin(), sections_.end(), y, [](double v, const Section& s) {
+        return v < s.top + s.header + s.rowsHeight;
+    });
+    if (sec == sections_.end()) return {numberOfSections(), 0};
+    const long s = sec - sections_.begin();
+    const double local = y - sec->top - sec->header;
+    long r = 0;
+    if (local > 0) {
+        auto it = std::upper_bound(sec->starts.begin(), sec->starts.end(), local);
+        r = std::max(0L, static_cast<long>(it - sec->starts.begin()) - 1);
+        while (r < static_cast<long>(sec->starts.size()) && sec->starts[r] + sec->heights[r] <= local &&
+               sec->heights[r] > 0) {
+            ++r;
+        }
+    }
+    return {s, r};
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) const {
+    for (IndexPath i = firstRowAtOrBelow(p.y); i.section < numberOfSections();) {
+        if (i.row >= numberOfRowsInSection(i.section)) {
+            i = {i.section + 1, 0};
+            continue;
+        }
+        const Rect r = rectForRow(i);
+        if (r.minY() > p.y) return std::nullopt;
+        if (p.y < r.maxY()) return i;
+        ++i.row;
+    }
+    return std::nullopt;
+}
+
+void TableView::scrollToRow(const IndexPath& path, ScrollPosition position, bool animated) {
+    if (needsReload_) loadCounts();
+    ensureHeight(path);
+    relayoutOffsets();
+    const Rect r = rectForRow(path);
+    if (r.isEmpty() && r.origin.y == 0 && path.row >= numberOfRowsInSection(path.section)) {
+        QV_LOG("table: scroll to a row outside the table refused");
+        return;
+    }
+    const double h = bounds().height();
+    double y = contentOffset().y;
+    switch (position) {
+    case ScrollPosition::Top: y = r.minY(); break;
+    case ScrollPosition::Middle: y = r.midY() - h / 2; break;
+    case ScrollPosition::Bottom: y = r.maxY() - h; break;
+    case ScrollPosition::None:
+        if (r.minY() < y) y = r.minY();
+        else if (r.maxY() > y + h) y = r.maxY() - h;
+        break;
+    }
+    y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
+    setContentOffset({contentOffset().x, y}, animated);
+}
+
+// --- tiling
+
+void TableView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    if (needsReload_) loadCounts();
+    else relayoutOffsets();
+    tile();
+}
+
+void TableView::contentOffsetDidChange(Point oldOffset) {
+    (void)oldOffset;
+    if (swiped_ && isDragging()) hideSwipeActions();
+    if (loaded_) tile();
+}
+
+void TableView::tile() {
+    if (tiling_) return;
+    if (needsReload_) loadCounts();
+    tiling_ = true;
+    const double top = contentOffset().y;
+    const double bottom = top + bounds().height();
+    std::vector<IndexPath> wanted;
+    for (int pass = 0; pass < 3; ++pass) {
+        wanted.clear();
+        bool learned = false;
+        for (IndexPath i = firstRowAtOrBelow(top); i.section < numberOfSections();) {
+            if (i.row >= numberOfRowsInSection(i.section)) {
+                i = {i.section + 1, 0};
+                continue;
+            }
+            const Section& sec = sections_[i.section];
+            const double y = sec.top + sec.header + sec.starts[i.row];
+            if (y >= bottom) break;
+            if (!sec.known[i.row]) {
+                ensureHeight(i);
+                learned = true;
+            }
+            if (y + sec.heights[i.row] > top || (sec.heights[i.row] == 0 && y >= top)) wanted.push_back(i);
+            ++i.row;
+        }
+        if (!learned) break;
+        relayoutOffsets();
+    }
+    std::set<IndexPath> want(wanted.begin(), wanted.end());
+    std::vector<IndexPath> gone;
+    for (const auto& [p, cell] : visible_) {
+        if (!want.count(p)) gone.push_back(p);
+    }
+    for (const auto& p : gone) recycle(p);
+    auto ds = dataSource();
+    auto d = tableDelegate();
+    for (const auto& p : wanted) {
+        auto it = visible_.find(p);
+        if (it != visible_.end()) {
+            it->second->setFrame(rectForRow(p));
+            continue;
+        }
+        auto cell = ds ? ds->cellForRowAtIndexPath(*this, p) : nullptr;
+        if (!cell) {
+            QV_LOG("table: the data source gave no cell for row " + std::to_string(p.row) + " of section " +
+                   std::to_string(p.section));
+            continue;
+        }
+        cell->setFrame(rectForRow(p));
+        cell->setHidden(false);
+        insertSubview(cell, 0);
+        visible_[p] = cell;
+        cell->setSelected(selected_ == p);
+        if (d) d->willDisplayCell(*this, *cell, p);
+    }
+    placeHeaderFooterViews();
+    tiling_ = false;
+}
+
+void TableView::placeHeaderFooterViews() {
+    if (headerView_) {
+        Rect f = headerView_->frame();
+        headerView_->setFrame({0, 0, bounds().width(), f.height()});
+    }
+    if (footerView_) {
+        const double y = sections_.empty() ? (headerView_ ? headerView_->frame().height() : 0)
+                                           : sections_.back().top + sections_.back().header +
+                                                 sections_.back().rowsHeight + sections_.back().footer;
+        footerView_->setFrame({0, y, bounds().width(), footerView_->frame().height()});
+    }
+    const Rect visible = bounds();
+    auto ds = dataSource();
+    auto d = tableDelegate();
+    for (long s = 0; s < numberOfSections(); ++s) {
+        const Rect r = rectForHeaderInSection(s);
+        const bool shows = r.height() > 0 && r.maxY() > visible.minY() && r.minY() < visible.maxY();
+        auto it = sectionHeaders_.find(s);
+        if (!shows) {
+            if (it != sectionHeaders_.end()) {
+                it->second->removeFromSuperview();
+                sectionHeaders_.erase(it);
+            }
+            continue;
+        }
+        if (it == sectionHeaders_.end()) {
+            std::shared_ptr<View> view = d ? d->viewForHeaderInSection(*this, s) : nullptr;
+            if (!view && ds) {
+                if (auto title = ds->titleForHeaderInSection(*this, s)) {
+                    auto label = Label::make();
+                    label->setText(*title);
+                    view = label;
+                }
+            }
+            if (!view) continue;
+            addSubview(view);
+            it = sectionHeaders_.emplace(s, view).first;
+        }
+        it->second->setFrame(r);
+    }
+}
+
+void TableView::recycle(const IndexPath& path) {
+    auto it = visible_.find(path);
+    if (it == visible_.end()) return;
+    auto cell = it->second;
+    visible_.erase(it);
+    if (swiped_ == path) hideSwipeActions();
+    cell->removeFromSuperview();
+    if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
+}
+
+void TableView::recycleAll() {
+    std::vector<IndexPath> all;
+    for (const auto& [p, cell] : visible_) all.push_back(p);
+    for (const auto& p : all) recycle(p);
+}
+
+std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& path) {
+    layoutIfNeeded();
+    auto it = visible_.find(path);
+    return it == visible_.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
+    layoutIfNeeded();
+    std::vector<std::shared_ptr<TableViewCell>> out;
+    for (const auto& [p, cell] : visible_) out.push_back(cell);
+    return out;
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
+    layoutIfNeeded();
+    std::vector<IndexPath> out;
+    for (const auto& [p, cell] : visible_) out.push_back(p);
+    return out;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
+    for (const auto& [p, c] : visible_) {
+        if (c.get() == &cell) return p;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<View> TableView::headerViewForSection(long section) {
+    auto it = sectionHeaders_.find(section);
+    return it == sectionHeaders_.end() ? nullptr : it->second;
+}
+
+// --- selection
+
+void TableView::selectRow(std::optional<IndexPath> path, bool animated, ScrollPosition position) {
+    if (selected_) {
+        if (auto it = visible_.find(*selected_); it != visible_.end()) it->second->setSelected(false, animated);
+    }
+    selected_ = path;
+    if (!path) return;
+    if (auto it = visible_.find(*path); it != visible_.end()) it->second->setSelected(true, animated);
+    if (position != ScrollPosition::None) scrollToRow(*path, position, animated);
+}
+
+void TableView::deselectRow(const IndexPath& path, bool animated) {
+    if (selected_ != path) return;
+    selected_.reset();
+    if (auto it = visible_.find(path); it != visible_.end()) it->second->setSelected(false, animated);
+}
+
+void TableView::touchesBegan(const TouchSet& touches) {
+    if (touches.empty() || swiped_ || !allowsSelection_) return;
+    highlighted_ = indexPathForRowAtPoint(touches.front()->locationInView(this));
+    if (highlighted_) {
+        if (auto it = visible_.find(*highlighted_); it != visible_.end()) it->second->setHighlighted(true);
+    }
+}
+
+void TableView::touchesEnded(const TouchSet& touches) {
+    auto self = sharedSelf<TableView>();
+    if (touches.empty()) return;
+    if (swiped_) {
+        hideSwipeActions();
+        return;
+    }
+    auto path = indexPathForRowAtPoint(touches.front()->locationInView(this));
+    if (highlighted_) {
+        if (auto it = visible_.find(*highlighted_); it != visible_.end()) it->second->setHighlighted(false);
+    }
+    highlighted_.reset();
+    if (!path || !allowsSelection_) return;
+    selectRow(path, false);
+    if (auto d = tableDelegate()) d->didSelectRowAtIndexPath(*this, *path);
+}
+
+void TableView::touchesCancelled(const TouchSet& touches) {
+    (void)touches;
+    if (highlighted_) {
+        if (auto it = visible_.find(*highlighted_); it != visible_.end()) it->second->setHighlighted(false);
+    }
+    highlighted_.reset();
+}
+
+// --- row actions
+
+bool TableView::showSwipeActions(const IndexPath& path) {
+    hideSwipeActions();
+    auto d = tableDelegate();
+    auto cell = cellForRowAtIndexPath(path);
+    if (!d || !cell) return false;
+    actions_ = d->editActionsForRowAtIndexPath(*this, path);
+    if (actions_.empty()) return false;
+    swiped_ = path;
+    const Rect b = cell->bounds();
+    const double total = kActionButtonWidth * static_cast<double>(actions_.size());
+    for (size_t i = 0; i < actions_.size(); ++i) {
+        auto action = actions_[i];
+        auto button = Button::make(Button::Type::Custom,
+                                   Rect{b.width() - total + kActionButtonWidth * static_cast<double>(i), 0,
+                                        kActionButtonWidth, b.height()});
+        button->setTitle(action->title());
+        button->setBackgroundColor(action->backgroundColor());
+        std::weak_ptr<TableView> weak = weakSelf<TableView>();
+        button->addTarget(
+            [weak, action](Control&) {
+                auto table = weak.lock();
+                if (!table || !table->swiped_) return;
+                const IndexPath p = *table->swiped_;
+                table->hideSwipeActions();
+                action->perform(p);
+            },
+            ControlEvent::TouchUpInside);
+        cell->addSubview(button);
+        actionButtons_.push_back(button);
+    }
+    Rect content = cell->contentView()->frame();
+    content.origin.x = -total;
+    cell->contentView()->setFrame(content);
+    return true;
+}
+
+void TableView::hideSwipeActions() {
+    if (!swiped_) return;
+    const IndexPath path = *swiped_;
+    swiped_.reset();
+    for (const auto& b : actionButtons_) b->removeFromSuperview();
+    actionButtons_.clear();
+    actions_.clear();
+    if (auto it = visible_.find(path); it != visible_.end()) {
+        Rect content = it->second->contentView()->frame();
+        content.origin.x = 0;
+        it->second->contentView()->setFrame(content);
+    }
+}
+
+bool TableView::shouldCapturePan(PanGestureRecognizer& pan) {
+    const Point t = pan.translationInView(this);
+    if (std::abs(t.x) <= std::abs(t.y)) return false;
+    if (swiped_) return true;  // a sideways drag closes the open row
+    if (t.x >= 0) return false;
+    auto path = indexPathForRowAtPoint(pan.locationInView(this));
+    auto d = tableDelegate();
+    if (!path || !d || d->editActionsForRowAtIndexPath(*this, *path).empty()) return false;
+    swiping_ = path;
+    return true;
+}
+
+void TableView::handleCapturedPan(PanGestureRecognizer& pan) {
+    using State = GestureRecognizer::State;
+    if (pan.state() != State::Ended && pan.state() != State::Cancelled) return;
+    const Point t = pan.translationInView(this);
+    auto path = std::exchange(swiping_, std::nullopt);
+    if (pan.state() == State::Ended && path && t.x < -kActionButtonWidth / 2) showSwipeActions(*path);
+    else hideSwipeActions();
+}
+
+void TableView::appendDebugProperties(DebugProperties& out) const {
+    ScrollView::appendDebugProperties(out);
+    out.emplace_back("sections", std::to_string(sections_.size()));
+    if (style_ == Style::Grouped) out.emplace_back("style", "grouped");
+}
+
+}  // namespace ui

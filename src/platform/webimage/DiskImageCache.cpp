@@ -1,0 +1,74 @@
+#include "webimage/DiskImageCache.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+#include "webimage/Sha256.h"
+
+namespace fs = std::filesystem;
+
+namespace webimage {
+
+DiskImageCache::DiskImageCache(std::string directory) : directory_(std::move(directory)) {}
+
+std::string DiskImageCache::fileNameFor(const std::string& url) {
+    return Sha256::hex(url);
+}
+
+std::optional<std::string> DiskImageCache::read(const std::string& url) const {
+    if (directory_.empty()) return std::nullopt;
+    std::ifstream in(fs::path(directory_) / fileNameFor(url), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) return std::nullopt;
+    return bytes;
+}
+
+bool DiskImageCache::write(const std::string& url, const std::string& bytes) const {
+    if (directory_.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(directory_, ec);
+    const fs::path target = fs::path(directory_) / fileNameFor(url);
+    const fs::path temp = fs::path(directory_) / (fileNameFor(url) + ".tmp");
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            out.close();
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::uint64_t DiskImageCache::totalSize() const {
+    std::uint64_t total = 0;
+    std::error_code ec;
+    if (directory_.empty() || !fs::is_directory(directory_, ec)) return 0;
+    for (const auto& entry : fs::directory_iterator(directory_, ec)) {
+        std::error_code entryError;
+        if (entry.is_regular_file(entryError)) total += entry.file_size(entryError);
+    }
+    return total;
+}
+
+void DiskImageCache::clear() const {
+    std::error_code ec;
+    if (directory_.empty() || !fs::is_directory(directory_, ec)) return;
+    for (const auto& entry : fs::directory_iterator(directory_, ec)) {
+        std::error_code entryError;
+        fs::remove_all(entry.path(), entryError);
+    }
+}
+
+}  // namespace webimage

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace webimage {
+
+// Image bytes on disk, one file per URL in one folder. A file is named by
+// the SHA-256 of its URL in hex, so no URL (with whatever query or token it
+// carries) ever appears in a file name, and no URL can name a path outside
+// the folder. Everything here is synchronous.
+class DiskImageCache {
+public:
+    explicit DiskImageCache(std::string directory);
+
+    const std::string& directory() const { return directory_; }
+    // The file name (without folder) used for `url`.
+    static std::string fileNameFor(const std::string& url);
+
+    std::optional<std::string> read(const std::string& url) const;
+    // Writes through a temporary file and a rename, so a reader never sees
+    // half a file. False when it could not be written.
+    bool write(const std::string& url, const std::string& bytes) const;
+    // Bytes of all regular files in the folder.
+    std::uint64_t totalSize() const;
+    // Removes every file in the folder (the folder stays).
+    void clear() const;
+
+private:
+    std::string directory_;
+};
+
+}  // namespace webimage

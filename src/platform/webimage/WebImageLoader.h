@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "webimage/DiskImageCache.h"
+#include "webimage/ImageFetcher.h"
+
+namespace ui {
+class Button;
+class Image;
+class ImageView;
+class View;
+}  // namespace ui
+
+namespace webimage {
+
+// Loads images from http(s) URLs into image views and buttons, through a
+// memory cache, a disk cache and an ImageFetcher. Main loop only.
+//
+// setImage(view, url, placeholder, completion):
+//  - cancels the view's previous load (its completion is never called; a
+//    late reply for it is dropped, so a stale URL never overwrites a newer
+//    one), then shows the placeholder at once (null clears the image);
+//  - empty URL, or a scheme other than http/https: nothing is fetched, the
+//    placeholder stays, the completion gets an error on a later turn;
+//  - memory hit: the image is set and the completion called before
+//    setImage returns;
+//  - otherwise, on a later turn: the disk cache, then the fetcher. Fetched
+//    bytes are decoded (bytes over limits.maxBytes or that the decoder
+//    refuses fail), stored in both caches and shown. On failure the
+//    placeholder stays and the completion gets the error.
+//  - a view that went away meanwhile is not touched and its completion is
+//    not called; the image is cached all the same.
+// Each view (and each button state) has at most one load; two views loading
+// the same URL fetch it twice unless it is cached by then.
+class WebImageLoader {
+public:
+    enum class CacheType { None, Memory, Disk };
+    struct Result {
+        std::shared_ptr<ui::Image> image;  // null on failure
+        std::string error;                 // "" on success
+        CacheType cacheType = CacheType::None;
+        std::string url;
+    };
+    using Completion = std::function<void(const Result& result)>;
+    // Bytes to image; null when the bytes are not an image.
+    using Decoder = std::function<std::shared_ptr<ui::Image>(const std::string& bytes)>;
+
+    struct Options {
+        // Folder of the disk cache; empty: no disk cache.
+        std::string diskCacheDirectory;
+        // Images kept in memory, least recently used dropped first.
+        std::size_t memoryCapacity = 200;
+        // Encoded bytes accepted for decoding.
+        std::size_t maxBytes = 32u * 1024 * 1024;
+    };
+
+    // A null decoder uses defaultDecoder().
+    WebImageLoader(std::shared_ptr<ImageFetcher> fetcher, Decoder decoder, Options options);
+    // PNG and JPEG through ui::Image::fromData; a GIF gives its first frame.
+    static Decoder defaultDecoder();
+    ~WebImageLoader();
+    WebImageLoader(const WebImageLoader&) = delete;
+    WebImageLoader& operator=(const WebImageLoader&) = delete;
+
+    void setImage(const std::shared_ptr<ui::ImageView>& view, const std::string& url,
+                  std::shared_ptr<ui::Image> placeholder = nullptr, Completion completion = {});
+    // The button's image for `state` (a ControlState value).
+    void setImage(const std::shared_ptr<ui::Button>& button, const std::string& url, unsigned state,
+                  std::shared_ptr<ui::Image> placeholder = nullptr, Completion completion = {});
+
+    // Cancels the load of an image view (or of every state of a button).
+    void cancelLoad(const ui::View* view);
+    // Cancels every load; views keep what they show.
+    void cancelAll();
+    void clearMemory();
+    // Synchronous.
+    void clearDisk();
+    std::uint64_t diskCacheSize() const;
+
+    // The URL last given for this view (any button state: the latest), or
+    // "" when none or the view is gone.
+    std::string lastUrl(const ui::View* view) const;
+    std::size_t loadingCount() const { return loads_.size(); }
+    std::shared_ptr<ui::Image> cachedImage(const std::string& url) const;
+
+    static bool isFetchableUrl(const std::string& url);
+
+private:
+    using Key = std::pair<const ui::View*, unsigned>;
+    using Setter = std::function<void(const std::shared_ptr<ui::Image>&)>;
+    struct Load {
+        std::weak_ptr<ui::View> view;
+        std::string url;
+        std::uint64_t token = 0;
+        std::uint64_t fetchId = 0;
+        Setter setter;
+        Completion completion;
+    };
+
+    void start(Key key, const std::shared_ptr<ui::View>& view, const std::string& url,
+               const std::shared_ptr<ui::Image>& placeholder, Completion completion, Setter setter);
+    void cancelKey(const Key& key);
+    void lookUpDisk(Key key, std::uint64_t token);
+    void finish(Key key, std::uint64_t token, Result result);
+    bool isCurrent(const Key& key, std::uint64_t token) const;
+    void remember(const std::string& url, const std::shared_ptr<ui::Image>& image);
+
+    std::shared_ptr<ImageFetcher> fetcher_;
+    Decoder decoder_;
+    Options options_;
+    DiskImageCache disk_;
+    std::map<Key, Load> loads_;
+    std::map<const ui::View*, std::pair<std::weak_ptr<ui::View>, std::string>> lastUrls_;
+    // Memory cache: most recently used at the front.
+    std::list<std::pair<std::string, std::shared_ptr<ui::Image>>> memory_;
+    std::map<std::string, decltype(memory_)::iterator> memoryIndex_;
+    std::uint64_t nextToken_ = 1;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace webimage

@@ -1,0 +1,307 @@
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "image/FakeGifImageSource.h"
+#include "image/GiflibImageSource.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using image::Bitmap;
+using image::GifFrameProperties;
+using image::GiflibImageSource;
+
+// Palette used by the fixtures: 0 red, 1 green, 2 blue, 3 white.
+const std::vector<GifColorType> kPalette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+const Bitmap::Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255}, kClear{0, 0, 0, 0};
+
+struct FixtureFrame {
+    int left = 0, top = 0, width = 1, height = 1;
+    std::vector<uint8_t> indexes;  // row-major, width * height
+    int delay = 0;                 // centiseconds
+    int disposal = DISPOSAL_UNSPECIFIED;
+    int transparent = NO_TRANSPARENT_COLOR;
+    bool interlace = false;
+    bool control = true;                   // write a graphic control block
+    std::vector<GifColorType> localPalette;  // empty: use the global one
+};
+
+int appendBytes(GifFileType* gif, const GifByteType* bytes, int n) {
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), n);
+    return n;
+}
+
+ColorMapObject* makeMap(const std::vector<GifColorType>& colors) {
+    return GifMakeMapObject(static_cast<int>(colors.size()), colors.data());
+}
+
+// Writes a GIF with giflib's encoder; 89a unless no frame has a control block.
+std::string writeGif(int width, int height, const std::vector<FixtureFrame>& frames) {
+    std::string out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, appendBytes, &error);
+    EXPECT_NE(gif, nullptr);
+    bool any89 = false;
+    for (const auto& f : frames) any89 = any89 || f.control;
+    EGifSetGifVersion(gif, any89);
+    ColorMapObject* global = makeMap(kPalette);
+    EXPECT_EQ(EGifPutScreenDesc(gif, width, height, 8, 0, global), GIF_OK);
+    for (const auto& f : frames) {
+        if (f.control) {
+            GraphicsControlBlock gcb{f.disposal, false, f.delay, f.transparent};
+            GifByteType ext[4];
+            const size_t len = EGifGCBToExtension(&gcb, ext);
+            EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(len), ext), GIF_OK);
+        }
+        ColorMapObject* local = f.localPalette.empty() ? nullptr : makeMap(f.localPalette);
+        EXPECT_EQ(EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlace, local), GIF_OK);
+        GifFreeMapObject(local);
+        std::vector<int> rows;
+        if (f.interlace) {
+            for (int pass = 0; pass < 4; ++pass) {
+                const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+                for (int r = start[pass]; r < f.height; r += step[pass]) rows.push_back(r);
+            }
+        } else {
+            for (int r = 0; r < f.height; ++r) rows.push_back(r);
+        }
+        for (int r : rows) {
+            std::vector<GifByteType> line(f.indexes.begin() + r * f.width, f.indexes.begin() + (r + 1) * f.width);
+            EXPECT_EQ(EGifPutLine(gif, line.data(), f.width), GIF_OK);
+        }
+    }
+    EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+    GifFreeMapObject(global);
+    return out;
+}
+
+FixtureFrame solid(int w, int h, uint8_t index, int delay = 10) {
+    FixtureFrame f;
+    f.width = w;
+    f.height = h;
+    f.indexes.assign(static_cast<size_t>(w * h), index);
+    f.delay = delay;
+    return f;
+}
+
+// Three 4x4 frames: red everywhere; a 2x2 green patch at (1,1) whose
+// bottom-right pixel is transparent; a blue dot at (0,0).
+std::vector<FixtureFrame> threeFrames(int middleDisposal) {
+    FixtureFrame patch = solid(2, 2, 1);
+    patch.left = patch.top = 1;
+    patch.indexes[3] = 3;
+    patch.transparent = 3;
+    patch.disposal = middleDisposal;
+    return {solid(4, 4, 0), patch, solid(1, 1, 2)};
+}
+
+TEST(GiflibImageSourceTest, ReportsFramesSizesAndDelaysWithTheClamp) {
+    std::vector<FixtureFrame> frames = {solid(3, 2, 0, 0), solid(3, 2, 1, 1), solid(3, 2, 2, 2),
+                                        solid(3, 2, 3, 7)};
+    auto source = GiflibImageSource::createWithData(writeGif(3, 2, frames));
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->frameCount(), 4u);
+    const struct {
+        double unclamped, clamped;
+    } expected[] = {{0, 0.1}, {0.01, 0.1}, {0.02, 0.02}, {0.07, 0.07}};
+    for (size_t i = 0; i < 4; ++i) {
+        auto p = source->propertiesAtIndex(i);
+        ASSERT_TRUE(p) << i;
+        EXPECT_EQ(p->pixelWidth, 3);
+        EXPECT_EQ(p->pixelHeight, 2);
+        EXPECT_DOUBLE_EQ(p->unclampedDelayTime, expected[i].unclamped) << i;
+        EXPECT_DOUBLE_EQ(p->delayTime, expected[i].clamped) << i;
+    }
+    EXPECT_FALSE(source->propertiesAtIndex(4));
+    EXPECT_EQ(source->imageAtIndex(4), nullptr);
+}
+
+TEST(GiflibImageSourceTest, Gif87aWithoutControlBlocksHasZeroUnclampedDelay) {
+    FixtureFrame f = solid(2, 2, 2);
+    f.control = false;
+    const std::string bytes = writeGif(2, 2, {f});
+    ASSERT_EQ(bytes.substr(0, 6), "GIF87a");
+    auto source = GiflibImageSource::createWithData(bytes);
+    ASSERT_NE(source, nullptr);
+    EXPECT_DOUBLE_EQ(source->propertiesAtIndex(0)->unclampedDelayTime, 0);
+    EXPECT_DOUBLE_EQ(source->propertiesAtIndex(0)->delayTime, 0.1);
+    auto img = source->imageAtIndex(0);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->pixel(1, 1), kBlue);
+}
+
+TEST(GiflibImageSourceTest, CompositesTransparencyAndEachDisposalMethod) {
+    const struct {
+        int disposal;
+        Bitmap::Pixel underPatch;  // (1,1) once the third frame is drawn
+    } cases[] = {{DISPOSAL_UNSPECIFIED, kGreen},
+                 {DISPOSE_DO_NOT, kGreen},
+                 {DISPOSE_BACKGROUND, kClear},
+                 {DISPOSE_PREVIOUS, kRed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disposal);
+        auto source = GiflibImageSource::createWithData(writeGif(4, 4, threeFrames(c.disposal)));
+        ASSERT_NE(source, nullptr);
+        auto first = source->imageAtIndex(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->width(), 4);
+        EXPECT_EQ(first->pixel(3, 3), kRed);
+
+        auto second = source->imageAtIndex(1);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->pixel(1, 1), kGreen);
+        EXPECT_EQ(second->pixel(2, 2), kRed) << "transparent index shows what is below";
+        EXPECT_EQ(second->pixel(0, 0), kRed);
+
+        auto third = source->imageAtIndex(2);
+        ASSERT_NE(third, nullptr);
+        EXPECT_EQ(third->pixel(0, 0), kBlue);
+        EXPECT_EQ(third->pixel(1, 1), c.underPatch);
+        EXPECT_EQ(third->pixel(2, 2), c.disposal == DISPOSE_BACKGROUND ? kClear : kRed);
+        EXPECT_EQ(third->pixel(3, 3), kRed);
+        // An image handed out earlier is not changed by later frames.
+        EXPECT_EQ(second->pixel(1, 1), kGreen);
+    }
+}
+
+TEST(GiflibImageSourceTest, CanvasStartsTransparentAndClipsFramesOutsideTheScreen) {
+    FixtureFrame f = solid(3, 3, 1);
+    f.left = 2;
+    f.top = 2;
+    auto source = GiflibImageSource::createWithData(writeGif(4, 4, {f}));
+    ASSERT_NE(source, nullptr);
+    auto img = source->imageAtIndex(0);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->pixel(0, 0), kClear);
+    EXPECT_EQ(img->pixel(1, 3), kClear);
+    EXPECT_EQ(img->pixel(2, 2), kGreen);
+    EXPECT_EQ(img->pixel(3, 3), kGreen);
+}
+
+TEST(GiflibImageSourceTest, DecodesInterlacedRowsAndLocalPalettes) {
+    FixtureFrame f;
+    f.width = 2;
+    f.height = 10;
+    f.interlace = true;
+    for (int r = 0; r < 10; ++r) f.indexes.insert(f.indexes.end(), 2, static_cast<uint8_t>(r % 4));
+    FixtureFrame local = solid(2, 10, 0);
+    local.localPalette = {{10, 20, 30}, {0, 0, 0}};
+    auto source = GiflibImageSource::createWithData(writeGif(2, 10, {f, local}));
+    ASSERT_NE(source, nullptr);
+    auto img = source->imageAtIndex(0);
+    ASSERT_NE(img, nullptr);
+    const Bitmap::Pixel byIndex[] = {kRed, kGreen, kBlue, kWhite};
+    for (int r = 0; r < 10; ++r) EXPECT_EQ(img->pixel(1, r), byIndex[r % 4]) << "row " << r;
+    auto second = source->imageAtIndex(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->pixel(0, 5), (Bitmap::Pixel{10, 20, 30, 255}));
+}
+
+TEST(GiflibImageSourceTest, DecodesSequentiallyOnARunningCanvas) {
+    std::vector<FixtureFrame> frames;
+    for (uint8_t i = 0; i < 6; ++i) frames.push_back(solid(2, 2, i % 4));
+    auto source = GiflibImageSource::createWithData(writeGif(2, 2, frames));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->framesDecoded(), 0u) << "opening decodes no pixels";
+    for (size_t k = 0; k < 6; ++k) {
+        ASSERT_NE(source->imageAtIndex(k), nullptr);
+        EXPECT_EQ(source->framesDecoded(), k + 1) << "frame " << k << " decoded alone";
+    }
+    EXPECT_NE(source->imageAtIndex(5), nullptr);
+    EXPECT_EQ(source->framesDecoded(), 6u) << "the frame just shown is not decoded again";
+
+    // Wrapping to the start replays from frame 0; skipping ahead draws the frames between.
+    EXPECT_EQ(source->imageAtIndex(0)->pixel(0, 0), kRed);
+    EXPECT_EQ(source->framesDecoded(), 7u);
+    EXPECT_EQ(source->imageAtIndex(3)->pixel(0, 0), kWhite);
+    EXPECT_EQ(source->framesDecoded(), 10u);
+}
+
+TEST(GiflibImageSourceTest, UndecodableInputGivesNoSource) {
+    const std::string good = writeGif(2, 2, {solid(2, 2, 0)});
+    const std::string headerOnly = writeGif(2, 2, {});
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"not a gif", "\x89PNG\r\n\x1a\nhello"},
+        {"signature only", "GIF89a"},
+        {"no frame", headerOnly},
+        {"cut inside the first frame", good.substr(0, good.size() - 4)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GiflibImageSource::createWithData(c.bytes), nullptr) << c.name;
+    }
+}
+
+TEST(GiflibImageSourceTest, SizeByteAndFrameCapsApply) {
+    const std::string bytes = writeGif(40, 30, {solid(40, 30, 0), solid(40, 30, 1), solid(40, 30, 2)});
+    image::DecodeLimits narrow;
+    narrow.maxDimension = 39;
+    EXPECT_EQ(GiflibImageSource::createWithData(bytes, narrow), nullptr);
+    image::DecodeLimits fewPixels;
+    fewPixels.maxPixels = 40 * 30 - 1;
+    EXPECT_EQ(GiflibImageSource::createWithData(bytes, fewPixels), nullptr);
+    image::DecodeLimits fewBytes;
+    fewBytes.maxBytes = bytes.size() - 1;
+    EXPECT_EQ(GiflibImageSource::createWithData(bytes, fewBytes), nullptr);
+
+    auto capped = GiflibImageSource::createWithData(bytes, {}, 2);
+    ASSERT_NE(capped, nullptr);
+    EXPECT_EQ(capped->frameCount(), 2u);
+}
+
+TEST(GiflibImageSourceTest, KeepsTheCompleteFramesOfATruncatedFile) {
+    const std::string two = writeGif(2, 2, {solid(2, 2, 0), solid(2, 2, 1)});
+    // Everything up to the end of the first frame's pixels, then a cut inside the second.
+    auto source = GiflibImageSource::createWithData(two.substr(0, two.size() - 5));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->frameCount(), 1u);
+    EXPECT_EQ(source->imageAtIndex(0)->pixel(0, 0), kRed);
+}
+
+TEST(GiflibImageSourceTest, OpensFilePathsAndFileUrls) {
+    qvtest::TempDir dir;
+    const std::string path = dir.write("two.gif", writeGif(2, 2, {solid(2, 2, 0), solid(2, 2, 1)}));
+    auto byPath = GiflibImageSource::createWithFile(path);
+    ASSERT_NE(byPath, nullptr);
+    EXPECT_EQ(byPath->frameCount(), 2u);
+    auto byUrl = GiflibImageSource::createWithFile("file://" + path);
+    ASSERT_NE(byUrl, nullptr);
+    EXPECT_EQ(byUrl->imageAtIndex(1)->pixel(1, 1), kGreen);
+    EXPECT_EQ(GiflibImageSource::createWithFile(dir.file("missing.gif")), nullptr);
+    EXPECT_EQ(GiflibImageSource::createWithFile(""), nullptr);
+}
+
+TEST(GifFramePropertiesTest, PlaybackDelayFallsBackFromUnclampedToDelayToOneTwentyFourth) {
+    image::FakeGifImageSource source({
+        image::FakeGifImageSource::frame(0, 0),
+        image::FakeGifImageSource::frame(0.1, 0),
+        image::FakeGifImageSource::frame(0.1, 0.005),
+        image::FakeGifImageSource::frame(0.3, 0.25),
+        {std::nullopt, nullptr},
+    });
+    ASSERT_EQ(source.frameCount(), 5u);
+    EXPECT_DOUBLE_EQ(source.propertiesAtIndex(0)->playbackDelay(), 1.0 / 24.0);
+    EXPECT_DOUBLE_EQ(source.propertiesAtIndex(1)->playbackDelay(), 0.1);
+    EXPECT_DOUBLE_EQ(source.propertiesAtIndex(2)->playbackDelay(), 0.005) << "no lower limit";
+    EXPECT_DOUBLE_EQ(source.propertiesAtIndex(3)->playbackDelay(), 0.25);
+    EXPECT_FALSE(source.propertiesAtIndex(4)) << "unreadable properties";
+    EXPECT_EQ(source.imageAtIndex(4), nullptr);
+    EXPECT_NE(source.imageAtIndex(1), nullptr);
+    EXPECT_EQ(source.requestedImages(), (std::vector<size_t>{4, 1}));
+
+    const struct {
+        double unclamped, clamped;
+    } clamp[] = {{0, 0.1}, {0.01, 0.1}, {0.019, 0.1}, {0.02, 0.02}, {1.5, 1.5}};
+    for (const auto& c : clamp) EXPECT_DOUBLE_EQ(GifFrameProperties::clampDelay(c.unclamped), c.clamped);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "support/ControllerTest.h"
+#include "support/TouchDriver.h"
+#include "support/TransitionDriver.h"
+#include "support/WidgetFinder.h"
+#include "ui/AlertPresenter.h"
+#include "ui/Button.h"
+
+using namespace ui;
+using ui::testing::TouchDriver;
+using ui::testing::TransitionDriver;
+using ui::testing::WidgetFinder;
+
+namespace {
+class AlertPresenterTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        root = probe("root");
+        appWindow()->setRootViewController(root);
+        runUntilIdle();
+        events().clear();
+    }
+    std::shared_ptr<ui::testing::ControllerProbe> root;
+};
+
+// A card that keeps its own size whatever frame it is given, as some dialogs do.
+class SelfSizingCard : public View {
+public:
+    explicit SelfSizingCard(const Rect& frame) : View(frame) {}
+    void setFrame(const Rect& frame) override { View::setFrame({frame.origin, {200, 120}}); }
+};
+}  // namespace
+
+TEST_F(AlertPresenterTest, AlertIsCentredSheetSitsAtTheBottomAndThePresenterSeesNoAppearanceCallbacks) {
+    const Rect wb = appWindow()->bounds();
+    auto card = View::make({{0, 0}, {270, 167}});
+    auto alert = AlertPresenter::make(card, AlertPresenter::Style::Alert);
+    bool shown = false;
+    alert->present(root, true, [&] { shown = true; });
+    EXPECT_EQ(WidgetFinder::presentedAlert(*appWindow()), alert);
+    EXPECT_EQ(WidgetFinder::presentedSheet(*appWindow()), nullptr);
+    EXPECT_TRUE(alert->presentedAnimated());
+    EXPECT_EQ(card->center(), Point(wb.midX(), wb.midY()));
+    EXPECT_EQ(alert->view()->backgroundColor(), Color::black().withAlpha(AlertPresenter::kDimmedAlpha));
+    TransitionDriver::finishAll();
+    EXPECT_TRUE(shown);
+
+    bool closed = false;
+    alert->dismiss(true, [&] { closed = true; });
+    TransitionDriver::finishAll();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(WidgetFinder::presentedCard(*appWindow()), nullptr);
+    EXPECT_EQ(card->window(), nullptr);
+
+    auto sheetContent = View::make({{0, 0}, {wb.size.width, 161}});
+    auto sheet = AlertPresenter::make(sheetContent, AlertPresenter::Style::ActionSheet, true,
+                                      AlertPresenter::Backdrop::Clear);
+    sheet->present(root, false);
+    runUntilIdle();
+    EXPECT_EQ(WidgetFinder::presentedSheet(*appWindow()), sheet);
+    EXPECT_EQ(sheetContent->frame(), Rect(0, wb.maxY() - 161, wb.size.width, 161));
+    EXPECT_EQ(sheet->view()->backgroundColor(), Color::clear());
+    sheet->dismiss(false);
+    runUntilIdle();
+
+    for (const auto& e : events()) EXPECT_NE(e.rfind("root.", 0), 0u) << e;
+}
+
+TEST_F(AlertPresenterTest, ABackgroundTapClosesOnlyWhenAllowedAndTapsInTheContentStayThere) {
+    const Rect wb = appWindow()->bounds();
+    int buttonTaps = 0;
+    auto content = View::make({{0, 0}, {wb.size.width, 200}});
+    auto row = Button::make(Button::Type::Custom, {{0, 0}, {wb.size.width, 40}});
+    row->addTarget([&](Control&) { ++buttonTaps; }, ControlEvent::TouchUpInside);
+    content->addSubview(row);
+
+    auto fixed = AlertPresenter::make(View::make({{0, 0}, {100, 100}}), AlertPresenter::Style::Alert, false);
+    fixed->present(root, false);
+    runUntilIdle();
+    TouchDriver::tapAt(appWindow(), {5, 5});
+    TransitionDriver::finishAll();
+    EXPECT_EQ(WidgetFinder::presentedCard(*appWindow()), fixed);  // only its buttons close it
+    fixed->dismiss(false);
+    runUntilIdle();
+
+    auto sheet = AlertPresenter::make(content, AlertPresenter::Style::ActionSheet, true);
+    sheet->present(root, true);
+    TransitionDriver::finishAll();
+    EXPECT_TRUE(TouchDriver::tap(*row));
+    TouchDriver::tapAt(appWindow(), content->convertPoint({wb.size.width / 2, 150}, nullptr));  // blank content
+    TransitionDriver::finishAll();
+    EXPECT_EQ(buttonTaps, 1);
+    EXPECT_EQ(WidgetFinder::presentedSheet(*appWindow()), sheet);
+
+    TouchDriver::tapAt(appWindow(), {5, 5});
+    TransitionDriver::finishAll();
+    EXPECT_EQ(WidgetFinder::presentedCard(*appWindow()), nullptr);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(AlertPresenterTest, ContentThatSetsItsOwnFrameIsPlacedByItsOwnSize) {
+    auto card = foundation::Object::create<SelfSizingCard>(Rect{0, 0, 50, 50});
+    auto alert = AlertPresenter::make(card);
+    alert->present(root, false);
+    runUntilIdle();
+    alert->view()->setNeedsLayout();
+    alert->view()->layoutIfNeeded();
+    const Rect wb = appWindow()->bounds();
+    EXPECT_EQ(card->frame().size, Size(200, 120));
+    EXPECT_EQ(card->center(), Point(wb.midX(), wb.midY()));
+}

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "image/PngCodec.h"
+#include "support/Screenshot.h"
+#include "support/UiTest.h"
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/RecordingContext.h"
+#include "ui/Renderer.h"
+#include "ui/Window.h"
+
+using namespace ui;
+using image::Bitmap;
+
+namespace {
+
+// A custom view that draws a filled circle and a stroked diagonal through
+// whichever context is current.
+class Badge : public View {
+    QV_VIEW_CLASS(Badge, View)
+public:
+    using View::View;
+    void drawRect(const Rect& rect) override {
+        auto* cx = GraphicsContext::current();
+        if (!cx) return;
+        cx->setFillColor(Color::rgb(1, 0.5, 0));
+        cx->addEllipse(rect);
+        cx->fillPath();
+        cx->setStrokeColor(Color::black());
+        cx->setLineWidth(2);
+        cx->setLineCap(GraphicsContext::LineCap::Round);
+        cx->moveTo({rect.minX() + 4, rect.minY() + 4});
+        cx->lineTo({rect.maxX() - 4, rect.maxY() - 4});
+        cx->strokePath();
+    }
+};
+
+bool near(Bitmap::Pixel p, Bitmap::Pixel want, int tolerance = 6) {
+    return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
+           std::abs(p.b - want.b) <= tolerance && std::abs(p.a - want.a) <= tolerance;
+}
+
+// The darkest pixel inside a rect (in pixels).
+int darkest(const Bitmap& b, const Rect& r) {
+    int best = 255 * 3;
+    for (int y = static_cast<int>(r.minY()); y < static_cast<int>(r.maxY()); ++y)
+        for (int x = static_cast<int>(r.minX()); x < static_cast<int>(r.maxX()); ++x) {
+            const auto p = b.pixel(x, y);
+            best = std::min(best, p.r + p.g + p.b);
+        }
+    return best;
+}
+
+class RendererTest : public UiTest {};
+
+}  // namespace
+
+TEST_F(RendererTest, DrawsBackgroundsBordersRoundedClipsLabelsImagesAndCustomViews) {
+    auto root = Window::make({0, 0, 200, 160});
+    root->setBackgroundColor(Color::rgb(0.9, 0.9, 1));
+
+    auto card = View::make({10, 10, 100, 60});
+    card->setBackgroundColor(Color::white());
+    card->layer()->setBorderColor(Color::red());
+    card->layer()->setBorderWidth(2);
+    card->layer()->setCornerRadius(12);
+    card->setClipsToBounds(true);
+    root->addSubview(card);
+    // A child poking out of the card's top-left corner is clipped by the rounding.
+    auto corner = View::make({-10, -10, 30, 30});
+    corner->setBackgroundColor(Color::green());
+    card->addSubview(corner);
+
+    auto label = Label::make({10, 80, 180, 30});
+    label->setText("Quenvox live");
+    label->setFont(Font::boldSystemFont(20));
+    label->setTextAlignment(TextAlignment::Center);
+    root->addSubview(label);
+
+    auto photo = ImageView::make({120, 10, 40, 40});
+    photo->setImage(Image::filled(Color::blue(), {10, 10}));
+    photo->setContentMode(View::ContentMode::ScaleAspectFit);
+    root->addSubview(photo);
+
+    auto badge = foundation::Object::create<Badge>(Rect{160, 110, 30, 30});
+    root->addSubview(badge);
+
+    auto faded = View::make({120, 120, 20, 20});
+    faded->setBackgroundColor(Color::black());
+    faded->setAlpha(0.5);
+    root->addSubview(faded);
+
+    auto hidden = View::make({0, 140, 20, 20});
+    hidden->setBackgroundColor(Color::black());
+    hidden->setHidden(true);
+    root->addSubview(hidden);
+
+    auto rotated = View::make({60, 120, 30, 10});
+    rotated->setBackgroundColor(Color::magenta());
+    rotated->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2));  // now 10 wide, 30 high
+    root->addSubview(rotated);
+
+    const auto png = render(*root);
+    const auto decoded = image::PngCodec::decode(png);
+    ASSERT_TRUE(decoded);
+    const Bitmap& b = *decoded;
+    ASSERT_EQ(b.width(), 200);
+    ASSERT_EQ(b.height(), 160);
+
+    EXPECT_TRUE(near(b.pixel(195, 5), {230, 230, 255, 255})) << "window background";
+    EXPECT_TRUE(near(b.pixel(60, 40), {255, 255, 255, 255})) << "card background";
+    EXPECT_TRUE(near(b.pixel(60, 10), {255, 0, 0, 255})) << "border on the top edge";
+    EXPECT_TRUE(near(b.pixel(108, 40), {255, 0, 0, 255})) << "border on the right edge";
+    EXPECT_TRUE(near(b.pixel(11, 11), {230, 230, 255, 255})) << "the rounded corner clips the child";
+    EXPECT_TRUE(near(b.pixel(18, 18), {0, 255, 0, 255})) << "inside the rounding the child shows";
+    EXPECT_LT(darkest(b, {60, 82, 80, 26}), 120) << "dark text in the middle of the centred label";
+    EXPECT_TRUE(near(b.pixel(14, 95), {230, 230, 255, 255})) << "centred text leaves the left end empty";
+    EXPECT_TRUE(near(b.pixel(140, 30), {0, 0, 255, 255})) << "image view";
+    EXPECT_TRUE(near(b.pixel(175, 112), {255, 128, 0, 255}, 10)) << "custom drawRect fill";
+    EXPECT_LT(darkest(b, {172, 122, 6, 6}), 60) << "custom drawRect stroke";
+    EXPECT_TRUE(near(b.pixel(130, 130), {115, 115, 128, 255}, 8)) << "half-transparent black over the background";
+    EXPECT_TRUE(near(b.pixel(10, 150), {230, 230, 255, 255})) << "hidden views draw nothing";
+    EXPECT_TRUE(near(b.pixel(75, 112), {255, 0, 255, 255})) << "rotated view stands upright";
+    EXPECT_TRUE(near(b.pixel(64, 125), {230, 230, 255, 255})) << "and no longer covers its old width";
+
+    qvtest::saveScreenshot(*root, "renderer-sample");
+}
+
+TEST_F(RendererTest, LabelsDrawTheirLinesThroughTheCurrentContext) {
+    auto label = Label::make({0, 0, 60, 40});
+    label->setText("one two three four");
+    label->setNumberOfLines(2);
+    label->setFont(Font::systemFont(12));
+    label->setTextColor(Color::blue());
+    RecordingContext cx;
+    GraphicsContext::push(&cx);
+    label->drawRect(label->bounds());
+    GraphicsContext::pop();
+    const auto lines = label->displayedLines();
+    ASSERT_EQ(cx.operations().size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(cx.operations()[i].text, lines[i].text);
+        EXPECT_EQ(cx.operations()[i].state.fillColor, Color::blue());
+    }
+    EXPECT_EQ(GraphicsContext::current(), nullptr);
+    label->drawRect(label->bounds());  // no context: only the rect is recorded
+}
+
+TEST_F(RendererTest, ScreenshotsAreWrittenAsPngFilesAtTheRequestedScale) {
+    auto root = Window::make({0, 0, 30, 20});
+    root->setBackgroundColor(Color::black());
+    const std::string path = ::testing::TempDir() + "/qv-shot.png";
+    Renderer::Options options;
+    options.scale = 2;
+    ASSERT_TRUE(Renderer::saveScreenshot(*root, path, options));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    std::vector<uint8_t> bytes(4096);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    std::remove(path.c_str());
+    const auto b = image::PngCodec::decode(bytes);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->width(), 60);
+    EXPECT_EQ(b->height(), 40);
+    EXPECT_EQ(b->pixel(59, 39), (Bitmap::Pixel{0, 0, 0, 255}));
+    EXPECT_FALSE(Renderer::saveScreenshot(*root, "/nonexistent-dir/x.png"));
+}

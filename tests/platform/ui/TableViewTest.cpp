@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "support/ListDriver.h"
+#include "support/TouchDriver.h"
+#include "support/UiTest.h"
+#include "ui/LayoutBuilder.h"
+#include "ui/LayoutRegistry.h"
+#include "ui/TableView.h"
+
+using namespace ui;
+using ui::testing::ListDriver;
+using ui::testing::TouchDriver;
+
+namespace {
+
+// A list of sections of "s.r" rows, optional per-row heights and row actions.
+class Rows : public TableViewDataSource, public TableViewDelegate {
+public:
+    std::vector<long> counts{100};
+    std::map<IndexPath, double> heights;
+    std::vector<std::string> titles;
+    std::vector<IndexPath> asked, displayed, selected;
+    std::vector<std::pair<std::string, IndexPath>> actionsRun;
+    bool withActions = false;
+
+    long numberOfSectionsInTableView(TableView&) override { return static_cast<long>(counts.size()); }
+    long numberOfRowsInSection(TableView&, long s) override { return counts[s]; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& t, const IndexPath& p) override {
+        auto cell = t.dequeueReusableCell("RowCellId", p);
+        if (cell) cell->textLabel()->setText(std::to_string(p.section) + "." + std::to_string(p.row));
+        return cell;
+    }
+    std::optional<std::string> titleForHeaderInSection(TableView&, long s) override {
+        if (s < static_cast<long>(titles.size())) return titles[s];
+        return std::nullopt;
+    }
+    std::optional<double> heightForRowAtIndexPath(TableView&, const IndexPath& p) override {
+        asked.push_back(p);
+        auto it = heights.find(p);
+        return it == heights.end() ? std::nullopt : std::optional<double>(it->second);
+    }
+    void willDisplayCell(TableView&, TableViewCell&, const IndexPath& p) override { displayed.push_back(p); }
+    void didSelectRowAtIndexPath(TableView&, const IndexPath& p) override { selected.push_back(p); }
+    void scrollViewWillBeginDragging(ScrollView&) override { ++drags; }
+    int drags = 0;
+    std::vector<std::shared_ptr<TableViewRowAction>> editActionsForRowAtIndexPath(TableView&, const IndexPath&) override {
+        if (!withActions) return {};
+        auto record = [this](TableViewRowAction& a, const IndexPath& p) { actionsRun.emplace_back(a.title(), p); };
+        return {TableViewRowAction::make(TableViewRowAction::Style::Destructive, "Delete", record),
+                TableViewRowAction::make(TableViewRowAction::Style::Normal, "Mute", record)};
+    }
+};
+
+class TableViewTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        rows = std::make_shared<Rows>();
+        table = TableView::make({0, 0, 320, 440});
+        table->registerClass<TableViewCell>("RowCellId");
+        table->setDataSource(rows);
+        table->setTableDelegate(rows);
+        window()->addSubview(table);
+    }
+    void TearDown() override {
+        foundation::Log::setCapture(nullptr);
+        UiTest::TearDown();
+    }
+    std::vector<std::string> captureLog() {
+        foundation::Log::setCapture([this](const std::string& line) { log.push_back(line); });
+        return {};
+    }
+    std::shared_ptr<Rows> rows;
+    std::shared_ptr<TableView> table;
+    std::vector<std::string> log;
+};
+
+TEST_F(TableViewTest, CellDefaultsAndReuseRegistrations) {
+    auto fresh = TableViewCell::make();
+    EXPECT_EQ(fresh->frame(), (Rect{0, 0, 320, 44}));
+    EXPECT_TRUE(fresh->textLabel()->isDescendantOf(fresh->contentView().get()));
+    EXPECT_EQ(fresh->detailTextLabel(), nullptr);
+    EXPECT_EQ(fresh->selectionStyle(), TableViewCell::SelectionStyle::Default);
+    fresh->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    fresh->layoutIfNeeded();
+    EXPECT_EQ(fresh->contentView()->frame().width(), 320 - TableViewCell::kAccessoryWidth);
+
+    EXPECT_EQ(table->dequeueReusableCell("Unknown"), nullptr);
+    captureLog();
+    EXPECT_EQ(table->dequeueReusableCell("Unknown", {0, 3}), nullptr);
+    EXPECT_EQ(log.size(), 1u);
+    auto cell = table->dequeueReusableCell("RowCellId");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->reuseIdentifier(), "RowCellId");
+    EXPECT_EQ(cell->frame().height(), 44);  // fresh, whatever the table's row height
+
+    // A layout registration builds through the layout registry; a recycled
+    // cell comes back before a new one is built.
+    LayoutRegistry::shared().add("LiveCell", [](LayoutBuilder& b) {
+        auto c = b.topLevel(TableViewCell::make(TableViewCell::Style::Subtitle));
+        c->setTag(7);
+    });
+    table->registerLayout("LiveCell", "LiveCellId");
+    auto fromLayout = table->dequeueReusableCell("LiveCellId", {0, 0});
+    ASSERT_NE(fromLayout, nullptr);
+    EXPECT_EQ(fromLayout->tag(), 7);
+    EXPECT_EQ(fromLayout->reuseIdentifier(), "LiveCellId");
+    EXPECT_NE(fromLayout->detailTextLabel(), nullptr);
+    LayoutRegistry::shared().remove("LiveCell");
+}
+
+TEST_F(TableViewTest, OnlyVisibleRowsGetCellsAndHeightsWhileTheContentSizeNeedsNone) {
+    rows->counts = {1000};
+    table->setRowHeight(50);
+    table->reloadData();
+    EXPECT_EQ(table->contentSize(), (Size{320, 50000}));  // known before any cell
+    EXPECT_EQ(table->cellsBuilt(), 0);
+    EXPECT_TRUE(rows->asked.empty());
+
+    EXPECT_EQ(ListDriver::visibleRows(*table).size(), 9u);  // 440 / 50, rounded up
+    EXPECT_EQ(rows->asked.size(), 9u);
+    EXPECT_EQ(table->cellsBuilt(), 9);
+    EXPECT_EQ(rows->displayed.size(), 9u);
+
+    ListDriver::scrollToEnd(*table);
+    const auto last = ListDriver::visibleRows(*table);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back(), (IndexPath{0, 999}));
+    EXPECT_EQ(last.front(), (IndexPath{0, 991}));
+    EXPECT_EQ(table->cellsBuilt(), 9);  // the old cells were reused
+    EXPECT_EQ(rows->asked.size(), 18u);
+    EXPECT_EQ(table->subviews().size(), 9u);
+
+    // Heights of their own shift what follows once asked; untouched rows stay estimated.
+    rows->heights[{0, 0}] = 0;
+    rows->heights[{0, 1}] = 100;
+    rows->asked.clear();
+    table->reloadData();
+    table->setContentOffset({0, 0});
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->rectForRow({0, 2}), (Rect{0, 100, 320, 50}));
+    EXPECT_EQ(table->contentSize().height, 50000 - 50 + 50);
+}
+
+TEST_F(TableViewTest, SectionsHeadersAndTheTableHeaderShapeTheContent) {
+    rows->counts = {2, 3};
+    rows->titles = {"A", "B"};
+    auto header = View::make({0, 0, 320, 151});
+    table->setTableHeaderView(header);
+    auto footer = View::make({0, 0, 320, 0});
+    table->setTableFooterView(footer);
+    table->reloadData();
+    EXPECT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(table->rectForHeaderInSection(0), (Rect{0, 151, 320, 28}));
+    EXPECT_EQ(table->rectForRow({1, 0}), (Rect{0, 151 + 28 + 88 + 28, 320, 44}));
+    EXPECT_EQ(table->contentSize().height, 151 + 2 * 28 + 5 * 44);
+    table->layoutIfNeeded();
+    auto sectionHeader = table->headerViewForSection(1);
+    ASSERT_NE(sectionHeader, nullptr);
+    EXPECT_EQ(sectionHeader->displayedText(), "B");
+    EXPECT_EQ(footer->frame().origin.y, table->contentSize().height);
+
+    auto grouped = TableView::make({0, 0, 320, 440}, TableView::Style::Grouped);
+    grouped->setDataSource(rows);
+    grouped->reloadData();
+    EXPECT_EQ(grouped->rectForHeaderInSection(0).height(), 38);
+}
+
+TEST_F(TableViewTest, InsertAndDeleteMustMatchTheDataSourceOrAreRefused) {
+    rows->counts = {5};
+    table->reloadData();
+    table->layoutIfNeeded();
+    table->selectRow(IndexPath{0, 3}, false);
+    captureLog();
+
+    struct Case {
+        long newCount;
+        std::vector<IndexPath> inserted, deleted;
+        bool accepted;
+        long rowsAfter;
+        std::optional<IndexPath> selectedAfter;
+    };
+    const std::vector<Case> cases = {
+        {6, {}, {}, false, 5, IndexPath{0, 3}},                   // count grew with no insert
+        {6, {{0, 0}}, {}, true, 6, IndexPath{0, 4}},               // insert above the selection
+        {6, {{0, 1}}, {{0, 2}}, true, 6, IndexPath{0, 4}},         // one out, one in
+        {5, {}, {{0, 5}, {0, 4}}, false, 6, IndexPath{0, 4}},      // two deleted, count says one
+        {5, {}, {{0, 4}}, true, 5, std::nullopt},                  // the selected row goes
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        rows->counts = {c.newCount};
+        table->beginUpdates();
+        table->insertRows(c.inserted);
+        table->deleteRows(c.deleted);
+        EXPECT_EQ(table->endUpdates(), c.accepted);
+        EXPECT_EQ(table->numberOfRowsInSection(0), c.rowsAfter);
+        EXPECT_EQ(log.size(), c.accepted ? 0u : 1u);
+        if (!c.accepted) {
+            ASSERT_FALSE(log.empty());
+            EXPECT_NE(log[0].find("Invalid update"), std::string::npos);
+        }
+        EXPECT_EQ(table->indexPathForSelectedRow(), c.selectedAfter);
+        if (!c.accepted) rows->counts = {c.rowsAfter};
+    }
+    EXPECT_EQ(table->lastRowAnimation(), TableView::RowAnimation::Fade);
+    EXPECT_EQ(ListDriver::visibleRows(*table).size(), 5u);
+}
+
+TEST_F(TableViewTest, TapsSelectAndCallTheDelegateWhileCodeSelectsSilently) {
+    rows->counts = {20};
+    table->reloadData();
+    table->layoutIfNeeded();
+    table->selectRow(IndexPath{0, 1}, false);
+    EXPECT_TRUE(rows->selected.empty());
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+
+    ASSERT_TRUE(TouchDriver::tap(*table->cellForRowAtIndexPath({0, 2})));
+    EXPECT_EQ(rows->selected, (std::vector<IndexPath>{{0, 2}}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 2}));
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1})->isSelected());  // single selection
+    table->deselectRow({0, 2}, true);
+    EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
+
+    table->setAllowsSelection(false);
+    TouchDriver::tap(*table->cellForRowAtIndexPath({0, 3}));
+    EXPECT_EQ(rows->selected.size(), 1u);
+
+    // A drag over the rows selects nothing.
+    table->setAllowsSelection(true);
+    ListDriver::drag(*table, {0, -100});
+    EXPECT_EQ(rows->selected.size(), 1u);
+}
+
+TEST_F(TableViewTest, SwipedRowShowsItsActionsAndATapRunsOne) {
+    rows->counts = {20};
+    table->reloadData();
+    table->layoutIfNeeded();
+    EXPECT_FALSE(ListDriver::swipeRow(*table, {0, 2}));  // no actions: nothing opens
+    EXPECT_EQ(table->contentOffset(), (Point{0, 0}));
+
+    rows->withActions = true;
+    ASSERT_TRUE(ListDriver::swipeRow(*table, {0, 2}));
+    ASSERT_EQ(table->swipeActionButtons().size(), 2u);
+    EXPECT_EQ(table->swipeActionButtons()[0]->currentTitle(), "Delete");
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 2})->contentView()->frame().origin.x, -2 * TableView::kActionButtonWidth);
+    ASSERT_TRUE(ListDriver::tapSwipeAction(*table, 1));
+    EXPECT_EQ(rows->actionsRun, (std::vector<std::pair<std::string, IndexPath>>{{"Mute", {0, 2}}}));
+    EXPECT_FALSE(table->swipedRow().has_value());
+    EXPECT_TRUE(rows->selected.empty());
+
+    // A tap elsewhere closes an open row without selecting.
+    ASSERT_TRUE(ListDriver::swipeRow(*table, {0, 4}));
+    TouchDriver::tap(*table->cellForRowAtIndexPath({0, 6}));
+    EXPECT_FALSE(table->swipedRow().has_value());
+    EXPECT_TRUE(rows->selected.empty());
+}
+
+TEST_F(TableViewTest, ReloadRowsAsksAgainAndScrollToRowPositionsIt) {
+    rows->counts = {100};
+    table->reloadData();
+    table->layoutIfNeeded();
+    auto before = table->cellForRowAtIndexPath({0, 1});
+    rows->displayed.clear();
+    table->reloadRows({{0, 1}});
+    EXPECT_EQ(rows->displayed, (std::vector<IndexPath>{{0, 1}}));
+    EXPECT_NE(table->cellForRowAtIndexPath({0, 1}), nullptr);
+
+    table->scrollToRow({0, 50}, TableView::ScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y, 50 * 44);
+    EXPECT_EQ(ListDriver::visibleRows(*table).front(), (IndexPath{0, 50}));
+    table->scrollToRow({0, 50}, TableView::ScrollPosition::Bottom, false);
+    EXPECT_EQ(table->contentOffset().y, 51 * 44 - 440);
+    table->scrollToRow({0, 99}, TableView::ScrollPosition::Top, false);  // clamped to the end
+    EXPECT_EQ(table->contentOffset().y, 100 * 44 - 440);
+}
+
+TEST_F(TableViewTest, AFingerDragScrollsTheRowsThroughTheTableDelegateAndItIsHeldWeakly) {
+    rows->counts = {200};
+    table->reloadData();
+    ASSERT_TRUE(ListDriver::drag(*table, {0, -300}));
+    EXPECT_EQ(rows->drags, 1);
+    const auto shown = ListDriver::visibleRows(*table);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GT(shown.front().row, 5);
+    EXPECT_EQ(static_cast<double>(shown.size()), std::ceil(440.0 / 44) + (std::fmod(table->contentOffset().y, 44) ? 1 : 0));
+    EXPECT_LE(table->cellsBuilt(), 12);
+
+    rows.reset();  // the table keeps no strong reference
+    EXPECT_EQ(table->dataSource(), nullptr);
+    EXPECT_EQ(table->tableDelegate(), nullptr);
+    table->reloadData();
+    EXPECT_EQ(table->numberOfSections(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "image/Bitmap.h"
+#include "image/PngCodec.h"
+#include "support/FixtureServer.h"
+#include "support/TempDir.h"
+#include "support/UiTest.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "webimage/DiskImageCache.h"
+#include "webimage/FakeImageFetcher.h"
+#include "webimage/HttpImageFetcher.h"
+#include "webimage/Sha256.h"
+#include "webimage/WebImageLoader.h"
+
+namespace {
+
+using webimage::FakeImageFetcher;
+using webimage::WebImageLoader;
+using Behavior = FakeImageFetcher::Behavior;
+using CacheType = WebImageLoader::CacheType;
+
+const std::string kA = "https://img.example/a.png";
+const std::string kB = "https://img.example/b.png?token=secret";
+
+// Test decoder: "img:NAME" is an image named NAME; anything else is not an image.
+std::shared_ptr<ui::Image> decodeNamed(const std::string& bytes) {
+    if (bytes.rfind("img:", 0) != 0) return nullptr;
+    return ui::Image::make(bytes.substr(4), {10, 10});
+}
+
+struct Calls {
+    std::vector<WebImageLoader::Result> results;
+    WebImageLoader::Completion record() {
+        return [this](const WebImageLoader::Result& r) { results.push_back(r); };
+    }
+};
+
+class WebImageLoaderTest : public UiTest {
+protected:
+    qvtest::TempDir dir{"webimage"};
+    std::shared_ptr<FakeImageFetcher> fetcher = std::make_shared<FakeImageFetcher>();
+    std::unique_ptr<WebImageLoader> loader = makeLoader(fetcher);
+    std::shared_ptr<ui::Image> placeholder = ui::Image::make("placeholder", {10, 10});
+    std::shared_ptr<ui::ImageView> view = ui::ImageView::make();
+
+    std::unique_ptr<WebImageLoader> makeLoader(std::shared_ptr<webimage::ImageFetcher> f) {
+        WebImageLoader::Options options;
+        options.diskCacheDirectory = dir.file("cache");
+        return std::make_unique<WebImageLoader>(std::move(f), decodeNamed, options);
+    }
+    void serve(const std::string& url, const std::string& name, double latency = 1.0) {
+        fetcher->script(url, {Behavior::Succeed, "img:" + name, latency});
+    }
+};
+
+TEST_F(WebImageLoaderTest, ShowsThePlaceholderThenTheFetchedImageThenServesFromMemory) {
+    serve(kA, "a");
+    Calls calls;
+    loader->setImage(view, kA, placeholder, calls.record());
+    EXPECT_EQ(view->shownImageName(), "placeholder");
+    advance(0.5);
+    EXPECT_EQ(view->shownImageName(), "placeholder");
+    EXPECT_TRUE(calls.results.empty());
+    advance(1.0);
+    EXPECT_EQ(view->shownImageName(), "a");
+    ASSERT_EQ(calls.results.size(), 1u);
+    EXPECT_EQ(calls.results[0].cacheType, CacheType::None);
+    EXPECT_EQ(calls.results[0].url, kA);
+    EXPECT_EQ(calls.results[0].error, "");
+
+    // A second view gets it from memory before setImage returns; nothing is fetched again.
+    auto other = ui::ImageView::make();
+    Calls again;
+    loader->setImage(other, kA, placeholder, again.record());
+    EXPECT_EQ(other->shownImageName(), "a");
+    ASSERT_EQ(again.results.size(), 1u);
+    EXPECT_EQ(again.results[0].cacheType, CacheType::Memory);
+    EXPECT_EQ(fetcher->requests().size(), 1u);
+    EXPECT_EQ(loader->lastUrl(other.get()), kA);
+}
+
+TEST_F(WebImageLoaderTest, PlaceholderStaysOnFailureRefusedBytesAndSilence) {
+    fetcher->script("https://x/fail", {Behavior::Fail, "", 1});
+    fetcher->script("https://x/text", {Behavior::Succeed, "<html>", 1});
+    fetcher->script("https://x/never", {Behavior::Never, "", 0});
+    const struct {
+        std::string url;
+        bool completes;
+        std::string error;
+    } cases[] = {{"https://x/fail", true, "The request failed."},
+                 {"https://x/text", true, "Not an image"},
+                 {"https://x/never", false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto v = ui::ImageView::make();
+        Calls calls;
+        loader->setImage(v, c.url, placeholder, calls.record());
+        advance(5);
+        EXPECT_EQ(v->shownImageName(), "placeholder");
+        ASSERT_EQ(calls.results.size(), c.completes ? 1u : 0u);
+        if (c.completes) {
+            EXPECT_EQ(calls.results[0].image, nullptr);
+            EXPECT_EQ(calls.results[0].error, c.error);
+        }
+    }
+    EXPECT_EQ(loader->diskCacheSize(), 0u) << "refused bytes are not cached";
+}
+
+TEST_F(WebImageLoaderTest, FetchesOnlyHttpAndHttpsUrls) {
+    fetcher->setDefault({Behavior::Succeed, "img:any", 0});
+    const struct {
+        std::string url;
+        bool fetched;
+    } cases[] = {{"", false},
+                 {"ftp://img.example/a.png", false},
+                 {"file:///etc/passwd", false},
+                 {"javascript:alert(1)", false},
+                 {"/relative/a.png", false},
+                 {"http://", false},
+                 {"HTTP://img.example/upper.png", true},
+                 {"http://img.example/plain.png", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto v = ui::ImageView::make();
+        Calls calls;
+        const size_t before = fetcher->requests().size();
+        loader->setImage(v, c.url, placeholder, calls.record());
+        EXPECT_TRUE(calls.results.empty()) << "answers on a later turn";
+        runUntilIdle();
+        EXPECT_EQ(fetcher->requests().size(), before + (c.fetched ? 1 : 0));
+        ASSERT_EQ(calls.results.size(), 1u);
+        EXPECT_EQ(v->shownImageName(), c.fetched ? "any" : "placeholder");
+        if (!c.fetched) {
+            EXPECT_EQ(calls.results[0].error, c.url.empty() ? "Empty URL" : "Unsupported URL");
+        }
+    }
+}
+
+TEST_F(WebImageLoaderTest, ANewUrlCancelsThePreviousLoadAndAStaleReplyNeverLands) {
+    // Old URL slower or faster than the new one: either way the new one wins.
+    for (double oldLatency : {3.0, 0.5}) {
+        SCOPED_TRACE(oldLatency);
+        loader->clearMemory();
+        loader->clearDisk();
+        serve(kA, "old", oldLatency);
+        serve(kB, "new", 1.0);
+        auto v = ui::ImageView::make();
+        Calls oldCalls, newCalls;
+        loader->setImage(v, kA, placeholder, oldCalls.record());
+        runUntilIdle();  // the old fetch is in flight
+        loader->setImage(v, kB, placeholder, newCalls.record());
+        advance(0.75);
+        EXPECT_EQ(v->shownImageName(), "placeholder");
+        advance(5);
+        EXPECT_EQ(v->shownImageName(), "new");
+        EXPECT_TRUE(oldCalls.results.empty());
+        EXPECT_EQ(newCalls.results.size(), 1u);
+        EXPECT_EQ(fetcher->pendingCount(), 0u);
+        EXPECT_EQ(loader->lastUrl(v.get()), kB);
+        EXPECT_EQ(loader->cachedImage(kA), nullptr) << "the cancelled reply was dropped";
+    }
+}
+
+TEST_F(WebImageLoaderTest, EmptyUrlAlsoCancelsTheViewsLoad) {
+    serve(kA, "a");
+    loader->setImage(view, kA, placeholder);
+    runUntilIdle();
+    loader->setImage(view, "", placeholder);
+    advance(5);
+    EXPECT_EQ(view->shownImageName(), "placeholder");
+    EXPECT_EQ(loader->loadingCount(), 0u);
+}
+
+TEST_F(WebImageLoaderTest, DiskCacheIsNamedByHashAndSurvivesClearMemoryUntilClearDisk) {
+    serve(kB, "b");
+    loader->setImage(view, kB, placeholder);
+    advance(2);
+    ASSERT_EQ(view->shownImageName(), "b");
+
+    const std::string cacheDir = dir.file("cache");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(cacheDir)) names.push_back(e.path().filename().string());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], webimage::Sha256::hex(kB));
+    EXPECT_EQ(names[0].find("secret"), std::string::npos);
+    EXPECT_EQ(loader->diskCacheSize(), std::string("img:b").size());
+
+    // From disk after clearing memory, and for a new loader whose network fails.
+    loader->clearMemory();
+    EXPECT_EQ(loader->cachedImage(kB), nullptr);
+    auto offline = std::make_shared<FakeImageFetcher>();
+    auto second = makeLoader(offline);
+    for (WebImageLoader* l : {loader.get(), second.get()}) {
+        auto v = ui::ImageView::make();
+        Calls calls;
+        l->setImage(v, kB, placeholder, calls.record());
+        runUntilIdle();
+        EXPECT_EQ(v->shownImageName(), "b");
+        ASSERT_EQ(calls.results.size(), 1u);
+        EXPECT_EQ(calls.results[0].cacheType, CacheType::Disk);
+    }
+    EXPECT_TRUE(offline->requests().empty());
+    EXPECT_EQ(fetcher->requests().size(), 1u);
+
+    second->clearDisk();  // synchronous
+    EXPECT_EQ(loader->diskCacheSize(), 0u);
+    second->clearMemory();
+    auto v = ui::ImageView::make();
+    second->setImage(v, kB, placeholder);
+    runUntilIdle();
+    EXPECT_EQ(offline->requests().size(), 1u);
+    EXPECT_EQ(v->shownImageName(), "placeholder");
+}
+
+TEST_F(WebImageLoaderTest, CancelAllStopsEveryLoadSilently) {
+    serve(kA, "a");
+    serve(kB, "b");
+    auto other = ui::ImageView::make();
+    Calls calls;
+    loader->setImage(view, kA, placeholder, calls.record());
+    loader->setImage(other, kB, placeholder, calls.record());
+    runUntilIdle();
+    EXPECT_EQ(loader->loadingCount(), 2u);
+    loader->cancelAll();
+    advance(5);
+    EXPECT_TRUE(calls.results.empty());
+    EXPECT_EQ(view->shownImageName(), "placeholder");
+    EXPECT_EQ(other->shownImageName(), "placeholder");
+    EXPECT_EQ(fetcher->pendingCount(), 0u);
+    EXPECT_EQ(loader->loadingCount(), 0u);
+}
+
+TEST_F(WebImageLoaderTest, ButtonsLoadPerStateAndAGoneViewIsLeftAlone) {
+    serve(kA, "a");
+    serve(kB, "b");
+    auto button = ui::Button::make();
+    loader->setImage(button, kA, ui::ControlState::Normal, placeholder);
+    loader->setImage(button, kB, ui::ControlState::Highlighted);
+    advance(2);
+    ASSERT_NE(button->imageForState(ui::ControlState::Normal), nullptr);
+    EXPECT_EQ(button->imageForState(ui::ControlState::Normal)->name(), "a");
+    EXPECT_EQ(button->imageForState(ui::ControlState::Highlighted)->name(), "b");
+
+    const std::string url = "https://img.example/c.png";
+    serve(url, "c");
+    Calls calls;
+    auto doomed = ui::ImageView::make();
+    loader->setImage(doomed, url, placeholder, calls.record());
+    runUntilIdle();
+    doomed.reset();
+    advance(2);
+    EXPECT_TRUE(calls.results.empty());
+    EXPECT_NE(loader->cachedImage(url), nullptr) << "cached for the next view";
+}
+
+TEST_F(WebImageLoaderTest, RandomLatencyIsSeededAndBounded) {
+    fetcher->setDefault({Behavior::Succeed, "img:r", 0});
+    fetcher->setRandomLatency(0.2, 2.0, 7);
+    std::vector<std::shared_ptr<ui::ImageView>> views;
+    for (int i = 0; i < 8; ++i) {
+        views.push_back(ui::ImageView::make());
+        loader->setImage(views.back(), "https://img.example/" + std::to_string(i), placeholder);
+    }
+    runUntilIdle();
+    advance(0.19);
+    for (auto& v : views) EXPECT_EQ(v->shownImageName(), "placeholder");
+    advance(1.82);
+    for (auto& v : views) EXPECT_EQ(v->shownImageName(), "r");
+}
+
+TEST_F(WebImageLoaderTest, DefaultDecoderTakesPngAndTheFirstFrameOfAGif) {
+    image::Bitmap blue(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) blue.setPixel(x, y, {0, 0, 255, 255});
+    const std::vector<uint8_t> png = image::PngCodec::encode(blue);
+    // One red pixel: 89a header, two-colour palette, one LZW-coded frame.
+    const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                          ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                          43);
+    const struct {
+        std::string url, bytes;
+        int width;
+        image::Bitmap::Pixel pixel;
+    } cases[] = {{"https://img.example/p.png", std::string(png.begin(), png.end()), 3, {0, 0, 255, 255}},
+                 {"https://img.example/g.gif", gif, 1, {255, 0, 0, 255}}};
+    WebImageLoader real(fetcher, nullptr, {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        fetcher->script(c.url, {Behavior::Succeed, c.bytes, 0});
+        auto v = ui::ImageView::make();
+        real.setImage(v, c.url, placeholder);
+        runUntilIdle();
+        ASSERT_NE(v->image(), placeholder);
+        ASSERT_NE(v->image()->bitmap(), nullptr);
+        EXPECT_EQ(v->image()->bitmap()->width(), c.width);
+        EXPECT_EQ(v->image()->bitmap()->pixel(0, 0), c.pixel);
+    }
+    fetcher->script("https://img.example/bad", {Behavior::Succeed, "GIF89a nonsense", 0});
+    Calls calls;
+    real.setImage(view, "https://img.example/bad", placeholder, calls.record());
+    runUntilIdle();
+    EXPECT_EQ(view->image(), placeholder);
+    ASSERT_EQ(calls.results.size(), 1u);
+    EXPECT_EQ(calls.results[0].error, "Not an image");
+}
+
+TEST(Sha256Test, MatchesKnownDigests) {
+    EXPECT_EQ(webimage::Sha256::hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(webimage::Sha256::hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(webimage::Sha256::hex(std::string(1000, 'a')).size(), 64u);
+    EXPECT_EQ(webimage::Sha256::hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+}
+
+// The real fetcher against the loopback fixture server.
+class HttpWebImageLoaderTest : public UiTest {
+protected:
+    testsupport::FixtureServer server;
+    qvtest::TempDir dir{"webimage"};
+    std::shared_ptr<webimage::HttpImageFetcher> fetcher = std::make_shared<webimage::HttpImageFetcher>();
+    std::unique_ptr<WebImageLoader> loader = std::make_unique<WebImageLoader>(
+        fetcher, decodeNamed, WebImageLoader::Options{.diskCacheDirectory = dir.file("cache")});
+    std::shared_ptr<ui::Image> placeholder = ui::Image::make("placeholder", {10, 10});
+
+    bool waitFor(const Calls& calls, size_t n) {
+        return loop().runUntil([&] { return calls.results.size() >= n; }, 10.0);
+    }
+};
+
+TEST_F(HttpWebImageLoaderTest, LoadsOverHttpAndKeepsThePlaceholderOnErrors) {
+    server.reply("/a.png", {.body = "img:a", .contentType = "image/png"});
+    server.reply("/missing.png", {.status = 404, .body = "img:nope", .contentType = "image/png"});
+    server.reply("/gone.png", {.dropConnection = true});
+    const struct {
+        std::string path;
+        std::string shown;
+    } cases[] = {{"/a.png", "a"}, {"/missing.png", "placeholder"}, {"/gone.png", "placeholder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto v = ui::ImageView::make();
+        Calls calls;
+        loader->setImage(v, server.url(c.path), placeholder, calls.record());
+        ASSERT_TRUE(waitFor(calls, 1));
+        EXPECT_EQ(v->shownImageName(), c.shown);
+        EXPECT_EQ(calls.results[0].image != nullptr, c.shown != "placeholder");
+    }
+    EXPECT_EQ(server.requestsFor("/a.png")[0].method, "GET");
+}
+
+TEST_F(HttpWebImageLoaderTest, AHeldOldReplyNeverOverwritesTheNewerImage) {
+    server.reply("/old.png", {.body = "img:old", .delaySeconds = 30});
+    server.reply("/new.png", {.body = "img:new"});
+    auto v = ui::ImageView::make();
+    Calls oldCalls, newCalls;
+    loader->setImage(v, server.url("/old.png"), placeholder, oldCalls.record());
+    ASSERT_TRUE(loop().runUntil([&] { return server.requestsFor("/old.png").size() == 1; }, 10.0));
+    loader->setImage(v, server.url("/new.png"), placeholder, newCalls.record());
+    ASSERT_TRUE(waitFor(newCalls, 1));
+    EXPECT_EQ(v->shownImageName(), "new");
+    server.releaseHeldReplies();
+    loop().runUntil([&] { return fetcher->inFlightCount() == 0; }, 2.0);
+    runUntilIdle();
+    EXPECT_EQ(v->shownImageName(), "new");
+    EXPECT_TRUE(oldCalls.results.empty());
+}
+
+}  // namespace

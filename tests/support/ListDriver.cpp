@@ -1,0 +1,90 @@
+#include "support/ListDriver.h"
+
+#include <algorithm>
+
+#include "foundation/RunLoop.h"
+#include "support/TouchDriver.h"
+#include "ui/ScrollView.h"
+#include "ui/TableView.h"
+
+namespace ui::testing {
+
+namespace {
+
+// The centre of the part of `view` inside its window, in window points.
+bool visibleCentre(const View& view, Point& out) {
+    auto window = view.window();
+    if (!window) return false;
+    Rect r = view.convertRect(view.bounds(), nullptr).intersection(window->bounds());
+    if (r.isEmpty()) return false;
+    out = r.center();
+    return true;
+}
+
+}  // namespace
+
+bool ListDriver::dragWithoutSettling(ScrollView& scroll, Point delta, double seconds, int steps) {
+    Point from;
+    if (!visibleCentre(scroll, from)) return false;
+    TouchDriver::drag(scroll.window(), from, from + delta, seconds, steps);
+    return true;
+}
+
+bool ListDriver::drag(ScrollView& scroll, Point delta, double seconds, int steps) {
+    if (!dragWithoutSettling(scroll, delta, seconds, steps)) return false;
+    settle(scroll);
+    return true;
+}
+
+void ListDriver::settle(ScrollView& scroll) {
+    auto& loop = foundation::RunLoop::main();
+    for (int i = 0; i < 300 && (scroll.isDecelerating() || scroll.isScrollAnimating()); ++i) {
+        loop.advance(1 / ScrollView::kFrameRate);
+    }
+    loop.runUntilIdle();
+}
+
+bool ListDriver::page(ScrollView& scroll, int direction, bool vertical) {
+    const Size s = scroll.bounds().size;
+    const double d = (direction >= 0 ? -1 : 1) * 0.4 * (vertical ? s.height : s.width);
+    return drag(scroll, vertical ? Point{0, d} : Point{d, 0}, 0.1, 5);
+}
+
+void ListDriver::scrollToEnd(ScrollView& scroll) {
+    scroll.layoutIfNeeded();
+    scroll.setContentOffset(scroll.maximumContentOffset());
+    scroll.layoutIfNeeded();
+}
+
+std::vector<IndexPath> ListDriver::visibleRows(TableView& table) {
+    table.layoutIfNeeded();
+    return table.indexPathsForVisibleRows();
+}
+
+std::vector<std::string> ListDriver::visibleTexts(TableView& table) {
+    std::vector<std::string> out;
+    for (const auto& p : visibleRows(table)) {
+        if (auto cell = table.cellForRowAtIndexPath(p)) out.push_back(cell->textLabel()->text());
+    }
+    return out;
+}
+
+bool ListDriver::swipeRow(TableView& table, const IndexPath& path) {
+    table.layoutIfNeeded();
+    auto cell = table.cellForRowAtIndexPath(path);
+    if (!cell || !cell->window()) return false;
+    const Rect r = cell->convertRect(cell->bounds(), nullptr);
+    const Point from{r.maxX() - 20, r.midY()};
+    TouchDriver::drag(table.window(), from, {from.x - 150, from.y}, 0.2, 8);
+    foundation::RunLoop::main().runUntilIdle();
+    return table.swipedRow() == path;
+}
+
+bool ListDriver::tapSwipeAction(TableView& table, size_t index) {
+    const auto& buttons = table.swipeActionButtons();
+    if (index >= buttons.size()) return false;
+    auto button = buttons[index];
+    return TouchDriver::tap(*button);
+}
+
+}  // namespace ui::testing

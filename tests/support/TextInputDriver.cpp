@@ -1,0 +1,107 @@
+#include "support/TextInputDriver.h"
+
+#include <string>
+
+#include "foundation/Utf16.h"
+#include "ui/EditMenu.h"
+#include "ui/KeyboardNotification.h"
+#include "ui/TextField.h"
+#include "ui/TextInput.h"
+#include "ui/TextInputNotifications.h"
+#include "ui/View.h"
+
+namespace ui::testing {
+
+using foundation::Utf16;
+using foundation::Utf16Range;
+
+namespace {
+
+TextInput* focus(const std::shared_ptr<View>& view) {
+    auto* input = dynamic_cast<TextInput*>(view.get());
+    if (!input) return nullptr;
+    if (!view->isFirstResponder() && !view->becomeFirstResponder()) return nullptr;
+    return input;
+}
+
+// The first user-visible character (an emoji sequence stays whole).
+std::string firstCharacter(const std::string& text) {
+    const std::size_t length = Utf16::length(text);
+    for (std::size_t n = 1; n <= length; ++n) {
+        std::string ch = Utf16::prefixKeepingCharacters(text, n);
+        if (!ch.empty()) return ch;
+    }
+    return text;
+}
+
+}  // namespace
+
+bool TextInputDriver::type(const std::shared_ptr<View>& view, std::string_view text) {
+    TextInput* input = focus(view);
+    if (!input) return false;
+    std::string rest(text);
+    while (!rest.empty()) {
+        const std::string ch = firstCharacter(rest);
+        rest.erase(0, ch.size());
+        if (ch == "\n") {
+            if (auto* field = dynamic_cast<TextField*>(view.get())) {
+                field->pressReturn();
+                continue;
+            }
+        }
+        input->replace(input->selectedRange(), ch);
+    }
+    return true;
+}
+
+bool TextInputDriver::deleteBackward(const std::shared_ptr<View>& view, int times) {
+    TextInput* input = focus(view);
+    if (!input) return false;
+    for (int i = 0; i < times; ++i) {
+        const Utf16Range selection = input->selectedRange();
+        if (selection.length > 0) {
+            input->replace(selection, "");
+            continue;
+        }
+        if (selection.location == 0) break;
+        const std::string before = Utf16::prefix(input->text(), selection.location);
+        const std::size_t keep = Utf16::length(Utf16::prefixKeepingCharacters(before, selection.location - 1));
+        input->replace({keep, selection.location - keep}, "");
+    }
+    return true;
+}
+
+bool TextInputDriver::paste(const std::shared_ptr<View>& view, std::string_view text) {
+    TextInput* input = focus(view);
+    if (!input) return false;
+    const bool allowed = input->canPerformAction(TextInput::EditAction::Paste);
+    EditMenu::shared().hide();
+    if (!allowed) return false;
+    return input->replace(input->selectedRange(), text);
+}
+
+bool TextInputDriver::pressReturn(const std::shared_ptr<View>& view) {
+    TextInput* input = focus(view);
+    if (!input) return false;
+    if (auto* field = dynamic_cast<TextField*>(view.get())) return field->pressReturn();
+    return input->replace(input->selectedRange(), "\n");
+}
+
+bool TextInputDriver::showEditMenu(const std::shared_ptr<View>& view) {
+    if (!focus(view)) return false;
+    return EditMenu::shared().showFor(view);
+}
+
+void TextInputDriver::showKeyboard(double height, double duration) {
+    const auto info = KeyboardNotification::showing(height, duration);
+    info.post(kKeyboardWillChangeFrameNotification);
+    info.post(kKeyboardWillShowNotification);
+}
+
+void TextInputDriver::hideKeyboard(double height, double duration) {
+    const auto info = KeyboardNotification::hiding(height, duration);
+    info.post(kKeyboardWillChangeFrameNotification);
+    info.post(kKeyboardWillHideNotification);
+}
+
+}  // namespace ui::testing
