@@ -86,6 +86,7 @@ void CollectionView::reloadData() {
     needsReload_ = true;
     if (layout_) layout_->invalidateLayout();
     setNeedsLayout();
+    notifyHooks(HookEvent::DidReload);
 }
 
 void CollectionView::prepareLayout() {

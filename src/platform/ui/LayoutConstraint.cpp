@@ -85,12 +85,14 @@ void LayoutConstraint::setConstant(double c) {
     if (constant_ == c) return;
     constant_ = c;
     apply();
+    if (changeHandler_) changeHandler_();
 }
 
 void LayoutConstraint::setMultiplier(double m) {
     if (multiplier_ == m) return;
     multiplier_ = m;
     apply();
+    if (changeHandler_) changeHandler_();
 }
 
 void LayoutConstraint::apply() {

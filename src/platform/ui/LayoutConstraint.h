@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,11 @@ public:
     // The active constraints owned by a view, in creation order.
     static std::vector<std::shared_ptr<LayoutConstraint>> constraintsOf(const View& view);
 
+    // Set by the solver that owns a constraint made by LayoutConstraintMaker
+    // (such a constraint is never active here): runs after the constant or
+    // multiplier changes, to schedule the owner's layout pass.
+    void setChangeHandler(std::function<void()> handler) { changeHandler_ = std::move(handler); }
+
 private:
     double targetValue(const View& item) const;
     static void applyItem(View& item);
@@ -77,6 +83,7 @@ private:
     double constant_ = 0;
     std::string identifier_;
     bool active_ = false;
+    std::function<void()> changeHandler_;
 };
 
 }  // namespace ui

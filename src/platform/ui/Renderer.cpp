@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "image/BoxBlur.h"
 #include "image/PngCodec.h"
 #include "ui/CairoContext.h"
 #include "ui/GradientLayer.h"
@@ -93,6 +94,45 @@ void drawPlaceholder(CairoContext& cx, const Image& image, const Rect& r) {
     cx.restoreState();
 }
 
+// The layer's shadow: its shadow path, or else its (rounded) bounds when it
+// has a background, filled into an alpha mask, box-blurred (three passes
+// approximate the soft edge) and painted offset in the shadow colour.
+// Shadows cast by content alone are not drawn.
+void drawShadow(CairoContext& cx, const Layer& layer, const Path& boundsShape) {
+    const auto color = layer.shadowColor();
+    if (!color || layer.shadowOpacity() <= 0) return;
+    const bool hasBackground = layer.backgroundColor() && layer.backgroundColor()->a > 0;
+    if (!layer.shadowPath() && !hasBackground) return;
+    const Path& shape = layer.shadowPath() ? *layer.shadowPath() : boundsShape;
+    const double radius = std::max(0.0, layer.shadowRadius());
+    const int pad = static_cast<int>(std::ceil(radius)) + 1;
+    const Rect box = shape.boundingBox().insetBy(-pad, -pad);
+    const int w = static_cast<int>(std::ceil(box.width())), h = static_cast<int>(std::ceil(box.height()));
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h > 4096L * 4096L) return;
+    CairoContext mask(w, h, 1, CairoContext::Format::AlphaOnly);
+    mask.translate(-box.minX(), -box.minY());
+    mask.addPath(shape);
+    mask.fillPath();
+    image::Bitmap alpha = mask.toBitmap();
+    const int blur = static_cast<int>(std::lround(radius / 2));
+    if (blur > 0) alpha = image::BoxBlur::apply(alpha, blur, 3);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            data[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x)] = alpha.pixel(x, y).a;
+    cairo_surface_mark_dirty(surface);
+    cairo_t* cr = cx.cairo();
+    cairo_save(cr);
+    cairo_translate(cr, box.minX() + layer.shadowOffset().width, box.minY() + layer.shadowOffset().height);
+    cairo_set_source_rgba(cr, color->r, color->g, color->b, color->a * std::min(1.0, layer.shadowOpacity()));
+    cairo_mask_surface(cr, surface, 0, 0);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
 void drawViewContent(CairoContext& cx, View& view) {
     const Rect b = view.bounds();
     if (auto* imageView = dynamic_cast<ImageView*>(&view)) {
@@ -131,6 +171,7 @@ void drawLayer(CairoContext& cx, Layer& layer, bool isRoot) {
     if (opacity < 1) cairo_push_group(cr);
 
     const Path shape = boundsPath(b, layer.cornerRadius());
+    drawShadow(cx, layer, shape);
     if (auto bg = layer.backgroundColor(); bg && bg->a > 0) {
         cx.setFillColor(*bg);
         cx.addPath(shape);

@@ -21,7 +21,9 @@ class Window;
 // draws through drawRect with a CairoContext current (labels draw their text
 // that way, in the measuring typeface); image views draw their shown image
 // into imageRect() (images without pixels show as a grey placeholder box);
-// shape and gradient layers draw themselves. Shadows are not drawn.
+// shape and gradient layers draw themselves. A shadow is drawn (blurred,
+// offset, below the background) for a layer with a shadow path, or with a
+// background, whose shadow opacity is above 0; shadows of content alone are not.
 //
 // The root is drawn at its bounds, hidden or not (a window is hidden until
 // made key and visible); everything below follows the usual hidden rules.

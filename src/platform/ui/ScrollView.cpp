@@ -57,6 +57,21 @@ void ScrollView::applyContentOffset(Point offset) {
     setBounds(b);
     contentOffsetDidChange(old);
     if (auto d = delegate()) d->scrollViewDidScroll(*this);
+    notifyHooks(HookEvent::DidScroll);
+}
+
+uint64_t ScrollView::addHook(Hook hook) {
+    hooks_.emplace_back(++nextHookId_, std::move(hook));
+    return nextHookId_;
+}
+
+void ScrollView::removeHook(uint64_t id) {
+    std::erase_if(hooks_, [id](const auto& h) { return h.first == id; });
+}
+
+void ScrollView::notifyHooks(HookEvent event) {
+    const auto hooks = hooks_;  // a hook may add or remove hooks
+    for (const auto& [id, hook] : hooks) hook(*this, event);
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
@@ -208,6 +223,7 @@ void ScrollView::endDrag(Point velocity) {
     if (auto d = delegate()) d->scrollViewWillEndDragging(*this, velocity, target);
     const bool decelerate = !(target == now);
     if (auto d = delegate()) d->scrollViewDidEndDragging(*this, decelerate);
+    notifyHooks(HookEvent::DidEndDragging);
     if (!decelerate) {
         leaveTracking();
         return;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ui/PanGestureRecognizer.h"
 #include "ui/ScrollViewDelegate.h"
@@ -95,6 +98,14 @@ public:
 
     const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
 
+    // --- listeners beside the delegate (refresh controls, empty placeholders)
+    // Hooks run after the delegate's did-scroll and did-end-dragging, and
+    // after a table's or collection's reloadData, in the order they were added.
+    enum class HookEvent { DidScroll, DidEndDragging, DidReload };
+    using Hook = std::function<void(ScrollView&, HookEvent)>;
+    uint64_t addHook(Hook hook);
+    void removeHook(uint64_t id);
+
     bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
     void appendDebugProperties(DebugProperties& out) const override;
 
@@ -110,6 +121,7 @@ protected:
     virtual bool shouldCapturePan(PanGestureRecognizer& pan) { (void)pan; return false; }
     virtual void handleCapturedPan(PanGestureRecognizer& pan) { (void)pan; }
     void teardown() override;
+    void notifyHooks(HookEvent event);
 
 private:
     enum class Motion { None, Animating, Decelerating };
@@ -150,6 +162,8 @@ private:
     double motionStart_ = 0;
     double motionDuration_ = 0;
     uint64_t tickJob_ = 0;
+    std::vector<std::pair<uint64_t, Hook>> hooks_;
+    uint64_t nextHookId_ = 0;
 };
 
 }  // namespace ui

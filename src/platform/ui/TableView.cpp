@@ -172,6 +172,7 @@ void TableView::reloadData() {
         selected_.reset();
     }
     setNeedsLayout();
+    notifyHooks(HookEvent::DidReload);
 }
 
 void TableView::reloadRows(const std::vector<IndexPath>& paths, RowAnimation animation) {

@@ -6,6 +6,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
+#include "ui/ConstraintSolver.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/TypeName.h"
 #include "ui/ViewAnimation.h"
@@ -305,6 +306,7 @@ void View::layoutIfNeeded() {
             auto* delegate = dynamic_cast<ViewDelegate*>(owner.get());
             if (delegate) delegate->viewWillLayoutSubviews(*this);
             layoutSubviews();
+            ConstraintSolver::layoutContainer(*this);
             ++layoutCount_;
             if (delegate) delegate->viewDidLayoutSubviews(*this);
         }

@@ -171,3 +171,32 @@ TEST_F(RendererTest, ScreenshotsAreWrittenAsPngFilesAtTheRequestedScale) {
     EXPECT_EQ(b->pixel(59, 39), (Bitmap::Pixel{0, 0, 0, 255}));
     EXPECT_FALSE(Renderer::saveScreenshot(*root, "/nonexistent-dir/x.png"));
 }
+
+TEST_F(RendererTest, ShadowsFallOffsetBelowTheLayerAndSoftenWithTheRadius) {
+    auto root = Window::make({0, 0, 100, 60});
+    root->setBackgroundColor(Color::white());
+    auto sharp = View::make({10, 10, 20, 20});
+    sharp->setBackgroundColor(Color::red());
+    sharp->layer()->setShadowColor(Color::black());
+    sharp->layer()->setShadowOpacity(1);
+    sharp->layer()->setShadowRadius(0);
+    sharp->layer()->setShadowOffset({5, 5});
+    root->addSubview(sharp);
+    auto soft = View::make({60, 10, 20, 20});
+    soft->setBackgroundColor(Color::red());
+    soft->layer()->setShadowColor(Color::black());
+    soft->layer()->setShadowOpacity(1);
+    soft->layer()->setShadowRadius(6);
+    soft->layer()->setShadowOffset({0, 0});
+    root->addSubview(soft);
+
+    const Bitmap b = Renderer::renderBitmap(*root);
+    EXPECT_TRUE(near(b.pixel(20, 20), {255, 0, 0, 255})) << "the background covers its own shadow";
+    EXPECT_TRUE(near(b.pixel(32, 32), {0, 0, 0, 255})) << "hard shadow below and right";
+    EXPECT_TRUE(near(b.pixel(8, 8), {255, 255, 255, 255})) << "nothing above and left";
+    const auto halo = b.pixel(57, 20);
+    EXPECT_LT(halo.r, 235) << "a soft shadow darkens just outside the edge";
+    EXPECT_GT(halo.r, 20);
+    EXPECT_TRUE(near(b.pixel(50, 20), {255, 255, 255, 255})) << "and fades out";
+    qvtest::saveScreenshot(*root, "renderer-shadows", 4);
+}

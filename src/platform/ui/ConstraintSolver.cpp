@@ -1,0 +1,321 @@
+#include "ui/ConstraintSolver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "foundation/Log.h"
+#include "ui/LayoutConstraint.h"
+#include "ui/TypeName.h"
+#include "ui/View.h"
+
+namespace ui {
+
+namespace {
+
+constexpr const char* kKey = "ui.constraintSolver";
+constexpr double kPivotEpsilon = 1e-9;
+constexpr double kValueEpsilon = 1e-6;
+
+// Per view: x, y, width, height.
+enum Var { X = 0, Y = 1, W = 2, H = 3 };
+
+struct Expr {
+    std::vector<std::pair<size_t, double>> terms;
+    double constant = 0;
+};
+
+// A linear system kept in reduced row echelon form; rows are added one at a
+// time, so a contradicting row is recognised against the ones before it.
+class Reducer {
+public:
+    enum class Result { Added, Redundant, Conflict };
+
+    explicit Reducer(size_t n) : n_(n) {}
+
+    Result add(std::vector<double> a, double rhs) {
+        for (const auto& r : rows_) {
+            const double f = a[r.pivot];
+            if (f == 0) continue;
+            for (size_t j = 0; j < n_; ++j) a[j] -= f * r.a[j];
+            rhs -= f * r.rhs;
+        }
+        size_t pivot = n_;
+        double best = kPivotEpsilon;
+        for (size_t j = 0; j < n_; ++j) {
+            if (std::abs(a[j]) > best) {
+                best = std::abs(a[j]);
+                pivot = j;
+            }
+        }
+        if (pivot == n_) return std::abs(rhs) < kValueEpsilon ? Result::Redundant : Result::Conflict;
+        const double s = a[pivot];
+        for (auto& v : a) v /= s;
+        rhs /= s;
+        a[pivot] = 1;
+        for (auto& r : rows_) {
+            const double f = r.a[pivot];
+            if (f == 0) continue;
+            for (size_t j = 0; j < n_; ++j) r.a[j] -= f * a[j];
+            r.rhs -= f * rhs;
+            r.a[pivot] = 0;
+        }
+        rows_.push_back({std::move(a), rhs, pivot});
+        return Result::Added;
+    }
+
+    // Once every variable is determined, each row reads var = rhs.
+    std::vector<double> solution() const {
+        std::vector<double> x(n_, 0);
+        for (const auto& r : rows_) x[r.pivot] = r.rhs;
+        return x;
+    }
+
+private:
+    struct Row {
+        std::vector<double> a;
+        double rhs;
+        size_t pivot;
+    };
+    size_t n_;
+    std::vector<Row> rows_;
+};
+
+LayoutAttribute normalized(LayoutAttribute a) {
+    if (a == LayoutAttribute::Leading) return LayoutAttribute::Left;
+    if (a == LayoutAttribute::Trailing) return LayoutAttribute::Right;
+    return a;
+}
+
+const char* attributeName(LayoutAttribute a) {
+    switch (normalized(a)) {
+        case LayoutAttribute::Left: return "left";
+        case LayoutAttribute::Right: return "right";
+        case LayoutAttribute::Top: return "top";
+        case LayoutAttribute::Bottom: return "bottom";
+        case LayoutAttribute::Width: return "width";
+        case LayoutAttribute::Height: return "height";
+        case LayoutAttribute::CenterX: return "centerX";
+        case LayoutAttribute::CenterY: return "centerY";
+        default: return "none";
+    }
+}
+
+const char* relationName(LayoutRelation r) {
+    switch (r) {
+        case LayoutRelation::LessThanOrEqual: return "<=";
+        case LayoutRelation::GreaterThanOrEqual: return ">=";
+        default: return "==";
+    }
+}
+
+std::string describe(const LayoutConstraint& c) {
+    auto item = c.firstItem();
+    auto to = c.secondItem();
+    std::string s = (item ? TypeName::of(typeid(*item)) : std::string("nil")) + "." + attributeName(c.firstAttribute()) +
+                    " " + relationName(c.relation()) + " ";
+    if (to && c.secondAttribute() != LayoutAttribute::None) {
+        s += TypeName::of(typeid(*to)) + "." + attributeName(c.secondAttribute());
+        if (c.multiplier() != 1) s += " * " + std::to_string(c.multiplier());
+        s += " + ";
+    }
+    s += std::to_string(c.constant());
+    return s;
+}
+
+// The attribute of a rect whose position is fixed.
+double valueOf(const Rect& r, LayoutAttribute a) {
+    switch (normalized(a)) {
+        case LayoutAttribute::Left: return r.minX();
+        case LayoutAttribute::Right: return r.maxX();
+        case LayoutAttribute::Top: return r.minY();
+        case LayoutAttribute::Bottom: return r.maxY();
+        case LayoutAttribute::Width: return r.width();
+        case LayoutAttribute::Height: return r.height();
+        case LayoutAttribute::CenterX: return r.midX();
+        case LayoutAttribute::CenterY: return r.midY();
+        default: return 0;
+    }
+}
+
+Expr variableExpr(size_t base, LayoutAttribute a) {
+    Expr e;
+    switch (normalized(a)) {
+        case LayoutAttribute::Left: e.terms = {{base + X, 1}}; break;
+        case LayoutAttribute::Right: e.terms = {{base + X, 1}, {base + W, 1}}; break;
+        case LayoutAttribute::CenterX: e.terms = {{base + X, 1}, {base + W, 0.5}}; break;
+        case LayoutAttribute::Width: e.terms = {{base + W, 1}}; break;
+        case LayoutAttribute::Top: e.terms = {{base + Y, 1}}; break;
+        case LayoutAttribute::Bottom: e.terms = {{base + Y, 1}, {base + H, 1}}; break;
+        case LayoutAttribute::CenterY: e.terms = {{base + Y, 1}, {base + H, 0.5}}; break;
+        case LayoutAttribute::Height: e.terms = {{base + H, 1}}; break;
+        default: break;
+    }
+    return e;
+}
+
+struct Equation {
+    const LayoutConstraint* constraint;
+    std::vector<double> a;
+    double rhs;
+};
+
+double evaluate(const Equation& e, const std::vector<double>& x) {
+    double v = 0;
+    for (size_t j = 0; j < x.size(); ++j) v += e.a[j] * x[j];
+    return v;
+}
+
+}  // namespace
+
+std::shared_ptr<ConstraintSolver> ConstraintSolver::of(View& container) {
+    if (const auto* existing = container.associated<std::shared_ptr<ConstraintSolver>>(kKey)) return *existing;
+    auto solver = foundation::Object::create<ConstraintSolver>();
+    solver->container_ = container.weakSelf<View>();
+    container.setAssociatedValue(kKey, solver);
+    return solver;
+}
+
+void ConstraintSolver::layoutContainer(View& container) {
+    const auto* solver = container.associated<std::shared_ptr<ConstraintSolver>>(kKey);
+    if (solver && *solver && !(*solver)->constraints_.empty()) (*solver)->solve();
+}
+
+void ConstraintSolver::add(const std::shared_ptr<LayoutConstraint>& constraint) {
+    if (!constraint) return;
+    constraints_.push_back(constraint);
+    std::weak_ptr<View> weakContainer = container_;
+    constraint->setChangeHandler([weakContainer] {
+        if (auto c = weakContainer.lock()) c->setNeedsLayout();
+    });
+    if (auto c = container_.lock()) c->setNeedsLayout();
+}
+
+void ConstraintSolver::remove(const std::shared_ptr<LayoutConstraint>& constraint) {
+    auto it = std::find(constraints_.begin(), constraints_.end(), constraint);
+    if (it == constraints_.end()) return;
+    (*it)->setChangeHandler({});
+    constraints_.erase(it);
+    if (auto c = container_.lock()) c->setNeedsLayout();
+}
+
+void ConstraintSolver::solve() {
+    lastConflicts_ = 0;
+    auto container = container_.lock();
+    if (!container) return;
+    std::erase_if(constraints_, [](const auto& c) { return !c->firstItem(); });
+
+    // Unknowns are the constrained subviews' frames; any other view a
+    // constraint refers to is read as it stands.
+    std::vector<View*> views;
+    std::unordered_map<const View*, size_t> index;
+    auto isSubview = [&](const View* v) { return v && v->superview().get() == container.get(); };
+
+    std::vector<const LayoutConstraint*> usable;
+    for (const auto& c : constraints_) {
+        auto item = c->firstItem();
+        if (!isSubview(item.get())) continue;
+        if (c->secondAttribute() != LayoutAttribute::None && !c->secondItem()) continue;
+        if (index.emplace(item.get(), views.size()).second) views.push_back(item.get());
+        usable.push_back(c.get());
+    }
+    if (usable.empty()) return;
+
+    const size_t n = views.size() * 4;
+    const Rect bounds = container->bounds();
+    const Rect space{{0, 0}, bounds.size};
+    auto exprOf = [&](View* v, LayoutAttribute a) {
+        if (v == container.get()) return Expr{{}, valueOf(space, a)};
+        auto it = index.find(v);
+        if (it != index.end()) return variableExpr(it->second * 4, a);
+        return Expr{{}, valueOf(v->convertRect(v->bounds(), container.get()), a)};
+    };
+
+    std::vector<Equation> equalities;
+    std::vector<Equation> inequalities;  // normalised to a·x >= rhs
+    for (const auto* c : usable) {
+        auto item = c->firstItem();
+        auto to = c->secondItem();
+        Equation e{c, std::vector<double>(n, 0), c->constant()};
+        const Expr lhs = exprOf(item.get(), c->firstAttribute());
+        for (const auto& [j, k] : lhs.terms) e.a[j] += k;
+        e.rhs -= lhs.constant;
+        if (to && c->secondAttribute() != LayoutAttribute::None) {
+            const Expr rhs = exprOf(to.get(), c->secondAttribute());
+            for (const auto& [j, k] : rhs.terms) e.a[j] -= c->multiplier() * k;
+            e.rhs += c->multiplier() * rhs.constant;
+        }
+        if (c->relation() == LayoutRelation::Equal) {
+            equalities.push_back(std::move(e));
+        } else {
+            if (c->relation() == LayoutRelation::LessThanOrEqual) {
+                for (auto& v : e.a) v = -v;
+                e.rhs = -e.rhs;
+            }
+            inequalities.push_back(std::move(e));
+        }
+    }
+
+    // Stays: sizes before origins, so an edge alone moves a view and two
+    // opposite edges resize it.
+    std::vector<std::pair<size_t, double>> stays;
+    for (size_t i = 0; i < views.size(); ++i) {
+        const Rect f = views[i]->frame();
+        const Size intrinsic = views[i]->intrinsicContentSize();
+        stays.emplace_back(i * 4 + W, intrinsic.width != View::kNoIntrinsicMetric ? intrinsic.width : f.width());
+        stays.emplace_back(i * 4 + H, intrinsic.height != View::kNoIntrinsicMetric ? intrinsic.height : f.height());
+    }
+    for (size_t i = 0; i < views.size(); ++i) {
+        const Rect f = views[i]->frame();
+        stays.emplace_back(i * 4 + X, f.minX());
+        stays.emplace_back(i * 4 + Y, f.minY());
+    }
+
+    std::vector<bool> held(inequalities.size(), false);
+    std::vector<double> x;
+    std::vector<const LayoutConstraint*> conflicts;
+    for (size_t round = 0; round <= inequalities.size(); ++round) {
+        Reducer reducer(n);
+        conflicts.clear();
+        for (const auto& e : equalities) {
+            if (reducer.add(e.a, e.rhs) == Reducer::Result::Conflict) conflicts.push_back(e.constraint);
+        }
+        for (size_t k = 0; k < inequalities.size(); ++k) {
+            if (held[k] && reducer.add(inequalities[k].a, inequalities[k].rhs) == Reducer::Result::Conflict) {
+                conflicts.push_back(inequalities[k].constraint);
+            }
+        }
+        for (const auto& [j, value] : stays) {
+            std::vector<double> a(n, 0);
+            a[j] = 1;
+            reducer.add(std::move(a), value);
+        }
+        x = reducer.solution();
+        bool violated = false;
+        for (size_t k = 0; k < inequalities.size(); ++k) {
+            if (!held[k] && evaluate(inequalities[k], x) < inequalities[k].rhs - kValueEpsilon) {
+                held[k] = true;
+                violated = true;
+            }
+        }
+        if (!violated) break;
+    }
+
+    lastConflicts_ = static_cast<int>(conflicts.size());
+    for (const auto* c : conflicts) {
+        QV_LOG("Unable to satisfy constraint " + describe(*c) + "; breaking it");
+    }
+
+    for (size_t i = 0; i < views.size(); ++i) {
+        const Rect f{{x[i * 4 + X], x[i * 4 + Y]}, {x[i * 4 + W], x[i * 4 + H]}};
+        const Rect old = views[i]->frame();
+        if (std::abs(f.minX() - old.minX()) > kValueEpsilon || std::abs(f.minY() - old.minY()) > kValueEpsilon ||
+            std::abs(f.width() - old.width()) > kValueEpsilon || std::abs(f.height() - old.height()) > kValueEpsilon) {
+            views[i]->setFrame(f);
+        }
+    }
+}
+
+}  // namespace ui
