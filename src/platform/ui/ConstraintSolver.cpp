@@ -8,6 +8,7 @@
 
 #include "foundation/Log.h"
 #include "ui/LayoutConstraint.h"
+#include "ui/ScrollView.h"
 #include "ui/TypeName.h"
 #include "ui/View.h"
 
@@ -168,6 +169,14 @@ double evaluate(const Equation& e, const std::vector<double>& x) {
     return v;
 }
 
+// A content view's constraints are solved with its scroll view's (they can
+// change the content size), so a change lays both out again.
+void markForLayout(View& container) {
+    container.setNeedsLayout();
+    auto parent = container.superview();
+    if (dynamic_cast<ScrollView*>(parent.get())) parent->setNeedsLayout();
+}
+
 }  // namespace
 
 std::shared_ptr<ConstraintSolver> ConstraintSolver::of(View& container) {
@@ -188,9 +197,9 @@ void ConstraintSolver::add(const std::shared_ptr<LayoutConstraint>& constraint) 
     constraints_.push_back(constraint);
     std::weak_ptr<View> weakContainer = container_;
     constraint->setChangeHandler([weakContainer] {
-        if (auto c = weakContainer.lock()) c->setNeedsLayout();
+        if (auto c = weakContainer.lock()) markForLayout(*c);
     });
-    if (auto c = container_.lock()) c->setNeedsLayout();
+    if (auto c = container_.lock()) markForLayout(*c);
 }
 
 void ConstraintSolver::remove(const std::shared_ptr<LayoutConstraint>& constraint) {
@@ -198,7 +207,7 @@ void ConstraintSolver::remove(const std::shared_ptr<LayoutConstraint>& constrain
     if (it == constraints_.end()) return;
     (*it)->setChangeHandler({});
     constraints_.erase(it);
-    if (auto c = container_.lock()) c->setNeedsLayout();
+    if (auto c = container_.lock()) markForLayout(*c);
 }
 
 void ConstraintSolver::solve() {
@@ -211,39 +220,76 @@ void ConstraintSolver::solve() {
     // constraint refers to is read as it stands.
     std::vector<View*> views;
     std::unordered_map<const View*, size_t> index;
-    auto isSubview = [&](const View* v) { return v && v->superview().get() == container.get(); };
-
-    std::vector<const LayoutConstraint*> usable;
-    for (const auto& c : constraints_) {
-        auto item = c->firstItem();
-        if (!isSubview(item.get())) continue;
-        if (c->secondAttribute() != LayoutAttribute::None && !c->secondItem()) continue;
-        if (index.emplace(item.get(), views.size()).second) views.push_back(item.get());
-        usable.push_back(c.get());
-    }
+    // Each usable constraint with the view whose coordinates it is written in.
+    std::vector<std::pair<const LayoutConstraint*, View*>> usable;
+    auto collect = [&](View& owner, const std::vector<std::shared_ptr<LayoutConstraint>>& list) {
+        for (const auto& c : list) {
+            auto item = c->firstItem();
+            if (!item || item->superview().get() != &owner) continue;
+            if (c->secondAttribute() != LayoutAttribute::None && !c->secondItem()) continue;
+            if (index.emplace(item.get(), views.size()).second) views.push_back(item.get());
+            usable.emplace_back(c.get(), &owner);
+        }
+    };
+    collect(*container, constraints_);
     if (usable.empty()) return;
 
-    const size_t n = views.size() * 4;
+    // A scroll view's edges are those of its content area: left and top are 0,
+    // right and bottom are the content size, which the constraints decide (its
+    // width and height stay the visible bounds). The content views' own
+    // constraints join the system, so subviews pinned inside a content view
+    // can give it its size.
+    auto* scroll = dynamic_cast<ScrollView*>(container.get());
+    const size_t topLevelViews = views.size();
+    if (scroll) {
+        for (size_t i = 0; i < topLevelViews; ++i) {
+            const auto* nested = views[i]->associated<std::shared_ptr<ConstraintSolver>>(kKey);
+            if (!nested || !*nested) continue;
+            std::erase_if((*nested)->constraints_, [](const auto& c) { return !c->firstItem(); });
+            collect(*views[i], (*nested)->constraints_);
+        }
+    }
+    const size_t contentW = views.size() * 4;
+    const size_t contentH = contentW + 1;
+    const size_t n = views.size() * 4 + (scroll ? 2 : 0);
     const Rect bounds = container->bounds();
     const Rect space{{0, 0}, bounds.size};
-    auto exprOf = [&](View* v, LayoutAttribute a) {
-        if (v == container.get()) return Expr{{}, valueOf(space, a)};
+    auto exprOf = [&](View* owner, View* v, LayoutAttribute a) {
+        const bool isOwner = v == owner;
+        if (isOwner && owner == container.get()) {
+            const LayoutAttribute edge = normalized(a);
+            if (!scroll || edge == LayoutAttribute::Width || edge == LayoutAttribute::Height) {
+                return Expr{{}, valueOf(space, a)};
+            }
+            Expr e;
+            if (edge == LayoutAttribute::Right) e.terms = {{contentW, 1}};
+            if (edge == LayoutAttribute::CenterX) e.terms = {{contentW, 0.5}};
+            if (edge == LayoutAttribute::Bottom) e.terms = {{contentH, 1}};
+            if (edge == LayoutAttribute::CenterY) e.terms = {{contentH, 0.5}};
+            return e;
+        }
+        if (isOwner) {
+            // A content view's own edges: its origin is 0, its size unknown.
+            Expr e = variableExpr(index.at(v) * 4, a);
+            std::erase_if(e.terms, [&](const auto& t) { return (t.first % 4) == X || (t.first % 4) == Y; });
+            return e;
+        }
         auto it = index.find(v);
-        if (it != index.end()) return variableExpr(it->second * 4, a);
-        return Expr{{}, valueOf(v->convertRect(v->bounds(), container.get()), a)};
+        if (it != index.end() && v->superview().get() == owner) return variableExpr(it->second * 4, a);
+        return Expr{{}, valueOf(v->convertRect(v->bounds(), owner), a)};
     };
 
     std::vector<Equation> equalities;
     std::vector<Equation> inequalities;  // normalised to a·x >= rhs
-    for (const auto* c : usable) {
+    for (const auto& [c, owner] : usable) {
         auto item = c->firstItem();
         auto to = c->secondItem();
         Equation e{c, std::vector<double>(n, 0), c->constant()};
-        const Expr lhs = exprOf(item.get(), c->firstAttribute());
+        const Expr lhs = exprOf(owner, item.get(), c->firstAttribute());
         for (const auto& [j, k] : lhs.terms) e.a[j] += k;
         e.rhs -= lhs.constant;
         if (to && c->secondAttribute() != LayoutAttribute::None) {
-            const Expr rhs = exprOf(to.get(), c->secondAttribute());
+            const Expr rhs = exprOf(owner, to.get(), c->secondAttribute());
             for (const auto& [j, k] : rhs.terms) e.a[j] -= c->multiplier() * k;
             e.rhs += c->multiplier() * rhs.constant;
         }
@@ -259,13 +305,21 @@ void ConstraintSolver::solve() {
     }
 
     // Stays: sizes before origins, so an edge alone moves a view and two
-    // opposite edges resize it.
+    // opposite edges resize it. Views inside content views come first, so
+    // their sizes decide a content view's size before its current frame does;
+    // the content size stays as it is only where nothing decides it.
     std::vector<std::pair<size_t, double>> stays;
-    for (size_t i = 0; i < views.size(); ++i) {
+    auto staySize = [&](size_t i) {
         const Rect f = views[i]->frame();
         const Size intrinsic = views[i]->intrinsicContentSize();
         stays.emplace_back(i * 4 + W, intrinsic.width != View::kNoIntrinsicMetric ? intrinsic.width : f.width());
         stays.emplace_back(i * 4 + H, intrinsic.height != View::kNoIntrinsicMetric ? intrinsic.height : f.height());
+    };
+    for (size_t i = topLevelViews; i < views.size(); ++i) staySize(i);
+    for (size_t i = 0; i < topLevelViews; ++i) staySize(i);
+    if (scroll) {
+        stays.emplace_back(contentW, scroll->contentSize().width);
+        stays.emplace_back(contentH, scroll->contentSize().height);
     }
     for (size_t i = 0; i < views.size(); ++i) {
         const Rect f = views[i]->frame();
@@ -314,6 +368,13 @@ void ConstraintSolver::solve() {
         if (std::abs(f.minX() - old.minX()) > kValueEpsilon || std::abs(f.minY() - old.minY()) > kValueEpsilon ||
             std::abs(f.width() - old.width()) > kValueEpsilon || std::abs(f.height() - old.height()) > kValueEpsilon) {
             views[i]->setFrame(f);
+        }
+    }
+    if (scroll) {
+        const Size content{x[contentW], x[contentH]};
+        const Size old = scroll->contentSize();
+        if (std::abs(content.width - old.width) > kValueEpsilon || std::abs(content.height - old.height) > kValueEpsilon) {
+            scroll->setContentSize(content);
         }
     }
 }

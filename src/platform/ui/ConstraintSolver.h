@@ -17,6 +17,11 @@ class View;
 // the container's bounds coordinates). The container's own edges are
 // 0, 0, width, height of its bounds; a view that is neither the container nor
 // one of its subviews is read as a fixed rect (converted into the container).
+// A ScrollView container's left/top/right/bottom/centres are those of its
+// content area instead (0, 0 and the content size, which the constraints
+// solve for and set); its width and height stay those of its bounds. Its
+// content views' own constraints are solved in the same system, so
+// subviews pinned inside a content view can give it its size.
 //
 // Solving: the equalities are reduced one by one (Gaussian elimination);
 // then each subview's size is kept (its intrinsic size when it has one, else
