@@ -46,15 +46,15 @@ RefreshControl::RefreshControl(Kind kind, std::string lastUpdatedKey)
       kind_(kind),
       lastUpdatedKey_(std::move(lastUpdatedKey)) {
     if (kind_ == Kind::Header) {
-        titles_ = {{State::Idle, "Pull down to refresh"},
-                   {State::Pulling, "Release to refresh"},
-                   {State::Refreshing, "Loading..."},
-                   {State::NoMoreData, "No more data"}};
+        titles_ = {{State::Idle, "下拉刷新"},
+                   {State::Pulling, "松开刷新"},
+                   {State::Refreshing, "正在加载"},
+                   {State::NoMoreData, "没有更多数据了"}};
     } else {
-        titles_ = {{State::Idle, "Load more"},
-                   {State::Pulling, "Load more"},
-                   {State::Refreshing, "Loading..."},
-                   {State::NoMoreData, "No more data"}};
+        titles_ = {{State::Idle, "上拉加载更多"},
+                   {State::Pulling, "上拉加载更多"},
+                   {State::Refreshing, "正在加载"},
+                   {State::NoMoreData, "没有更多数据了"}};
     }
     stateLabel_ = Label::make();
     stateLabel_->setFont(Font::systemFont(kLabelFontSize));
@@ -185,7 +185,7 @@ void RefreshControl::refreshTexts() {
     stateLabel_->setText(title(state_));
     if (kind_ == Kind::Header) {
         auto time = lastUpdatedTime();
-        timeLabel_->setText("Last updated: " + (time ? clockText(*time) : std::string("never")));
+        timeLabel_->setText("最后更新：" + (time ? clockText(*time) : std::string("无记录")));
     }
     setNeedsLayout();
 }

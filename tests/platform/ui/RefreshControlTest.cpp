@@ -104,7 +104,7 @@ TEST_F(RefreshControlTest, EndingStoresTheLastUpdatedTimeUnderTheCallersKey) {
     auto stored = foundation::UserDefaults::standard().doubleValue("FeedScreen");
     ASSERT_TRUE(stored);
     EXPECT_EQ(header->lastUpdatedTime(), stored);
-    EXPECT_NE(header->lastUpdatedTimeLabel()->text().find("Last updated: "), std::string::npos);
+    EXPECT_NE(header->lastUpdatedTimeLabel()->text().find("最后更新："), std::string::npos);
 
     // A second header under another key does not see it.
     auto other = RefreshControl::installHeader(TableView::make(), "ProfileScreen");
