@@ -231,16 +231,30 @@ void CairoContext::drawText(const std::string& text, Point origin, const Font& f
 void CairoContext::drawImage(const Image& image, const Rect& rect) {
     if (rect.width() <= 0 || rect.height() <= 0) return;
     if (image.fillColor()) {
+        Color color = *image.fillColor();
+        if (const auto& tint = image.tintColor()) color = Color::rgb(tint->r, tint->g, tint->b, tint->a * color.a);
         cairo_save(cr_);
-        setSource(*image.fillColor());
+        setSource(color);
         cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width(), rect.height());
         cairo_fill(cr_);
         cairo_restore(cr_);
         return;
     }
     if (const auto& bitmap = image.bitmap(); bitmap && !bitmap->isEmpty()) {
+        const auto& tint = image.tintColor();
+        // A tinted image is its alpha mask filled with the tint: draw it
+        // aside, then use what was drawn as the mask.
+        if (tint) cairo_push_group(cr_);
         drawBitmap(*bitmap, image.scale() > 0 ? image.scale() : 1,
                    image.isResizable() ? image.capInsets() : EdgeInsets{}, rect.standardized());
+        if (tint) {
+            cairo_pattern_t* mask = cairo_pop_group(cr_);
+            cairo_save(cr_);
+            setSource(*tint);
+            cairo_mask(cr_, mask);
+            cairo_restore(cr_);
+            cairo_pattern_destroy(mask);
+        }
     }
 }
 

@@ -164,6 +164,7 @@ std::shared_ptr<Image> Image::copy() const {
     c->resizingMode_ = resizingMode_;
     c->resizable_ = resizable_;
     c->renderingMode_ = renderingMode_;
+    c->tint_ = tint_;
     return c;
 }
 
@@ -178,6 +179,12 @@ std::shared_ptr<Image> Image::resizable(const EdgeInsets& capInsets, ResizingMod
 std::shared_ptr<Image> Image::withRenderingMode(RenderingMode mode) const {
     auto c = copy();
     c->renderingMode_ = mode;
+    return c;
+}
+
+std::shared_ptr<Image> Image::withTint(const Color& tint) const {
+    auto c = copy();
+    c->tint_ = tint;
     return c;
 }
 

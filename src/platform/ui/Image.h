@@ -71,6 +71,10 @@ public:
     // Copies with stretch information or a rendering mode; the name stays.
     std::shared_ptr<Image> resizable(const EdgeInsets& capInsets, ResizingMode mode = ResizingMode::Tile) const;
     std::shared_ptr<Image> withRenderingMode(RenderingMode mode) const;
+    // A copy drawn as its alpha mask filled with `tint` (colour images: the
+    // tint at their own alpha).
+    std::shared_ptr<Image> withTint(const Color& tint) const;
+    const std::optional<Color>& tintColor() const { return tint_; }
     const EdgeInsets& capInsets() const { return capInsets_; }
     ResizingMode resizingMode() const { return resizingMode_; }
     bool isResizable() const { return resizable_; }
@@ -94,6 +98,7 @@ private:
     ResizingMode resizingMode_ = ResizingMode::Tile;
     bool resizable_ = false;
     RenderingMode renderingMode_ = RenderingMode::Automatic;
+    std::optional<Color> tint_;
 };
 
 }  // namespace ui

@@ -96,6 +96,16 @@ void Layer::setShadowRadius(double r) { setAnimatable(shadowRadius_, r, "shadowR
 void Layer::setShadowPath(std::optional<Path> p) { setAnimatable(shadowPath_, p, "shadowPath"); }
 void Layer::setContents(AnimationValue::Object c) { setAnimatable(contents_, c, "contents"); }
 
+void Layer::setContentsImage(std::shared_ptr<const Image> image) {
+    contentsImage_ = image;
+    setContents(std::move(image));
+}
+
+std::shared_ptr<const Image> Layer::contentsImage() const {
+    auto image = contentsImage_.lock();
+    return image && static_cast<const void*>(image.get()) == contents_.get() ? image : nullptr;
+}
+
 void Layer::setNeedsDisplay() {
     needsDisplay_ = true;
     if (delegate_) delegate_->layerNeedsDisplay(*this);

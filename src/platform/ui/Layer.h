@@ -19,6 +19,8 @@
 
 namespace ui {
 
+class Image;
+
 class LayerDelegate;
 
 // A layer: geometry, look, sublayers and animations, all kept as model values
@@ -105,6 +107,10 @@ public:
     // Layer contents: an opaque object (an image, a GIF frame); null for none.
     const AnimationValue::Object& contents() const { return contents_; }
     void setContents(AnimationValue::Object c);
+    // Contents that are an image: sets them as contents(); contentsImage()
+    // answers that image while it is still the contents, else null.
+    void setContentsImage(std::shared_ptr<const Image> image);
+    std::shared_ptr<const Image> contentsImage() const;
     const std::string& contentsGravity() const { return contentsGravity_; }
     void setContentsGravity(std::string g) { contentsGravity_ = std::move(g); }
     double contentsScale() const { return contentsScale_; }
@@ -228,6 +234,7 @@ private:
     double shadowRadius_ = 3;
     std::optional<Path> shadowPath_;
     AnimationValue::Object contents_;
+    std::weak_ptr<const Image> contentsImage_;
     std::string contentsGravity_ = "resize";
     double contentsScale_ = 1;
     bool shouldRasterize_ = false;

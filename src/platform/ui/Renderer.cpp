@@ -13,6 +13,8 @@
 #include "ui/ImageView.h"
 #include "ui/Layer.h"
 #include "ui/ShapeLayer.h"
+#include "ui/TextField.h"
+#include "ui/TextMeasurer.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -133,6 +135,39 @@ void drawShadow(CairoContext& cx, const Layer& layer, const Path& boundsShape) {
     cairo_surface_destroy(surface);
 }
 
+// A text field's one line, vertically centred in its text rect: the text in
+// the field's colour (a secure field shows one dot per character instead),
+// or the placeholder in its colour while empty.
+void drawTextField(CairoContext& cx, const TextField& field) {
+    const Rect r = field.textRectForBounds(field.bounds());
+    if (r.width() <= 0 || r.height() <= 0) return;
+    std::string shown;
+    Color color = field.textColor();
+    if (field.textLength() > 0) {
+        if (field.isSecureTextEntry()) {
+            for (std::size_t i = 0; i < field.textLength(); ++i) shown += "\u2022";
+        } else {
+            shown = field.text();
+        }
+    } else if (!field.placeholder().empty()) {
+        shown = field.placeholder();
+        color = field.placeholderColor().value_or(Color::white(0.7));
+    } else {
+        return;
+    }
+    const Font& font = field.font();
+    double x = r.minX();
+    if (field.textAlignment() == TextAlignment::Center || field.textAlignment() == TextAlignment::Right) {
+        const double width = TextMeasurer::width(shown, font);
+        x = field.textAlignment() == TextAlignment::Center ? r.minX() + (r.width() - width) / 2 : r.maxX() - width;
+    }
+    cx.saveState();
+    cx.clipToRect(r);
+    cx.setFillColor(color);
+    cx.drawText(shown, {x, r.minY() + (r.height() - font.lineHeight()) / 2}, font);
+    cx.restoreState();
+}
+
 void drawViewContent(CairoContext& cx, View& view) {
     const Rect b = view.bounds();
     if (auto* imageView = dynamic_cast<ImageView*>(&view)) {
@@ -145,6 +180,7 @@ void drawViewContent(CairoContext& cx, View& view) {
             }
         }
     }
+    if (auto* field = dynamic_cast<TextField*>(&view)) drawTextField(cx, *field);
     GraphicsContext::push(&cx);
     cx.saveState();
     view.drawRect(b);
@@ -179,6 +215,11 @@ void drawLayer(CairoContext& cx, Layer& layer, bool isRoot) {
     }
     cx.saveState();
     if (layer.masksToBounds()) cx.clipToPath(shape);
+    // Image contents fill the bounds (the "resize" gravity; other gravities
+    // are drawn the same way for now).
+    if (auto contents = layer.contentsImage(); contents && (contents->bitmap() || contents->fillColor())) {
+        cx.drawImage(*contents, b);
+    }
     if (auto* shapeLayer = dynamic_cast<ShapeLayer*>(&layer)) drawShape(cx, *shapeLayer);
     if (auto* gradient = dynamic_cast<GradientLayer*>(&layer)) drawGradient(cx, *gradient, 1);
     if (auto* view = dynamic_cast<View*>(layer.delegate()); view && view->layer().get() == &layer) {

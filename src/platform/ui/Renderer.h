@@ -21,6 +21,8 @@ class Window;
 // draws through drawRect with a CairoContext current (labels draw their text
 // that way, in the measuring typeface); image views draw their shown image
 // into imageRect() (images without pixels show as a grey placeholder box);
+// text fields draw their line (dots when secure) or placeholder; a layer's
+// image contents fill its bounds; tinted images fill their alpha with the tint;
 // shape and gradient layers draw themselves. A shadow is drawn (blurred,
 // offset, below the background) for a layer with a shadow path, or with a
 // background, whose shadow opacity is above 0; shadows of content alone are not.

@@ -10,8 +10,10 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Layer.h"
 #include "ui/RecordingContext.h"
 #include "ui/Renderer.h"
+#include "ui/TextField.h"
 #include "ui/Window.h"
 
 using namespace ui;
@@ -54,6 +56,15 @@ int darkest(const Bitmap& b, const Rect& r) {
             best = std::min(best, p.r + p.g + p.b);
         }
     return best;
+}
+
+// How many pixels inside a rect (in pixels) are within `tolerance` of `want`.
+int countNear(const Bitmap& b, const Rect& r, Bitmap::Pixel want, int tolerance = 40) {
+    int n = 0;
+    for (int y = static_cast<int>(r.minY()); y < static_cast<int>(r.maxY()); ++y)
+        for (int x = static_cast<int>(r.minX()); x < static_cast<int>(r.maxX()); ++x)
+            if (near(b.pixel(x, y), want, tolerance)) ++n;
+    return n;
 }
 
 class RendererTest : public UiTest {};
@@ -199,4 +210,78 @@ TEST_F(RendererTest, ShadowsFallOffsetBelowTheLayerAndSoftenWithTheRadius) {
     EXPECT_GT(halo.r, 20);
     EXPECT_TRUE(near(b.pixel(50, 20), {255, 255, 255, 255})) << "and fades out";
     qvtest::saveScreenshot(*root, "renderer-shadows", 4);
+}
+
+TEST_F(RendererTest, TextFieldsDrawTheirTextOrPlaceholderInTheirColours) {
+    const Bitmap::Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, grey{179, 179, 179, 255};
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<Color> placeholderColor;
+        Bitmap::Pixel shown;
+        Bitmap::Pixel absent;
+    };
+    const Case cases[] = {
+        {"text in the text colour", "Hello", Color::blue(), red, blue},
+        {"placeholder in its colour", "", Color::blue(), blue, red},
+        {"placeholder in the default grey", "", std::nullopt, grey, red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto field = TextField::make({0, 0, 120, 30});
+        field->setFont(Font::boldSystemFont(20));
+        field->setTextColor(Color::red());
+        field->setPlaceholder("Name");
+        field->setPlaceholderColor(c.placeholderColor);
+        field->setText(c.text);
+        const Bitmap b = Renderer::renderBitmap(*field);
+        EXPECT_GT(countNear(b, {0, 0, 120, 30}, c.shown), 10);
+        EXPECT_EQ(countNear(b, {0, 0, 120, 30}, c.absent), 0);
+    }
+    auto empty = TextField::make({0, 0, 120, 30});
+    EXPECT_EQ(darkest(Renderer::renderBitmap(*empty), {0, 0, 120, 30}), 255 * 3);
+}
+
+TEST_F(RendererTest, SecureTextFieldsDrawOneDotPerCharacter) {
+    auto render = [](const std::string& text, bool secure) {
+        auto field = TextField::make({0, 0, 120, 30});
+        field->setSecureTextEntry(secure);
+        field->setText(text);
+        return Renderer::renderBitmap(*field);
+    };
+    const Bitmap secret = render("pass", true);
+    EXPECT_EQ(secret, render("\u2022\u2022\u2022\u2022", false));
+    EXPECT_NE(secret, render("pass", false));
+    EXPECT_NE(secret, render("\u2022\u2022\u2022", false));
+}
+
+TEST_F(RendererTest, LayerImageContentsFillTheBoundsAndTintedImagesFillTheirAlphaMask) {
+    auto root = View::make({0, 0, 60, 20});
+    root->setBackgroundColor(Color::white());
+    auto plain = View::make({0, 0, 20, 20});
+    const std::shared_ptr<const Image> green = Image::filled(Color::green(), {4, 4});
+    plain->layer()->setContentsImage(green);
+    EXPECT_EQ(plain->layer()->contentsImage(), green);
+    EXPECT_EQ(plain->layer()->contents().get(), static_cast<const void*>(green.get()));
+    root->addSubview(plain);
+
+    // Left half opaque white, right half transparent: tinted red, only the
+    // left half shows, in red.
+    Bitmap mask(2, 1);
+    mask.setPixel(0, 0, {255, 255, 255, 255});
+    auto tinted = ImageView::make({20, 0, 20, 20});
+    tinted->setImage(Image::fromBitmap(mask)->withTint(Color::red()));
+    root->addSubview(tinted);
+
+    auto replaced = View::make({40, 0, 20, 20});
+    replaced->layer()->setContentsImage(Image::filled(Color::black(), {1, 1}));
+    replaced->layer()->setContents(std::make_shared<int>(1));
+    EXPECT_EQ(replaced->layer()->contentsImage(), nullptr);
+    root->addSubview(replaced);
+
+    const Bitmap b = Renderer::renderBitmap(*root);
+    EXPECT_TRUE(near(b.pixel(10, 10), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(b.pixel(24, 10), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(b.pixel(36, 10), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(b.pixel(50, 10), {255, 255, 255, 255}));
 }
