@@ -79,8 +79,6 @@ Task AccountOperations::signIn(const std::string& path, const foundation::Ordere
             return;
         }
         shell::QVAPPSingleton::instance().cacheUserIDAndTicket(*info->userId, *info->ticket);
-        // Requests started off the main thread from now on carry the new session too.
-        self->refreshSessionSnapshot();
         if (postsLoginNotification) self->pushUserLoginNotification();
         Rules::call(success, task, true);
     };

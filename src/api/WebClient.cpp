@@ -1,6 +1,7 @@
 #include "api/WebClient.h"
 
 #include <nlohmann/json.hpp>
+#include <mutex>
 #include <utility>
 
 #include "api/ServerAddress.h"
@@ -25,93 +26,32 @@ struct TaskSlot {
     std::weak_ptr<net::HttpTask> task;
 };
 
-std::shared_ptr<const WebClient::SessionSnapshot> readSessionStore() {
-    auto snapshot = std::make_shared<WebClient::SessionSnapshot>();
-    auto& store = shell::QVAPPSingleton::instance();
-    snapshot->hasLogin = store.hasLogin();
-    if (snapshot->hasLogin) {
-        snapshot->userId = store.currentLoginUserId().value_or("");
-        snapshot->ticket = store.currentTicket().value_or("");
-    }
-    return snapshot;
-}
-
 }  // namespace
 
 WebClient& WebClient::sharedClient() {
     // Never destroyed: requests may still be in flight while the process exits.
-    static WebClient* const client = [] {
-        auto* created = new WebClient();
-        if (!foundation::RunLoop::main().isMainThread()) {
-            // Made off the main thread: start following the session store from there.
-            foundation::RunLoop::main().post([created] {
-                created->observeSession();
-                created->refreshSessionSnapshot();
-            });
-        }
-        return created;
-    }();
+    static WebClient* const client = new WebClient();
     return *client;
 }
 
 WebClient::WebClient() : WebClient(Options{}) {}
 
-WebClient::WebClient(Options options)
-    : net::HttpSessionClient(std::move(options)),
-      session_(std::make_shared<const SessionSnapshot>()) {
-    if (foundation::RunLoop::main().isMainThread()) {
-        observeSession();
-        refreshSessionSnapshot();
-    }
-}
+WebClient::WebClient(Options options) : net::HttpSessionClient(std::move(options)) {}
 
 WebClient::~WebClient() = default;
 
-void WebClient::observeSession() {
-    auto& center = foundation::NotificationCenter::defaultCenter();
-    loginObserver_ = center.addObserver(shell::kUserLoginNotificationName,
-                                        [this](const foundation::Notification&) {
-                                            refreshSessionSnapshot();
-                                        });
-    logoutObserver_ = center.addObserver(shell::kUserLogOutNotificationName,
-                                         [this](const foundation::Notification&) {
-                                             refreshSessionSnapshot();
-                                         });
-}
-
-void WebClient::refreshSessionSnapshot() {
-    QV_ASSERT_MAIN();
-    auto snapshot = readSessionStore();
-    std::lock_guard<std::mutex> lock(sessionMutex_);
-    session_ = std::move(snapshot);
-}
-
-std::shared_ptr<const WebClient::SessionSnapshot> WebClient::sessionForRequest() {
-    if (foundation::RunLoop::main().isMainThread()) {
-        auto snapshot = readSessionStore();
-        std::lock_guard<std::mutex> lock(sessionMutex_);
-        session_ = snapshot;
-        return snapshot;
-    }
-    std::lock_guard<std::mutex> lock(sessionMutex_);
-    return session_;
-}
-
-net::HttpHeaders WebClient::headersFor(const SessionSnapshot& session) {
+net::HttpHeaders WebClient::requestHeaders() {
+    const auto session = shell::QVAPPSingleton::instance().session();
     net::HttpHeaders headers;
     headers.add("Content-Type", "application/json");
     headers.add("deviceToken", "");
     headers.add("deviceType", "1");
     headers.add("version", foundation::Bundle::main().shortVersion());
-    if (session.hasLogin) {
+    if (session.hasLogin()) {
         headers.add("userId", session.userId);
         headers.add("ticket", session.ticket);
     }
     return headers;
-}
-
-net::HttpHeaders WebClient::requestHeaders() {
-    return headersFor(*sessionForRequest());
 }
 
 WebClient::Task WebClient::requestBody(const std::string& path,

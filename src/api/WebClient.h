@@ -10,19 +10,16 @@
 // means the session is no longer valid: every pending request of the client is cancelled,
 // "kUserShouldReLoginNotificationIdentifier" is posted and neither block of that request runs.
 //
-// Threading: requests may be started from any thread. Each request is built from a snapshot of
-// the headers and the session taken when it starts; nothing is shared between requests. The
-// session store is main-thread state, so a request started on the main thread reads it
-// directly and refreshes the client's snapshot of it, while a request started elsewhere uses
-// that snapshot (also refreshed on the login and logout notifications and by
-// refreshSessionSnapshot()). Blocks always run on the main run loop, never inside the call.
+// Threading: requests may be started from any thread. Each request is built from the headers
+// and the session store's user id and ticket as they stand when it starts (read together, from
+// any thread); nothing is shared between requests. Blocks always run on the main run loop,
+// never inside the call.
 // A block that is empty is never called.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -37,7 +34,6 @@
 #include "api/ResponseContainerModel.h"
 #include "foundation/Json.h"
 #include "foundation/JsonValue.h"
-#include "foundation/ObservationToken.h"
 #include "net/CloudUploader.h"
 #include "net/HttpHeaders.h"
 #include "net/HttpResponse.h"
@@ -75,13 +71,6 @@ public:
     static constexpr const char* kNoImageDataText = "未发现图片数据";
     static constexpr const char* kNoUploadTokenText = "获取上传凭证失败";
 
-    // The session values a request carries, as they stood when it started.
-    struct SessionSnapshot {
-        bool hasLogin = false;
-        std::string userId;
-        std::string ticket;
-    };
-
     // What a finished exchange amounts to (see requestBody).
     struct ReplyOutcome {
         bool ok = false;
@@ -112,11 +101,7 @@ public:
     // The header fields a request started now carries, in order: "Content-Type",
     // "deviceToken" (empty), "deviceType", "version" and, while a session exists, "userId" and
     // "ticket".
-    net::HttpHeaders requestHeaders();
-    static net::HttpHeaders headersFor(const SessionSnapshot& session);
-    // Re-reads the session store into the snapshot that requests started off the main thread
-    // use. Main thread only.
-    void refreshSessionSnapshot();
+    static net::HttpHeaders requestHeaders();
 
     // Cancels one task (null: nothing). Its error block gets no text.
     void removeOperation(const Task& task);
@@ -178,8 +163,6 @@ private:
     using TokenReply =
         std::function<void(const Task&, const QiniuTokenModel&, const ResponseContainerModel&)>;
 
-    void observeSession();
-    std::shared_ptr<const SessionSnapshot> sessionForRequest();
     void handleCompletion(const Task& task, const net::HttpTask& rawTask,
                           const net::HttpResponse& response, const std::string& path,
                           const std::string& url, const ReplyBlock& success,
@@ -187,10 +170,6 @@ private:
     Task fetchToken(TokenReply reply, FailureBlock failure);
     void startUpload(const std::shared_ptr<UploadCall>& call);
 
-    std::mutex sessionMutex_;
-    std::shared_ptr<const SessionSnapshot> session_;
-    foundation::ObservationToken loginObserver_;
-    foundation::ObservationToken logoutObserver_;
     foundation::JsonValue deviceInfo_;
     net::CloudUploader uploader_;
 };

@@ -75,7 +75,14 @@ void QVAPPSingleton::load() {
         setCurrentLoginUserInfo(foundation::ModelMapper::fromJson<UserInfo>(*stored));
     }
     setCurrentVersion(CacheHelper::getStringForKey(kCurrentVersionKey));
-    currentTicket_ = CacheHelper::getStringForKey(kUserTicketCacheKey);
+    auto ticket = CacheHelper::getStringForKey(kUserTicketCacheKey);
+    std::lock_guard<std::mutex> lock(sessionMutex_);
+    currentTicket_ = std::move(ticket);
+}
+
+QVAPPSingleton::Session QVAPPSingleton::session() const {
+    std::lock_guard<std::mutex> lock(sessionMutex_);
+    return Session{currentLoginUserId_.value_or(""), currentTicket_.value_or("")};
 }
 
 bool QVAPPSingleton::hasLogin() const {
@@ -83,8 +90,11 @@ bool QVAPPSingleton::hasLogin() const {
 }
 
 void QVAPPSingleton::cacheUserIDAndTicket(const std::string& userId, const std::string& ticket) {
-    currentLoginUserId_ = userId;
-    currentTicket_ = ticket;
+    {
+        std::lock_guard<std::mutex> lock(sessionMutex_);
+        currentLoginUserId_ = userId;
+        currentTicket_ = ticket;
+    }
     CacheHelper::cacheString(userId, kUserIdCacheKey);
     CacheHelper::cacheString(ticket, kUserTicketCacheKey);
 }
@@ -143,8 +153,11 @@ void QVAPPSingleton::setImLoginIdentifierProvider(std::function<std::string()> p
 }
 
 void QVAPPSingleton::logOut() {
-    currentLoginUserId_.reset();
-    currentTicket_.reset();
+    {
+        std::lock_guard<std::mutex> lock(sessionMutex_);
+        currentLoginUserId_.reset();
+        currentTicket_.reset();
+    }
     CacheHelper::removeCacheForKey(kUserIdCacheKey);
     CacheHelper::removeCacheForKey(kUserTicketCacheKey);
     foundation::NotificationCenter::defaultCenter().post(kUserLogOutNotificationName);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,8 @@ namespace shell {
 // plays no part in it. Logging out ends the session only: the record, the upload token and the
 // version stay, so the next start finds no session but still knows the last user.
 //
-// Creation is locked so that concurrent first calls create one store; everything else is
+// Creation is locked so that concurrent first calls create one store, and session() may be read
+// from any thread (requests are started from background queues too); everything else is
 // main-thread only.
 class QVAPPSingleton {
 public:
@@ -29,6 +31,15 @@ public:
 
     QVAPPSingleton(const QVAPPSingleton&) = delete;
     QVAPPSingleton& operator=(const QVAPPSingleton&) = delete;
+
+    // The user id and ticket as they stand, read together.
+    struct Session {
+        std::string userId;
+        std::string ticket;
+        bool hasLogin() const { return !userId.empty() && !ticket.empty(); }
+    };
+    // Any thread.
+    Session session() const;
 
     bool hasLogin() const;
 
@@ -87,6 +98,9 @@ private:
     std::optional<std::string> currentLoginUserId_;
     std::optional<std::string> qiNiuToken_;
     bool isInReview_ = false;
+    // Guards the user id and ticket: only the main thread writes them, any thread reads them
+    // through session().
+    mutable std::mutex sessionMutex_;
 };
 
 }  // namespace shell

@@ -924,7 +924,6 @@ TEST_F(AccountWalletCatalogueTest, AcceptedSignInWithoutLoginRecordLeavesTheStor
         SCOPED_TRACE(c.name);
         store.logOut();
         if (c.earlierSession) store.cacheUserIDAndTicket("u-old", "tk-old");
-        client->refreshSessionSnapshot();
         for (const std::string path : {"/open/phoneLogin", "/open/phoneRegister"}) {
             SCOPED_TRACE(path);
             server.clearRequests();

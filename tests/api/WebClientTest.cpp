@@ -350,7 +350,6 @@ TEST_F(WebClientTest, RequestsFromSeveralThreadsKeepTheirOwnHeadersAndBodies) {
     });
     auto& store = shell::QVAPPSingleton::instance();
     store.cacheUserIDAndTicket("u1", "t1");
-    client->refreshSessionSnapshot();
 
     constexpr int kThreads = 8;
     constexpr int kPerThread = 10;
@@ -388,14 +387,12 @@ TEST_F(WebClientTest, RequestsFromSeveralThreadsKeepTheirOwnHeadersAndBodies) {
         switch (round++ % 3) {
             case 0:
                 store.cacheUserIDAndTicket("u2", "t2");
-                client->refreshSessionSnapshot();
                 break;
             case 1:
-                store.logOut();  // the client follows the logout notice
+                store.logOut();
                 break;
             default:
                 store.cacheUserIDAndTicket("u1", "t1");
-                client->refreshSessionSnapshot();
                 break;
         }
         go = true;
