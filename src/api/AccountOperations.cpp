@@ -26,19 +26,6 @@ namespace {
 
 using Rules = OperationRules;
 
-// Accepted: the success block gets the task and true.
-Rules::Accepted done(AccountOperations::AccountDoneBlock success) {
-    return [success = std::move(success)](const Task& task, const ResponseContainerModel&) {
-        Rules::call(success, task, true);
-    };
-}
-
-// The envelope's `success` handed over as it is.
-Rules::FlagStep passFlag(AccountOperations::AccountFlagBlock success) {
-    return [success = std::move(success)](const Task& task, const ResponseContainerModel&,
-                                          bool flag) { Rules::call(success, task, flag); };
-}
-
 bool hasText(const std::optional<std::string>& text) {
     return text && !text->empty();
 }
@@ -53,7 +40,7 @@ Task AccountOperations::getVerfyCode(const shell::GetVerfyCodeRequestModel& requ
                                      AccountDoneBlock success, FailureBlock failure) {
     const auto params = parameterDictionary(request);
     return client().requestBody("/open/verifyCode", &params,
-                                Rules::msg(failure, done(std::move(success))),
+                                Rules::msg(failure, Rules::yes(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -61,7 +48,7 @@ Task AccountOperations::valiVerfyCode(const shell::ValiVerfyCodeRequestModel& re
                                       AccountDoneBlock success, FailureBlock failure) {
     const auto params = parameterDictionary(request);
     return client().requestBody("/open/verifyCode", &params,
-                                Rules::msg(failure, done(std::move(success))),
+                                Rules::msg(failure, Rules::yes(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -106,7 +93,7 @@ Task AccountOperations::platformLogin(const shell::PlatformLoginRequestModel& re
 
 Task AccountOperations::logout(AccountDoneBlock success, FailureBlock failure) {
     return client().requestBody("/confined/logout", nullptr,
-                                Rules::msg(failure, done(std::move(success))),
+                                Rules::msg(failure, Rules::yes(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -114,7 +101,7 @@ Task AccountOperations::resetPassword(const shell::RestPasswordRequestModel& req
                                       AccountDoneBlock success, FailureBlock failure) {
     const auto params = parameterDictionary(request);
     return client().requestBody("/open/resetPsw", &params,
-                                Rules::msg(failure, done(std::move(success))),
+                                Rules::msg(failure, Rules::yes(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -166,7 +153,7 @@ Task AccountOperations::modifyPassword(const shell::ModifyPasswordRequestModel& 
                                        AccountDoneBlock success, FailureBlock failure) {
     const auto params = parameterDictionary(request);
     return client().requestBody("/confined/modifyPassword", &params,
-                                Rules::msg(failure, done(std::move(success))),
+                                Rules::msg(failure, Rules::yes(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -174,7 +161,7 @@ Task AccountOperations::modifyPsw(const shell::ModifyPswRequestModel& request,
                                   AccountFlagBlock success, FailureBlock failure) {
     const auto params = parameterDictionary(request);
     return client().requestBody("/confined/modifyPsw", &params,
-                                Rules::flag(passFlag(std::move(success))),
+                                Rules::flag(Rules::passFlag(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -185,7 +172,7 @@ Task AccountOperations::submitNotificationToken(std::optional<std::string> devic
         params["deviceNotificationToken"] = std::move(*deviceNotificationToken);
     }
     return client().requestBody("/confined/submitNotificationToken", &params,
-                                Rules::flag(passFlag(std::move(success))),
+                                Rules::flag(Rules::passFlag(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 

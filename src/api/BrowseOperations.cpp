@@ -21,15 +21,6 @@ namespace {
 using foundation::OrderedJson;
 using R = OperationRules;
 
-// The accepted step of a paged list: the task, the entries and "hasNextPage".
-template <class T>
-OperationRules::Accepted pageOf(
-    std::function<void(const Task&, const std::vector<T>&, bool)> success) {
-    return [success = std::move(success)](const Task& task, const ResponseContainerModel& reply) {
-        R::call(success, task, R::dataListAs<T>(reply), R::hasNextPage(reply));
-    };
-}
-
 }  // namespace
 
 WebClient& BrowseOperations::client() { return static_cast<WebClient&>(*this); }
@@ -40,7 +31,7 @@ Task BrowseOperations::pagedList(const char* path, std::int64_t page,
                                  FailureBlock failure) {
     OrderedJson params = OrderedJson::object();
     WebClient::addPageParameter(params, page);
-    return client().requestBody(path, &params, R::msg(failure, pageOf<T>(std::move(success))),
+    return client().requestBody(path, &params, R::msg(failure, R::page<T>(std::move(success))),
                                 R::transportFailure(failure));
 }
 
@@ -60,7 +51,7 @@ Task BrowseOperations::getChannelLive(const browse::ChannelLiveRequesModel& requ
                                       LivePageBlock success, FailureBlock failure) {
     const OrderedJson params = parameterDictionary(request);
     return client().requestBody("/open/getChannelLive", &params,
-                                R::msg(failure, pageOf<live::LiveInfo>(std::move(success))),
+                                R::msg(failure, R::page<live::LiveInfo>(std::move(success))),
                                 R::transportFailure(failure));
 }
 
@@ -84,7 +75,7 @@ Task BrowseOperations::searchHostLiving(
     FailureBlock failure) {
     const OrderedJson params = parameterDictionary(request);
     return client().requestBody("/open/searchHostList", &params,
-                                R::msg(failure, pageOf<browse::HostInfo>(std::move(success))),
+                                R::msg(failure, R::page<browse::HostInfo>(std::move(success))),
                                 R::transportFailure(failure));
 }
 
@@ -92,7 +83,7 @@ Task BrowseOperations::searchLiveRoom(const browse::SearchRequestModel& request,
                                       LivePageBlock success, FailureBlock failure) {
     const OrderedJson params = parameterDictionary(request);
     return client().requestBody("/open/searchLiveRoomList", &params,
-                                R::msg(failure, pageOf<live::LiveInfo>(std::move(success))),
+                                R::msg(failure, R::page<live::LiveInfo>(std::move(success))),
                                 R::transportFailure(failure));
 }
 

@@ -78,9 +78,7 @@ Task LiveRoomOperations::closeLiveWithRoomId(
     return client().requestBody(
         "/confined/closeLive", &params,
         R::msg(failure,
-               [success](const Task& task, const ResponseContainerModel& reply) {
-                   R::call(success, task, R::dataAs<live::CloseLive>(reply));
-               }),
+               R::record<live::CloseLive>(std::move(success))),
         R::transportFailure(failure));
 }
 
@@ -149,7 +147,7 @@ Task LiveRoomOperations::exitChannel(const Text& roomId, bool isShut,
     params["isShut"] = isShut;
     return client().requestBody(
         "/confined/exitChannel", &params,
-        R::msg(failure, [success](const Task&, const ResponseContainerModel&) { R::call(success); }),
+        R::msg(failure, R::nothing(std::move(success))),
         R::transportFailure(failure));
 }
 
@@ -161,9 +159,7 @@ Task LiveRoomOperations::getLiveInfo(
     return client().requestBody(
         "/confined/getLiveInfo", &params,
         R::msg(failure,
-               [success](const Task& task, const ResponseContainerModel& reply) {
-                   R::call(success, task, R::dataAs<live::LiveInfo>(reply));
-               }),
+               R::record<live::LiveInfo>(std::move(success))),
         R::transportFailure(failure));
 }
 
@@ -220,7 +216,7 @@ Task LiveRoomOperations::likeLive(const Text& roomId, std::function<void()> succ
     const OrderedJson params = roomIdParameters(roomId);
     return client().requestBody(
         "/confined/praise", &params,
-        R::msg(failure, [success](const Task&, const ResponseContainerModel&) { R::call(success); }),
+        R::msg(failure, R::nothing(std::move(success))),
         R::transportFailure(failure));
 }
 
@@ -234,9 +230,7 @@ Task LiveRoomOperations::channelUsers(
     return client().requestBody(
         "/confined/channelUsers", &params,
         R::msg(failure,
-               [success](const Task& task, const ResponseContainerModel& reply) {
-                   R::call(success, task, R::dataListAs<live::UserAvatarModel>(reply));
-               }),
+               R::list<live::UserAvatarModel>(std::move(success))),
         R::transportFailure(failure));
 }
 
@@ -259,7 +253,7 @@ Task LiveRoomOperations::roomSet(const live::RoomSetInfo& settings, std::functio
     return client().requestBody(
         "/confined/roomSet", &params,
         R::fixed(kSetFailedText, failure,
-                 [success](const Task&, const ResponseContainerModel&) { R::call(success); }),
+                 R::nothing(std::move(success))),
         R::transportFailure(failure));
 }
 
@@ -282,7 +276,7 @@ Task LiveRoomOperations::tipOff(const live::ReportRequestModel& report,
     const OrderedJson params = parameterDictionary(report);
     return client().requestBody(
         "/confined/tipOff", &params,
-        R::msg(failure, [success](const Task&, const ResponseContainerModel&) { R::call(success); }),
+        R::msg(failure, R::nothing(std::move(success))),
         R::transportFailure(failure));
 }
 
@@ -293,9 +287,7 @@ Task LiveRoomOperations::getReportReasons(
     return client().requestBody(
         "/confined/getReportReasons", &parameters,
         R::msg(failure,
-               [success](const Task& task, const ResponseContainerModel& reply) {
-                   R::call(success, task, R::dataListAs<live::ReportReasonModel>(reply));
-               }),
+               R::list<live::ReportReasonModel>(std::move(success))),
         R::transportFailure(failure));
 }
 
@@ -309,9 +301,7 @@ Task LiveRoomOperations::getLiveShareInfo(
     return client().requestBody(
         "/open/generalContent", &params,
         R::msg(failure,
-               [success](const Task& task, const ResponseContainerModel& reply) {
-                   R::call(success, task, R::dataAs<shell::ShareInfo>(reply));
-               }),
+               R::record<shell::ShareInfo>(std::move(success))),
         R::transportFailure(failure));
 }
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api/WebClient.h"
+
 namespace api {
 
 ReplyBlock OperationRules::msg(FailureBlock failure, Accepted accepted) {
@@ -44,6 +46,29 @@ ErrorBlock OperationRules::transportFailure(FailureBlock failure) {
                                           const std::optional<std::string>& errorText) {
         call(failure, errorText);
     };
+}
+
+OperationRules::Accepted OperationRules::yes(std::function<void(const Task&, bool)> success) {
+    return [success = std::move(success)](const Task& task, const ResponseContainerModel&) {
+        call(success, task, true);
+    };
+}
+
+OperationRules::Accepted OperationRules::nothing(std::function<void()> success) {
+    return [success = std::move(success)](const Task&, const ResponseContainerModel&) {
+        call(success);
+    };
+}
+
+OperationRules::FlagStep OperationRules::passFlag(std::function<void(const Task&, bool)> success) {
+    return [success = std::move(success)](const Task& task, const ResponseContainerModel&,
+                                          bool flag) { call(success, task, flag); };
+}
+
+foundation::OrderedJson OperationRules::pageParameters(std::int64_t page) {
+    foundation::OrderedJson params = foundation::OrderedJson::object();
+    WebClient::addPageParameter(params, page);
+    return params;
 }
 
 void OperationRules::addTexts(foundation::OrderedJson& params,

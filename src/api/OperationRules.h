@@ -46,7 +46,38 @@ public:
         if (block) block(std::forward<Args>(args)...);
     }
 
+    // --- accepted steps: what the success block is handed -----------------------------------
+    // The task and the record mapped from `data` (none without an object there).
+    template <class T>
+    static Accepted record(std::function<void(const Task&, const std::optional<T>&)> success) {
+        return [success = std::move(success)](const Task& task, const ResponseContainerModel& e) {
+            call(success, task, dataAs<T>(e));
+        };
+    }
+    // The task and the entries under "dataList" in `data`.
+    template <class T>
+    static Accepted list(std::function<void(const Task&, const std::vector<T>&)> success) {
+        return [success = std::move(success)](const Task& task, const ResponseContainerModel& e) {
+            call(success, task, dataListAs<T>(e));
+        };
+    }
+    // The task, the entries under "dataList" in `data` and "hasNextPage".
+    template <class T>
+    static Accepted page(std::function<void(const Task&, const std::vector<T>&, bool)> success) {
+        return [success = std::move(success)](const Task& task, const ResponseContainerModel& e) {
+            call(success, task, dataListAs<T>(e), hasNextPage(e));
+        };
+    }
+    // The task and YES.
+    static Accepted yes(std::function<void(const Task&, bool)> success);
+    // Nothing at all.
+    static Accepted nothing(std::function<void()> success);
+    // The task and the envelope's `success` (for the *flag* rule).
+    static FlagStep passFlag(std::function<void(const Task&, bool)> success);
+
     // --- building parameters from arguments -------------------------------------------------
+    // A new dictionary holding the page keys ("p" and "size" 20).
+    static foundation::OrderedJson pageParameters(std::int64_t page);
     using TextArgument = std::pair<const char*, const std::optional<std::string>&>;
     // Adds the texts in order, leaving out the absent ones (a dictionary that is not an object
     // becomes one first).

@@ -29,16 +29,6 @@ namespace api {
 using foundation::OrderedJson;
 using Rules = OperationRules;
 
-namespace {
-
-OrderedJson pageParameters(std::int64_t page) {
-    OrderedJson params;
-    WebClient::addPageParameter(params, page);
-    return params;
-}
-
-}  // namespace
-
 WebClient& ProfileOperations::client() {
     return static_cast<WebClient&>(*this);
 }
@@ -48,9 +38,7 @@ Task ProfileOperations::getUserMainPageData(
     FailureBlock failure) {
     return client().requestBody(
         "/confined/getUserMainPageData", nullptr,
-        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataAs<shell::UserMainPageData>(reply));
-        }),
+        Rules::always(Rules::record<shell::UserMainPageData>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -86,9 +74,7 @@ Task ProfileOperations::getOtherUserBaseInfo(
     if (targetId) params["targetId"] = *targetId;
     return client().requestBody(
         "/confined/getSimpleUserData", &params,
-        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataAs<shell::UserBaseInfo>(reply));
-        }),
+        Rules::always(Rules::record<shell::UserBaseInfo>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -114,10 +100,7 @@ Task ProfileOperations::getMyFullFocus(
     WebClient::addPageParameter(params, page);
     return client().requestBody(
         "/confined/getFollowList", &params,
-        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataListAs<profile::FocusUser>(reply),
-                        Rules::hasNextPage(reply));
-        }),
+        Rules::always(Rules::page<profile::FocusUser>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -138,16 +121,13 @@ Task ProfileOperations::getMyLiveStartNotice(
     std::function<void(const Task&, const std::vector<profile::NoticeUser>&, bool hasNextPage)>
         success,
     FailureBlock failure) {
-    OrderedJson params = pageParameters(page);
+    OrderedJson params = Rules::pageParameters(page);
     if (const auto& userId = shell::QVAPPSingleton::instance().currentLoginUserId()) {
         params["personId"] = *userId;
     }
     return client().requestBody(
         "/confined/getMyLiveStartNotice", &params,
-        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataListAs<profile::NoticeUser>(reply),
-                        Rules::hasNextPage(reply));
-        }),
+        Rules::always(Rules::page<profile::NoticeUser>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -183,7 +163,7 @@ Task ProfileOperations::setMyTags(const profile::CurrentTagsRequestModel& reques
     return client().requestBody(
         "/confined/setMyTags", &params,
         Rules::msg(failure,
-                   [success](const Task&, const ResponseContainerModel&) { Rules::call(success); }),
+                   Rules::nothing(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -192,9 +172,7 @@ Task ProfileOperations::getOpinion(
     FailureBlock failure) {
     return client().requestBody(
         "/confined/getOpinion", nullptr,
-        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataListAs<profile::FeedBackOptionModel>(reply));
-        }),
+        Rules::always(Rules::list<profile::FeedBackOptionModel>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -215,13 +193,10 @@ Task ProfileOperations::getLivingFocus(
     std::function<void(const Task&, const std::vector<browse::HostInfo>&, bool hasNextPage)>
         success,
     FailureBlock failure) {
-    const OrderedJson params = pageParameters(page);
+    const OrderedJson params = Rules::pageParameters(page);
     return client().requestBody(
         "/confined/getLivingFocus", &params,
-        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataListAs<browse::HostInfo>(reply),
-                        Rules::hasNextPage(reply));
-        }),
+        Rules::always(Rules::page<browse::HostInfo>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -230,20 +205,17 @@ Task ProfileOperations::getMyFans(
     std::function<void(const Task&, const std::vector<profile::FocusUser>&, bool hasNextPage)>
         success,
     FailureBlock failure) {
-    const OrderedJson params = pageParameters(page);
+    const OrderedJson params = Rules::pageParameters(page);
     return client().requestBody(
         "/confined/getMyFans", &params,
-        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataListAs<profile::FocusUser>(reply),
-                        Rules::hasNextPage(reply));
-        }),
+        Rules::always(Rules::page<profile::FocusUser>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
 Task ProfileOperations::getCharacterTags(
     std::int64_t page, std::function<void(const Task&, const foundation::JsonValue&)> success,
     FailureBlock failure) {
-    const OrderedJson params = pageParameters(page);
+    const OrderedJson params = Rules::pageParameters(page);
     return client().requestBody(
         "/confined/getCharacterTags", &params,
         Rules::msg(failure,
@@ -281,9 +253,7 @@ Task ProfileOperations::getInviteInfo(
     FailureBlock failure) {
     return client().requestBody(
         "/confined/getInviteInfo", nullptr,
-        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataAs<profile::InviteInfoModel>(reply));
-        }),
+        Rules::always(Rules::record<profile::InviteInfoModel>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -302,7 +272,7 @@ Task ProfileOperations::addMyTagWith(const std::function<void(OrderedJson&)>& wr
     return client().requestBody(
         "/confined/addMyTag", &params,
         Rules::msg(failure,
-                   [success](const Task&, const ResponseContainerModel&) { Rules::call(success); }),
+                   Rules::nothing(std::move(success))),
         Rules::transportFailure(failure));
 }
 

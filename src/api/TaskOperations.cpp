@@ -21,22 +21,6 @@ namespace api {
 using foundation::OrderedJson;
 using Rules = OperationRules;
 
-namespace {
-
-OrderedJson pageParameters(std::int64_t page) {
-    OrderedJson params;
-    WebClient::addPageParameter(params, page);
-    return params;
-}
-
-Rules::Accepted nothingMore(std::function<void()> success) {
-    return [success = std::move(success)](const Task&, const ResponseContainerModel&) {
-        Rules::call(success);
-    };
-}
-
-}  // namespace
-
 WebClient& TaskOperations::client() {
     return static_cast<WebClient&>(*this);
 }
@@ -100,7 +84,7 @@ Task TaskOperations::cancelMyTask(const std::optional<std::string>& taskId,
                                   std::function<void()> success, FailureBlock failure) {
     const OrderedJson params = Rules::texts({{"taskId", taskId}});
     return client().requestBody("/confined/wantAndCancelTask", &params,
-                                Rules::msg(failure, nothingMore(std::move(success))),
+                                Rules::msg(failure, Rules::nothing(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -109,7 +93,7 @@ Task TaskOperations::cancelTask(const std::optional<std::string>& taskId,
     const OrderedJson params = Rules::texts({{"taskId", taskId}});
     return client().requestBody(
         "/confined/cancelTask", &params,
-        Rules::fixed(kCancelFailedText, failure, nothingMore(std::move(success))),
+        Rules::fixed(kCancelFailedText, failure, Rules::nothing(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -120,7 +104,7 @@ Task TaskOperations::reqRefund(const std::optional<std::string>& taskId,
     OrderedJson params = Rules::texts({{"taskId", taskId}, {"memo", memo}});
     if (!imgUrls.empty()) params["imgUrls"] = imgUrls;
     return client().requestBody("/confined/reqRefund", &params,
-                                Rules::msg(failure, nothingMore(std::move(success))),
+                                Rules::msg(failure, Rules::nothing(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -130,7 +114,7 @@ Task TaskOperations::notShowTask(const std::optional<std::string>& taskId,
     const OrderedJson params = Rules::texts({{"taskId", taskId}, {"which", which}});
     return client().requestBody(
         "/confined/notShowTask", &params,
-        Rules::fixed(kOperationFailedText, failure, nothingMore(std::move(success))),
+        Rules::fixed(kOperationFailedText, failure, Rules::nothing(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -143,7 +127,7 @@ Task TaskOperations::evaluate(const std::optional<std::string>& taskId,
         Rules::texts({{"taskId", taskId}, {"cnt", cnt}, {"content", content}, {"source", source}});
     return client().requestBody(
         "/confined/evaluate", &params,
-        Rules::fixed(kOperationFailedText, failure, nothingMore(std::move(success))),
+        Rules::fixed(kOperationFailedText, failure, Rules::nothing(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -157,23 +141,17 @@ Task TaskOperations::getTaskList(const tasks::TaskHallListRequestModel& request,
     return client().requestBody(
         "/open/getWantTaskList", &params,
         Rules::msg(failure,
-                   [success](const Task& task, const ResponseContainerModel& reply) {
-                       Rules::call(success, task, Rules::dataListAs<tasks::TaskInfo>(reply),
-                                   Rules::hasNextPage(reply));
-                   }),
+                   Rules::page<tasks::TaskInfo>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
 Task TaskOperations::getMyTasks(std::int64_t taskChannelType, std::int64_t pageIndex,
                                 TaskInfoPageBlock success, FailureBlock failure) {
-    OrderedJson params = pageParameters(pageIndex);
+    OrderedJson params = Rules::pageParameters(pageIndex);
     params["taskChannelType"] = taskChannelType;
     return client().requestBody(
         "/confined/getMyTasks", &params,
-        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataListAs<tasks::TaskInfo>(reply),
-                        Rules::hasNextPage(reply));
-        }),
+        Rules::always(Rules::page<tasks::TaskInfo>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -190,15 +168,12 @@ Task TaskOperations::viewerList(
         });
         return nullptr;
     }
-    OrderedJson params = pageParameters(pageIndex);
+    OrderedJson params = Rules::pageParameters(pageIndex);
     params["vType"] = *vType;
     return client().requestBody(
         "/confined/viewerList", &params,
         Rules::msg(failure,
-                   [success](const Task& task, const ResponseContainerModel& reply) {
-                       Rules::call(success, task, Rules::dataListAs<tasks::VRoomTaskOutroom>(reply),
-                                   Rules::hasNextPage(reply));
-                   }),
+                   Rules::page<tasks::VRoomTaskOutroom>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -229,7 +204,7 @@ Task TaskOperations::likeTaskWith(const std::function<void(OrderedJson&)>& write
     OrderedJson params = OrderedJson::object();
     writeParameters(params);
     return client().requestBody("/confined/likeTask", &params,
-                                Rules::msg(failure, nothingMore(std::move(success))),
+                                Rules::msg(failure, Rules::nothing(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -281,15 +256,12 @@ Task TaskOperations::getRoomTaskList(
     std::function<void(const Task&, const std::vector<tasks::RoomTaskInfo>&, bool hasNextPage)>
         success,
     FailureBlock failure) {
-    OrderedJson params = pageParameters(pageIndex);
+    OrderedJson params = Rules::pageParameters(pageIndex);
     Rules::addTexts(params, {{"roomId", roomId}});
     return client().requestBody(
         "/confined/getRoomTaskList", &params,
         Rules::msg(failure,
-                   [success](const Task& task, const ResponseContainerModel& reply) {
-                       Rules::call(success, task, Rules::dataListAs<tasks::RoomTaskInfo>(reply),
-                                   Rules::hasNextPage(reply));
-                   }),
+                   Rules::page<tasks::RoomTaskInfo>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -301,7 +273,7 @@ Task TaskOperations::inroomOpr(const std::optional<std::string>& taskId,
         Rules::texts({{"taskId", taskId}, {"which", which}, {"rewardSource", rewardSource}});
     return client().requestBody(
         "/confined/inroomOpr", &params,
-        Rules::fixed(kOperationFailedText, failure, nothingMore(std::move(success))),
+        Rules::fixed(kOperationFailedText, failure, Rules::nothing(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -310,7 +282,7 @@ Task TaskOperations::tryseeConfirm(const std::optional<std::string>& roomId,
                                    std::function<void()> success, FailureBlock failure) {
     const OrderedJson params = Rules::texts({{"roomId", roomId}, {"taskId", taskId}});
     return client().requestBody("/confined/tryseeConfirm", &params,
-                                Rules::msg(failure, nothingMore(std::move(success))),
+                                Rules::msg(failure, Rules::nothing(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -319,7 +291,7 @@ Task TaskOperations::tryseeCancel(const std::optional<std::string>& roomId,
                                   std::function<void()> success, FailureBlock failure) {
     const OrderedJson params = Rules::texts({{"roomId", roomId}, {"taskId", taskId}});
     return client().requestBody("/confined/tryseeCancel", &params,
-                                Rules::msg(failure, nothingMore(std::move(success))),
+                                Rules::msg(failure, Rules::nothing(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 

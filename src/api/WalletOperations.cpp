@@ -27,57 +27,6 @@ namespace {
 
 using Rules = OperationRules;
 
-// The record mapped from `data`.
-template <class Model>
-Rules::Accepted record(WalletOperations::WalletRecordBlock<Model> success) {
-    return
-        [success = std::move(success)](const Task& task, const ResponseContainerModel& envelope) {
-            Rules::call(success, task, Rules::dataAs<Model>(envelope));
-        };
-}
-
-// The list under "dataList" in `data` and "hasNextPage".
-template <class Model>
-Rules::Accepted page(WalletOperations::WalletPageBlock<Model> success) {
-    return
-        [success = std::move(success)](const Task& task, const ResponseContainerModel& envelope) {
-            Rules::call(success, task, Rules::dataListAs<Model>(envelope),
-                        Rules::hasNextPage(envelope));
-        };
-}
-
-// The list under "dataList" in `data`.
-template <class Model>
-Rules::Accepted list(WalletOperations::WalletListBlock<Model> success) {
-    return
-        [success = std::move(success)](const Task& task, const ResponseContainerModel& envelope) {
-            Rules::call(success, task, Rules::dataListAs<Model>(envelope));
-        };
-}
-
-Rules::Accepted done(WalletOperations::WalletDoneBlock success) {
-    return [success = std::move(success)](const Task& task, const ResponseContainerModel&) {
-        Rules::call(success, task, true);
-    };
-}
-
-Rules::Accepted nothing(WalletOperations::WalletNothingBlock success) {
-    return [success = std::move(success)](const Task&, const ResponseContainerModel&) {
-        Rules::call(success);
-    };
-}
-
-Rules::FlagStep passFlag(WalletOperations::WalletFlagBlock success) {
-    return [success = std::move(success)](const Task& task, const ResponseContainerModel&,
-                                          bool flag) { Rules::call(success, task, flag); };
-}
-
-foundation::OrderedJson pageParameters(std::int64_t pageNumber) {
-    foundation::OrderedJson params = foundation::OrderedJson::object();
-    WebClient::addPageParameter(params, pageNumber);
-    return params;
-}
-
 }  // namespace
 
 WebClient& WalletOperations::client() {
@@ -87,48 +36,48 @@ WebClient& WalletOperations::client() {
 Task WalletOperations::getMyWalletInfo(WalletRecordBlock<wallet::MyWalletInfo> success,
                                        FailureBlock failure) {
     return client().requestBody("/confined/getMyWalletInfo", nullptr,
-                                Rules::always(record(std::move(success))),
+                                Rules::always(Rules::record(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getCashAccAmts(WalletRecordBlock<wallet::CashAccAmts> success,
                                       FailureBlock failure) {
     return client().requestBody("/confined/getCashAccAmts", nullptr,
-                                Rules::msg(failure, record(std::move(success))),
+                                Rules::msg(failure, Rules::record(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getMyConsumeRecord(std::int64_t pageNumber,
                                           WalletPageBlock<wallet::ConsumeRecord> success,
                                           FailureBlock failure) {
-    const auto params = pageParameters(pageNumber);
+    const auto params = Rules::pageParameters(pageNumber);
     return client().requestBody("/confined/getMyConsumeRecord", &params,
-                                Rules::always(page(std::move(success))),
+                                Rules::always(Rules::page(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getMyRechargeRecord(std::int64_t pageNumber,
                                            WalletPageBlock<wallet::RechargeRecord> success,
                                            FailureBlock failure) {
-    const auto params = pageParameters(pageNumber);
+    const auto params = Rules::pageParameters(pageNumber);
     return client().requestBody("/confined/chargeDetail", &params,
-                                Rules::always(page(std::move(success))),
+                                Rules::always(Rules::page(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getMyWithDrawRecord(std::int64_t pageNumber,
                                            WalletPageBlock<wallet::WithDrawRecord> success,
                                            FailureBlock failure) {
-    const auto params = pageParameters(pageNumber);
+    const auto params = Rules::pageParameters(pageNumber);
     return client().requestBody("/confined/withdrawRecords", &params,
-                                Rules::always(page(std::move(success))),
+                                Rules::always(Rules::page(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getReceiveGiftList(WalletListBlock<live::GiftRecord> success,
                                           FailureBlock failure) {
     return client().requestBody("/confined/getRevGiftList", nullptr,
-                                Rules::always(list(std::move(success))),
+                                Rules::always(Rules::list(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -139,7 +88,7 @@ Task WalletOperations::iapOrderInfo(std::optional<std::string> jsonStr,
     if (jsonStr) params["jsonStr"] = std::move(*jsonStr);
     if (base64) params["base64"] = std::move(*base64);
     return client().requestBody("/confined/iapOrderInfo", &params,
-                                Rules::msg(failure, nothing(std::move(success))),
+                                Rules::msg(failure, Rules::nothing(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -150,21 +99,21 @@ Task WalletOperations::withdrawCash(std::optional<std::string> amount,
     if (amount) params["amount"] = std::move(*amount);
     if (dealPwd) params["dealPwd"] = std::move(*dealPwd);
     return client().requestBody("/confined/withdrawCash", &params,
-                                Rules::msg(failure, nothing(std::move(success))),
+                                Rules::msg(failure, Rules::nothing(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getMineBankCard(WalletRecordBlock<wallet::MyBankCardInfoModel> success,
                                        FailureBlock failure) {
     return client().requestBody("/confined/myBankCard", nullptr,
-                                Rules::always(record(std::move(success))),
+                                Rules::always(Rules::record(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getBankList(WalletListBlock<wallet::BankInfo> success,
                                    FailureBlock failure) {
     return client().requestBody("/confined/bankList", nullptr,
-                                Rules::always(list(std::move(success))),
+                                Rules::always(Rules::list(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -172,13 +121,13 @@ Task WalletOperations::bindingBankCard(const wallet::BindingBankCardRequestModel
                                        WalletFlagBlock success, FailureBlock failure) {
     const auto params = parameterDictionary(request);
     return client().requestBody("/confined/bindingBankCard", &params,
-                                Rules::flag(passFlag(std::move(success))),
+                                Rules::flag(Rules::passFlag(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
 Task WalletOperations::removeBankCard(WalletFlagBlock success, FailureBlock failure) {
     return client().requestBody("/confined/removeBankCard", nullptr,
-                                Rules::flag(passFlag(std::move(success))),
+                                Rules::flag(Rules::passFlag(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -196,7 +145,7 @@ Task WalletOperations::modifyDealPsw(const wallet::ModifyDealPswRequestModel& re
                                      WalletDoneBlock success, FailureBlock failure) {
     const auto params = parameterDictionary(request);
     return client().requestBody("/confined/resetDealPsw", &params,
-                                Rules::msg(failure, done(std::move(success))),
+                                Rules::msg(failure, Rules::yes(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -204,21 +153,21 @@ Task WalletOperations::findDealPsw(const wallet::FindDealPswRequestModel& reques
                                    WalletDoneBlock success, FailureBlock failure) {
     const auto params = parameterDictionary(request);
     return client().requestBody("/confined/findDealPsw", &params,
-                                Rules::msg(failure, done(std::move(success))),
+                                Rules::msg(failure, Rules::yes(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getMyWithDrawLimit(WalletRecordBlock<wallet::MyWithDrawLimit> success,
                                           FailureBlock failure) {
     return client().requestBody("/confined/getMyWithDrawLimit", nullptr,
-                                Rules::always(record(std::move(success))),
+                                Rules::always(Rules::record(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
 Task WalletOperations::setDealPsw(const foundation::OrderedJson& parameters,
                                   WalletFlagBlock success, FailureBlock failure) {
     return client().requestBody("/confined/setDealPsw", &parameters,
-                                Rules::flag(passFlag(std::move(success))),
+                                Rules::flag(Rules::passFlag(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -226,7 +175,7 @@ Task WalletOperations::wechatpay(const foundation::OrderedJson& parameters,
                                  WalletRecordBlock<wallet::WeChatPayResponseModel> success,
                                  FailureBlock failure) {
     return client().requestBody("/confined/wechatpay", &parameters,
-                                Rules::msg(failure, record(std::move(success))),
+                                Rules::msg(failure, Rules::record(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -234,7 +183,7 @@ Task WalletOperations::alipay(const foundation::OrderedJson& parameters,
                               WalletRecordBlock<wallet::ALiPayResponseModel> success,
                               FailureBlock failure) {
     return client().requestBody("/confined/alipay", &parameters,
-                                Rules::msg(failure, record(std::move(success))),
+                                Rules::msg(failure, Rules::record(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
