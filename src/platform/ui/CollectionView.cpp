@@ -36,27 +36,14 @@ void CollectionView::registerLayout(const std::string& layoutName, const std::st
 }
 
 void CollectionView::registerFactory(const std::string& reuseId, CellFactory factory) {
-    factories_[reuseId] = std::move(factory);
+    cells_.registerFactory(reuseId, std::move(factory));
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& reuseId, const IndexPath& path) {
-    auto pool = pool_.find(reuseId);
-    if (pool != pool_.end() && !pool->second.empty()) {
-        auto cell = pool->second.back();
-        pool->second.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto it = factories_.find(reuseId);
-    if (it == factories_.end()) {
+    auto cell = cells_.dequeue(reuseId);
+    if (!cell) {
         QV_LOG("collection: no cell registered for \"" + reuseId + "\" (item " + std::to_string(path.row) +
                " of section " + std::to_string(path.section) + ")");
-        return nullptr;
-    }
-    auto cell = it->second(reuseId);
-    if (cell) {
-        ++cellsBuilt_;
-        cell->setReuseIdentifier(reuseId);
     }
     return cell;
 }
@@ -149,7 +136,7 @@ void CollectionView::recycle(const IndexPath& path) {
     auto cell = it->second;
     visible_.erase(it);
     cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
+    cells_.recycle(cell);
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(const IndexPath& path) {

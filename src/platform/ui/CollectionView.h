@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/CellReusePool.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/CollectionViewDataSource.h"
 #include "ui/CollectionViewDelegate.h"
@@ -30,7 +31,7 @@ namespace ui {
 class CollectionView : public ScrollView {
     QV_VIEW_CLASS(CollectionView, ScrollView)
 public:
-    using CellFactory = std::function<std::shared_ptr<CollectionViewCell>(const std::string& reuseId)>;
+    using CellFactory = CellReusePool<CollectionViewCell>::Factory;
 
     static std::shared_ptr<CollectionView> make(const Rect& frame, std::shared_ptr<CollectionViewLayout> layout) {
         return foundation::Object::create<CollectionView>(frame, std::move(layout));
@@ -76,7 +77,7 @@ public:
     void deselectItem(const IndexPath& path);
     std::optional<IndexPath> selectedItem() const { return selected_; }
 
-    long cellsBuilt() const { return cellsBuilt_; }
+    long cellsBuilt() const { return cells_.cellsBuilt(); }
 
     void layoutSubviews() override;
     void touchesEnded(const TouchSet& touches) override;
@@ -94,14 +95,12 @@ private:
     std::weak_ptr<CollectionViewDataSource> dataSource_;
     std::weak_ptr<CollectionViewDelegate> collectionDelegate_;
     bool allowsSelection_ = true;
-    std::map<std::string, CellFactory> factories_;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> pool_;
+    CellReusePool<CollectionViewCell> cells_;
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
     std::vector<long> counts_;
     bool needsReload_ = true;
     bool tiling_ = false;
     std::optional<IndexPath> selected_;
-    long cellsBuilt_ = 0;
 };
 
 }  // namespace ui

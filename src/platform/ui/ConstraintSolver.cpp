@@ -84,14 +84,9 @@ private:
     std::vector<Row> rows_;
 };
 
-LayoutAttribute normalized(LayoutAttribute a) {
-    if (a == LayoutAttribute::Leading) return LayoutAttribute::Left;
-    if (a == LayoutAttribute::Trailing) return LayoutAttribute::Right;
-    return a;
-}
 
 const char* attributeName(LayoutAttribute a) {
-    switch (normalized(a)) {
+    switch (LayoutConstraint::normalized(a)) {
         case LayoutAttribute::Left: return "left";
         case LayoutAttribute::Right: return "right";
         case LayoutAttribute::Top: return "top";
@@ -126,24 +121,10 @@ std::string describe(const LayoutConstraint& c) {
     return s;
 }
 
-// The attribute of a rect whose position is fixed.
-double valueOf(const Rect& r, LayoutAttribute a) {
-    switch (normalized(a)) {
-        case LayoutAttribute::Left: return r.minX();
-        case LayoutAttribute::Right: return r.maxX();
-        case LayoutAttribute::Top: return r.minY();
-        case LayoutAttribute::Bottom: return r.maxY();
-        case LayoutAttribute::Width: return r.width();
-        case LayoutAttribute::Height: return r.height();
-        case LayoutAttribute::CenterX: return r.midX();
-        case LayoutAttribute::CenterY: return r.midY();
-        default: return 0;
-    }
-}
 
 Expr variableExpr(size_t base, LayoutAttribute a) {
     Expr e;
-    switch (normalized(a)) {
+    switch (LayoutConstraint::normalized(a)) {
         case LayoutAttribute::Left: e.terms = {{base + X, 1}}; break;
         case LayoutAttribute::Right: e.terms = {{base + X, 1}, {base + W, 1}}; break;
         case LayoutAttribute::CenterX: e.terms = {{base + X, 1}, {base + W, 0.5}}; break;
@@ -257,9 +238,9 @@ void ConstraintSolver::solve() {
     auto exprOf = [&](View* owner, View* v, LayoutAttribute a) {
         const bool isOwner = v == owner;
         if (isOwner && owner == container.get()) {
-            const LayoutAttribute edge = normalized(a);
+            const LayoutAttribute edge = LayoutConstraint::normalized(a);
             if (!scroll || edge == LayoutAttribute::Width || edge == LayoutAttribute::Height) {
-                return Expr{{}, valueOf(space, a)};
+                return Expr{{}, LayoutConstraint::valueOf(space, a)};
             }
             Expr e;
             if (edge == LayoutAttribute::Right) e.terms = {{contentW, 1}};
@@ -276,7 +257,7 @@ void ConstraintSolver::solve() {
         }
         auto it = index.find(v);
         if (it != index.end() && v->superview().get() == owner) return variableExpr(it->second * 4, a);
-        return Expr{{}, valueOf(v->convertRect(v->bounds(), owner), a)};
+        return Expr{{}, LayoutConstraint::valueOf(v->convertRect(v->bounds(), owner), a)};
     };
 
     std::vector<Equation> equalities;

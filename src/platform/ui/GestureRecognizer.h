@@ -101,6 +101,14 @@ public:
     virtual void touchesCancelled(const TouchSet& touches) { (void)touches; }
 
 protected:
+    // A new recogniser of a concrete kind with its first action (if any).
+    template <class R>
+    static std::shared_ptr<R> makeWithAction(Action action) {
+        auto r = foundation::Object::create<R>();
+        if (action) r->addTarget(std::move(action));
+        return r;
+    }
+
     GestureRecognizer() = default;
     void teardown() override;
 

@@ -11,26 +11,6 @@ namespace {
 constexpr const char* kKey = "ui.layoutConstraints";
 using List = std::vector<std::shared_ptr<LayoutConstraint>>;
 
-LayoutAttribute normalized(LayoutAttribute a) {
-    if (a == LayoutAttribute::Leading) return LayoutAttribute::Left;
-    if (a == LayoutAttribute::Trailing) return LayoutAttribute::Right;
-    return a;
-}
-
-double valueOf(const Rect& r, LayoutAttribute a) {
-    switch (normalized(a)) {
-        case LayoutAttribute::Left: return r.minX();
-        case LayoutAttribute::Right: return r.maxX();
-        case LayoutAttribute::Top: return r.minY();
-        case LayoutAttribute::Bottom: return r.maxY();
-        case LayoutAttribute::Width: return r.width();
-        case LayoutAttribute::Height: return r.height();
-        case LayoutAttribute::CenterX: return r.midX();
-        case LayoutAttribute::CenterY: return r.midY();
-        default: return 0;
-    }
-}
-
 // A view's rect in the coordinates of `space` (its own superview's frame
 // space when null).
 Rect rectIn(const View& view, const View* space) {
@@ -93,6 +73,26 @@ void LayoutConstraint::setMultiplier(double m) {
     multiplier_ = m;
     apply();
     if (changeHandler_) changeHandler_();
+}
+
+LayoutAttribute LayoutConstraint::normalized(LayoutAttribute a) {
+    if (a == LayoutAttribute::Leading) return LayoutAttribute::Left;
+    if (a == LayoutAttribute::Trailing) return LayoutAttribute::Right;
+    return a;
+}
+
+double LayoutConstraint::valueOf(const Rect& r, LayoutAttribute a) {
+    switch (normalized(a)) {
+        case LayoutAttribute::Left: return r.minX();
+        case LayoutAttribute::Right: return r.maxX();
+        case LayoutAttribute::Top: return r.minY();
+        case LayoutAttribute::Bottom: return r.maxY();
+        case LayoutAttribute::Width: return r.width();
+        case LayoutAttribute::Height: return r.height();
+        case LayoutAttribute::CenterX: return r.midX();
+        case LayoutAttribute::CenterY: return r.midY();
+        default: return 0;
+    }
 }
 
 void LayoutConstraint::apply() {

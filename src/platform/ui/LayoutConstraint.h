@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/Object.h"
+#include "ui/Geometry.h"
 
 namespace ui {
 
@@ -64,6 +65,11 @@ public:
     static void applyAll(View& container);
     // The active constraints owned by a view, in creation order.
     static std::vector<std::shared_ptr<LayoutConstraint>> constraintsOf(const View& view);
+
+    // Leading and trailing are left and right (no right-to-left layout here).
+    static LayoutAttribute normalized(LayoutAttribute attribute);
+    // The attribute's value for a rect (an edge, a size or a centre; 0 for None).
+    static double valueOf(const Rect& rect, LayoutAttribute attribute);
 
     // Set by the solver that owns a constraint made by LayoutConstraintMaker
     // (such a constraint is never active here): runs after the constant or

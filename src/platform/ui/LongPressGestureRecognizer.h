@@ -14,9 +14,7 @@ namespace ui {
 class LongPressGestureRecognizer : public GestureRecognizer {
 public:
     static std::shared_ptr<LongPressGestureRecognizer> make(Action action = {}) {
-        auto r = foundation::Object::create<LongPressGestureRecognizer>();
-        if (action) r->addTarget(std::move(action));
-        return r;
+        return makeWithAction<LongPressGestureRecognizer>(std::move(action));
     }
     LongPressGestureRecognizer() = default;
 

@@ -12,9 +12,7 @@ namespace ui {
 class PanGestureRecognizer : public GestureRecognizer {
 public:
     static std::shared_ptr<PanGestureRecognizer> make(Action action = {}) {
-        auto r = foundation::Object::create<PanGestureRecognizer>();
-        if (action) r->addTarget(std::move(action));
-        return r;
+        return makeWithAction<PanGestureRecognizer>(std::move(action));
     }
     PanGestureRecognizer() = default;
 

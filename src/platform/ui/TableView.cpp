@@ -50,37 +50,17 @@ void TableView::setTableFooterView(std::shared_ptr<View> view) {
 // --- reuse
 
 void TableView::registerLayout(const std::string& layoutName, const std::string& reuseId) {
-    registerFactory(reuseId, [layoutName](const std::string& id) {
-        auto cell = LayoutRegistry::shared().load<TableViewCell>(layoutName);
-        if (cell && cell->reuseIdentifier().empty()) cell->setReuseIdentifier(id);
-        return cell;
+    registerFactory(reuseId, [layoutName](const std::string&) {
+        return LayoutRegistry::shared().load<TableViewCell>(layoutName);
     });
 }
 
 void TableView::registerFactory(const std::string& reuseId, CellFactory factory) {
-    factories_[reuseId] = std::move(factory);
-}
-
-std::shared_ptr<TableViewCell> TableView::build(const std::string& reuseId) {
-    auto it = factories_.find(reuseId);
-    if (it == factories_.end()) return nullptr;
-    auto cell = it->second(reuseId);
-    if (cell) {
-        ++cellsBuilt_;
-        if (cell->reuseIdentifier().empty()) cell->setReuseIdentifier(reuseId);
-    }
-    return cell;
+    cells_.registerFactory(reuseId, std::move(factory));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseId) {
-    auto pool = pool_.find(reuseId);
-    if (pool != pool_.end() && !pool->second.empty()) {
-        auto cell = pool->second.back();
-        pool->second.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    return build(reuseId);
+    return cells_.dequeue(reuseId);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseId, const IndexPath& path) {
@@ -474,7 +454,7 @@ void TableView::recycle(const IndexPath& path) {
     visible_.erase(it);
     if (swiped_ == path) hideSwipeActions();
     cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
+    cells_.recycle(cell);
 }
 
 void TableView::recycleAll() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/Button.h"
+#include "ui/CellReusePool.h"
 #include "ui/IndexPath.h"
 #include "ui/ScrollView.h"
 #include "ui/TableViewCell.h"
@@ -54,7 +55,7 @@ public:
     enum class SeparatorStyle { None, SingleLine };
     enum class RowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };
     enum class ScrollPosition { None, Top, Middle, Bottom };
-    using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& reuseId)>;
+    using CellFactory = CellReusePool<TableViewCell>::Factory;
 
     static constexpr double kActionButtonWidth = 74;
 
@@ -146,7 +147,7 @@ public:
     // --- counters for tests and benchmarks
     // Cells built from registrations, and row heights asked of the delegate
     // (or taken from rowHeight) since creation.
-    long cellsBuilt() const { return cellsBuilt_; }
+    long cellsBuilt() const { return cells_.cellsBuilt(); }
     long heightRequests() const { return heightRequests_; }
 
     void layoutSubviews() override;
@@ -185,7 +186,6 @@ private:
     bool applyUpdates(std::vector<Update> updates);
     IndexPath firstRowAtOrBelow(double y) const;
     void placeHeaderFooterViews();
-    std::shared_ptr<TableViewCell> build(const std::string& reuseId);
 
     Style style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
@@ -199,8 +199,7 @@ private:
     std::shared_ptr<View> headerView_;
     std::shared_ptr<View> footerView_;
 
-    std::map<std::string, CellFactory> factories_;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
+    CellReusePool<TableViewCell> cells_;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
     std::map<long, std::shared_ptr<View>> sectionHeaders_;
 
@@ -219,7 +218,6 @@ private:
     std::vector<std::shared_ptr<TableViewRowAction>> actions_;
     std::vector<std::shared_ptr<Button>> actionButtons_;
 
-    long cellsBuilt_ = 0;
     long heightRequests_ = 0;
 };
 

@@ -12,9 +12,7 @@ namespace ui {
 class TapGestureRecognizer : public GestureRecognizer {
 public:
     static std::shared_ptr<TapGestureRecognizer> make(Action action = {}) {
-        auto r = foundation::Object::create<TapGestureRecognizer>();
-        if (action) r->addTarget(std::move(action));
-        return r;
+        return makeWithAction<TapGestureRecognizer>(std::move(action));
     }
     TapGestureRecognizer() = default;
 
