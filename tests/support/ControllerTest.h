@@ -20,6 +20,14 @@ protected:
     std::shared_ptr<ui::testing::ControllerProbe> probe(const std::string& name) {
         return ui::testing::ControllerProbe::make(name, events_);
     }
+    // A probe made the window's root and shown, with its appearance events cleared.
+    std::shared_ptr<ui::testing::ControllerProbe> showRoot(const std::string& name) {
+        auto root = probe(name);
+        appWindow_->setRootViewController(root);
+        runUntilIdle();
+        events_->clear();
+        return root;
+    }
     std::vector<std::string>& events() { return *events_; }
     // Debug lines written since the test began (or the last clear).
     std::vector<std::string>& logLines() { return *logLines_; }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "foundation/Text.h"
+
 namespace foundation {
 
 namespace {
@@ -49,27 +51,7 @@ bool nestingWithinLimit(std::string_view text) {
 std::optional<std::int64_t> integerPrefix(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && isAsciiSpace(s[i])) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
-    }
-    const std::size_t digitsStart = i;
-    const std::uint64_t limit =
-        negative ? std::uint64_t{1} << 63 : std::uint64_t(std::numeric_limits<std::int64_t>::max());
-    std::uint64_t magnitude = 0;
-    for (; i < s.size() && isDigit(s[i]); ++i) {
-        const unsigned digit = unsigned(s[i] - '0');
-        if (magnitude > (limit - digit) / 10) {
-            magnitude = limit;  // saturate, keep consuming the digits
-        } else {
-            magnitude = magnitude * 10 + digit;
-        }
-    }
-    if (i == digitsStart) return std::nullopt;
-    if (!negative) return std::int64_t(magnitude);
-    if (magnitude == limit) return std::numeric_limits<std::int64_t>::min();
-    return -std::int64_t(magnitude);
+    return Text::leadingInteger(s.substr(i));
 }
 
 std::optional<double> decimalPrefix(std::string_view s) {

@@ -152,12 +152,17 @@ std::optional<std::string> Text::fromHexPairs(std::string_view hex) {
 }
 
 std::int64_t Text::integerValue(std::string_view text) {
-    std::size_t pos = leadingWhitespaceBytes(text);
+    return leadingInteger(text.substr(leadingWhitespaceBytes(text))).value_or(0);
+}
+
+std::optional<std::int64_t> Text::leadingInteger(std::string_view text) {
+    std::size_t pos = 0;
     bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         negative = text[pos] == '-';
         ++pos;
     }
+    const std::size_t digitsStart = pos;
     // Accumulate as a negative number so INT64_MIN is reachable without overflow.
     constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
     std::int64_t value = 0;
@@ -171,6 +176,7 @@ std::int64_t Text::integerValue(std::string_view text) {
         }
         value = value * 10 - digit;
     }
+    if (pos == digitsStart) return std::nullopt;
     if (saturated) {
         return negative ? kMin : std::numeric_limits<std::int64_t>::max();
     }

@@ -50,6 +50,9 @@ public:
     // Leading white space (as trim), an optional sign, then decimal digits; whatever follows is
     // ignored. 0 when there are no digits. Saturates at the int64 limits.
     static std::int64_t integerValue(std::string_view text);
+    // The integer right at the start of the text: an optional sign and decimal digits, saturating
+    // at the 64-bit limits; none when no digit follows the sign. No white space is skipped.
+    static std::optional<std::int64_t> leadingInteger(std::string_view text);
 
     // Leading white space, an optional sign, decimal digits with an optional fraction and an
     // optional exponent ("e-3"); whatever follows is ignored. 0 when there is no number.

@@ -17,10 +17,7 @@ class AlertPresenterTest : public ControllerTest {
 protected:
     void SetUp() override {
         ControllerTest::SetUp();
-        root = probe("root");
-        appWindow()->setRootViewController(root);
-        runUntilIdle();
-        events().clear();
+        root = showRoot("root");
     }
     std::shared_ptr<ui::testing::ControllerProbe> root;
 };
