@@ -1,0 +1,303 @@
+#include "im/ClientCore.h"
+
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Settings.h"
+#include "foundation/Uuid.h"
+#include "im/ConnectionListener.h"
+#include "im/Conversation.h"
+#include "im/ElemCodec.h"
+#include "im/ImClient.h"
+#include "im/ImTransport.h"
+#include "im/Message.h"
+#include "im/MessageListener.h"
+#include "im/TextElem.h"
+#include "im/UserStatusListener.h"
+
+namespace im {
+
+ClientCore::ClientCore(std::shared_ptr<ImTransport> transport_, std::string dataDir_)
+    : transport(std::move(transport_)), dataDir(std::move(dataDir_)) {}
+
+ClientCore::~ClientCore() = default;
+
+void ClientCore::shutdown() {
+    if (!alive) return;
+    alive = false;
+    pending.clear();
+    if (!user.empty() && transport)
+        transport->logout(user, weak_from_this(), [](int, const std::string&) {});
+    user.clear();
+}
+
+void ClientCore::post(std::string name, std::function<void()> fn) {
+    if (!alive || !fn) return;
+    if (holdCallbacks) {
+        pending.push_back({std::move(name), std::move(fn)});
+        return;
+    }
+    std::weak_ptr<ClientCore> weak = weak_from_this();
+    foundation::RunLoop::main().post([weak, fn = std::move(fn)] {
+        auto self = weak.lock();
+        if (self && self->alive) fn();
+    });
+}
+
+void ClientCore::record(std::string op, std::vector<std::string> args) {
+    calls.push_back({std::move(op), std::move(args)});
+}
+
+void ClientCore::postFail(const std::string& op, const FailBlock& fail, int code,
+                          const std::string& msg) {
+    if (fail) post(op + ".fail", [fail, code, msg] { fail(code, msg); });
+}
+
+void ClientCore::postOk(const std::string& op, const SuccessBlock& ok) {
+    if (ok) post(op + ".ok", ok);
+}
+
+bool ClientCore::injectedFailure(const std::string& op, const FailBlock& fail) {
+    auto it = failures.find(op);
+    if (it == failures.end() || it->second.empty()) return false;
+    auto [code, msg] = it->second.front();
+    it->second.pop_front();
+    postFail(op, fail, code, msg);
+    return true;
+}
+
+bool ClientCore::begin(const std::string& op, std::vector<std::string> args, const FailBlock& fail,
+                       bool needsLogin) {
+    record(op, std::move(args));
+    if (injectedFailure(op, fail)) return false;
+    if (needsLogin && user.empty()) {
+        postFail(op, fail, ImError::kNotLoggedIn, "not logged in");
+        return false;
+    }
+    if (needsLogin && !transport) {
+        postFail(op, fail, ImError::kNoTransport, "no IM service");
+        return false;
+    }
+    return true;
+}
+
+std::string ClientCore::resolvedDataDir() const {
+    return dataDir.empty() ? foundation::Settings::shared().get("data.dir") : dataDir;
+}
+
+bool ClientCore::openStoreFor(const std::string& identifier, std::string* error) {
+    std::string path = ImClient::storePath(resolvedDataDir(), identifier);
+    if (store && store->path() == path) return true;
+    auto opened = MessageStore::open(path, error);
+    if (!opened) return false;
+    store = std::move(opened);
+    ++generation;
+    return true;
+}
+
+MessageStore* ClientCore::storeFor(uint64_t gen) const {
+    return store && gen == generation ? store.get() : nullptr;
+}
+
+std::shared_ptr<Conversation> ClientCore::handle(ConversationType type,
+                                                 const std::string& receiver) {
+    return std::make_shared<Conversation>(weak_from_this(), generation, type, receiver);
+}
+
+std::shared_ptr<Message> ClientCore::toMessage(const MessageStore::MessageRow& row) {
+    auto msg = std::make_shared<Message>();
+    msg->setMsgId(row.msgId);
+    msg->setSender(row.sender);
+    msg->setTimestamp(row.time);
+    msg->setSelf(row.self);
+    msg->setSeq(row.seq);
+    msg->setConversation(handle(row.type, row.receiver));
+    for (auto& elem : ElemCodec::decode(row.elemsJson)) msg->addElem(std::move(elem));
+    return msg;
+}
+
+std::vector<std::string> ClientCore::ingest(const std::vector<ImEnvelope>& batch) {
+    std::vector<std::string> ids;
+    if (!alive || !store || user.empty()) return ids;
+    std::vector<MessageStore::MessageRow> rows;
+    rows.reserve(batch.size());
+    for (const auto& env : batch) {
+        if (env.type == ConversationType::Invalid || env.receiver.empty() || env.msgId.empty())
+            continue;
+        if (store->isBlocked(env.sender)) continue;
+        rows.push_back(MessageStore::MessageRow{env.msgId, env.type, env.receiver, env.sender,
+                                                env.timestamp, 0, env.sender == user,
+                                                env.elemsJson});
+    }
+    if (store->append(rows) <= 0) return ids;
+    std::vector<std::shared_ptr<Message>> msgs;
+    for (const auto& row : rows) {
+        if (row.seq == 0) continue;  // a repeated delivery
+        ids.push_back(row.msgId);
+        msgs.push_back(toMessage(row));
+    }
+    std::weak_ptr<ClientCore> weak = weak_from_this();
+    post("onNewMessage", [weak, msgs] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto listener = self->messageListener.lock()) listener->onNewMessage(msgs);
+    });
+    return ids;
+}
+
+void ClientCore::deliver(const std::vector<ImEnvelope>& batch) {
+    ingest(batch);
+}
+
+void ClientCore::forceOffline() {
+    if (user.empty()) return;
+    user.clear();
+    std::weak_ptr<ClientCore> weak = weak_from_this();
+    post("onForceOffline", [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto listener = self->userStatusListener.lock()) listener->onForceOffline();
+    });
+}
+
+void ClientCore::userSigExpired() {
+    std::weak_ptr<ClientCore> weak = weak_from_this();
+    post("onUserSigExpired", [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto listener = self->userStatusListener.lock()) listener->onUserSigExpired();
+    });
+}
+
+void ClientCore::disconnected(int code, const std::string& msg) {
+    std::weak_ptr<ClientCore> weak = weak_from_this();
+    post("onDisconnect", [weak, code, msg] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto listener = self->connectionListener.lock()) listener->onDisconnect(code, msg);
+    });
+}
+
+int64_t ClientCore::unread(uint64_t gen, ConversationType type, const std::string& receiver) const {
+    MessageStore* s = storeFor(gen);
+    if (!s) return 0;
+    auto row = s->findConversation(type, receiver);
+    return row ? row->unread : 0;
+}
+
+std::vector<std::shared_ptr<Message>> ClientCore::lastMessages(uint64_t gen, ConversationType type,
+                                                               const std::string& receiver, int n) {
+    std::vector<std::shared_ptr<Message>> msgs;
+    MessageStore* s = storeFor(gen);
+    if (!s) return msgs;
+    for (const auto& row : s->history(type, receiver, n, std::nullopt))
+        msgs.push_back(toMessage(row));
+    return msgs;
+}
+
+void ClientCore::getMessages(uint64_t gen, ConversationType type, const std::string& receiver,
+                             int count, const std::shared_ptr<Message>& anchor,
+                             std::function<void(std::vector<std::shared_ptr<Message>>)> ok,
+                             FailBlock fail) {
+    const std::string op = "getMessages";
+    if (!begin(op, {receiver, std::to_string(count), anchor ? anchor->msgId() : ""}, fail)) return;
+    MessageStore* s = storeFor(gen);
+    if (!s)
+        return postFail(op, fail, ImError::kDetached, "the conversation belongs to another login");
+    std::optional<int64_t> before;
+    if (anchor) {
+        auto found = s->findMessage(anchor->msgId());
+        if (!found || found->type != type || found->receiver != receiver) {
+            return postFail(op, fail, ImError::kInvalidParam,
+                            "the anchor is not in this conversation");
+        }
+        before = found->seq;
+    }
+    std::vector<std::shared_ptr<Message>> msgs;
+    for (const auto& row : s->history(type, receiver, count, before))
+        msgs.push_back(toMessage(row));
+    if (ok) post(op + ".ok", [ok, msgs] { ok(msgs); });
+}
+
+namespace {
+
+std::string texts(const Message& msg) {
+    std::string joined;
+    for (const auto& elem : msg.elems()) {
+        if (elem->type() != ElemType::Text) continue;
+        if (!joined.empty()) joined += "\n";
+        joined += static_cast<const TextElem&>(*elem).text();
+    }
+    return joined;
+}
+
+}  // namespace
+
+void ClientCore::sendMessage(uint64_t gen, ConversationType type, const std::string& receiver,
+                             const std::shared_ptr<Message>& msg, SuccessBlock ok, FailBlock fail) {
+    const std::string op = "sendMessage";
+    if (!begin(op, {receiver, msg ? texts(*msg) : ""}, fail)) return;
+    MessageStore* s = storeFor(gen);
+    if (!s)
+        return postFail(op, fail, ImError::kDetached, "the conversation belongs to another login");
+    if (!msg || msg->elemCount() == 0) {
+        return postFail(op, fail, ImError::kInvalidParam, "a message needs at least one element");
+    }
+    if (type == ConversationType::C2C && s->isBlocked(receiver)) {
+        return postFail(op, fail, ImError::kPeerBlocked, "the peer is on the black list");
+    }
+    ImEnvelope env;
+    // A message object sent a second time after success goes out as a new message.
+    env.msgId = msg->msgId();
+    if (env.msgId.empty() || s->findMessage(env.msgId)) env.msgId = foundation::Uuid::v4();
+    env.sender = user;
+    env.type = type;
+    env.receiver = receiver;
+    env.timestamp = foundation::RunLoop::main().wallNow();
+    env.elemsJson = ElemCodec::encode(msg->elems());
+
+    std::weak_ptr<ClientCore> weak = weak_from_this();
+    transport->send(
+        user, env, [weak, gen, env, msg, ok, fail, op](int code, const std::string& text) {
+            auto self = weak.lock();
+            if (!self || !self->alive) return;
+            if (code != 0) return self->postFail(op, fail, code, text);
+            MessageStore* store = self->storeFor(gen);
+            if (!store)
+                return self->postFail(op, fail, ImError::kDetached, "signed out during the send");
+            std::vector<MessageStore::MessageRow> rows(1);
+            auto& row = rows[0];
+            row.msgId = env.msgId;
+            row.type = env.type;
+            row.receiver = env.receiver;
+            row.sender = env.sender;
+            row.time = env.timestamp;
+            row.self = true;
+            row.elemsJson = env.elemsJson;
+            if (store->append(rows) <= 0) {
+                // Delivered but not kept locally: report it rather than pretend the line is in
+                // history.
+                return self->postFail(op, fail, ImError::kStoreFailure,
+                                      "the sent message was not stored");
+            }
+            msg->setMsgId(row.msgId);
+            msg->setSender(row.sender);
+            msg->setTimestamp(row.time);
+            msg->setSelf(true);
+            msg->setSeq(row.seq);
+            msg->setConversation(self->handle(row.type, row.receiver));
+            self->postOk(op, ok);
+        });
+}
+
+void ClientCore::setReadMessage(uint64_t gen, ConversationType type, const std::string& receiver,
+                                const std::shared_ptr<Message>& upTo) {
+    record("setReadMessage", {receiver, upTo ? upTo->msgId() : ""});
+    MessageStore* s = storeFor(gen);
+    if (!s) return;
+    if (!upTo) return s->markRead(type, receiver, std::nullopt);
+    auto found = s->findMessage(upTo->msgId());
+    if (!found || found->type != type || found->receiver != receiver) return;
+    s->markRead(type, receiver, found->seq);
+}
+
+}  // namespace im

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "im/ImCall.h"
+#include "im/ImTransportSink.h"
+#include "im/ImTypes.h"
+#include "im/MessageStore.h"
+
+namespace im {
+
+class Conversation;
+class ConnectionListener;
+class ImTransport;
+class Message;
+class MessageListener;
+class UserStatusListener;
+
+// The state behind an ImClient and its conversation handles (which hold it weakly): the login,
+// the open store, the listeners and the test hooks. Internal to the IM layer.
+class ClientCore : public ImTransportSink, public std::enable_shared_from_this<ClientCore> {
+public:
+    ClientCore(std::shared_ptr<ImTransport> transport, std::string dataDir);
+    ~ClientCore() override;
+
+    // ImTransportSink
+    void deliver(const std::vector<ImEnvelope>& batch) override;
+    void forceOffline() override;
+    void userSigExpired() override;
+    void disconnected(int code, const std::string& msg) override;
+
+    // Stops everything: pending and later callbacks are dropped, the session is ended.
+    void shutdown();
+
+    // Runs fn on a later main-loop turn (or queues it while callbacks are held), unless the
+    // core is shut down or gone by then.
+    void post(std::string name, std::function<void()> fn);
+    void record(std::string op, std::vector<std::string> args = {});
+    // When a failure is queued for op, posts it to fail and returns true.
+    bool injectedFailure(const std::string& op, const FailBlock& fail);
+    // Posts (code, msg) to fail (when set) under the name "<op>.fail".
+    void postFail(const std::string& op, const FailBlock& fail, int code, const std::string& msg);
+    // Posts ok (when set) under the name "<op>.ok".
+    void postOk(const std::string& op, const SuccessBlock& ok);
+    // Records the call and checks injected failures and the login; true when the call may go on.
+    bool begin(const std::string& op, std::vector<std::string> args, const FailBlock& fail,
+               bool needsLogin = true);
+
+    std::shared_ptr<Conversation> handle(ConversationType type, const std::string& receiver);
+    std::shared_ptr<Message> toMessage(const MessageStore::MessageRow& row);
+    // Stores the envelopes (dropping blocked senders) and posts the listener with what was
+    // stored. Returns the stored messages' ids.
+    std::vector<std::string> ingest(const std::vector<ImEnvelope>& batch);
+    // The store when it is still the one of `generation`.
+    MessageStore* storeFor(uint64_t generation) const;
+    bool openStoreFor(const std::string& identifier, std::string* error);
+    std::string resolvedDataDir() const;
+
+    // Conversation handle operations.
+    int64_t unread(uint64_t gen, ConversationType type, const std::string& receiver) const;
+    std::vector<std::shared_ptr<Message>> lastMessages(uint64_t gen, ConversationType type,
+                                                       const std::string& receiver, int n);
+    void getMessages(uint64_t gen, ConversationType type, const std::string& receiver, int count,
+                     const std::shared_ptr<Message>& anchor,
+                     std::function<void(std::vector<std::shared_ptr<Message>>)> ok, FailBlock fail);
+    void sendMessage(uint64_t gen, ConversationType type, const std::string& receiver,
+                     const std::shared_ptr<Message>& msg, SuccessBlock ok, FailBlock fail);
+    void setReadMessage(uint64_t gen, ConversationType type, const std::string& receiver,
+                        const std::shared_ptr<Message>& upTo);
+
+    std::shared_ptr<ImTransport> transport;
+    std::string dataDir;
+    int logLevel = 0;
+    int64_t sdkAppId = 0;
+    std::weak_ptr<MessageListener> messageListener;
+    std::weak_ptr<ConnectionListener> connectionListener;
+    std::weak_ptr<UserStatusListener> userStatusListener;
+
+    std::string user;  // "" when signed out
+    std::unique_ptr<MessageStore> store;
+    uint64_t generation = 0;  // grows each time another store is opened
+    bool alive = true;
+
+    std::map<std::string, std::deque<std::pair<int, std::string>>> failures;
+    std::vector<ImCall> calls;
+    bool holdCallbacks = false;
+    struct Pending {
+        std::string name;
+        std::function<void()> fn;
+    };
+    std::vector<Pending> pending;
+};
+
+}  // namespace im

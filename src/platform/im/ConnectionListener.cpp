@@ -1,0 +1,7 @@
+#include "im/ConnectionListener.h"
+
+namespace im {
+
+ConnectionListener::~ConnectionListener() = default;
+
+}  // namespace im

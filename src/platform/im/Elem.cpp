@@ -1,0 +1,7 @@
+#include "im/Elem.h"
+
+namespace im {
+
+Elem::~Elem() = default;
+
+}  // namespace im

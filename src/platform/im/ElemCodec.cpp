@@ -1,0 +1,82 @@
+#include "im/ElemCodec.h"
+
+#include <nlohmann/json.hpp>
+
+#include "im/CustomElem.h"
+#include "im/ImageElem.h"
+#include "im/OtherElem.h"
+#include "im/TextElem.h"
+
+namespace im {
+
+namespace {
+
+std::string stringField(const nlohmann::json& entry, const char* key) {
+    auto it = entry.find(key);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+int intField(const nlohmann::json& entry, const char* key) {
+    auto it = entry.find(key);
+    return it != entry.end() && it->is_number_integer() ? it->get<int>() : 0;
+}
+
+}  // namespace
+
+std::string ElemCodec::encode(const std::vector<std::shared_ptr<Elem>>& elems) {
+    auto list = nlohmann::json::array();
+    for (const auto& elem : elems) {
+        if (!elem) continue;
+        nlohmann::json entry;
+        switch (elem->type()) {
+            case ElemType::Text:
+                entry = {{"type", "text"}, {"text", static_cast<const TextElem&>(*elem).text()}};
+                break;
+            case ElemType::Image: {
+                const auto& image = static_cast<const ImageElem&>(*elem);
+                entry = {{"type", "image"},
+                         {"url", image.url()},
+                         {"width", image.width()},
+                         {"height", image.height()}};
+                break;
+            }
+            case ElemType::Custom: {
+                const auto& custom = static_cast<const CustomElem&>(*elem);
+                entry = {{"type", "custom"}, {"data", custom.data()}, {"desc", custom.desc()}};
+                break;
+            }
+            case ElemType::Other: {
+                auto* other = dynamic_cast<const OtherElem*>(elem.get());
+                entry = {{"type", "other"}, {"kind", other ? other->kind() : std::string()}};
+                break;
+            }
+        }
+        list.push_back(std::move(entry));
+    }
+    // Replace invalid UTF-8 instead of throwing: a message is never lost to an odd byte.
+    return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::vector<std::shared_ptr<Elem>> ElemCodec::decode(const std::string& json) {
+    std::vector<std::shared_ptr<Elem>> elems;
+    auto list = nlohmann::json::parse(json, nullptr, false);
+    if (!list.is_array()) return elems;
+    for (const auto& entry : list) {
+        if (!entry.is_object()) continue;
+        std::string type = stringField(entry, "type");
+        if (type == "text") {
+            elems.push_back(TextElem::make(stringField(entry, "text")));
+        } else if (type == "image") {
+            elems.push_back(ImageElem::make(stringField(entry, "url"), intField(entry, "width"),
+                                            intField(entry, "height")));
+        } else if (type == "custom") {
+            elems.push_back(
+                CustomElem::make(stringField(entry, "data"), stringField(entry, "desc")));
+        } else {
+            elems.push_back(OtherElem::make(type == "other" ? stringField(entry, "kind") : type));
+        }
+    }
+    return elems;
+}
+
+}  // namespace im

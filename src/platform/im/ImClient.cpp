@@ -1,0 +1,306 @@
+#include "im/ImClient.h"
+
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "im/ClientCore.h"
+#include "im/ConnectionListener.h"
+#include "im/Conversation.h"
+#include "im/ImTransport.h"
+#include "im/LocalImService.h"
+
+namespace im {
+
+namespace {
+
+std::unique_ptr<ImClient>& sharedSlot() {
+    static std::unique_ptr<ImClient> slot;
+    return slot;
+}
+
+bool validType(ConversationType type) {
+    return type == ConversationType::C2C || type == ConversationType::Group ||
+           type == ConversationType::System;
+}
+
+}  // namespace
+
+ImClient::ImClient(std::shared_ptr<ImTransport> transport, std::string dataDir)
+    : core_(std::make_shared<ClientCore>(std::move(transport), std::move(dataDir))) {}
+
+ImClient::~ImClient() {
+    core_->shutdown();
+}
+
+ImClient& ImClient::shared() {
+    auto& slot = sharedSlot();
+    if (!slot) slot = std::make_unique<ImClient>(LocalImService::shared());
+    return *slot;
+}
+
+ImClient& ImClient::resetShared(std::shared_ptr<ImTransport> transport, std::string dataDir) {
+    if (!transport) transport = LocalImService::resetShared();
+    ImClient& client = shared();
+    client.core_->shutdown();
+    client.core_ = std::make_shared<ClientCore>(std::move(transport), std::move(dataDir));
+    return client;
+}
+
+std::string ImClient::storePath(const std::string& dataDir, const std::string& identifier) {
+    // The identifier comes from outside: hex-encoding it keeps every byte out of the path's
+    // syntax and keeps distinct identifiers in distinct files.
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name = "u";
+    for (unsigned char c : identifier) {
+        name += kHex[c >> 4];
+        name += kHex[c & 0xF];
+    }
+    return dataDir + "/im/" + name + ".sqlite";
+}
+
+std::string ImClient::currentStorePath() const {
+    return core_->store ? core_->store->path() : "";
+}
+
+void ImClient::setLogLevel(int level) {
+    core_->logLevel = level;
+}
+int ImClient::logLevel() const {
+    return core_->logLevel;
+}
+
+int ImClient::initSdk(int64_t sdkAppId) {
+    core_->record("initSdk", {std::to_string(sdkAppId)});
+    core_->sdkAppId = sdkAppId;
+    return 0;
+}
+
+int64_t ImClient::sdkAppId() const {
+    return core_->sdkAppId;
+}
+
+void ImClient::setMessageListener(std::weak_ptr<MessageListener> listener) {
+    core_->messageListener = std::move(listener);
+}
+void ImClient::setConnectionListener(std::weak_ptr<ConnectionListener> listener) {
+    core_->connectionListener = std::move(listener);
+}
+void ImClient::setUserStatusListener(std::weak_ptr<UserStatusListener> listener) {
+    core_->userStatusListener = std::move(listener);
+}
+
+void ImClient::login(const LoginParam& param, SuccessBlock ok, FailBlock fail) {
+    const std::string op = "login";
+    auto core = core_;
+    if (!core->begin(op, {param.identifier, std::to_string(param.sdkAppId), param.accountType},
+                     fail, false)) {
+        return;
+    }
+    if (param.identifier.empty() || param.userSig.empty() ||
+        param.identifier.size() > kMaxIdentifierBytes) {
+        return core->postFail(op, fail, ImError::kInvalidParam, "invalid identifier or signature");
+    }
+    if (!core->transport) return core->postFail(op, fail, ImError::kNoTransport, "no IM service");
+    if (core->user == param.identifier) return core->postOk(op, ok);
+    if (!core->user.empty()) {
+        // One login per client: the previous user's session ends first.
+        core->transport->logout(core->user, core, [](int, const std::string&) {});
+        core->user.clear();
+    }
+    std::weak_ptr<ClientCore> weak = core;
+    std::string identifier = param.identifier;
+    core->transport->login(
+        param, core, [weak, identifier, ok, fail, op](int code, const std::string& msg) {
+            auto self = weak.lock();
+            if (!self || !self->alive) return;
+            if (code != 0) return self->postFail(op, fail, code, msg);
+            std::string error;
+            if (!self->openStoreFor(identifier, &error)) {
+                QV_LOGF("im: %@", error);
+                self->transport->logout(identifier, self, [](int, const std::string&) {});
+                return self->postFail(op, fail, ImError::kStoreFailure,
+                                      "cannot open the message store");
+            }
+            self->user = identifier;
+            self->postOk(op, ok);
+            std::weak_ptr<ClientCore> again = self;
+            self->post("onConnSucc", [again] {
+                auto core = again.lock();
+                if (!core) return;
+                if (auto listener = core->connectionListener.lock()) listener->onConnSucc();
+            });
+        });
+}
+
+void ImClient::logout(SuccessBlock ok, FailBlock fail) {
+    const std::string op = "logout";
+    auto core = core_;
+    if (!core->begin(op, {core->user}, fail)) return;
+    // The login ends here whatever the service answers, so nothing more is delivered to a user
+    // who asked to sign out.
+    std::string user = core->user;
+    core->user.clear();
+    std::weak_ptr<ClientCore> weak = core;
+    core->transport->logout(user, core, [weak, ok, fail, op](int code, const std::string& msg) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (code != 0) return self->postFail(op, fail, code, msg);
+        self->postOk(op, ok);
+    });
+}
+
+std::string ImClient::getLoginUser() const {
+    return core_->user;
+}
+
+namespace {
+
+ImTransport::Done doneFor(const std::shared_ptr<ClientCore>& core, std::string op, SuccessBlock ok,
+                          FailBlock fail) {
+    std::weak_ptr<ClientCore> weak = core;
+    return [weak, op = std::move(op), ok = std::move(ok), fail = std::move(fail)](
+               int code, const std::string& msg) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (code != 0) return self->postFail(op, fail, code, msg);
+        self->postOk(op, ok);
+    };
+}
+
+template <class T>
+std::function<void(int, const std::string&, T)> resultFor(const std::shared_ptr<ClientCore>& core,
+                                                          std::string op, std::function<void(T)> ok,
+                                                          FailBlock fail) {
+    std::weak_ptr<ClientCore> weak = core;
+    return [weak, op = std::move(op), ok = std::move(ok), fail = std::move(fail)](
+               int code, const std::string& msg, T value) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (code != 0) return self->postFail(op, fail, code, msg);
+        if (ok) self->post(op + ".ok", [ok, value = std::move(value)] { ok(value); });
+    };
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) text += (text.empty() ? "" : ",") + item;
+    return text;
+}
+
+}  // namespace
+
+void ImClient::joinGroup(const std::string& groupId, const std::string& msg, SuccessBlock ok,
+                         FailBlock fail) {
+    if (!core_->begin("joinGroup", {groupId, msg}, fail)) return;
+    core_->transport->joinGroup(core_->user, groupId, msg, doneFor(core_, "joinGroup", ok, fail));
+}
+
+void ImClient::quitGroup(const std::string& groupId, SuccessBlock ok, FailBlock fail) {
+    if (!core_->begin("quitGroup", {groupId}, fail)) return;
+    core_->transport->quitGroup(core_->user, groupId, doneFor(core_, "quitGroup", ok, fail));
+}
+
+void ImClient::getGroupMembers(const std::string& groupId,
+                               std::function<void(std::vector<GroupMemberInfo>)> ok,
+                               FailBlock fail) {
+    if (!core_->begin("getGroupMembers", {groupId}, fail)) return;
+    core_->transport->groupMembers(core_->user, groupId,
+                                   resultFor<std::vector<GroupMemberInfo>>(
+                                       core_, "getGroupMembers", std::move(ok), std::move(fail)));
+}
+
+void ImClient::getGroupMemberCount(const std::string& groupId, std::function<void(int64_t)> ok,
+                                   FailBlock fail) {
+    if (!core_->begin("getGroupMemberCount", {groupId}, fail)) return;
+    core_->transport->groupMemberCount(
+        core_->user, groupId,
+        resultFor<int64_t>(core_, "getGroupMemberCount", std::move(ok), std::move(fail)));
+}
+
+void ImClient::getGroupSelfInfo(const std::string& groupId, std::function<void(GroupMemberInfo)> ok,
+                                FailBlock fail) {
+    const std::string op = "getGroupSelfInfo";
+    if (!core_->begin(op, {groupId}, fail)) return;
+    std::weak_ptr<ClientCore> weak = core_;
+    core_->transport->groupMembersInfo(core_->user, groupId, {core_->user},
+                                       [weak, ok, fail, op](int code, const std::string& msg,
+                                                            std::vector<GroupMemberInfo> members) {
+                                           auto self = weak.lock();
+                                           if (!self) return;
+                                           if (code != 0)
+                                               return self->postFail(op, fail, code, msg);
+                                           if (members.empty()) {
+                                               return self->postFail(op, fail,
+                                                                     ImError::kNotGroupMember,
+                                                                     "not a member of the group");
+                                           }
+                                           GroupMemberInfo info = members.front();
+                                           if (ok) self->post(op + ".ok", [ok, info] { ok(info); });
+                                       });
+}
+
+void ImClient::getGroupMembersInfo(const std::string& groupId,
+                                   const std::vector<std::string>& members,
+                                   std::function<void(std::vector<GroupMemberInfo>)> ok,
+                                   FailBlock fail) {
+    if (!core_->begin("getGroupMembersInfo", {groupId, joined(members)}, fail)) return;
+    core_->transport->groupMembersInfo(
+        core_->user, groupId, members,
+        resultFor<std::vector<GroupMemberInfo>>(core_, "getGroupMembersInfo", std::move(ok),
+                                                std::move(fail)));
+}
+
+std::shared_ptr<Conversation> ImClient::getConversation(ConversationType type,
+                                                        const std::string& receiver) {
+    core_->record("getConversation", {std::to_string(static_cast<int>(type)), receiver});
+    if (!core_->store || !validType(type) || receiver.empty()) return nullptr;
+    if (!core_->store->ensureConversation(type, receiver, foundation::RunLoop::main().wallNow()))
+        return nullptr;
+    return core_->handle(type, receiver);
+}
+
+int64_t ImClient::getConversationCount() const {
+    return core_->store ? core_->store->conversationCount() : 0;
+}
+
+std::shared_ptr<Conversation> ImClient::getConversationByIndex(int64_t i) const {
+    if (!core_->store) return nullptr;
+    auto row = core_->store->conversationAt(i);
+    if (!row) return nullptr;
+    return core_->handle(row->type, row->receiver);
+}
+
+bool ImClient::deleteConversation(ConversationType type, const std::string& receiver) {
+    core_->record("deleteConversation", {std::to_string(static_cast<int>(type)), receiver});
+    return core_->store && core_->store->deleteConversation(type, receiver);
+}
+
+void ImClient::getBlackList(std::function<void(std::vector<std::string>)> ok, FailBlock fail) {
+    const std::string op = "getBlackList";
+    if (!core_->begin(op, {}, fail)) return;
+    auto peers = core_->store->blackList();
+    if (ok) core_->post(op + ".ok", [ok, peers] { ok(peers); });
+}
+
+void ImClient::addBlackList(const std::vector<std::string>& peers, SuccessBlock ok,
+                            FailBlock fail) {
+    const std::string op = "addBlackList";
+    if (!core_->begin(op, {joined(peers)}, fail)) return;
+    bool any = false;
+    for (const auto& peer : peers) any = any || !peer.empty();
+    if (!any) return core_->postFail(op, fail, ImError::kInvalidParam, "no peer given");
+    core_->store->addBlackList(peers);
+    core_->postOk(op, ok);
+}
+
+void ImClient::deleteBlackList(const std::vector<std::string>& peers, SuccessBlock ok,
+                               FailBlock fail) {
+    const std::string op = "deleteBlackList";
+    if (!core_->begin(op, {joined(peers)}, fail)) return;
+    if (core_->store->removeBlackList(peers) == 0) {
+        return core_->postFail(op, fail, ImError::kNotFound,
+                               "none of the peers is on the black list");
+    }
+    core_->postOk(op, ok);
+}
+
+}  // namespace im

@@ -1,0 +1,7 @@
+#include "im/ImTransport.h"
+
+namespace im {
+
+ImTransport::~ImTransport() = default;
+
+}  // namespace im

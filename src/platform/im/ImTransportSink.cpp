@@ -1,0 +1,7 @@
+#include "im/ImTransportSink.h"
+
+namespace im {
+
+ImTransportSink::~ImTransportSink() = default;
+
+}  // namespace im

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "im/Elem.h"
+
+namespace im {
+
+// A picture sent as part of a message: where it can be fetched and its size in pixels.
+class ImageElem : public Elem {
+public:
+    static std::shared_ptr<ImageElem> make(std::string url, int width = 0, int height = 0);
+
+    ElemType type() const override { return ElemType::Image; }
+    std::string url() const { return url_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void setUrl(std::string url) { url_ = std::move(url); }
+    void setSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+
+private:
+    std::string url_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace im

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "im/ImCall.h"
+#include "im/ImTransport.h"
+
+namespace im {
+
+class Elem;
+
+// An IM service living in this process: tests and the development set-up sign clients in to it.
+// Main thread only; completions run inside the call (the client posts its own callbacks).
+//
+// - Login: any non-empty identifier and signature are accepted, unless a failure is scripted
+//   for that identifier or injected for the next call. A user may have several sessions
+//   (clients); each one receives what is delivered to the user.
+// - Groups: joinGroup creates an unknown group; members keep a silence-until time (seconds
+//   since the epoch, 0 = may talk), compared with the main loop's wall time.
+// - Sending: a one-to-one message goes to every session of the peer; a group message goes to
+//   every session of every other member. The sender's own sessions never get their lines back.
+//   A group send by a non-member fails with kNotGroupMember, by a silenced member with
+//   kSilenced. Sessions are per user: a user with no session simply does not receive.
+class LocalImService : public ImTransport {
+public:
+    LocalImService();
+    ~LocalImService() override;
+
+    static std::shared_ptr<LocalImService> shared();
+    // Replaces the shared service with a fresh one and returns it.
+    static std::shared_ptr<LocalImService> resetShared();
+
+    void login(const LoginParam& param, std::weak_ptr<ImTransportSink> sink, Done done) override;
+    void logout(const std::string& user, std::weak_ptr<ImTransportSink> sink, Done done) override;
+    void joinGroup(const std::string& user, const std::string& groupId, const std::string& msg,
+                   Done done) override;
+    void quitGroup(const std::string& user, const std::string& groupId, Done done) override;
+    void groupMembers(const std::string& user, const std::string& groupId,
+                      MembersDone done) override;
+    void groupMemberCount(const std::string& user, const std::string& groupId,
+                          CountDone done) override;
+    void groupMembersInfo(const std::string& user, const std::string& groupId,
+                          const std::vector<std::string>& members, MembersDone done) override;
+    void send(const std::string& user, const ImEnvelope& env, Done done) override;
+
+    // ---- controls for tests and the development set-up ----
+
+    // Makes (or extends) a group with these members.
+    void createGroup(const std::string& groupId, const std::vector<std::string>& members = {});
+    // Pads the member list with made-up members ("member-1", ...) up to n, or trims made-up
+    // ones; real members are kept.
+    void setMemberCount(const std::string& groupId, int64_t n);
+    void setSilenceUntil(const std::string& groupId, const std::string& member, uint32_t until);
+    std::vector<std::string> members(const std::string& groupId) const;
+    // The message the joiner sent with its last join of the group ("" none).
+    std::string joinMessage(const std::string& groupId, const std::string& member) const;
+
+    // Every later login of `identifier` fails with (code, msg); code 0 removes the script.
+    void scriptLogin(const std::string& identifier, int code, std::string msg = "login refused");
+    // The next call of `op` ("login", "logout", "joinGroup", "quitGroup", "groupMembers",
+    // "groupMemberCount", "groupMembersInfo", "send") fails with (code, msg). Queued per op.
+    void failNext(const std::string& op, int code, std::string msg = "injected failure");
+
+    // Delivers a message from `sender` to every session of `toUser`. For a one-to-one message
+    // an empty receiver means the sender. Returns the new message's id.
+    std::string injectIncoming(const std::string& toUser, const std::string& sender,
+                               ConversationType type, const std::string& receiver,
+                               const std::vector<std::shared_ptr<Elem>>& elems);
+    // Delivers a group line from `sender` to every session of every other member.
+    std::string injectGroupMessage(const std::string& groupId, const std::string& sender,
+                                   const std::vector<std::shared_ptr<Elem>>& elems);
+
+    // Ends every session of the user as if it signed in elsewhere (onForceOffline).
+    void forceOffline(const std::string& user);
+    // Tells every session of the user that its signature expired (the sessions stay).
+    void expireSignature(const std::string& user);
+
+    bool isLoggedIn(const std::string& user) const;
+    size_t sessionCount(const std::string& user) const;
+
+    const std::vector<ImCall>& calls() const;
+    void clearCalls();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace im

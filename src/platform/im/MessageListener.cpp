@@ -1,0 +1,7 @@
+#include "im/MessageListener.h"
+
+namespace im {
+
+MessageListener::~MessageListener() = default;
+
+}  // namespace im

@@ -1,0 +1,7 @@
+#include "im/UserStatusListener.h"
+
+namespace im {
+
+UserStatusListener::~UserStatusListener() = default;
+
+}  // namespace im
