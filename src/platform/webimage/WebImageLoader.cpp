@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "foundation/GlobalQueue.h"
 #include "foundation/RunLoop.h"
 #include "image/GiflibImageSource.h"
 #include "ui/Button.h"
@@ -27,12 +29,48 @@ std::string lowerPrefix(const std::string& s, std::size_t n) {
 
 }  // namespace
 
+struct WebImageLoader::Shared {
+    Shared(std::string directory, Decoder decoder, std::size_t maxBytes)
+        : disk(std::move(directory)), decoder(std::move(decoder)), maxBytes(maxBytes) {}
+
+    std::shared_ptr<ui::Image> decode(const std::string& bytes) const {
+        if (bytes.size() > maxBytes || !decoder) return nullptr;
+        return decoder(bytes);
+    }
+    std::shared_ptr<ui::Image> readDisk(const std::string& url) const {
+        auto bytes = disk.read(url);
+        return bytes ? decode(*bytes) : nullptr;
+    }
+    std::uint64_t currentGeneration() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return generation;
+    }
+    // Writes unless the disk was cleared since `since` was read.
+    void write(const std::string& url, const std::string& bytes, std::uint64_t since) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (generation == since) disk.write(url, bytes);
+    }
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++generation;
+        disk.clear();
+    }
+    std::uint64_t size() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return disk.totalSize();
+    }
+
+    const DiskImageCache disk;
+    const Decoder decoder;
+    const std::size_t maxBytes;
+    std::mutex mutex;  // disk writes against clearing and measuring
+    std::uint64_t generation = 0;
+};
+
 WebImageLoader::WebImageLoader(std::shared_ptr<ImageFetcher> fetcher, Decoder decoder, Options options)
-    : fetcher_(std::move(fetcher)),
-      decoder_(std::move(decoder)),
-      options_(std::move(options)),
-      disk_(options_.diskCacheDirectory) {
+    : fetcher_(std::move(fetcher)), decoder_(std::move(decoder)), options_(std::move(options)) {
     if (!decoder_) decoder_ = defaultDecoder();
+    shared_ = std::make_shared<Shared>(options_.diskCacheDirectory, decoder_, options_.maxBytes);
 }
 
 WebImageLoader::Decoder WebImageLoader::defaultDecoder() {
@@ -95,7 +133,8 @@ void WebImageLoader::start(Key key, const std::shared_ptr<ui::View>& view, const
     }
 
     const std::uint64_t token = nextToken_++;
-    loads_[key] = Load{view, url, token, 0, std::move(setter), std::move(completion)};
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    loads_[key] = Load{view, url, token, 0, std::move(setter), std::move(completion), cancelled};
     std::weak_ptr<bool> alive = alive_;
     if (!isFetchableUrl(url)) {
         const std::string error = url.empty() ? "Empty URL" : "Unsupported URL";
@@ -105,44 +144,69 @@ void WebImageLoader::start(Key key, const std::shared_ptr<ui::View>& view, const
         });
         return;
     }
-    foundation::RunLoop::main().post([this, alive, key, token] {
-        if (alive.expired()) return;
-        lookUpDisk(key, token);
+    // The disk cache is read and decoded in the background. `this` is only
+    // used back on the main loop, once `alive` says the loader still exists.
+    foundation::GlobalQueue::async([this, alive, shared = shared_, cancelled, key, token, url] {
+        if (*cancelled) return;
+        auto image = shared->readDisk(url);
+        foundation::RunLoop::main().post([this, alive, key, token, image = std::move(image)] {
+            if (alive.expired()) return;
+            diskLookedUp(key, token, image);
+        });
     });
 }
 
-void WebImageLoader::lookUpDisk(Key key, std::uint64_t token) {
+void WebImageLoader::diskLookedUp(Key key, std::uint64_t token, std::shared_ptr<ui::Image> image) {
     if (!isCurrent(key, token)) return;
+    if (image) {
+        const std::string url = loads_[key].url;
+        remember(url, image);
+        finish(key, token, Result{image, "", CacheType::Disk, url});
+        return;
+    }
+    fetch(key, token);
+}
+
+void WebImageLoader::fetch(Key key, std::uint64_t token) {
     Load& load = loads_[key];
     const std::string url = load.url;
-    if (auto bytes = disk_.read(url)) {
-        if (bytes->size() <= options_.maxBytes && decoder_) {
-            if (auto image = decoder_(*bytes)) {
-                remember(url, image);
-                finish(key, token, Result{image, "", CacheType::Disk, url});
-                return;
-            }
-        }
-    }
     std::weak_ptr<bool> alive = alive_;
     load.fetchId = fetcher_->fetch(url, [this, alive, key, token, url](FetchResult fetched) {
         if (alive.expired() || !isCurrent(key, token)) return;
-        loads_[key].fetchId = 0;
+        Load& current = loads_[key];
+        current.fetchId = 0;
         if (!fetched.ok) {
             finish(key, token, Result{nullptr, fetched.error.empty() ? "The request failed." : fetched.error,
                                       CacheType::None, url});
             return;
         }
-        std::shared_ptr<ui::Image> image;
-        if (fetched.bytes.size() <= options_.maxBytes && decoder_) image = decoder_(fetched.bytes);
-        if (!image) {
-            finish(key, token, Result{nullptr, "Not an image", CacheType::None, url});
-            return;
-        }
-        disk_.write(url, fetched.bytes);
-        remember(url, image);
-        finish(key, token, Result{image, "", CacheType::None, url});
+        // Decoded in the background, shown back on the main loop, then
+        // written to disk (unless the load was cancelled or the disk
+        // cleared meanwhile).
+        const std::uint64_t generation = shared_->currentGeneration();
+        foundation::GlobalQueue::async([this, alive, shared = shared_, cancelled = current.cancelled, key, token, url,
+                                        generation, bytes = std::move(fetched.bytes)] {
+            if (*cancelled) return;
+            auto image = shared->decode(bytes);
+            const bool ok = image != nullptr;
+            foundation::RunLoop::main().post([this, alive, key, token, image = std::move(image)] {
+                if (alive.expired()) return;
+                decoded(key, token, image);
+            });
+            if (ok && !*cancelled) shared->write(url, bytes, generation);
+        });
     });
+}
+
+void WebImageLoader::decoded(Key key, std::uint64_t token, std::shared_ptr<ui::Image> image) {
+    if (!isCurrent(key, token)) return;
+    const std::string url = loads_[key].url;
+    if (!image) {
+        finish(key, token, Result{nullptr, "Not an image", CacheType::None, url});
+        return;
+    }
+    remember(url, image);
+    finish(key, token, Result{image, "", CacheType::None, url});
 }
 
 void WebImageLoader::finish(Key key, std::uint64_t token, Result result) {
@@ -163,6 +227,7 @@ void WebImageLoader::cancelKey(const Key& key) {
     auto it = loads_.find(key);
     if (it == loads_.end()) return;
     if (it->second.fetchId) fetcher_->cancel(it->second.fetchId);
+    if (it->second.cancelled) *it->second.cancelled = true;
     loads_.erase(it);
 }
 
@@ -202,11 +267,11 @@ void WebImageLoader::clearMemory() {
 }
 
 void WebImageLoader::clearDisk() {
-    disk_.clear();
+    shared_->clear();
 }
 
 std::uint64_t WebImageLoader::diskCacheSize() const {
-    return disk_.totalSize();
+    return shared_->size();
 }
 
 std::string WebImageLoader::lastUrl(const ui::View* view) const {

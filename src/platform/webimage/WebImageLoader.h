@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,7 +23,10 @@ class View;
 namespace webimage {
 
 // Loads images from http(s) URLs into image views and buttons, through a
-// memory cache, a disk cache and an ImageFetcher. Main loop only.
+// memory cache, a disk cache and an ImageFetcher. Called on the main loop
+// only; the disk read, the decoding and the disk write run on
+// foundation::GlobalQueue and their results come back to the main loop,
+// where views are updated.
 //
 // setImage(view, url, placeholder, completion):
 //  - cancels the view's previous load (its completion is never called; a
@@ -32,10 +36,14 @@ namespace webimage {
 //    placeholder stays, the completion gets an error on a later turn;
 //  - memory hit: the image is set and the completion called before
 //    setImage returns;
-//  - otherwise, on a later turn: the disk cache, then the fetcher. Fetched
-//    bytes are decoded (bytes over limits.maxBytes or that the decoder
-//    refuses fail), stored in both caches and shown. On failure the
-//    placeholder stays and the completion gets the error.
+//  - otherwise, on a later turn: the disk cache (read and decoded off the
+//    main loop), then the fetcher. Fetched bytes are decoded off the main
+//    loop (bytes over maxBytes or that the decoder refuses fail), then
+//    shown and kept in memory, and written to disk in the background. On
+//    failure the placeholder stays and the completion gets the error.
+//  - a load cancelled (or replaced) before its image is back stores
+//    nothing, in memory or on disk; a disk write still under way when
+//    clearDisk() runs is dropped.
 //  - a view that went away meanwhile is not touched and its completion is
 //    not called; the image is cached all the same.
 // Each view (and each button state) has at most one load; two views loading
@@ -50,7 +58,8 @@ public:
         std::string url;
     };
     using Completion = std::function<void(const Result& result)>;
-    // Bytes to image; null when the bytes are not an image.
+    // Bytes to image; null when the bytes are not an image. Runs on a
+    // background thread, possibly on several at once.
     using Decoder = std::function<std::shared_ptr<ui::Image>(const std::string& bytes)>;
 
     struct Options {
@@ -103,12 +112,19 @@ private:
         std::uint64_t fetchId = 0;
         Setter setter;
         Completion completion;
+        // Set when the load is cancelled, so background work for it stops.
+        std::shared_ptr<std::atomic<bool>> cancelled;
     };
 
     void start(Key key, const std::shared_ptr<ui::View>& view, const std::string& url,
                const std::shared_ptr<ui::Image>& placeholder, Completion completion, Setter setter);
+    // What the background jobs share with the loader (and may outlive it).
+    struct Shared;
+
     void cancelKey(const Key& key);
-    void lookUpDisk(Key key, std::uint64_t token);
+    void diskLookedUp(Key key, std::uint64_t token, std::shared_ptr<ui::Image> image);
+    void fetch(Key key, std::uint64_t token);
+    void decoded(Key key, std::uint64_t token, std::shared_ptr<ui::Image> image);
     void finish(Key key, std::uint64_t token, Result result);
     bool isCurrent(const Key& key, std::uint64_t token) const;
     void remember(const std::string& url, const std::shared_ptr<ui::Image>& image);
@@ -116,7 +132,7 @@ private:
     std::shared_ptr<ImageFetcher> fetcher_;
     Decoder decoder_;
     Options options_;
-    DiskImageCache disk_;
+    std::shared_ptr<Shared> shared_;
     std::map<Key, Load> loads_;
     std::map<const ui::View*, std::pair<std::weak_ptr<ui::View>, std::string>> lastUrls_;
     // Memory cache: most recently used at the front.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/BackgroundWorkTest.h"
 #include "support/TouchDriver.h"
-#include "support/UiTest.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/PageControl.h"
@@ -28,7 +28,7 @@ struct Selections : webimage::BannerCarouselDelegate {
     void bannerCarouselDidSelectItemAtIndex(BannerCarousel&, int index) override { indexes.push_back(index); }
 };
 
-class BannerCarouselTest : public UiTest {
+class BannerCarouselTest : public BackgroundWorkTest {
 protected:
     std::shared_ptr<FakeImageFetcher> fetcher = std::make_shared<FakeImageFetcher>();
     std::shared_ptr<WebImageLoader> loader = std::make_shared<WebImageLoader>(
@@ -38,12 +38,12 @@ protected:
     std::shared_ptr<BannerCarousel> carousel = BannerCarousel::make({0, 0, 320, 160}, loader);
 
     void SetUp() override {
-        UiTest::SetUp();
+        BackgroundWorkTest::SetUp();
         fetcher->setDefault({FakeImageFetcher::Behavior::Succeed, "picture", 0.5});
     }
     void TearDown() override {
         carousel.reset();
-        UiTest::TearDown();
+        BackgroundWorkTest::TearDown();
     }
     void show() {
         window()->addSubview(carousel);

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/GlobalQueue.h"
 #include "image/Bitmap.h"
 #include "image/PngCodec.h"
+#include "support/BackgroundWorkTest.h"
 #include "support/FixtureServer.h"
 #include "support/TempDir.h"
 #include "support/UiTest.h"
@@ -42,7 +44,7 @@ struct Calls {
     }
 };
 
-class WebImageLoaderTest : public UiTest {
+class WebImageLoaderTest : public BackgroundWorkTest {
 protected:
     qvtest::TempDir dir{"webimage"};
     std::shared_ptr<FakeImageFetcher> fetcher = std::make_shared<FakeImageFetcher>();
@@ -309,6 +311,119 @@ TEST_F(WebImageLoaderTest, DefaultDecoderTakesPngAndTheFirstFrameOfAGif) {
     EXPECT_EQ(view->image(), placeholder);
     ASSERT_EQ(calls.results.size(), 1u);
     EXPECT_EQ(calls.results[0].error, "Not an image");
+}
+
+TEST_F(WebImageLoaderTest, DiskReadDecodingAndDiskWriteRunOnTheBackgroundQueue) {
+    using foundation::GlobalQueue;
+    bool draining = false;
+    int decodedOnQueue = 0, decodedElsewhere = 0;
+    WebImageLoader::Options options;
+    options.diskCacheDirectory = dir.file("cache");
+    WebImageLoader watched(
+        fetcher,
+        [&](const std::string& bytes) {
+            ++(draining ? decodedOnQueue : decodedElsewhere);
+            return decodeNamed(bytes);
+        },
+        options);
+    auto drain = [&] {
+        draining = true;
+        const size_t ran = GlobalQueue::drain();
+        draining = false;
+        return ran;
+    };
+    serve(kA, "a", 1.0);
+
+    watched.setImage(view, kA, placeholder);
+    loop().runUntilIdle();
+    EXPECT_TRUE(fetcher->requests().empty()) << "the disk is looked at first, in the background";
+    EXPECT_EQ(drain(), 1u);
+    loop().runUntilIdle();
+    ASSERT_EQ(fetcher->requests().size(), 1u);
+
+    loop().advance(1.0);  // the reply is in; its bytes wait for the queue
+    EXPECT_EQ(view->shownImageName(), "placeholder");
+    EXPECT_EQ(decodedOnQueue + decodedElsewhere, 0);
+    EXPECT_EQ(drain(), 1u);
+    EXPECT_EQ(decodedOnQueue, 1);
+    EXPECT_EQ(watched.diskCacheSize(), std::string("img:a").size()) << "written by the same job";
+    EXPECT_EQ(view->shownImageName(), "placeholder") << "the view changes only on the main loop";
+    loop().runUntilIdle();
+    EXPECT_EQ(view->shownImageName(), "a");
+
+    // Read back from disk: decoded on the queue as well.
+    watched.clearMemory();
+    auto other = ui::ImageView::make();
+    watched.setImage(other, kA, placeholder);
+    EXPECT_EQ(drain(), 1u);
+    loop().runUntilIdle();
+    EXPECT_EQ(other->shownImageName(), "a");
+    EXPECT_EQ(decodedOnQueue, 2);
+    EXPECT_EQ(decodedElsewhere, 0);
+    EXPECT_EQ(fetcher->requests().size(), 1u);
+}
+
+TEST_F(WebImageLoaderTest, WorkStillOnTheQueueWhenItsLoadEndsLandsNowhere) {
+    // Each case stops at a point where a job is queued, does something to
+    // the load, then lets everything run.
+    enum class Stage { DiskLookup, Decoding };
+    enum class Act { NewUrl, CancelAll, FreeTheView, FreeTheLoader, ClearDisk };
+    const struct {
+        const char* name;
+        Stage stage;
+        Act act;
+        const char* shown;    // "" when the view is gone
+        bool cached;          // kA in memory (when the loader lives)
+        bool onDisk;
+    } cases[] = {
+        {"a new URL during the disk lookup", Stage::DiskLookup, Act::NewUrl, "placeholder", false, false},
+        {"a new URL during decoding", Stage::Decoding, Act::NewUrl, "placeholder", false, false},
+        {"cancel all during decoding", Stage::Decoding, Act::CancelAll, "placeholder", false, false},
+        {"the view freed during decoding", Stage::Decoding, Act::FreeTheView, "", true, true},
+        {"the loader freed during the disk lookup", Stage::DiskLookup, Act::FreeTheLoader, "placeholder", false, false},
+        {"the loader freed during decoding", Stage::Decoding, Act::FreeTheLoader, "placeholder", false, false},
+        {"the disk cleared during decoding", Stage::Decoding, Act::ClearDisk, "a", true, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = std::make_shared<FakeImageFetcher>();
+        f->script(kA, {Behavior::Succeed, "img:a", 1.0});
+        f->script(kB, {Behavior::Never, "", 0});
+        const std::string cacheDir = dir.file("case" + std::to_string(n++));
+        auto l = std::make_unique<WebImageLoader>(f, decodeNamed,
+                                                  WebImageLoader::Options{.diskCacheDirectory = cacheDir});
+        auto v = ui::ImageView::make();
+        Calls calls;
+        l->setImage(v, kA, placeholder, calls.record());
+        loop().runUntilIdle();
+        if (c.stage == Stage::Decoding) {
+            foundation::GlobalQueue::drain();
+            loop().runUntilIdle();
+            loop().advance(1.0);
+        }
+        ASSERT_EQ(foundation::GlobalQueue::pending(), 1u);
+        std::weak_ptr<ui::ImageView> weakView = v;
+        switch (c.act) {
+            case Act::NewUrl: l->setImage(v, kB, placeholder); break;
+            case Act::CancelAll: l->cancelAll(); break;
+            case Act::FreeTheView: v.reset(); break;
+            case Act::FreeTheLoader: l.reset(); break;
+            case Act::ClearDisk: l->clearDisk(); break;
+        }
+        settle();
+        if (auto shown = weakView.lock()) {
+            EXPECT_EQ(shown->shownImageName(), c.shown);
+        } else {
+            EXPECT_STREQ(c.shown, "");
+        }
+        const bool completes = std::string(c.shown) == "a";
+        EXPECT_EQ(calls.results.size(), completes ? 1u : 0u);
+        if (l) {
+            EXPECT_EQ(l->cachedImage(kA) != nullptr, c.cached);
+        }
+        EXPECT_EQ(std::filesystem::exists(cacheDir + "/" + webimage::Sha256::hex(kA)), c.onDisk);
+    }
 }
 
 TEST(Sha256Test, MatchesKnownDigests) {
