@@ -11,18 +11,10 @@ namespace api {
 
 BaseViewModel::~BaseViewModel() = default;
 
-void BaseViewModel::registerRequest(const WebClient::Task& task) {
-    if (!task) return;
-    requestArrary_.push_back(task);
-}
+void BaseViewModel::registerRequest(const WebClient::Task& task) { requestArrary_.add(task); }
 
 void BaseViewModel::cancelAllHTTPRequest() {
-    std::vector<WebClient::Task> live;
-    live.reserve(requestArrary_.size());
-    for (const auto& entry : requestArrary_) {
-        if (auto task = entry.lock()) live.push_back(std::move(task));
-    }
-    for (auto it = live.rbegin(); it != live.rend(); ++it) cancelRequest(*it);
+    for (const auto& task : requestArrary_.liveLastFirst()) cancelRequest(task);
 }
 
 void BaseViewModel::cancelRequest(const WebClient::Task& task) {

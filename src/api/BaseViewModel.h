@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "api/RequestRegistry.h"
 #include "api/WebClient.h"
 #include "foundation/Object.h"
 #include "net/HttpTask.h"
@@ -45,7 +46,7 @@ protected:
     void teardown() override;
 
 private:
-    std::vector<std::weak_ptr<net::HttpTask>> requestArrary_;
+    RequestRegistry requestArrary_;
 };
 
 }  // namespace api
