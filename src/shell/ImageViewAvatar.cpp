@@ -1,0 +1,81 @@
+#include "shell/ImageViewAvatar.h"
+
+#include <any>
+
+#include "shell/AppImageLoader.h"
+#include "shell/ImageExtension.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Layer.h"
+#include "webimage/WebImageLoader.h"
+
+namespace shell {
+
+namespace {
+
+// The blurred avatar is downloaded into a scratch view that the target view keeps under this
+// key: the loader shows its result there, not on the target, and a new call (or the target
+// going away) drops the scratch view and with it the old download.
+constexpr const char* kBlurLoadKey = "avatar.blurLoad";
+
+void dropBlurLoad(ui::ImageView& view) {
+    if (const auto* scratch = view.associated<std::shared_ptr<ui::ImageView>>(kBlurLoadKey)) {
+        AppImageLoader::shared()->cancelLoad(scratch->get());
+    }
+    view.setAssociatedValue(kBlurLoadKey, std::any{});
+}
+
+void loadWithPlaceholder(const std::shared_ptr<ui::ImageView>& view, const std::string& url) {
+    dropBlurLoad(*view);
+    auto placeholder = ui::Image::named(ImageViewAvatar::kPlaceholderName);
+    std::weak_ptr<ui::ImageView> weak = view;
+    AppImageLoader::shared()->setImage(
+        view, url, placeholder,
+        [weak, placeholder](const webimage::WebImageLoader::Result& result) {
+            if (result.image) return;
+            if (auto v = weak.lock()) v->setImage(placeholder);
+        });
+}
+
+}  // namespace
+
+void ImageViewAvatar::setHeader(const std::shared_ptr<ui::ImageView>& view,
+                                const std::string& url) {
+    if (!view) return;
+    view->setClipsToBounds(true);
+    view->layer()->setCornerRadius(view->bounds().width() / 2);
+    loadWithPlaceholder(view, url);
+}
+
+void ImageViewAvatar::setHeaderNoCircle(const std::shared_ptr<ui::ImageView>& view,
+                                        const std::string& url) {
+    if (!view) return;
+    loadWithPlaceholder(view, url);
+}
+
+void ImageViewAvatar::setHeaderBlur(const std::shared_ptr<ui::ImageView>& view,
+                                    const std::string& url) {
+    if (!view) return;
+    auto loader = AppImageLoader::shared();
+    // A round or plain avatar still loading into the view would cover the blurred one.
+    loader->cancelLoad(view.get());
+    dropBlurLoad(*view);
+    auto scratch = ui::ImageView::make();
+    view->setAssociatedValue(kBlurLoadKey, scratch);
+    std::weak_ptr<ui::ImageView> weak = view;
+    std::weak_ptr<ui::ImageView> weakScratch = scratch;
+    loader->setImage(
+        scratch, url, nullptr, [weak, weakScratch](const webimage::WebImageLoader::Result& result) {
+            auto v = weak.lock();
+            if (!v) return;
+            // Only the newest blur load of this view may finish it.
+            const auto* current = v->associated<std::shared_ptr<ui::ImageView>>(kBlurLoadKey);
+            if (!current || *current != weakScratch.lock()) return;
+            dropBlurLoad(*v);
+            if (!result.image) return;  // keep what the view shows
+            if (auto blurred = ImageExtension::blurImage(result.image, kHeaderBlurLevel))
+                v->setImage(blurred);
+        });
+}
+
+}  // namespace shell
