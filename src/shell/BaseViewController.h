@@ -1,0 +1,186 @@
+#pragma once
+
+// BaseViewController: the base of every screen of the application. It gives each screen the
+// same navigation-bar look and back button, the construction hooks, one waiting overlay, the
+// four toasts, a registry of running requests cancelled when the screen is destroyed, the
+// pull-to-refresh and load-more helpers for lists, and login / logout blocks run on the
+// session notifications.
+//
+// Make screens with foundation::Object::create<MyScreen>() (or a make() of the subclass): the
+// destruction steps (cancel the registered requests, deallocHTTPRequest, stop observing, the
+// "dealloc" debug line) run from teardown(), while the whole screen is still alive, so a
+// subclass's deallocHTTPRequest override does run.
+//
+// Main thread only.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/ApiTypes.h"
+#include "api/RequestRegistry.h"
+#include "ui/Color.h"
+#include "ui/RefreshControl.h"
+#include "ui/ToastView.h"
+#include "ui/ViewController.h"
+
+namespace api {
+class BaseViewModel;
+}
+
+namespace ui {
+class LoadingHud;
+class TableView;
+class View;
+}  // namespace ui
+
+namespace shell {
+
+class BaseViewController : public ui::ViewController {
+    QV_VIEW_CLASS(BaseViewController, ui::ViewController)
+
+public:
+    using Block = std::function<void()>;
+
+    // Waiting overlay constants.
+    static constexpr long kHudTag = 99901010;
+    static constexpr const char* kHudDefaultText = "加载中";
+    // Height taken off the screen for the overlay (status bar and navigation bar).
+    static constexpr double kHudBarsHeight = 64;
+    static constexpr int kHudAnimationType = 0;
+    // Every toast of a screen shows this long.
+    static constexpr double kToastDuration = 2.0;
+    // The back button's image.
+    static constexpr const char* kBackImageName = "arrow";
+
+    // RGB(234, 67, 53), the application's theme colour.
+    static ui::Color themeColor();
+
+    static std::shared_ptr<BaseViewController> make() {
+        return foundation::Object::create<BaseViewController>();
+    }
+    BaseViewController();
+    ~BaseViewController() override;
+
+    // --- fields
+    const std::vector<std::shared_ptr<api::BaseViewModel>>& viewModelArray() const { return viewModelArray_; }
+    // The overlay while it is shown, else null.
+    const std::shared_ptr<ui::LoadingHud>& hudView() const { return hudView_; }
+    // Whether the navigation container may start a swipe-back while this screen is on top.
+    bool navigationControllerShouldReceiveGestural = true;
+    // Colour of the navigation bar's background image, set when the view loads.
+    ui::Color navigationbar_Color;
+    // Run on "kUserLoginNotificationName" / "kUserLogOutNotificationName" when set.
+    Block userLoginBlock;
+    Block userLogoutBlock;
+    // Registry entries, freed requests included (entries are never removed).
+    std::size_t registeredRequestCount() const { return requestArrary_.size(); }
+
+    // --- hooks for subclasses (empty here)
+    // Build the screen's views (from viewDidLoad).
+    virtual void initUIView() {}
+    // Connect view models and data (from viewDidLoad, after initUIView).
+    virtual void initViewModelBinding() {}
+    // The screen has been removed from its parent (popped or dismissed).
+    virtual void cleanSelf() {}
+    // The screen is being destroyed; its registered requests were cancelled just before.
+    virtual void deallocHTTPRequest() {}
+
+    // --- navigation and appearance
+    // true: a plain left bar item with the image "arrow" calling goBack; false: no left item.
+    void setBackButton(bool show);
+    // Cancels the view models' requests, then dismisses (container root, or no container) or
+    // pops (pushed screen).
+    virtual void goBack();
+    // Cancels the view models' requests, then pops to the container's root.
+    virtual void goNextBack();
+    // The bar's title attributes become {foreground colour: color} (any font setting is dropped).
+    void setNavigationControllerTitleColor(const ui::Color& color);
+    StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
+    static bool requiresConstraintBasedLayout() { return true; }
+
+    // --- waiting overlay (one per screen)
+    void showWaiting();
+    // On the navigation container's view (covers the bar too); the screen's view without one.
+    void showWaitingOnFullView();
+    // Nothing when an overlay is already shown (not even its text changes).
+    void showWaitingOnView(const std::shared_ptr<ui::View>& view);
+    void showWaitingWithString(const std::string& text);
+    void hideWaiting();
+    // `view` is not used: the screen's one overlay is hidden wherever it is.
+    void hideWaitingOnView(const std::shared_ptr<ui::View>& view);
+
+    // --- toasts (2.0 s each; the returned toast is null when nothing was shown)
+    // Centre of the screen's view; nothing only for a missing text (an empty one shows).
+    std::shared_ptr<ui::ToastView> showSuccess(const std::optional<std::string>& text);
+    // Centre of the screen's view; nothing for a missing or empty text.
+    std::shared_ptr<ui::ToastView> showFailure(const std::optional<std::string>& text);
+    // Top of `view`; nothing for a missing text.
+    std::shared_ptr<ui::ToastView> showToastOnView(const std::shared_ptr<ui::View>& view,
+                                                   const std::optional<std::string>& text);
+    // Bottom of the application's window, outliving the screen; nothing for a missing or
+    // empty text.
+    std::shared_ptr<ui::ToastView> showToastOnWindow(const std::optional<std::string>& text);
+
+    // --- requests and view models
+    // Keeps a weak reference to a running request (null ignored).
+    void registerRequest(const api::Task& task);
+    // Cancels the registered requests still alive, last registered first, through the shared
+    // client's removeOperation. The registry is not emptied.
+    void cancelAllHTTPRequest();
+    void registerVM(const std::shared_ptr<api::BaseViewModel>& viewModel);
+
+    // --- lists
+    // Installs a pull-to-refresh header on `table` calling `action` on this screen (held
+    // weakly); 12-pt labels, the screen's class name as the last-update key.
+    template <class T>
+    std::shared_ptr<ui::RefreshControl> addPullRefresh(const std::shared_ptr<ui::TableView>& table,
+                                                       void (T::*action)()) {
+        return addPullRefreshAction(table, boundAction(action));
+    }
+    // Installs a load-more footer on `table` calling `action` on this screen (held weakly):
+    // no automatic hiding, hidden at first; the table gets an empty zero-size footer view.
+    template <class T>
+    std::shared_ptr<ui::RefreshControl> addUpload(const std::shared_ptr<ui::TableView>& table,
+                                                  void (T::*action)()) {
+        return addUploadAction(table, boundAction(action));
+    }
+    std::shared_ptr<ui::RefreshControl> addPullRefreshAction(const std::shared_ptr<ui::TableView>& table,
+                                                             Block action);
+    std::shared_ptr<ui::RefreshControl> addUploadAction(const std::shared_ptr<ui::TableView>& table,
+                                                        Block action);
+
+    // --- login / logout
+    void onUserLogin();
+    void onUserLogout();
+
+    // --- lifecycle
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void didReceiveMemoryWarning() override;
+
+protected:
+    // Cancels one registered request; through the shared client's removeOperation.
+    virtual void cancelRequest(const api::Task& task);
+    // Destruction: cancelAllHTTPRequest, deallocHTTPRequest, stop observing, "<class> dealloc".
+    void teardown() override;
+
+private:
+    template <class T>
+    Block boundAction(void (T::*action)()) {
+        std::weak_ptr<T> weak = std::dynamic_pointer_cast<T>(sharedSelf<BaseViewController>());
+        return [weak, action] {
+            if (auto self = weak.lock()) ((*self).*action)();
+        };
+    }
+    std::vector<std::shared_ptr<api::BaseViewModel>> viewModelArray_;
+    std::shared_ptr<ui::LoadingHud> hudView_;
+    api::RequestRegistry requestArrary_;
+};
+
+}  // namespace shell
