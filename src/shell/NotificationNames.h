@@ -3,6 +3,8 @@
 // Application notification names. Each is defined once here and observed by name through
 // foundation::NotificationCenter; the constant's value is the name itself.
 
+#include <array>
+
 namespace shell {
 
 // Session.
@@ -30,9 +32,30 @@ inline constexpr const char* HostRefusedTaskNotification = "HostRefusedTaskNotif
 inline constexpr const char* HostLiveOverNotification = "HostLiveOverNotification";
 inline constexpr const char* SendTaskSelectHostSuccess = "SendTaskSelectHostSuccess";
 
-// IM message dispatch.
+// The system-notice names in type order: a notice from "syslogic" whose mType is "n" is posted
+// under kSystemNoticeNames[n - 1] with the parsed shell::SystemNotiModel as its object.
+inline constexpr std::array<const char*, 10> kSystemNoticeNames = {
+    RoomTaskNotification,       RoomSystemErrorNotification, AppointHostNotification,
+    NoMateResultNotification,   MateSuccessNotification,     SendGiftSuccessNotification,
+    ComeInRoomNotification,     HostAgreedTaskNotification,  HostRefusedTaskNotification,
+    HostLiveOverNotification,
+};
+
+// IM message dispatch, one post per text element of a received message:
+// - TextOnlyMessagesNotification: a "syslogic" text that is not a notice; object: the text
+//   (std::string).
+// - GroupMessagesNotification: a group line; object: the line parsed as shell::UserBaseInfo,
+//   none when it is not JSON.
+// - C2CMessagesNotification: a one-to-one text; object: shell::C2CMessageObject {msg,
+//   conversation}.
+// The group and one-to-one posts also carry, in their user info, the IM identifier of the
+// message's sender under kImMessageSenderKey and the conversation's receiver (the group id of
+// a group line, the peer of a one-to-one text) under kImConversationReceiverKey, so that a room
+// can drop other rooms' lines and check who really sent a line.
 inline constexpr const char* TextOnlyMessagesNotification = "TextOnlyMessagesNotification";
 inline constexpr const char* GroupMessagesNotification = "GroupMessagesNotification";
 inline constexpr const char* C2CMessagesNotification = "C2CMessagesNotification";
+inline constexpr const char* kImMessageSenderKey = "sender";
+inline constexpr const char* kImConversationReceiverKey = "conversationReceiver";
 
 }  // namespace shell

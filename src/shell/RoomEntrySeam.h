@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "live/EnterChannelModel.h"
+#include "live/LiveInfo.h"
+
+namespace ui {
+class ViewController;
+}
+
+namespace shell {
+
+// Where the shell reaches into the live room: the room entry module (which enters a room for a
+// push or an order-accepted notice) and the viewer screen. The live room fills these in when it
+// loads; the shell calls through them so it does not depend on the room's classes.
+//
+// Until filled: entering a room writes a debug line and does nothing else, and no screen counts
+// as a viewer screen. Main thread only.
+class RoomEntrySeam {
+public:
+    // Shows `waitingText` on the top screen, then enters the room; with no request it builds
+    // one from the record's roomId and taskId.
+    using EnterChannel = std::function<void(const live::LiveInfo& info, const std::string& waitingText,
+                                            const std::optional<live::EnterChannelModel>& request)>;
+
+    // What the shell needs of a viewer screen: the room it shows.
+    struct ViewerScreen {
+        std::optional<std::string> roomId;
+    };
+    // None when `screen` is not a viewer screen.
+    using ViewerScreenProbe =
+        std::function<std::optional<ViewerScreen>(const std::shared_ptr<ui::ViewController>& screen)>;
+
+    static void setEnterChannel(EnterChannel fn);
+    static void setViewerScreenProbe(ViewerScreenProbe fn);
+    // Tests: both back to unfilled.
+    static void reset();
+
+    static void enterChannelWithSecret(const live::LiveInfo& info, const std::string& waitingText,
+                                       const std::optional<live::EnterChannelModel>& request = std::nullopt);
+    static std::optional<ViewerScreen> viewerScreen(const std::shared_ptr<ui::ViewController>& screen);
+};
+
+}  // namespace shell
