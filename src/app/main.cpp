@@ -1,14 +1,112 @@
-// The quenvox executable: starts the application loop and runs until end of
-// input or SIGINT/SIGTERM, then exits cleanly.
-#include <csignal>
-#include <iostream>
+// The quenvox executable.
+//
+//   quenvox                                          runs until end of input or SIGINT/SIGTERM
+//   quenvox --screenshot FILE.png [--after SECONDS]  runs for SECONDS real seconds (default 1),
+//                                                    saves the key window as a PNG and exits
+//
+// Exit status: 0 on success; 1 when there is no key window to capture or the
+// file cannot be written; 2 when the arguments are unusable.
 #include <pthread.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/RunLoop.h"
+#include "shell/AppDelegate.h"
+#include "shell/ButtonExtension.h"
+#include "ui/Application.h"
+#include "ui/Renderer.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
 
-int main() {
+namespace {
+
+struct CommandLine {
+    std::optional<std::string> screenshotPath;
+    double after = 1.0;
+    std::string error;  // set when the arguments are unusable
+};
+
+CommandLine parseCommandLine(int argc, char** argv) {
+    CommandLine line;
+    bool afterGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg != "--screenshot" && arg != "--after") continue;  // left to the application
+        if (i + 1 >= argc) {
+            line.error = arg + " needs a value";
+            return line;
+        }
+        const std::string value = argv[++i];
+        if (arg == "--screenshot") {
+            if (value.empty()) {
+                line.error = "--screenshot needs a file name";
+                return line;
+            }
+            line.screenshotPath = value;
+        } else {
+            char* end = nullptr;
+            const double seconds = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0) {
+                line.error = "--after needs a number of seconds, 0 or more";
+                return line;
+            }
+            line.after = seconds;
+            afterGiven = true;
+        }
+    }
+    if (afterGiven && !line.screenshotPath) line.error = "--after only goes with --screenshot";
+    return line;
+}
+
+// Until the start-up sequence chooses the first screen, the delegate's key
+// window shows one empty screen.
+std::shared_ptr<ui::ApplicationDelegate> makeDelegate() {
+    auto delegate = shell::AppDelegate::make();
+    auto window = ui::Window::make();
+    window->setRootViewController(ui::ViewController::make());
+    window->makeKeyAndVisible();
+    delegate->setWindow(std::move(window));
+    return delegate;
+}
+
+// Renders the key window at one pixel per point into `path`.
+int saveKeyWindow(const std::string& path) {
+    auto window = ui::Application::shared().keyWindow();
+    if (!window) {
+        std::cerr << "quenvox: no key window to capture\n";
+        return 1;
+    }
+    const std::vector<uint8_t> png = ui::render(*window);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (png.empty() || !out) {
+        std::cerr << "quenvox: cannot write the screenshot to " << path << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    if (!commandLine.error.empty()) {
+        std::cerr << "quenvox: " << commandLine.error << "\n"
+                  << "usage: quenvox [--screenshot FILE.png [--after SECONDS]]\n";
+        return 2;
+    }
+
     // Block the stop signals before any thread starts so that only the
     // dedicated waiter below receives them.
     sigset_t stopSignals;
@@ -25,13 +123,23 @@ int main() {
         foundation::RunLoop::main().stop();
     }).detach();
 
-    std::thread([] {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-        }
-        foundation::RunLoop::main().stop();
-    }).detach();
+    int status = 0;
+    if (commandLine.screenshotPath) {
+        loop.postAfter(commandLine.after, [&status, &loop, path = *commandLine.screenshotPath] {
+            status = saveKeyWindow(path);
+            loop.stop();
+        });
+    } else {
+        std::thread([] {
+            std::string line;
+            while (std::getline(std::cin, line)) {
+            }
+            foundation::RunLoop::main().stop();
+        }).detach();
+    }
 
-    loop.run();
-    return 0;
+    // Every button of the app answers touches in at least 44 x 44 points.
+    shell::ButtonExtension::installMinimumTouchArea();
+    ui::Application::run(argc, argv, makeDelegate);
+    return status;
 }

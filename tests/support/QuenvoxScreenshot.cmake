@@ -1,0 +1,38 @@
+# Runs the quenvox executable in screenshot mode and checks what it leaves:
+#   cmake -DQUENVOX=<path to quenvox> -DWORK_DIR=<scratch folder> -P QuenvoxScreenshot.cmake
+# A screenshot written as a PNG with status 0; an unwritable path and unusable
+# arguments fail with a message and a non-zero status.
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(shot "${WORK_DIR}/shot.png")
+
+execute_process(COMMAND "${QUENVOX}" --screenshot "${shot}" --after 0
+                RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 60 INPUT_FILE /dev/null)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "screenshot run ended with ${status}: ${errors}")
+endif()
+if(NOT EXISTS "${shot}")
+  message(FATAL_ERROR "no screenshot at ${shot}")
+endif()
+file(READ "${shot}" signature LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "the screenshot is not a PNG (starts with ${signature})")
+endif()
+
+# Arguments separated by commas, then the message expected on stderr.
+set(failing_runs
+  "--screenshot,${WORK_DIR}/missing-folder/shot.png,--after,0|cannot write"
+  "--screenshot|needs a value"
+  "--screenshot,${shot},--after,soon|--after needs a number"
+  "--after,0|only goes with --screenshot")
+foreach(run IN LISTS failing_runs)
+  string(REPLACE "|" ";" parts "${run}")
+  list(POP_BACK parts expected)
+  string(REPLACE "," ";" args "${parts}")
+  execute_process(COMMAND "${QUENVOX}" ${args}
+                  RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 60 INPUT_FILE /dev/null)
+  if(status EQUAL 0 OR NOT errors MATCHES "${expected}")
+    message(FATAL_ERROR "quenvox ${args}: status ${status}, messages: ${errors}")
+  endif()
+endforeach()
