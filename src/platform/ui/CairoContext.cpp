@@ -13,6 +13,7 @@
 
 #include "ui/FontFace.h"
 #include "ui/Image.h"
+#include "ui/NineSlice.h"
 
 namespace ui {
 
@@ -260,37 +261,27 @@ void CairoContext::drawImage(const Image& image, const Rect& rect) {
 
 void CairoContext::drawBitmap(const image::Bitmap& bitmap, double scale, const EdgeInsets& caps, const Rect& rect) {
     cairo_surface_t* source = surfaceFromBitmap(bitmap);
-    const double pw = bitmap.width(), ph = bitmap.height();
-    // Source cells in pixels, destination cells in points: corners keep
-    // their size (shrunk proportionally when the rect is too small), the
-    // middle stretches.
-    const double sx[4] = {0, std::clamp(caps.left * scale, 0.0, pw), std::clamp(pw - caps.right * scale, 0.0, pw), pw};
-    const double sy[4] = {0, std::clamp(caps.top * scale, 0.0, ph), std::clamp(ph - caps.bottom * scale, 0.0, ph), ph};
-    const double fx = std::min(1.0, rect.width() / std::max(1e-9, (sx[1] + (pw - sx[2])) / scale));
-    const double fy = std::min(1.0, rect.height() / std::max(1e-9, (sy[1] + (ph - sy[2])) / scale));
-    const double dx[4] = {rect.minX(), rect.minX() + sx[1] / scale * fx, rect.maxX() - (pw - sx[2]) / scale * fx,
-                          rect.maxX()};
-    const double dy[4] = {rect.minY(), rect.minY() + sy[1] / scale * fy, rect.maxY() - (ph - sy[2]) / scale * fy,
-                          rect.maxY()};
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 3; ++i) {
-            const double sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
-            const double dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
-            if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
-            cairo_save(cr_);
-            cairo_rectangle(cr_, dx[i], dy[j], dw, dh);
-            cairo_clip(cr_);
-            cairo_translate(cr_, dx[i], dy[j]);
-            cairo_scale(cr_, dw / sw, dh / sh);
-            // Each cell samples only its own pixels, so filtering at a cell's
-            // edge repeats that edge instead of bleeding in the neighbour.
-            cairo_surface_t* cell = cairo_surface_create_for_rectangle(source, sx[i], sy[j], sw, sh);
-            cairo_set_source_surface(cr_, cell, 0, 0);
-            cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-            cairo_paint_with_alpha(cr_, states_.back().alpha);
-            cairo_restore(cr_);
-            cairo_surface_destroy(cell);
-        }
+    // Corners keep their size, edges and middle stretch.
+    const NineSlice slice({static_cast<double>(bitmap.width()), static_cast<double>(bitmap.height())}, scale,
+                          caps, rect);
+    for (const NineSlice::Cell& c : slice.cells()) {
+        const Rect& cell = c.source;
+        const double dx = c.destination.origin.x, dy = c.destination.origin.y;
+        const double dw = c.destination.size.width, dh = c.destination.size.height;
+        cairo_save(cr_);
+        cairo_rectangle(cr_, dx, dy, dw, dh);
+        cairo_clip(cr_);
+        cairo_translate(cr_, dx, dy);
+        cairo_scale(cr_, dw / cell.size.width, dh / cell.size.height);
+        // Each cell samples only its own pixels, so filtering at a cell's
+        // edge repeats that edge instead of bleeding in the neighbour.
+        cairo_surface_t* pixels =
+            cairo_surface_create_for_rectangle(source, cell.origin.x, cell.origin.y, cell.size.width, cell.size.height);
+        cairo_set_source_surface(cr_, pixels, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+        cairo_paint_with_alpha(cr_, states_.back().alpha);
+        cairo_restore(cr_);
+        cairo_surface_destroy(pixels);
     }
     cairo_surface_destroy(source);
 }
