@@ -2,16 +2,21 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 
+#include "foundation/Utf16.h"
 #include "image/BoxBlur.h"
 #include "image/PngCodec.h"
 #include "ui/CairoContext.h"
 #include "ui/GradientLayer.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/Layer.h"
+#include "ui/NineSlice.h"
 #include "ui/ShapeLayer.h"
 #include "ui/TextField.h"
 #include "ui/TextMeasurer.h"
@@ -135,6 +140,208 @@ void drawShadow(CairoContext& cx, const Layer& layer, const Path& boundsShape) {
     cairo_surface_destroy(surface);
 }
 
+// The image in `source` from pixel (x0, y0), w x h, as a premultiplied
+// Cairo surface.
+cairo_surface_t* cellSurface(const image::Bitmap& source, int x0, int y0, int w, int h) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        for (int x = 0; x < w; ++x) {
+            const auto p = source.pixel(x0 + x, y0 + y);
+            const uint32_t a = p.a;
+            auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+            row[x] = (a << 24) | (pre(p.r) << 16) | (pre(p.g) << 8) | pre(p.b);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+// A resizable image in tile mode: the corners keep their size (shrunk in
+// proportion when the rect is too small for them), the top and bottom edges
+// repeat across, the left and right edges repeat down and the middle repeats
+// both ways, each tile at the image's own point size starting at its
+// area's top-left corner. Without cap insets the whole image repeats.
+void drawTiled(CairoContext& cx, const Image& image, const Rect& target) {
+    const Rect rect = target.standardized();
+    const image::Bitmap& bitmap = *image.bitmap();
+    const double scale = image.scale() > 0 ? image.scale() : 1;
+    // Each cell's pixels are copied out on their own, so its edges fall
+    // between whole pixels.
+    const NineSlice slice({static_cast<double>(bitmap.width()), static_cast<double>(bitmap.height())}, scale,
+                          image.capInsets(), rect, NineSlice::SourceEdges::WholePixels);
+    cairo_t* cr = cx.cairo();
+    const auto& tint = image.tintColor();
+    // A tinted image is its alpha mask filled with the tint.
+    if (tint) cairo_push_group(cr);
+    for (const auto& [column, row, source, destination] : slice.cells()) {
+        const double sw = source.size.width, sh = source.size.height;
+        const double dw = destination.size.width, dh = destination.size.height;
+        const bool tileX = column == 1, tileY = row == 1;
+        // Points per source pixel along each axis.
+        const double kx = tileX ? 1 / scale : dw / sw, ky = tileY ? 1 / scale : dh / sh;
+        cairo_surface_t* cell =
+            cellSurface(bitmap, static_cast<int>(source.origin.x), static_cast<int>(source.origin.y),
+                        static_cast<int>(sw), static_cast<int>(sh));
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(cell);
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, 1 / kx, 1 / ky);
+        cairo_matrix_translate(&m, -destination.origin.x, -destination.origin.y);
+        cairo_pattern_set_matrix(pattern, &m);
+        cairo_pattern_set_extend(pattern, tileX || tileY ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+        cairo_save(cr);
+        cairo_rectangle(cr, destination.origin.x, destination.origin.y, dw, dh);
+        cairo_clip(cr);
+        cairo_set_source(cr, pattern);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_pattern_destroy(pattern);
+        cairo_surface_destroy(cell);
+    }
+    if (tint) {
+        cairo_pattern_t* mask = cairo_pop_group(cr);
+        cairo_save(cr);
+        cairo_set_source_rgba(cr, tint->r, tint->g, tint->b, tint->a);
+        cairo_mask(cr, mask);
+        cairo_restore(cr);
+        cairo_pattern_destroy(mask);
+    }
+}
+
+// Images the context draws itself, except resizable ones in tile mode.
+void drawImageInRect(CairoContext& cx, const Image& image, const Rect& rect) {
+    if (image.isResizable() && image.resizingMode() == Image::ResizingMode::Tile && image.bitmap() &&
+        !image.bitmap()->isEmpty() && rect.width() > 0 && rect.height() > 0) {
+        drawTiled(cx, image, rect);
+        return;
+    }
+    cx.drawImage(image, rect);
+}
+
+bool isBreak(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
+bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+
+// While a label with styled runs draws, this context stands in for the
+// renderer's: the label hands each laid-out line to drawText as plain text
+// in its own font and colour, and this finds that line in the attributed
+// string (after the previous line, past its hanging spaces and break) and
+// draws it run by run, each in its run's font and colour, on one baseline.
+// A truncation ellipsis takes the style of the character before it (the
+// first hidden one when nothing comes before); the part after it is the
+// end of the paragraph. Runs without a font use the label's font, scaled as
+// the label scaled it; runs without a colour use the colour the label set.
+// Text that is not the label's (a subclass drawing something else) is
+// drawn as given.
+class RunStyledContext final : public CairoContext {
+public:
+    RunStyledContext(cairo_t* cr, const AttributedString& text, const Font& labelFont)
+        : CairoContext(cr), runs_(text.runs()), labelFont_(labelFont) {
+        const std::string& s = text.string();
+        size_t pos = 0, unit = 0, run = 0;
+        while (pos < s.size()) {
+            const char32_t c = foundation::Utf16::decode(s, pos);
+            while (run < runs_.size() && unit >= runs_[run].range.end()) ++run;
+            source_.push_back({c, run < runs_.size() ? run : kNoRun});
+            unit += c > 0xFFFF ? 2 : 1;
+        }
+    }
+
+    void drawText(const std::string& text, Point origin, const Font& font) override {
+        const std::u32string line = foundation::Utf16::toUtf32(text);
+        for (size_t start = cursor_;; ++start) {
+            size_t next = 0;
+            if (auto styles = match(line, start, next)) {
+                cursor_ = next;
+                drawRuns(line, *styles, origin, font);
+                return;
+            }
+            if (start >= source_.size() || !(isBlank(source_[start].c) || isBreak(source_[start].c))) break;
+        }
+        CairoContext::drawText(text, origin, font);
+    }
+
+private:
+    static constexpr size_t kNoRun = static_cast<size_t>(-1);
+    static constexpr char32_t kEllipsis = 0x2026;
+    struct Glyph {
+        char32_t c;
+        size_t run;
+    };
+
+    // The run of each character of `line` when it starts at source_[start];
+    // `next` is where the following line is looked for.
+    std::optional<std::vector<size_t>> match(const std::u32string& line, size_t start, size_t& next) const {
+        std::vector<size_t> styles;
+        size_t k = start;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (k < source_.size() && source_[k].c == line[i]) {
+                styles.push_back(source_[k++].run);
+                continue;
+            }
+            if (line[i] != kEllipsis) return std::nullopt;
+            styles.push_back(k > start ? source_[k - 1].run : k < source_.size() ? source_[k].run : kNoRun);
+            // What follows a truncation ellipsis ends the paragraph (less
+            // its trailing spaces).
+            size_t end = k;
+            while (end < source_.size() && !isBreak(source_[end].c)) ++end;
+            const size_t paragraphEnd = end;
+            while (end > k && isBlank(source_[end - 1].c)) --end;
+            const size_t rest = line.size() - i - 1;
+            if (end - k < rest) return std::nullopt;
+            for (size_t j = 0; j < rest; ++j) {
+                const Glyph& g = source_[end - rest + j];
+                if (g.c != line[i + 1 + j]) return std::nullopt;
+                styles.push_back(g.run);
+            }
+            next = paragraphEnd;
+            return styles;
+        }
+        next = k;
+        return styles;
+    }
+
+    Font fontFor(size_t run, const Font& base) const {
+        if (run == kNoRun || !runs_[run].attributes.font) return base;
+        const Font& f = *runs_[run].attributes.font;
+        const double scale = labelFont_.pointSize() > 0 ? base.pointSize() / labelFont_.pointSize() : 1;
+        return scale == 1 ? f : f.withSize(f.pointSize() * scale);
+    }
+
+    void drawRuns(const std::u32string& line, const std::vector<size_t>& styles, Point origin, const Font& base) {
+        // One baseline for the line, below its tallest font's ascender.
+        double ascender = 0;
+        for (size_t run : styles) ascender = std::max(ascender, fontFor(run, base).ascender());
+        double x = origin.x;
+        for (size_t a = 0; a < line.size();) {
+            size_t b = a;
+            while (b < line.size() && styles[b] == styles[a]) ++b;
+            const Font font = fontFor(styles[a], base);
+            saveState();
+            const auto& color = styles[a] != kNoRun ? runs_[styles[a]].attributes.color : std::nullopt;
+            if (color) setFillColor(*color);
+            CairoContext::drawText(foundation::Utf16::fromUtf32(line.substr(a, b - a)),
+                                   {x, origin.y + ascender - font.ascender()}, font);
+            restoreState();
+            for (size_t k = a; k < b; ++k) x += font.advance(line[k]);
+            a = b;
+        }
+    }
+
+    std::vector<AttributedString::Run> runs_;
+    Font labelFont_;
+    std::vector<Glyph> source_;
+    size_t cursor_ = 0;
+};
+
+bool hasStyledRuns(const AttributedString& text) {
+    return std::any_of(text.runs().begin(), text.runs().end(),
+                       [](const AttributedString::Run& r) { return r.attributes.font || r.attributes.color; });
+}
+
 // A text field's one line, vertically centred in its text rect: the text in
 // the field's colour (a secure field shows one dot per character instead),
 // or the placeholder in its colour while empty.
@@ -174,17 +381,24 @@ void drawViewContent(CairoContext& cx, View& view) {
         if (auto image = imageView->shownImage()) {
             const Rect r = imageView->imageRect();
             if (image->bitmap() || image->fillColor()) {
-                cx.drawImage(*image, r);
+                drawImageInRect(cx, *image, r);
             } else {
                 drawPlaceholder(cx, *image, r);
             }
         }
     }
     if (auto* field = dynamic_cast<TextField*>(&view)) drawTextField(cx, *field);
-    GraphicsContext::push(&cx);
-    cx.saveState();
+    // A label with styled runs draws through a context that knows its runs.
+    std::optional<RunStyledContext> styled;
+    auto* label = dynamic_cast<Label*>(&view);
+    if (label && label->attributedText() && hasStyledRuns(*label->attributedText())) {
+        styled.emplace(cx.cairo(), *label->attributedText(), label->font());
+    }
+    CairoContext& drawing = styled ? *styled : cx;
+    GraphicsContext::push(&drawing);
+    drawing.saveState();
     view.drawRect(b);
-    cx.restoreState();
+    drawing.restoreState();
     GraphicsContext::pop();
 }
 
@@ -218,7 +432,7 @@ void drawLayer(CairoContext& cx, Layer& layer, bool isRoot) {
     // Image contents fill the bounds (the "resize" gravity; other gravities
     // are drawn the same way for now).
     if (auto contents = layer.contentsImage(); contents && (contents->bitmap() || contents->fillColor())) {
-        cx.drawImage(*contents, b);
+        drawImageInRect(cx, *contents, b);
     }
     if (auto* shapeLayer = dynamic_cast<ShapeLayer*>(&layer)) drawShape(cx, *shapeLayer);
     if (auto* gradient = dynamic_cast<GradientLayer*>(&layer)) drawGradient(cx, *gradient, 1);

@@ -19,8 +19,11 @@ class Window;
 // the owning view's drawing, sublayers, then the border on top;
 // masksToBounds clips content and sublayers to the (rounded) bounds. A view
 // draws through drawRect with a CairoContext current (labels draw their text
-// that way, in the measuring typeface); image views draw their shown image
-// into imageRect() (images without pixels show as a grey placeholder box);
+// that way, in the measuring typeface; a label's attributed runs each in
+// their own font and colour); image views draw their shown image into
+// imageRect() (images without pixels show as a grey placeholder box;
+// resizable images in tile mode repeat their middle and edges, in stretch
+// mode they scale them);
 // text fields draw their line (dots when secure) or placeholder; a layer's
 // image contents fill its bounds; tinted images fill their alpha with the tint;
 // shape and gradient layers draw themselves. A shadow is drawn (blurred,

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/Utf16.h"
 #include "image/PngCodec.h"
 #include "support/Screenshot.h"
 #include "support/UiTest.h"
+#include "ui/AttributedString.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -284,4 +286,219 @@ TEST_F(RendererTest, LayerImageContentsFillTheBoundsAndTintedImagesFillTheirAlph
     EXPECT_TRUE(near(b.pixel(24, 10), {255, 0, 0, 255}));
     EXPECT_TRUE(near(b.pixel(36, 10), {255, 255, 255, 255}));
     EXPECT_TRUE(near(b.pixel(50, 10), {255, 255, 255, 255}));
+}
+
+namespace {
+
+// Extent of the pixels within `tolerance` of `want` inside a rect (in pixels).
+struct Extent {
+    int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1, count = 0;
+};
+Extent extentOf(const Bitmap& b, const Rect& r, Bitmap::Pixel want, int tolerance = 60) {
+    Extent e;
+    for (int y = static_cast<int>(r.minY()); y < static_cast<int>(r.maxY()); ++y)
+        for (int x = static_cast<int>(r.minX()); x < static_cast<int>(r.maxX()); ++x)
+            if (near(b.pixel(x, y), want, tolerance)) {
+                e.minX = std::min(e.minX, x);
+                e.maxX = std::max(e.maxX, x);
+                e.minY = std::min(e.minY, y);
+                e.maxY = std::max(e.maxY, y);
+                ++e.count;
+            }
+    return e;
+}
+
+double advanceOf(const std::u32string& text, const Font& font) {
+    double w = 0;
+    for (char32_t c : text) w += font.advance(c);
+    return w;
+}
+
+TextAttributes colored(const Color& c) {
+    TextAttributes a;
+    a.color = c;
+    return a;
+}
+
+}  // namespace
+
+TEST_F(RendererTest, AttributedLabelsDrawEachRunInItsOwnColour) {
+    const Bitmap::Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    const Font font = Font::boldSystemFont(24);
+    // The first run ends after `head`; a character above U+FFFF counts as
+    // two units, so a range in code points instead would move the split.
+    struct Case {
+        const char* name;
+        std::u32string head, tail;
+        TextAlignment alignment;
+    };
+    const Case cases[] = {
+        {"plain letters", U"HHHH", U"HHHH", TextAlignment::Left},
+        {"a surrogate pair in the first run", U"\U0001D400HHH", U"HHHH", TextAlignment::Left},
+        {"centred", U"HH", U"HH", TextAlignment::Center},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string head = foundation::Utf16::fromUtf32(c.head), tail = foundation::Utf16::fromUtf32(c.tail);
+        AttributedString text(head + tail);
+        text.addAttributes(colored(Color::red()), {0, foundation::Utf16::length(head)});
+        text.addAttributes(colored(Color::blue()), {foundation::Utf16::length(head), foundation::Utf16::length(tail)});
+        auto label = Label::make({0, 0, 240, 40});
+        label->setFont(font);
+        label->setTextColor(Color::black());
+        label->setTextAlignment(c.alignment);
+        label->setAttributedText(text);
+        const Bitmap b = Renderer::renderBitmap(*label);
+
+        const double width = advanceOf(c.head + c.tail, font);
+        const double left = c.alignment == TextAlignment::Center ? (240 - width) / 2 : 0;
+        const double split = left + advanceOf(c.head, font);
+        const Rect before{0, 0, split - 1, 40}, after{split + 1, 0, 240 - split - 1, 40};
+        EXPECT_GT(countNear(b, before, red, 60), 20) << "the first run in red";
+        EXPECT_EQ(countNear(b, before, blue, 60), 0);
+        EXPECT_GT(countNear(b, after, blue, 60), 20) << "the second run in blue";
+        EXPECT_EQ(countNear(b, after, red, 60), 0);
+        EXPECT_EQ(countNear(b, {0, 0, 240, 40}, {0, 0, 0, 255}, 60), 0) << "no text left in the label's colour";
+        EXPECT_GT(extentOf(b, after, blue).maxX, left + width - font.advance('H')) << "ink in the last glyph's cell";
+        qvtest::saveScreenshot(*label, std::string("renderer-runs-") + std::to_string(&c - cases));
+    }
+}
+
+TEST_F(RendererTest, AttributedRunsFollowTheirTextOntoWrappedAndTruncatedLines) {
+    const Bitmap::Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255};
+    const Font font = Font::boldSystemFont(20);
+    const double lineHeight = font.lineHeight();
+
+    // Three lines of one word each: the runs' colours follow their words,
+    // and the label's own colour shows only where no run has one.
+    AttributedString wrapped("AAAA BBBB CCCC");
+    wrapped.addAttributes(colored(Color::red()), {0, 4});
+    wrapped.addAttributes(colored(Color::blue()), {5, 4});
+    const double word = std::max({advanceOf(U"AAAA", font), advanceOf(U"BBBB", font), advanceOf(U"CCCC", font)});
+    auto threeLines = Label::make({0, 0, word + 2, 3 * lineHeight});
+    threeLines->setFont(font);
+    threeLines->setNumberOfLines(0);
+    threeLines->setAttributedText(wrapped);
+    ASSERT_EQ(threeLines->displayedLines().size(), 3u);
+    const Bitmap b = Renderer::renderBitmap(*threeLines);
+    const double top = threeLines->textRectForBounds(threeLines->bounds(), 0).minY();
+    const struct {
+        const char* word;
+        Bitmap::Pixel shown;
+    } lines[] = {{"AAAA", red}, {"BBBB", blue}, {"CCCC", black}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(lines[i].word);
+        const Rect r{0, top + i * lineHeight, word + 2, lineHeight};
+        EXPECT_GT(countNear(b, r, lines[i].shown), 20);
+        EXPECT_EQ(countNear(b, r, red) + countNear(b, r, blue) + countNear(b, r, black),
+                  countNear(b, r, lines[i].shown));
+    }
+
+    // One line cut at the tail: the ellipsis takes the colour of the text before it.
+    AttributedString longText("AAAA BBBBBBBBBBBB");
+    longText.addAttributes(colored(Color::red()), {0, 5});
+    longText.addAttributes(colored(Color::blue()), {5, 12});
+    const double width = advanceOf(U"AAAA BBB", font);
+    auto cut = Label::make({0, 0, width, lineHeight});
+    cut->setFont(font);
+    cut->setAttributedText(longText);
+    ASSERT_TRUE(cut->isTruncated());
+    const std::u32string shown = foundation::Utf16::toUtf32(cut->displayedLines()[0].text);
+    ASSERT_EQ(shown.back(), U'\u2026');
+    const Bitmap c = Renderer::renderBitmap(*cut);
+    const double split = advanceOf(U"AAAA ", font);
+    const double ellipsisAt = advanceOf(shown.substr(0, shown.size() - 1), font);
+    EXPECT_GT(countNear(c, {0, 0, split - 1, lineHeight}, red), 20);
+    EXPECT_EQ(countNear(c, {split, 0, width - split, lineHeight}, red), 0);
+    EXPECT_GT(countNear(c, {ellipsisAt + 1, 0, width - ellipsisAt - 1, lineHeight}, blue), 2) << "the ellipsis in blue";
+    EXPECT_EQ(countNear(c, {0, 0, width, lineHeight}, black), 0);
+    qvtest::saveScreenshot(*threeLines, "renderer-runs-wrapped", 4);
+    qvtest::saveScreenshot(*cut, "renderer-runs-truncated", 4);
+}
+
+TEST_F(RendererTest, AttributedRunsKeepTheirFontsOnOneBaseline) {
+    const Bitmap::Pixel black{0, 0, 0, 255};
+    const Font small = Font::boldSystemFont(12), big = Font::boldSystemFont(36);
+    AttributedString text("HHHH");
+    TextAttributes bigFont;
+    bigFont.font = big;
+    text.addAttributes(bigFont, {2, 2});
+    auto label = Label::make({0, 0, 200, 60});
+    label->setFont(small);
+    label->setAttributedText(text);
+    const Bitmap b = Renderer::renderBitmap(*label);
+    const double split = advanceOf(U"HH", small);
+    const Extent smallInk = extentOf(b, {0, 0, split - 1, 60}, black, 100);
+    const Extent bigInk = extentOf(b, {split + 1, 0, 200 - split - 1, 60}, black, 100);
+    ASSERT_GT(smallInk.count, 0);
+    ASSERT_GT(bigInk.count, 0);
+    EXPECT_NEAR(smallInk.maxY, bigInk.maxY, 1) << "both runs sit on one baseline";
+    const int smallHeight = smallInk.maxY - smallInk.minY, bigHeight = bigInk.maxY - bigInk.minY;
+    EXPECT_NEAR(bigHeight, 3.0 * smallHeight, smallHeight * 0.5) << "each run in its own size";
+    const double end = split + advanceOf(U"HH", big);
+    EXPECT_GT(bigInk.maxX, end - big.advance('H') / 2) << "the big run advances by its own widths";
+    EXPECT_LT(bigInk.maxX, end);
+    qvtest::saveScreenshot(*label, "renderer-run-fonts");
+}
+
+TEST_F(RendererTest, TileModeRepeatsTheMiddleWhileStretchModeScalesIt) {
+    // 6 x 3 pixels at scale 1: a 1-pixel black column at each side (the
+    // caps), in between two red columns then two blue ones.
+    Bitmap source(6, 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const bool cap = x == 0 || x == 5;
+            source.setPixel(x, y, cap ? Bitmap::Pixel{0, 0, 0, 255} : x <= 2 ? Bitmap::Pixel{255, 0, 0, 255}
+                                                                              : Bitmap::Pixel{0, 0, 255, 255});
+        }
+    }
+    const Bitmap::Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255};
+    struct Case {
+        const char* name;
+        Image::ResizingMode mode;
+        EdgeInsets caps;
+        // Expected colour at x = 0, 2, 4, 6, 12, 14, 16, 19 (a 20-point wide view).
+        Bitmap::Pixel at[8];
+    };
+    const int xs[8] = {0, 2, 4, 6, 12, 14, 16, 19};
+    const Case cases[] = {
+        // The 4-pixel middle repeats as RRBB from x = 1 over 18 points.
+        {"tile with caps", Image::ResizingMode::Tile, {0, 1, 0, 1}, {black, red, blue, red, blue, red, blue, black}},
+        // Stretched over 18 points: red up to x = 10, blue after.
+        {"stretch with caps", Image::ResizingMode::Stretch, {0, 1, 0, 1},
+         {black, red, red, red, blue, blue, blue, black}},
+        // No caps: the whole 6-pixel image repeats from x = 0.
+        {"tile without caps", Image::ResizingMode::Tile, {}, {black, red, blue, black, black, red, blue, red}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = ImageView::make({0, 0, 20, 6});
+        view->setImage(Image::fromBitmap(source, 1)->resizable(c.caps, c.mode));
+        const Bitmap b = Renderer::renderBitmap(*view);
+        for (int i = 0; i < 8; ++i) {
+            for (int y : {0, 4}) {
+                EXPECT_TRUE(near(b.pixel(xs[i], y), c.at[i], 40)) << "x = " << xs[i] << ", y = " << y;
+            }
+        }
+    }
+
+    // Tinted tiles fill their alpha with the tint; layer contents tile too.
+    auto root = View::make({0, 0, 12, 4});
+    Bitmap dots(2, 1);
+    dots.setPixel(0, 0, {255, 255, 255, 255});
+    auto tinted = ImageView::make({0, 0, 12, 2});
+    tinted->setImage(Image::fromBitmap(dots, 1)->resizable({})->withTint(Color::green()));
+    root->addSubview(tinted);
+    auto layered = View::make({0, 2, 12, 2});
+    layered->layer()->setContentsImage(Image::fromBitmap(dots, 1)->resizable({}));
+    root->addSubview(layered);
+    Renderer::Options transparent;
+    transparent.background = std::nullopt;
+    const Bitmap t = Renderer::renderBitmap(*root, transparent);
+    for (int x : {0, 4, 10}) {
+        EXPECT_TRUE(near(t.pixel(x, 0), {0, 255, 0, 255}, 40)) << x;
+        EXPECT_EQ(t.pixel(x + 1, 0).a, 0) << x;
+        EXPECT_TRUE(near(t.pixel(x, 3), {255, 255, 255, 255}, 40)) << x;
+        EXPECT_EQ(t.pixel(x + 1, 3).a, 0) << x;
+    }
 }
