@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "api/ApiServerTest.h"
 #include "api/BaseRequest.h"
+#include "api/CatalogueRunner.h"
 #include "api/WebClient.h"
-#include "foundation/ModelMapper.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "live/GiftRecord.h"
@@ -47,583 +45,400 @@ namespace {
 using api::Task;
 using api::WebClient;
 using foundation::OrderedJson;
-using testsupport::FixtureServer;
-using Reply = FixtureServer::Reply;
+using Reply = testsupport::FixtureServer::Reply;
 
-// --- what the blocks received, as text -----------------------------------------------------
+using Row = CatalogueRunner::Row;
+using Rule = CatalogueRunner::Rule;
+using Answer = CatalogueRunner::Answer;
 
-std::string render(bool value) {
-    return value ? "true" : "false";
-}
-std::string render(std::int64_t value) {
-    return std::to_string(value);
-}
+// What a success block received, as these tables write it: the task left out (the runner
+// checks it is the call's own), "|" between the rest, "none" for an absent value.
+const CatalogueValueText::Style kStyle{
+    .separator = "|", .absent = "none", .showTasks = false, .noArguments = ""};
+
+// Every row is answered accepted (code 0), refused with and without `data` and `msg` (code 5),
+// with HTTP 500, and cancelled while the server holds the request.
+const std::vector<CatalogueRunner::Variant> kVariants = {
+    {"accepted", Answer::Accepted, true, 0, "好的"},
+    {"refused with data and msg", Answer::Refused, true, 5, "操作失败"},
+    {"refused with data, no msg", Answer::Refused, true, 5},
+    {"refused without data, with msg", Answer::Refused, false, 5, "操作失败"},
+    {"refused without data or msg", Answer::Refused, false, 5},
+    {"HTTP 500", Answer::Http500, true},
+    {"cancelled", Answer::Cancelled},
+};
+
 // The signed-in user's record: the fields the sign-in completion relies on.
-std::string render(const std::optional<shell::UserInfo>& info) {
-    if (!info) return "none";
+std::optional<std::string> userSummary(const std::optional<shell::UserInfo>& info) {
+    if (!info) return std::nullopt;
     return info->userId.value_or("-") + "/" + info->name.value_or("-") + "/" +
            info->txUserSig.value_or("-") + "/tags:" + std::to_string(info->tags.size());
 }
-template <class Model>
-std::string render(const std::optional<Model>& model) {
-    return model ? foundation::ModelMapper::toJsonText(*model) : "none";
-}
-template <class Model>
-std::string render(const std::vector<Model>& models) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < models.size(); ++i) {
-        if (i > 0) text += ",";
-        text += foundation::ModelMapper::toJsonText(models[i]);
-    }
-    return text + "]";
+// A success block for the user record that records it as userSummary() writes it.
+auto userInfoInto(CatalogueRecorder& r) {
+    return [&r](const Task& task, const std::optional<shell::UserInfo>& info) {
+        r.got(task, userSummary(info));
+    };
 }
 
-std::string joined() {
-    return "";
-}
-template <class First, class... Rest>
-std::string joined(const First& first, const Rest&... rest) {
-    std::string text = render(first);
-    ((text += "|" + render(rest)), ...);
-    return text;
-}
-
-// Records what one operation call's blocks received.
-struct Recorder {
-    int successes = 0;
-    int failures = 0;
-    std::string received;
-    std::optional<std::string> failureText;
-    Task task;  // as handed to the success block
-
-    bool done() const { return successes + failures > 0; }
-
-    // A success block taking the task first, then any arguments.
-    auto withTask() {
-        return [this](const Task& t, const auto&... args) {
-            ++successes;
-            task = t;
-            received = joined(args...);
-        };
-    }
-    // A success block without the task.
-    auto withoutTask() {
-        return [this](const auto&... args) {
-            ++successes;
-            received = joined(args...);
-        };
-    }
-    api::FailureBlock fail() {
-        return [this](const std::optional<std::string>& text) {
-            ++failures;
-            failureText = text;
-        };
-    }
-};
-
-enum class Rule { Msg, Fixed, Always, Flag };
-
-struct Operation {
-    const char* name;
-    std::string path;
-    // The body a representative call sends.
-    std::string body;
-    Rule rule;
-    // `data` of the scripted replies (JSON text).
-    std::string data;
-    // What the success block receives for an accepted reply with that data.
-    std::string accepted;
-    // Rules always and flag: what it receives for a refusal with and without the data.
-    std::string refusedWithData = {};
-    std::string refusedWithoutData = {};
-    std::string fixedText = {};
-    bool passesTask = true;
-    std::function<Task(WebClient&, Recorder&)> start = {};
-};
-
-std::vector<Operation> catalogue() {
-    using R = Recorder;
+std::vector<Row> catalogue() {
+    using R = CatalogueRecorder;
     using W = WebClient&;
     const std::string loginData = R"({"userId":"u-1","ticket":"tk-1"})";
     return {
         // --- account and session ---
-        {"getVerfyCode",
-         "/open/verifyCode",
-         R"({"phone":"13800000000","type":1})",
-         Rule::Msg,
-         "{}",
-         "true",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) {
-             return c.getVerfyCode(
-                 shell::GetVerfyCodeRequestModel::modelWithPhone(
-                     "13800000000", shell::GetVerfyCodeRequestModel::kTypeRegister),
-                 r.withTask(), r.fail());
-         }},
-        {"valiVerfyCode",
-         "/open/verifyCode",
-         R"({"phone":"13800000000","verifyCode":"1234","type":2})",
-         Rule::Msg,
-         "{}",
-         "true",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) {
-             return c.valiVerfyCode(
-                 shell::ValiVerfyCodeRequestModel::modelWithPhone("13800000000", "1234", 2),
-                 r.withTask(), r.fail());
-         }},
-        {"userRegister",
-         "/open/phoneRegister",
-         R"({"phone":"13800000000","code":"1234","psw":"abcd1234","platformId":"wx-1","type":2,)"
-         R"("name":"小明","gender":"1","avatar":"http://img/a.png","extendCode":"INV9",)"
-         R"("isReadAndAccept":true})",
-         Rule::Msg,
-         loginData,
-         "true",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) {
-             return c.userRegister(shell::RegisterResuestModel::modelWithPhone(
-                                       "13800000000", "1234", "abcd1234", "wx-1",
-                                       shell::RegisterResuestModel::kTypeBinding, "小明", "1",
-                                       "http://img/a.png", "INV9", true),
-                                   r.withTask(), r.fail());
-         }},
-        {"doLogin",
-         "/open/phoneLogin",
-         R"({"phone":"13800000000","psw":"abcd1234"})",
-         Rule::Msg,
-         loginData,
-         "true",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) {
-             return c.doLogin(shell::LoginRequestModel::modelWithPhone("13800000000", "abcd1234"),
-                              r.withTask(), r.fail());
-         }},
-        {"platformLogin",
-         "/open/platformLogin",
-         R"({"type":"3","platformId":"wx-openid"})",
-         Rule::Msg,
-         loginData,
-         "true",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) {
-             return c.platformLogin(shell::PlatformLoginRequestModel::modelWithType(
-                                        shell::PlatformLoginRequestModel::kTypeWeChat, "wx-openid"),
-                                    r.withTask(), r.fail());
-         }},
-        {"logout",
-         "/confined/logout",
-         "{}",
-         Rule::Msg,
-         "{}",
-         "true",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) { return c.logout(r.withTask(), r.fail()); }},
-        {"resetPassword",
-         "/open/resetPsw",
-         R"({"phone":"13800000000","psw":"newpass88","code":"5678"})",
-         Rule::Msg,
-         "{}",
-         "true",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) {
-             return c.resetPassword(shell::RestPasswordRequestModel::modelWithPhone(
-                                        "13800000000", "newpass88", "5678"),
-                                    r.withTask(), r.fail());
-         }},
-        {"getUserInfo",
-         "/confined/getUserData",
-         R"({"targetUserId":"42","ticket":"tk-1"})",
-         Rule::Always,
-         R"({"userId":"42","name":"小红","txIdentifier":"im-42","txUserSig":"sig-42",)"
-         R"("tags":[{"tagId":"t1","tagName":"唱歌","tagIndex":1}]})",
-         "42/小红/sig-42/tags:1",
-         "none",
-         "none",
-         {},
-         true,
-         [](W c, R& r) { return c.getUserInfo("42", r.withTask(), r.fail()); }},
-        {"getFlagValue",
-         "/open/getFlag",
-         "{}",
-         Rule::Msg,
-         R"({"flag":1})",
-         "1",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) { return c.getFlagValue(api::BaseRequest{}, r.withTask(), r.fail()); }},
-        {"checkAppUpdate",
-         "/open/checkAppUpdate",
-         "{}",
-         Rule::Fixed,
-         R"({"hasNewVersion":true,"versionName":"2.0.1","versionDes":"新功能",)"
-         R"("isForceUpdate":false,"apkUrl":"https://dl/app"})",
-         R"({"hasNewVersion":true,"versionName":"2.0.1","versionDes":"新功能",)"
-         R"("isForceUpdate":false,"apkUrl":"https://dl/app"})",
-         {},
-         {},
-         "获取失败",
-         false,
-         [](W c, R& r) { return c.checkAppUpdate(r.withoutTask(), r.fail()); }},
-        {"modifyPassword",
-         "/confined/modifyPassword",
-         R"({"password":"old12345","rePassword":"new12345","rePassword2":"new12345"})",
-         Rule::Msg,
-         "{}",
-         "true",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) {
-             return c.modifyPassword(shell::ModifyPasswordRequestModel::modelWithPassword(
-                                         "old12345", "new12345", "new12345"),
-                                     r.withTask(), r.fail());
-         }},
-        {"modifyPsw",
-         "/confined/modifyPsw",
-         R"({"phone":"13800000000","code":"5678","oldPsw":"old12345","psw":"new12345"})",
-         Rule::Flag,
-         "{}",
-         "true",
-         "false",
-         "false",
-         {},
-         true,
-         [](W c, R& r) {
-             shell::ModifyPswRequestModel request;
-             request.phone = "13800000000";
-             request.code = "5678";
-             request.oldPsw = "old12345";
-             request.psw = "new12345";
-             return c.modifyPsw(request, r.withTask(), r.fail());
-         }},
-        {"submitNotificationToken",
-         "/confined/submitNotificationToken",
-         R"({"deviceNotificationToken":"push-77"})",
-         Rule::Flag,
-         "{}",
-         "true",
-         "false",
-         "false",
-         {},
-         true,
-         [](W c, R& r) { return c.submitNotificationToken("push-77", r.withTask(), r.fail()); }},
-        {"checkUpdate",
-         "/open/checkUpdate",
-         "{}",
-         Rule::Msg,
-         R"({"versionName":"2.0.1","versionDes":"修复","isForceUpdate":true})",
-         R"({"versionName":"2.0.1","versionDes":"修复","isForceUpdate":true})",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) { return c.checkUpdate(r.withTask(), r.fail()); }},
+        {.name = "getVerfyCode",
+         .path = "/open/verifyCode",
+         .start =
+             [](W c, R& r) {
+                 return c.getVerfyCode(
+                     shell::GetVerfyCodeRequestModel::modelWithPhone(
+                         "13800000000", shell::GetVerfyCodeRequestModel::kTypeRegister),
+                     r.successWithTask(), r.failure());
+             },
+         .body = R"({"phone":"13800000000","type":1})",
+         .accepted = "true"},
+        {.name = "valiVerfyCode",
+         .path = "/open/verifyCode",
+         .start =
+             [](W c, R& r) {
+                 return c.valiVerfyCode(
+                     shell::ValiVerfyCodeRequestModel::modelWithPhone("13800000000", "1234", 2),
+                     r.successWithTask(), r.failure());
+             },
+         .body = R"({"phone":"13800000000","verifyCode":"1234","type":2})",
+         .accepted = "true"},
+        {.name = "userRegister",
+         .path = "/open/phoneRegister",
+         .start =
+             [](W c, R& r) {
+                 return c.userRegister(shell::RegisterResuestModel::modelWithPhone(
+                                           "13800000000", "1234", "abcd1234", "wx-1",
+                                           shell::RegisterResuestModel::kTypeBinding, "小明", "1",
+                                           "http://img/a.png", "INV9", true),
+                                       r.successWithTask(), r.failure());
+             },
+         .body =
+             R"({"phone":"13800000000","code":"1234","psw":"abcd1234","platformId":"wx-1","type":2,)"
+             R"("name":"小明","gender":"1","avatar":"http://img/a.png","extendCode":"INV9",)"
+             R"("isReadAndAccept":true})",
+         .data = loginData,
+         .accepted = "true"},
+        {.name = "doLogin",
+         .path = "/open/phoneLogin",
+         .start =
+             [](W c, R& r) {
+                 return c.doLogin(
+                     shell::LoginRequestModel::modelWithPhone("13800000000", "abcd1234"),
+                     r.successWithTask(), r.failure());
+             },
+         .body = R"({"phone":"13800000000","psw":"abcd1234"})",
+         .data = loginData,
+         .accepted = "true"},
+        {.name = "platformLogin",
+         .path = "/open/platformLogin",
+         .start =
+             [](W c, R& r) {
+                 return c.platformLogin(
+                     shell::PlatformLoginRequestModel::modelWithType(
+                         shell::PlatformLoginRequestModel::kTypeWeChat, "wx-openid"),
+                     r.successWithTask(), r.failure());
+             },
+         .body = R"({"type":"3","platformId":"wx-openid"})",
+         .data = loginData,
+         .accepted = "true"},
+        {.name = "logout",
+         .path = "/confined/logout",
+         .start = [](W c, R& r) { return c.logout(r.successWithTask(), r.failure()); },
+         .body = "{}",
+         .accepted = "true"},
+        {.name = "resetPassword",
+         .path = "/open/resetPsw",
+         .start =
+             [](W c, R& r) {
+                 return c.resetPassword(shell::RestPasswordRequestModel::modelWithPhone(
+                                            "13800000000", "newpass88", "5678"),
+                                        r.successWithTask(), r.failure());
+             },
+         .body = R"({"phone":"13800000000","psw":"newpass88","code":"5678"})",
+         .accepted = "true"},
+        {.name = "getUserInfo",
+         .path = "/confined/getUserData",
+         .start = [](W c, R& r) { return c.getUserInfo("42", userInfoInto(r), r.failure()); },
+         .body = R"({"targetUserId":"42","ticket":"tk-1"})",
+         .rule = Rule::Always,
+         .data = R"({"userId":"42","name":"小红","txIdentifier":"im-42","txUserSig":"sig-42",)"
+                 R"("tags":[{"tagId":"t1","tagName":"唱歌","tagIndex":1}]})",
+         .accepted = "42/小红/sig-42/tags:1",
+         .withoutData = "none",
+         .refusedWithData = "none"},
+        {.name = "getFlagValue",
+         .path = "/open/getFlag",
+         .start =
+             [](W c, R& r) {
+                 return c.getFlagValue(api::BaseRequest{}, r.successWithTask(), r.failure());
+             },
+         .body = "{}",
+         .data = R"({"flag":1})",
+         .accepted = "1"},
+        {.name = "checkAppUpdate",
+         .path = "/open/checkAppUpdate",
+         .start = [](W c, R& r) { return c.checkAppUpdate(r.success(), r.failure()); },
+         .body = "{}",
+         .rule = Rule::Fixed,
+         .fixedText = "获取失败",
+         .data = R"({"hasNewVersion":true,"versionName":"2.0.1","versionDes":"新功能",)"
+                 R"("isForceUpdate":false,"apkUrl":"https://dl/app"})",
+         .accepted = R"({"hasNewVersion":true,"versionName":"2.0.1","versionDes":"新功能",)"
+                     R"("isForceUpdate":false,"apkUrl":"https://dl/app"})"},
+        {.name = "modifyPassword",
+         .path = "/confined/modifyPassword",
+         .start =
+             [](W c, R& r) {
+                 return c.modifyPassword(shell::ModifyPasswordRequestModel::modelWithPassword(
+                                             "old12345", "new12345", "new12345"),
+                                         r.successWithTask(), r.failure());
+             },
+         .body = R"({"password":"old12345","rePassword":"new12345","rePassword2":"new12345"})",
+         .accepted = "true"},
+        {.name = "modifyPsw",
+         .path = "/confined/modifyPsw",
+         .start =
+             [](W c, R& r) {
+                 shell::ModifyPswRequestModel request;
+                 request.phone = "13800000000";
+                 request.code = "5678";
+                 request.oldPsw = "old12345";
+                 request.psw = "new12345";
+                 return c.modifyPsw(request, r.successWithTask(), r.failure());
+             },
+         .body = R"({"phone":"13800000000","code":"5678","oldPsw":"old12345","psw":"new12345"})",
+         .rule = Rule::Flag,
+         .accepted = "true",
+         .refused = "false"},
+        {.name = "submitNotificationToken",
+         .path = "/confined/submitNotificationToken",
+         .start =
+             [](W c, R& r) {
+                 return c.submitNotificationToken("push-77", r.successWithTask(), r.failure());
+             },
+         .body = R"({"deviceNotificationToken":"push-77"})",
+         .rule = Rule::Flag,
+         .accepted = "true",
+         .refused = "false"},
+        {.name = "checkUpdate",
+         .path = "/open/checkUpdate",
+         .start = [](W c, R& r) { return c.checkUpdate(r.successWithTask(), r.failure()); },
+         .body = "{}",
+         .data = R"({"versionName":"2.0.1","versionDes":"修复","isForceUpdate":true})",
+         .accepted = R"({"versionName":"2.0.1","versionDes":"修复","isForceUpdate":true})"},
 
         // --- wallet and payment ---
-        {"getMyWalletInfo",
-         "/confined/getMyWalletInfo",
-         "{}",
-         Rule::Always,
-         R"({"quenvoxAmt":"12.5","cashAmt":"3.20","giftCount":"7"})",
-         R"({"quenvoxAmt":"12.5","cashAmt":"3.20","giftCount":"7"})",
-         R"({"quenvoxAmt":"12.5","cashAmt":"3.20","giftCount":"7"})",
-         "none",
-         {},
-         true,
-         [](W c, R& r) { return c.getMyWalletInfo(r.withTask(), r.fail()); }},
-        {"getCashAccAmts",
-         "/confined/getCashAccAmts",
-         "{}",
-         Rule::Msg,
-         R"({"todayAmt":"1.5","totalAmt":"20","totalFoz":"300"})",
-         R"({"todayAmt":"1.5","totalAmt":"20","totalFoz":"300"})",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) { return c.getCashAccAmts(r.withTask(), r.fail()); }},
-        {"getMyConsumeRecord",
-         "/confined/getMyConsumeRecord",
-         R"({"p":2,"size":20})",
-         Rule::Always,
-         R"({"dataList":[{"dateStr":"2026-01-02","amt":9.5,"typeId":3,"typeName":"送礼",)"
-         R"("giftUrl":"/g/1.png","giftCount":"2"}],"hasNextPage":true})",
-         R"([{"dateStr":"2026-01-02","amt":9.5,"typeId":3,"typeName":"送礼",)"
-         R"("giftUrl":"/g/1.png","giftCount":"2"}]|true)",
-         R"([{"dateStr":"2026-01-02","amt":9.5,"typeId":3,"typeName":"送礼",)"
-         R"("giftUrl":"/g/1.png","giftCount":"2"}]|true)",
-         "[]|false",
-         {},
-         true,
-         [](W c, R& r) { return c.getMyConsumeRecord(2, r.withTask(), r.fail()); }},
-        {"getMyRechargeRecord",
-         "/confined/chargeDetail",
-         R"({"p":1,"size":20})",
-         Rule::Always,
-         R"({"dataList":[{"date":"2026-01-03","amount":6.5,"typeName":"充值"},)"
-         R"({"date":"2026-01-04","amount":30.5}],"hasNextPage":false})",
-         R"([{"date":"2026-01-03","amount":6.5,"typeName":"充值"},)"
-         R"({"date":"2026-01-04","amount":30.5}]|false)",
-         R"([{"date":"2026-01-03","amount":6.5,"typeName":"充值"},)"
-         R"({"date":"2026-01-04","amount":30.5}]|false)",
-         "[]|false",
-         {},
-         true,
-         [](W c, R& r) { return c.getMyRechargeRecord(1, r.withTask(), r.fail()); }},
-        {"getMyWithDrawRecord",
-         "/confined/withdrawRecords",
-         R"({"p":3,"size":20})",
-         Rule::Always,
-         R"({"dataList":[{"date":"2026-01-05","amount":"100","card":"6222****1234",)"
-         R"("status":"处理中"}],"hasNextPage":true})",
-         R"([{"date":"2026-01-05","amount":"100","card":"6222****1234","status":"处理中"}]|true)",
-         R"([{"date":"2026-01-05","amount":"100","card":"6222****1234","status":"处理中"}]|true)",
-         "[]|false",
-         {},
-         true,
-         [](W c, R& r) { return c.getMyWithDrawRecord(3, r.withTask(), r.fail()); }},
-        {"getReceiveGiftList",
-         "/confined/getRevGiftList",
-         "{}",
-         Rule::Always,
-         R"({"dataList":[{"giftName":"玫瑰","giftUrl":"/g/rose.png","giftId":"g1",)"
-         R"("giftCount":3}]})",
-         R"([{"giftName":"玫瑰","giftUrl":"/g/rose.png","giftId":"g1","giftCount":3}])",
-         R"([{"giftName":"玫瑰","giftUrl":"/g/rose.png","giftId":"g1","giftCount":3}])",
-         "[]",
-         {},
-         true,
-         [](W c, R& r) { return c.getReceiveGiftList(r.withTask(), r.fail()); }},
-        {"iapOrderInfo",
-         "/confined/iapOrderInfo",
-         R"({"jsonStr":"{\"product\":\"coins_6\"}","base64":"UkVDRUlQVA=="})",
-         Rule::Msg,
-         "{}",
-         "",
-         {},
-         {},
-         {},
-         false,
-         [](W c, R& r) {
-             return c.iapOrderInfo(R"({"product":"coins_6"})", "UkVDRUlQVA==", r.withoutTask(),
-                                   r.fail());
-         }},
-        {"withdrawCash",
-         "/confined/withdrawCash",
-         R"({"amount":"100","dealPwd":"123456"})",
-         Rule::Msg,
-         "{}",
-         "",
-         {},
-         {},
-         {},
-         false,
-         [](W c, R& r) { return c.withdrawCash("100", "123456", r.withoutTask(), r.fail()); }},
-        {"getMineBankCard",
-         "/confined/myBankCard",
-         "{}",
-         Rule::Always,
-         R"({"name":"张三","card":"6222****1234","idno":"1101****0011","bankName":"甲银行",)"
-         R"("branch":"北京分行","bankId":"b1","bankIconUrl":"/b/1.png"})",
-         R"({"name":"张三","card":"6222****1234","idno":"1101****0011","bankName":"甲银行",)"
-         R"("branch":"北京分行","bankId":"b1","bankIconUrl":"/b/1.png"})",
-         R"({"name":"张三","card":"6222****1234","idno":"1101****0011","bankName":"甲银行",)"
-         R"("branch":"北京分行","bankId":"b1","bankIconUrl":"/b/1.png"})",
-         "none",
-         {},
-         true,
-         [](W c, R& r) { return c.getMineBankCard(r.withTask(), r.fail()); }},
-        {"getBankList",
-         "/confined/bankList",
-         "{}",
-         Rule::Always,
-         R"({"dataList":[{"bankId":"b1","bankName":"甲银行"},{"bankId":"b2","bankName":"乙银行"}]})",
-         R"([{"bankId":"b1","bankName":"甲银行"},{"bankId":"b2","bankName":"乙银行"}])",
-         R"([{"bankId":"b1","bankName":"甲银行"},{"bankId":"b2","bankName":"乙银行"}])",
-         "[]",
-         {},
-         true,
-         [](W c, R& r) { return c.getBankList(r.withTask(), r.fail()); }},
-        {"bindingBankCard",
-         "/confined/bindingBankCard",
-         R"({"name":"张三","card":"6222000011112222","idNo":"110101199001010011","bankId":"b1",)"
-         R"("bankName":"甲银行","branch":"北京分行","bankIconUrl":"/b/1.png",)"
-         R"("isAgreeProtocol":true,"provId":"11","provName":"北京","cityId":"1101",)"
-         R"("cityName":"北京市"})",
-         Rule::Flag,
-         "{}",
-         "true",
-         "false",
-         "false",
-         {},
-         true,
-         [](W c, R& r) {
-             wallet::BindingBankCardRequestModel request;
-             request.name = "张三";
-             request.card = "6222000011112222";
-             request.idNo = "110101199001010011";
-             request.bankId = "b1";
-             request.bankName = "甲银行";
-             request.branch = "北京分行";
-             request.bankIconUrl = "/b/1.png";
-             request.isAgreeProtocol = true;
-             request.provId = "11";
-             request.provName = "北京";
-             request.cityId = "1101";
-             request.cityName = "北京市";
-             return c.bindingBankCard(request, r.withTask(), r.fail());
-         }},
-        {"removeBankCard",
-         "/confined/removeBankCard",
-         "{}",
-         Rule::Flag,
-         "{}",
-         "true",
-         "false",
-         "false",
-         {},
-         true,
-         [](W c, R& r) { return c.removeBankCard(r.withTask(), r.fail()); }},
+        {.name = "getMyWalletInfo",
+         .path = "/confined/getMyWalletInfo",
+         .start = [](W c, R& r) { return c.getMyWalletInfo(r.successWithTask(), r.failure()); },
+         .body = "{}",
+         .rule = Rule::Always,
+         .data = R"({"quenvoxAmt":"12.5","cashAmt":"3.20","giftCount":"7"})",
+         .accepted = R"({"quenvoxAmt":"12.5","cashAmt":"3.20","giftCount":"7"})",
+         .withoutData = "none"},
+        {.name = "getCashAccAmts",
+         .path = "/confined/getCashAccAmts",
+         .start = [](W c, R& r) { return c.getCashAccAmts(r.successWithTask(), r.failure()); },
+         .body = "{}",
+         .data = R"({"todayAmt":"1.5","totalAmt":"20","totalFoz":"300"})",
+         .accepted = R"({"todayAmt":"1.5","totalAmt":"20","totalFoz":"300"})"},
+        {.name = "getMyConsumeRecord",
+         .path = "/confined/getMyConsumeRecord",
+         .start = [](W c,
+                     R& r) { return c.getMyConsumeRecord(2, r.successWithTask(), r.failure()); },
+         .body = R"({"p":2,"size":20})",
+         .rule = Rule::Always,
+         .data = R"({"dataList":[{"dateStr":"2026-01-02","amt":9.5,"typeId":3,"typeName":"送礼",)"
+                 R"("giftUrl":"/g/1.png","giftCount":"2"}],"hasNextPage":true})",
+         .accepted = R"([{"dateStr":"2026-01-02","amt":9.5,"typeId":3,"typeName":"送礼",)"
+                     R"("giftUrl":"/g/1.png","giftCount":"2"}]|true)",
+         .withoutData = "[]|false"},
+        {.name = "getMyRechargeRecord",
+         .path = "/confined/chargeDetail",
+         .start = [](W c,
+                     R& r) { return c.getMyRechargeRecord(1, r.successWithTask(), r.failure()); },
+         .body = R"({"p":1,"size":20})",
+         .rule = Rule::Always,
+         .data = R"({"dataList":[{"date":"2026-01-03","amount":6.5,"typeName":"充值"},)"
+                 R"({"date":"2026-01-04","amount":30.5}],"hasNextPage":false})",
+         .accepted = R"([{"date":"2026-01-03","amount":6.5,"typeName":"充值"},)"
+                     R"({"date":"2026-01-04","amount":30.5}]|false)",
+         .withoutData = "[]|false"},
+        {.name = "getMyWithDrawRecord",
+         .path = "/confined/withdrawRecords",
+         .start = [](W c,
+                     R& r) { return c.getMyWithDrawRecord(3, r.successWithTask(), r.failure()); },
+         .body = R"({"p":3,"size":20})",
+         .rule = Rule::Always,
+         .data = R"({"dataList":[{"date":"2026-01-05","amount":"100","card":"6222****1234",)"
+                 R"("status":"处理中"}],"hasNextPage":true})",
+         .accepted =
+             R"([{"date":"2026-01-05","amount":"100","card":"6222****1234","status":"处理中"}]|true)",
+         .withoutData = "[]|false"},
+        {.name = "getReceiveGiftList",
+         .path = "/confined/getRevGiftList",
+         .start = [](W c, R& r) { return c.getReceiveGiftList(r.successWithTask(), r.failure()); },
+         .body = "{}",
+         .rule = Rule::Always,
+         .data = R"({"dataList":[{"giftName":"玫瑰","giftUrl":"/g/rose.png","giftId":"g1",)"
+                 R"("giftCount":3}]})",
+         .accepted = R"([{"giftName":"玫瑰","giftUrl":"/g/rose.png","giftId":"g1","giftCount":3}])",
+         .withoutData = "[]"},
+        {.name = "iapOrderInfo",
+         .path = "/confined/iapOrderInfo",
+         .start =
+             [](W c, R& r) {
+                 return c.iapOrderInfo(R"({"product":"coins_6"})", "UkVDRUlQVA==", r.success(),
+                                       r.failure());
+             },
+         .body = R"({"jsonStr":"{\"product\":\"coins_6\"}","base64":"UkVDRUlQVA=="})",
+         .accepted = ""},
+        {.name = "withdrawCash",
+         .path = "/confined/withdrawCash",
+         .start = [](W c,
+                     R& r) { return c.withdrawCash("100", "123456", r.success(), r.failure()); },
+         .body = R"({"amount":"100","dealPwd":"123456"})",
+         .accepted = ""},
+        {.name = "getMineBankCard",
+         .path = "/confined/myBankCard",
+         .start = [](W c, R& r) { return c.getMineBankCard(r.successWithTask(), r.failure()); },
+         .body = "{}",
+         .rule = Rule::Always,
+         .data =
+             R"({"name":"张三","card":"6222****1234","idno":"1101****0011","bankName":"甲银行",)"
+             R"("branch":"北京分行","bankId":"b1","bankIconUrl":"/b/1.png"})",
+         .accepted =
+             R"({"name":"张三","card":"6222****1234","idno":"1101****0011","bankName":"甲银行",)"
+             R"("branch":"北京分行","bankId":"b1","bankIconUrl":"/b/1.png"})",
+         .withoutData = "none"},
+        {.name = "getBankList",
+         .path = "/confined/bankList",
+         .start = [](W c, R& r) { return c.getBankList(r.successWithTask(), r.failure()); },
+         .body = "{}",
+         .rule = Rule::Always,
+         .data =
+             R"({"dataList":[{"bankId":"b1","bankName":"甲银行"},{"bankId":"b2","bankName":"乙银行"}]})",
+         .accepted = R"([{"bankId":"b1","bankName":"甲银行"},{"bankId":"b2","bankName":"乙银行"}])",
+         .withoutData = "[]"},
+        {.name = "bindingBankCard",
+         .path = "/confined/bindingBankCard",
+         .start =
+             [](W c, R& r) {
+                 wallet::BindingBankCardRequestModel request;
+                 request.name = "张三";
+                 request.card = "6222000011112222";
+                 request.idNo = "110101199001010011";
+                 request.bankId = "b1";
+                 request.bankName = "甲银行";
+                 request.branch = "北京分行";
+                 request.bankIconUrl = "/b/1.png";
+                 request.isAgreeProtocol = true;
+                 request.provId = "11";
+                 request.provName = "北京";
+                 request.cityId = "1101";
+                 request.cityName = "北京市";
+                 return c.bindingBankCard(request, r.successWithTask(), r.failure());
+             },
+         .body =
+             R"({"name":"张三","card":"6222000011112222","idNo":"110101199001010011","bankId":"b1",)"
+             R"("bankName":"甲银行","branch":"北京分行","bankIconUrl":"/b/1.png",)"
+             R"("isAgreeProtocol":true,"provId":"11","provName":"北京","cityId":"1101",)"
+             R"("cityName":"北京市"})",
+         .rule = Rule::Flag,
+         .accepted = "true",
+         .refused = "false"},
+        {.name = "removeBankCard",
+         .path = "/confined/removeBankCard",
+         .start = [](W c, R& r) { return c.removeBankCard(r.successWithTask(), r.failure()); },
+         .body = "{}",
+         .rule = Rule::Flag,
+         .accepted = "true",
+         .refused = "false"},
         // The negation of "isFirst": absent counts as false.
-        {"isFirstModifyDealPwd",
-         "/confined/isFirstModifyDealPwd",
-         "{}",
-         Rule::Always,
-         R"({"isFirst":true})",
-         "false",
-         "false",
-         "true",
-         {},
-         true,
-         [](W c, R& r) { return c.isFirstModifyDealPwd(r.withTask(), r.fail()); }},
-        {"modifyDealPsw",
-         "/confined/resetDealPsw",
-         R"({"passPwd":"111111","psw":"222222"})",
-         Rule::Msg,
-         "{}",
-         "true",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) {
-             wallet::ModifyDealPswRequestModel request;
-             request.passPwd = "111111";
-             request.psw = "222222";
-             return c.modifyDealPsw(request, r.withTask(), r.fail());
-         }},
-        {"findDealPsw",
-         "/confined/findDealPsw",
-         R"({"phone":"13800000000","code":"9876","psw":"333333"})",
-         Rule::Msg,
-         "{}",
-         "true",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) {
-             wallet::FindDealPswRequestModel request;
-             request.phone = "13800000000";
-             request.code = "9876";
-             request.psw = "333333";
-             return c.findDealPsw(request, r.withTask(), r.fail());
-         }},
-        {"getMyWithDrawLimit",
-         "/confined/getMyWithDrawLimit",
-         "{}",
-         Rule::Always,
-         R"({"todayCashCount":500.5,"cashCount":2000.25})",
-         R"({"todayCashCount":500.5,"cashCount":2000.25})",
-         R"({"todayCashCount":500.5,"cashCount":2000.25})",
-         "none",
-         {},
-         true,
-         [](W c, R& r) { return c.getMyWithDrawLimit(r.withTask(), r.fail()); }},
-        {"setDealPsw",
-         "/confined/setDealPsw",
-         R"({"psw":"123456"})",
-         Rule::Flag,
-         "{}",
-         "true",
-         "false",
-         "false",
-         {},
-         true,
-         [](W c, R& r) {
-             return c.setDealPsw(OrderedJson{{"psw", "123456"}}, r.withTask(), r.fail());
-         }},
-        {"wechatpay",
-         "/confined/wechatpay",
-         R"({"amount":"6"})",
-         Rule::Msg,
-         R"({"orderId":"o1","appid":"wxa","noncestr":"n","prepayid":"pp","partnerid":"pa",)"
-         R"("timestamp":"1700000000","wpackage":"pkg-1","sign":"s"})",
-         R"({"orderId":"o1","appid":"wxa","noncestr":"n","prepayid":"pp","partnerid":"pa",)"
-         R"("timestamp":"1700000000","wpackage":"pkg-1","sign":"s"})",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) {
-             return c.wechatpay(OrderedJson{{"amount", "6"}}, r.withTask(), r.fail());
-         }},
-        {"alipay",
-         "/confined/alipay",
-         R"({"amount":"6"})",
-         Rule::Msg,
-         R"({"orderStr":"a=1&b=2","signStr":"sig","signType":"RSA2","orderId":"o2"})",
-         R"({"orderStr":"a=1&b=2","signStr":"sig","signType":"RSA2","orderId":"o2"})",
-         {},
-         {},
-         {},
-         true,
-         [](W c, R& r) {
-             return c.alipay(OrderedJson{{"amount", "6"}}, r.withTask(), r.fail());
-         }},
+        {.name = "isFirstModifyDealPwd",
+         .path = "/confined/isFirstModifyDealPwd",
+         .start = [](W c,
+                     R& r) { return c.isFirstModifyDealPwd(r.successWithTask(), r.failure()); },
+         .body = "{}",
+         .rule = Rule::Always,
+         .data = R"({"isFirst":true})",
+         .accepted = "false",
+         .withoutData = "true"},
+        {.name = "modifyDealPsw",
+         .path = "/confined/resetDealPsw",
+         .start =
+             [](W c, R& r) {
+                 wallet::ModifyDealPswRequestModel request;
+                 request.passPwd = "111111";
+                 request.psw = "222222";
+                 return c.modifyDealPsw(request, r.successWithTask(), r.failure());
+             },
+         .body = R"({"passPwd":"111111","psw":"222222"})",
+         .accepted = "true"},
+        {.name = "findDealPsw",
+         .path = "/confined/findDealPsw",
+         .start =
+             [](W c, R& r) {
+                 wallet::FindDealPswRequestModel request;
+                 request.phone = "13800000000";
+                 request.code = "9876";
+                 request.psw = "333333";
+                 return c.findDealPsw(request, r.successWithTask(), r.failure());
+             },
+         .body = R"({"phone":"13800000000","code":"9876","psw":"333333"})",
+         .accepted = "true"},
+        {.name = "getMyWithDrawLimit",
+         .path = "/confined/getMyWithDrawLimit",
+         .start = [](W c, R& r) { return c.getMyWithDrawLimit(r.successWithTask(), r.failure()); },
+         .body = "{}",
+         .rule = Rule::Always,
+         .data = R"({"todayCashCount":500.5,"cashCount":2000.25})",
+         .accepted = R"({"todayCashCount":500.5,"cashCount":2000.25})",
+         .withoutData = "none"},
+        {.name = "setDealPsw",
+         .path = "/confined/setDealPsw",
+         .start =
+             [](W c, R& r) {
+                 return c.setDealPsw(OrderedJson{{"psw", "123456"}}, r.successWithTask(),
+                                     r.failure());
+             },
+         .body = R"({"psw":"123456"})",
+         .rule = Rule::Flag,
+         .accepted = "true",
+         .refused = "false"},
+        {.name = "wechatpay",
+         .path = "/confined/wechatpay",
+         .start =
+             [](W c, R& r) {
+                 return c.wechatpay(OrderedJson{{"amount", "6"}}, r.successWithTask(), r.failure());
+             },
+         .body = R"({"amount":"6"})",
+         .data = R"({"orderId":"o1","appid":"wxa","noncestr":"n","prepayid":"pp","partnerid":"pa",)"
+                 R"("timestamp":"1700000000","wpackage":"pkg-1","sign":"s"})",
+         .accepted =
+             R"({"orderId":"o1","appid":"wxa","noncestr":"n","prepayid":"pp","partnerid":"pa",)"
+             R"("timestamp":"1700000000","wpackage":"pkg-1","sign":"s"})"},
+        {.name = "alipay",
+         .path = "/confined/alipay",
+         .start =
+             [](W c, R& r) {
+                 return c.alipay(OrderedJson{{"amount", "6"}}, r.successWithTask(), r.failure());
+             },
+         .body = R"({"amount":"6"})",
+         .data = R"({"orderStr":"a=1&b=2","signStr":"sig","signType":"RSA2","orderId":"o2"})",
+         .accepted = R"({"orderStr":"a=1&b=2","signStr":"sig","signType":"RSA2","orderId":"o2"})"},
     };
 }
 
-class AccountWalletCatalogueTest : public ApiServerTest {
+class AccountWalletCatalogueTest : public CatalogueRunner {
 protected:
-    // Starts the call and runs the loop until one of its blocks ran.
-    Task call(const std::function<Task(WebClient&, Recorder&)>& start, Recorder& recorder) {
-        Task task = start(*client, recorder);
-        EXPECT_TRUE(loop().runUntil([&] { return recorder.done(); }, kWait));
-        runUntilIdle();
-        return task;
-    }
-
-    FixtureServer::RecordedRequest onlyRequest(const std::string& path) {
-        const auto requests = server.requestsFor(serverPath(path));
-        EXPECT_EQ(requests.size(), 1u) << path;
-        return requests.empty() ? FixtureServer::RecordedRequest{} : requests.back();
-    }
+    AccountWalletCatalogueTest() : CatalogueRunner(kStyle) {}
 
     // Records the names of the two sign-in notifications, in order, into `events`.
     foundation::ObservationToken observeSignInNotices(std::vector<std::string>& events) {
@@ -646,84 +461,7 @@ void expectBody(const std::string& sent, const std::string& expected) {
 
 TEST_F(AccountWalletCatalogueTest, EveryOperationSendsItsRowAndAppliesItsRule) {
     shell::QVAPPSingleton::instance().cacheUserIDAndTicket("u-1", "tk-1");
-
-    struct Scenario {
-        const char* name;
-        bool transport;  // not a JSON reply
-        bool refused;
-        bool withData;
-        std::optional<std::string> msg;
-        Reply reply(const std::string& data) const {
-            if (transport) return Reply::json(R"({"success":true,"data":)" + data + "}", 500);
-            OrderedJson body = OrderedJson::object();
-            body["success"] = !refused;
-            body["code"] = refused ? 5 : 0;
-            if (msg) body["msg"] = *msg;
-            if (withData) body["data"] = OrderedJson::parse(data);
-            return Reply::json(body.dump());
-        }
-    };
-    const std::vector<Scenario> scenarios = {
-        {"accepted", false, false, true, "好的"},
-        {"refused with data and msg", false, true, true, "操作失败"},
-        {"refused with data, no msg", false, true, true, std::nullopt},
-        {"refused without data, with msg", false, true, false, "操作失败"},
-        {"refused without data or msg", false, true, false, std::nullopt},
-        {"HTTP 500", true, false, false, std::nullopt},
-    };
-
-    for (const Operation& op : catalogue()) {
-        SCOPED_TRACE(op.name);
-        for (const Scenario& scenario : scenarios) {
-            SCOPED_TRACE(scenario.name);
-            server.clearRequests();
-            server.replyOnce(serverPath(op.path), scenario.reply(op.data));
-            Recorder recorder;
-            const Task task = call(op.start, recorder);
-            ASSERT_TRUE(task);
-
-            const auto request = onlyRequest(op.path);
-            expectBody(request.body, op.body);
-            EXPECT_EQ(recorder.successes + recorder.failures, 1);
-
-            if (scenario.transport) {
-                EXPECT_EQ(recorder.failures, 1);
-                EXPECT_EQ(recorder.failureText, "Request failed: internal server error (500)");
-                continue;
-            }
-            const bool succeeds =
-                !scenario.refused || op.rule == Rule::Always || op.rule == Rule::Flag;
-            if (!succeeds) {
-                EXPECT_EQ(recorder.failures, 1);
-                const std::optional<std::string> expected =
-                    op.rule == Rule::Fixed ? std::optional<std::string>(op.fixedText)
-                                           : scenario.msg;
-                EXPECT_EQ(recorder.failureText, expected);
-                continue;
-            }
-            ASSERT_EQ(recorder.successes, 1);
-            const std::string& expected = !scenario.refused   ? op.accepted
-                                          : scenario.withData ? op.refusedWithData
-                                                              : op.refusedWithoutData;
-            EXPECT_EQ(recorder.received, expected);
-            if (op.passesTask) {
-                EXPECT_EQ(recorder.task, task);
-            }
-        }
-
-        // A cancelled request: the failure block gets no text.
-        server.clearRequests();
-        server.replyOnce(serverPath(op.path), Reply{.delaySeconds = 30});
-        Recorder cancelled;
-        const Task task = op.start(*client, cancelled);
-        ASSERT_TRUE(server.waitForRequestsFor(serverPath(op.path), 1, kWait));
-        client->removeOperation(task);
-        ASSERT_TRUE(loop().runUntil([&] { return cancelled.done(); }, kWait));
-        server.releaseHeldReplies();
-        EXPECT_EQ(cancelled.successes, 0);
-        EXPECT_EQ(cancelled.failures, 1);
-        EXPECT_EQ(cancelled.failureText, std::nullopt);
-    }
+    runRows(catalogue(), kVariants);
 }
 
 TEST_F(AccountWalletCatalogueTest, ArgumentKeysAreLeftOutWhenAbsent) {
@@ -731,41 +469,40 @@ TEST_F(AccountWalletCatalogueTest, ArgumentKeysAreLeftOutWhenAbsent) {
         const char* name;
         std::string path;
         std::string body;
-        std::function<Task(WebClient&, Recorder&)> start;
+        Start start;
     };
     const std::vector<Case> cases = {
         {"getUserInfo without a target, as a guest", "/confined/getUserData", "{}",
-         [](WebClient& c, Recorder& r) {
-             return c.getUserInfo(std::nullopt, r.withTask(), r.fail());
+         [](WebClient& c, CatalogueRecorder& r) {
+             return c.getUserInfo(std::nullopt, userInfoInto(r), r.failure());
          }},
         {"submitNotificationToken without a token", "/confined/submitNotificationToken", "{}",
-         [](WebClient& c, Recorder& r) {
-             return c.submitNotificationToken(std::nullopt, r.withTask(), r.fail());
+         [](WebClient& c, CatalogueRecorder& r) {
+             return c.submitNotificationToken(std::nullopt, r.successWithTask(), r.failure());
          }},
         {"iapOrderInfo without jsonStr", "/confined/iapOrderInfo", R"({"base64":"QUJD"})",
-         [](WebClient& c, Recorder& r) {
-             return c.iapOrderInfo(std::nullopt, "QUJD", r.withoutTask(), r.fail());
+         [](WebClient& c, CatalogueRecorder& r) {
+             return c.iapOrderInfo(std::nullopt, "QUJD", r.success(), r.failure());
          }},
         {"withdrawCash without a trade password", "/confined/withdrawCash", R"({"amount":"5"})",
-         [](WebClient& c, Recorder& r) {
-             return c.withdrawCash("5", std::nullopt, r.withoutTask(), r.fail());
+         [](WebClient& c, CatalogueRecorder& r) {
+             return c.withdrawCash("5", std::nullopt, r.success(), r.failure());
          }},
         {"registration with phone, code and password only", "/open/phoneRegister",
          R"({"phone":"13800000000","code":"1234","psw":"abcd1234","type":0,)"
          R"("isReadAndAccept":false})",
-         [](WebClient& c, Recorder& r) {
+         [](WebClient& c, CatalogueRecorder& r) {
              return c.userRegister(
                  shell::RegisterResuestModel::modelWithPhone("13800000000", "1234", "abcd1234"),
-                 r.withTask(), r.fail());
+                 r.successWithTask(), r.failure());
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server.clearRequests();
-        server.replyOnce(serverPath(c.path), Reply::json(R"({"success":false})"));
-        Recorder recorder;
-        call(c.start, recorder);
-        expectBody(onlyRequest(c.path).body, c.body);
+        CatalogueRecorder recorder(valueText);
+        const auto request =
+            callOnce(c.path, c.start, Reply::json(R"({"success":false})"), recorder);
+        expectBody(request.body, c.body);
     }
 }
 
@@ -773,9 +510,12 @@ TEST_F(AccountWalletCatalogueTest, GuestGetUserInfoCarriesNoSessionAndSignedInSe
     const std::string path = "/confined/getUserData";
     server.reply(serverPath(path), Reply::json(R"({"success":true,"data":{"userId":"42"}})"));
 
-    Recorder guest;
-    call([](WebClient& c, Recorder& r) { return c.getUserInfo("42", r.withTask(), r.fail()); },
-         guest);
+    CatalogueRecorder guest(valueText);
+    startAndWait(
+        [](WebClient& c, CatalogueRecorder& r) {
+            return c.getUserInfo("42", userInfoInto(r), r.failure());
+        },
+        guest);
     const auto guestRequest = onlyRequest(path);
     EXPECT_FALSE(guestRequest.hasHeader("userId"));
     EXPECT_FALSE(guestRequest.hasHeader("ticket"));
@@ -784,9 +524,12 @@ TEST_F(AccountWalletCatalogueTest, GuestGetUserInfoCarriesNoSessionAndSignedInSe
 
     shell::QVAPPSingleton::instance().cacheUserIDAndTicket("u-7", "tk-7");
     server.clearRequests();
-    Recorder signedIn;
-    call([](WebClient& c, Recorder& r) { return c.getUserInfo("42", r.withTask(), r.fail()); },
-         signedIn);
+    CatalogueRecorder signedIn(valueText);
+    startAndWait(
+        [](WebClient& c, CatalogueRecorder& r) {
+            return c.getUserInfo("42", userInfoInto(r), r.failure());
+        },
+        signedIn);
     const auto signedInRequest = onlyRequest(path);
     EXPECT_EQ(signedInRequest.header("userId"), "u-7");
     EXPECT_EQ(signedInRequest.header("ticket"), "tk-7");
@@ -806,9 +549,9 @@ TEST_F(AccountWalletCatalogueTest, RefusedUserRecordLeavesTheStoredRecordInPlace
         serverPath("/confined/getUserData"),
         Reply::json(R"({"success":false,"msg":"无权限","data":{"userId":"x","name":"错"}})"));
     std::optional<shell::UserInfo> received = shell::UserInfo{};
-    Recorder recorder;
-    call(
-        [&](WebClient& c, Recorder& r) {
+    CatalogueRecorder recorder(valueText);
+    startAndWait(
+        [&](WebClient& c, CatalogueRecorder& r) {
             return c.getUserInfo(
                 "u-1",
                 [&](const Task&, const std::optional<shell::UserInfo>& info) {
@@ -816,7 +559,7 @@ TEST_F(AccountWalletCatalogueTest, RefusedUserRecordLeavesTheStoredRecordInPlace
                     received = info;
                     store.setCurrentLoginUserInfo(info);  // as the sign-in completion does
                 },
-                r.fail());
+                r.failure());
         },
         recorder);
     EXPECT_EQ(recorder.failures, 0);
@@ -830,24 +573,24 @@ TEST_F(AccountWalletCatalogueTest, SignInStoresTheSessionThenNotifiesThenSucceed
         const char* name;
         std::string path;
         bool notifies;
-        std::function<Task(WebClient&, Recorder&)> start;
+        Start start;
     };
     const std::vector<Case> cases = {
         {"phone sign-in", "/open/phoneLogin", true,
-         [](WebClient& c, Recorder& r) {
+         [](WebClient& c, CatalogueRecorder& r) {
              return c.doLogin(shell::LoginRequestModel::modelWithPhone("13800000000", "abcd1234"),
-                              r.withTask(), r.fail());
+                              r.successWithTask(), r.failure());
          }},
         {"platform sign-in", "/open/platformLogin", true,
-         [](WebClient& c, Recorder& r) {
+         [](WebClient& c, CatalogueRecorder& r) {
              return c.platformLogin(shell::PlatformLoginRequestModel::modelWithType("1", "qq-9"),
-                                    r.withTask(), r.fail());
+                                    r.successWithTask(), r.failure());
          }},
         {"registration", "/open/phoneRegister", false,
-         [](WebClient& c, Recorder& r) {
+         [](WebClient& c, CatalogueRecorder& r) {
              return c.userRegister(
                  shell::RegisterResuestModel::modelWithPhone("13800000000", "1234", "abcd1234"),
-                 r.withTask(), r.fail());
+                 r.successWithTask(), r.failure());
          }},
     };
     auto& store = shell::QVAPPSingleton::instance();
@@ -859,8 +602,8 @@ TEST_F(AccountWalletCatalogueTest, SignInStoresTheSessionThenNotifiesThenSucceed
             Reply::json(R"({"success":true,"data":{"userId":"u-9","ticket":"tk-9"}})"));
         std::vector<std::string> events;
         auto token = observeSignInNotices(events);
-        Recorder recorder;
-        call(c.start, recorder);
+        CatalogueRecorder recorder(valueText);
+        startAndWait(c.start, recorder);
         ASSERT_EQ(recorder.successes, 1);
         EXPECT_EQ(recorder.received, "true");
         EXPECT_EQ(store.currentLoginUserId(), "u-9");
@@ -875,8 +618,8 @@ TEST_F(AccountWalletCatalogueTest, SignInStoresTheSessionThenNotifiesThenSucceed
         // A request started off the main thread right after carries the new session.
         server.clearRequests();
         server.replyOnce(serverPath("/confined/logout"), Reply::json(R"({"success":true})"));
-        Recorder later;
-        std::thread([&] { client->logout(later.withTask(), later.fail()); }).join();
+        CatalogueRecorder later(valueText);
+        std::thread([&] { client->logout(later.successWithTask(), later.failure()); }).join();
         ASSERT_TRUE(loop().runUntil([&] { return later.done(); }, kWait));
         const auto request = onlyRequest("/confined/logout");
         EXPECT_EQ(request.header("userId"), "u-9");
@@ -930,16 +673,16 @@ TEST_F(AccountWalletCatalogueTest, AcceptedSignInWithoutLoginRecordLeavesTheStor
             server.replyOnce(serverPath(path), Reply::json(c.reply));
             std::vector<std::string> events;
             auto token = observeSignInNotices(events);
-            Recorder recorder;
-            call(
-                [&](WebClient& cl, Recorder& r) {
+            CatalogueRecorder recorder(valueText);
+            startAndWait(
+                [&](WebClient& cl, CatalogueRecorder& r) {
                     if (path == "/open/phoneLogin") {
                         return cl.doLogin(shell::LoginRequestModel::modelWithPhone("1", "2"),
-                                          r.withTask(), r.fail());
+                                          r.successWithTask(), r.failure());
                     }
                     return cl.userRegister(
-                        shell::RegisterResuestModel::modelWithPhone("1", "2", "3"), r.withTask(),
-                        r.fail());
+                        shell::RegisterResuestModel::modelWithPhone("1", "2", "3"),
+                        r.successWithTask(), r.failure());
                 },
                 recorder);
             EXPECT_EQ(recorder.successes, 0);
@@ -953,11 +696,13 @@ TEST_F(AccountWalletCatalogueTest, AcceptedSignInWithoutLoginRecordLeavesTheStor
             }
         }
         // The next request goes out with the session as it was.
-        server.clearRequests();
-        server.replyOnce(serverPath("/confined/logout"), Reply::json(R"({"success":true})"));
-        Recorder next;
-        call([](WebClient& cl, Recorder& r) { return cl.logout(r.withTask(), r.fail()); }, next);
-        const auto request = onlyRequest("/confined/logout");
+        CatalogueRecorder next(valueText);
+        const auto request = callOnce(
+            "/confined/logout",
+            [](WebClient& cl, CatalogueRecorder& r) {
+                return cl.logout(r.successWithTask(), r.failure());
+            },
+            Reply::json(R"({"success":true})"), next);
         EXPECT_EQ(request.hasHeader("userId"), c.earlierSession);
         if (c.earlierSession) {
             EXPECT_EQ(request.header("userId"), "u-old");
@@ -974,11 +719,11 @@ TEST_F(AccountWalletCatalogueTest, RefusedSignInLeavesTheStoreAlone) {
             R"({"success":false,"msg":"密码错误","data":{"userId":"u-9","ticket":"tk-9"}})"));
     std::vector<std::string> events;
     auto token = observeSignInNotices(events);
-    Recorder recorder;
-    call(
-        [](WebClient& c, Recorder& r) {
-            return c.doLogin(shell::LoginRequestModel::modelWithPhone("1", "2"), r.withTask(),
-                             r.fail());
+    CatalogueRecorder recorder(valueText);
+    startAndWait(
+        [](WebClient& c, CatalogueRecorder& r) {
+            return c.doLogin(shell::LoginRequestModel::modelWithPhone("1", "2"),
+                             r.successWithTask(), r.failure());
         },
         recorder);
     EXPECT_EQ(recorder.failureText, "密码错误");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "api/ProfileTaskCatalogueRows.h"
+#include "api/CatalogueRunner.h"
 #include "browse/HostInfo.h"
 #include "foundation/NotificationCenter.h"
 #include "profile/ChangeLiveStartStatusRequestModel.h"
@@ -30,7 +30,9 @@
 
 namespace {
 
-using namespace profile_task_rows;
+using api::Task;
+using api::WebClient;
+using Reply = testsupport::FixtureServer::Reply;
 using foundation::OrderedJson;
 
 // Every field of each reply model, in declaration order, as the mapper writes it back.
@@ -64,10 +66,10 @@ shell::TagModel sampleTag() {
     return tag;
 }
 
-class ProfileCatalogueTest : public CatalogueRowTest {
+class ProfileCatalogueTest : public CatalogueRunner {
 protected:
     void SetUp() override {
-        CatalogueRowTest::SetUp();
+        CatalogueRunner::SetUp();
         shell::QVAPPSingleton::instance().cacheUserIDAndTicket("10086", "tk");
     }
 
@@ -89,17 +91,19 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
     const std::vector<Row> rows = {
         {.name = "own main page",
          .path = "/confined/getUserMainPageData",
-         .start = [](WebClient& c,
-                     Record& r) { return c.getUserMainPageData(r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.getUserMainPageData(r.success(), r.failure());
+             },
          .body = "{}",
          .rule = Rule::Always,
          .data = kMainPage,
          .accepted = "task | " + kMainPage,
-         .empty = "task | nil"},
+         .withoutData = "task | nil"},
         {.name = "profile edit (every key, \"hoby\" as spelled)",
          .path = "/confined/editMyInfo",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  profile::EditUserInfoRequestModel m;
                  m.name = "n";
                  m.avatar = "a";
@@ -121,20 +125,22 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
                  R"("hoby":"h","signLine":"s","constellation":"co","areaId":"1","provId":"2",)"
                  R"("cityName":"cn","cityId":"3","provName":"pn","areaName":"an"})",
          .accepted = "task | true",
-         .empty = "task | true"},
+         .withoutData = "task | true"},
         {.name = "another user's short record",
          .path = "/confined/getSimpleUserData",
-         .start = [](WebClient& c,
-                     Record& r) { return c.getOtherUserBaseInfo("u3", r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.getOtherUserBaseInfo("u3", r.success(), r.failure());
+             },
          .body = R"({"targetId":"u3"})",
          .rule = Rule::Always,
          .data = kBaseInfo,
          .accepted = "task | " + kBaseInfo,
-         .empty = "task | nil"},
+         .withoutData = "task | nil"},
         {.name = "follow",
          .path = "/confined/editFollowingStatus",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  profile::ChangeToUserFocusStatusRequestModel m;
                  m.targetId = "u3";
                  m.action = 1;
@@ -143,11 +149,11 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
          .body = R"({"targetId":"u3","action":1})",
          .data = R"({"status":1})",
          .accepted = "task | 1",
-         .empty = "task | 0"},
+         .withoutData = "task | 0"},
         {.name = "follow list: the request's keys, then the page keys",
          .path = "/confined/getFollowList",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  profile::FollowListRequestModel m;
                  m.type = "1";
                  m.live = "0";
@@ -158,38 +164,43 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
          .rule = Rule::Always,
          .data = pageOf(kFocusUser),
          .accepted = listOf(kFocusUser),
-         .empty = emptyList},
+         .withoutData = emptyList},
         {.name = "live-start reminder switch",
          .path = "/confined/changeLiveStartStatus",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  profile::ChangeLiveStartStatusRequestModel m;
                  m.targetUserId = "h1";
                  m.status = 1;
                  return c.changeLiveStartStatus(m, r.success(), r.failure());
              },
          .body = R"({"targetUserId":"h1","status":1})",
-         .rule = Rule::Flag},
+         .rule = Rule::Flag,
+         .accepted = "task | true",
+         .refused = "task | false"},
         {.name = "own live-start reminders: the signed-in user as personId",
          .path = "/confined/getMyLiveStartNotice",
-         .start = [](WebClient& c,
-                     Record& r) { return c.getMyLiveStartNotice(1, r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.getMyLiveStartNotice(1, r.success(), r.failure());
+             },
          .body = R"({"p":1,"size":20,"personId":"10086"})",
          .rule = Rule::Always,
          .data = pageOf(kNoticeUser),
          .accepted = listOf(kNoticeUser),
-         .empty = emptyList},
+         .withoutData = emptyList},
         {.name = "system tag catalogue",
          .path = "/confined/getSystemTags",
-         .start = [](WebClient& c, Record& r) { return c.getSystemTags(r.success(), r.failure()); },
+         .start = [](WebClient& c,
+                     CatalogueRecorder& r) { return c.getSystemTags(r.success(), r.failure()); },
          .body = "{}",
          .data = R"({"dataList":[)" + kSystemTags + "]}",
          .accepted = "task | [" + kSystemTags + "]",
-         .empty = "task | []"},
+         .withoutData = "task | []"},
         {.name = "a user's tags: the list without the task",
          .path = "/confined/getSettedTags",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  shell::UserBase m;
                  m.ownerId = "u3";
                  return c.getSettedTags(m, r.success(), r.failure());
@@ -197,110 +208,119 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
          .body = R"({"ownerId":"u3"})",
          .data = R"({"dataList":[)" + kTag + "]}",
          .accepted = "[" + kTag + "]",
-         .empty = "[]"},
+         .withoutData = "[]"},
         {.name = "set own tags: tags as objects",
          .path = "/confined/setMyTags",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  profile::CurrentTagsRequestModel m;
                  m.tagArray = std::vector<shell::TagModel>{sampleTag()};
                  return c.setMyTags(m, r.success(), r.failure());
              },
          .body = R"({"tagArray":[)" + kTag + "]}",
          .accepted = "called",
-         .empty = "called"},
+         .withoutData = "called"},
         {.name = "feedback categories",
          .path = "/confined/getOpinion",
-         .start = [](WebClient& c, Record& r) { return c.getOpinion(r.success(), r.failure()); },
+         .start = [](WebClient& c,
+                     CatalogueRecorder& r) { return c.getOpinion(r.success(), r.failure()); },
          .body = "{}",
          .rule = Rule::Always,
          .data = R"({"dataList":[)" + kOption + "]}",
          .accepted = "task | [" + kOption + "]",
-         .empty = "task | []"},
+         .withoutData = "task | []"},
         {.name = "feedback",
          .path = "/confined/feedback",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  profile::SubmitFeedbackRequestModel m;
                  m.optionId = "o1";
                  m.content = "太卡";
                  return c.submitFeedback(m, r.success(), r.failure());
              },
          .body = R"({"optionId":"o1","content":"太卡"})",
-         .rule = Rule::Flag},
+         .rule = Rule::Flag,
+         .accepted = "task | true",
+         .refused = "task | false"},
         {.name = "followed hosts that are live",
          .path = "/confined/getLivingFocus",
-         .start = [](WebClient& c,
-                     Record& r) { return c.getLivingFocus(1, r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.getLivingFocus(1, r.success(), r.failure());
+             },
          .body = R"({"p":1,"size":20})",
          .rule = Rule::Always,
          .data = pageOf(kHost),
          .accepted = listOf(kHost),
-         .empty = emptyList},
+         .withoutData = emptyList},
         {.name = "fans",
          .path = "/confined/getMyFans",
-         .start = [](WebClient& c, Record& r) { return c.getMyFans(3, r.success(), r.failure()); },
+         .start = [](WebClient& c,
+                     CatalogueRecorder& r) { return c.getMyFans(3, r.success(), r.failure()); },
          .body = R"({"p":3,"size":20})",
          .rule = Rule::Always,
          .data = pageOf(kFocusUser),
          .accepted = listOf(kFocusUser),
-         .empty = emptyList},
+         .withoutData = emptyList},
         {.name = "character tags: the list as it came",
          .path = "/confined/getCharacterTags",
-         .start = [](WebClient& c,
-                     Record& r) { return c.getCharacterTags(1, r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.getCharacterTags(1, r.success(), r.failure());
+             },
          .body = R"({"p":1,"size":20})",
          .data = R"({"dataList":[{"any":1},"x"],"hasNextPage":true})",
          .accepted = R"(task | [{"any":1},"x"])",
-         .empty = "task | nil"},
+         .withoutData = "task | nil"},
         {.name = "hottest tags: `data` itself is the list",
          .path = "/confined/getHottestTags",
          .start = [](WebClient& c,
-                     Record& r) { return c.getHottestTags(r.success(), r.failure()); },
+                     CatalogueRecorder& r) { return c.getHottestTags(r.success(), r.failure()); },
          .body = "{}",
          .rule = Rule::Always,
          .data = "[" + kTag + "]",
          .accepted = "task | [" + kTag + "]",
-         .empty = "task | []"},
+         .withoutData = "task | []"},
         {.name = "invitation banners: `data` itself is the list",
          .path = "/confined/getInviteBanner",
          .start = [](WebClient& c,
-                     Record& r) { return c.getInviteBanner(r.success(), r.failure()); },
+                     CatalogueRecorder& r) { return c.getInviteBanner(r.success(), r.failure()); },
          .body = "{}",
          .rule = Rule::Always,
          .data = "[" + kBanner + "]",
          .accepted = "task | [" + kBanner + "]",
-         .empty = "task | []"},
+         .withoutData = "task | []"},
         {.name = "invitation data",
          .path = "/confined/getInviteInfo",
-         .start = [](WebClient& c, Record& r) { return c.getInviteInfo(r.success(), r.failure()); },
+         .start = [](WebClient& c,
+                     CatalogueRecorder& r) { return c.getInviteInfo(r.success(), r.failure()); },
          .body = "{}",
          .rule = Rule::Always,
          .data = kInvite,
          .accepted = "task | " + kInvite,
-         .empty = "task | nil"},
+         .withoutData = "task | nil"},
         {.name = "own tag from a request model: a refusal reaches the failure block",
          .path = "/confined/addMyTag",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  shell::TagModel tag;
                  tag.tagName = "新";
                  return c.addMyTag(tag, r.success(), r.failure());
              },
          .body = R"({"tagName":"新","tagIndex":0})",
          .accepted = "called",
-         .empty = "called"},
+         .withoutData = "called"},
         {.name = "own tag from a dictionary",
          .path = "/confined/addMyTag",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  OrderedJson params;
                  params["tag"] = "x";
                  return c.addMyTag(params, r.success(), r.failure());
              },
          .body = R"({"tag":"x"})",
          .accepted = "called",
-         .empty = "called"},
+         .withoutData = "called"},
     };
     runRows(rows);
 }
@@ -309,7 +329,7 @@ TEST_F(ProfileCatalogueTest, GuestCallsCarryNoSessionAndNoPersonId) {
     shell::QVAPPSingleton::instance().logOut();
     const std::string path = "/confined/getMyLiveStartNotice";
     server.reply(serverPath(path), Reply::json(R"({"success":true})"));
-    Record record;
+    CatalogueRecorder record(valueText);
     record.returned = client->getMyLiveStartNotice(1, record.success(), record.failure());
     ASSERT_TRUE(loop().runUntil([&] { return record.done(); }, kWait));
     const auto requests = server.requestsFor(serverPath(path));
@@ -350,7 +370,7 @@ TEST_F(ProfileCatalogueTest, ProfileEditRefreshesTheStoredRecordBeforeReportingS
 
         profile::EditUserInfoRequestModel edit;
         edit.areaId = "310101";
-        Record record;
+        CatalogueRecorder record(valueText);
         std::optional<std::string> storedAtSuccess;
         record.returned = client->editUserProfile(
             edit,
@@ -379,7 +399,7 @@ TEST_F(ProfileCatalogueTest, ProfileEditRefreshesTheStoredRecordBeforeReportingS
 TEST_F(ProfileCatalogueTest, RefusedProfileEditFetchesNothing) {
     server.reply(serverPath("/confined/editMyInfo"),
                  Reply::json(R"({"success":false,"msg":"昵称已存在"})"));
-    Record record;
+    CatalogueRecorder record(valueText);
     record.returned = client->editUserProfile(profile::EditUserInfoRequestModel{}, record.success(),
                                               record.failure());
     ASSERT_TRUE(loop().runUntil([&] { return record.done(); }, kWait));
@@ -397,7 +417,7 @@ TEST_F(ProfileCatalogueTest, ProfileEditWhoseRefreshMeets401ReportsNothing) {
         shell::kUserShouldReLoginNotificationIdentifier,
         [&](const foundation::Notification&) { ++relogins; });
 
-    Record record;
+    CatalogueRecorder record(valueText);
     record.returned = client->editUserProfile(profile::EditUserInfoRequestModel{}, record.success(),
                                               record.failure());
     ASSERT_TRUE(loop().runUntil([&] { return relogins > 0; }, kWait));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "api/ProfileTaskCatalogueRows.h"
+#include "api/CatalogueRunner.h"
 #include "api/TaskOperations.h"
 #include "shell/QVAPPSingleton.h"
 #include "shell/TagModel.h"
@@ -21,7 +21,9 @@
 
 namespace {
 
-using namespace profile_task_rows;
+using api::Task;
+using api::WebClient;
+using Reply = testsupport::FixtureServer::Reply;
 using foundation::OrderedJson;
 
 // Every field of each reply model, in declaration order, as the mapper writes it back.
@@ -63,24 +65,17 @@ tasks::TaskHallListRequestModel hallRequest() {
     return m;
 }
 
-class TaskCatalogueTest : public CatalogueRowTest {
+class TaskCatalogueTest : public CatalogueRunner {
 protected:
     void SetUp() override {
-        CatalogueRowTest::SetUp();
+        CatalogueRunner::SetUp();
         shell::QVAPPSingleton::instance().cacheUserIDAndTicket("10086", "tk");
     }
 
     // Sends one request through `start` and answers it with {"success":true}; the body sent.
-    std::string bodyOf(const std::string& path,
-                       const std::function<Task(WebClient&, Record&)>& start) {
-        server.clearRequests();
-        server.replyOnce(serverPath(path), Reply::json(R"({"success":true})"));
-        Record record;
-        record.returned = start(*client, record);
-        EXPECT_TRUE(loop().runUntil([&] { return record.done(); }, kWait));
-        const auto requests = server.requestsFor(serverPath(path));
-        return requests.size() == 1 ? requests[0].body
-                                    : "<" + std::to_string(requests.size()) + ">";
+    std::string bodyOf(const std::string& path, const Start& start) {
+        CatalogueRecorder record(valueText);
+        return callOnce(path, start, Reply::json(R"({"success":true})"), record).body;
     }
 };
 
@@ -94,7 +89,7 @@ TEST_F(TaskCatalogueTest, EveryOperationFollowsItsRow) {
         {.name = "new want order (tags as objects, \"isTrysee\" as spelled)",
          .path = "/confined/createTaskOutroom",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  tasks::CreateTaskOutroomRequest m;
                  m.title = "t";
                  m.content = "c";
@@ -117,29 +112,31 @@ TEST_F(TaskCatalogueTest, EveryOperationFollowsItsRow) {
                  kTag + R"(],"gender":"1","which":"0","isTrysee":true})",
          .data = R"({"taskId":"k9"})",
          .accepted = "k9",
-         .empty = "nil"},
+         .withoutData = "nil"},
         {.name = "want order posted again with a tip",
          .path = "/confined/reCreateTaskOutroom",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  return c.reCreateTaskOutroom("k1", "5", r.success(), r.failure());
              },
          .body = R"({"taskId":"k1","tipAmt":"5"})",
          .data = R"({"taskId":"k10"})",
          .accepted = "k10",
-         .empty = "nil"},
+         .withoutData = "nil"},
         {.name = "grab",
          .path = "/confined/nowGrabTaskOutroom",
-         .start = [](WebClient& c,
-                     Record& r) { return c.nowGrabTaskOutroom("k1", r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.nowGrabTaskOutroom("k1", r.success(), r.failure());
+             },
          .body = R"({"taskId":"k1"})",
          .data = R"({"sourceAddress":"rtmp://x/1","roomId":"r1","channelId":7,"groupId":"g1"})",
          .accepted = "task | rtmp://x/1 | r1 | 7 | g1",
-         .empty = "task | nil | nil | nil | nil"},
+         .withoutData = "task | nil | nil | nil | nil"},
         {.name = "want mark",
          .path = "/confined/wantAndCancelTask",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  tasks::CancelTaskRequest m;
                  m.taskId = "k1";
                  m.isWant = true;
@@ -148,115 +145,123 @@ TEST_F(TaskCatalogueTest, EveryOperationFollowsItsRow) {
          .body = R"({"taskId":"k1","isWant":true})",
          .data = R"({"reservationCount":12})",
          .accepted = "12",
-         .empty = "0"},
+         .withoutData = "0"},
         {.name = "own order withdrawn on the want path",
          .path = "/confined/wantAndCancelTask",
-         .start = [](WebClient& c,
-                     Record& r) { return c.cancelMyTask("k1", r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.cancelMyTask("k1", r.success(), r.failure());
+             },
          .body = R"({"taskId":"k1"})",
          .accepted = "called",
-         .empty = "called"},
+         .withoutData = "called"},
         {.name = "task cancelled",
          .path = "/confined/cancelTask",
          .start = [](WebClient& c,
-                     Record& r) { return c.cancelTask("k1", r.success(), r.failure()); },
+                     CatalogueRecorder& r) { return c.cancelTask("k1", r.success(), r.failure()); },
          .body = R"({"taskId":"k1"})",
          .rule = Rule::Fixed,
          .fixedText = "取消失败",
          .accepted = "called",
-         .empty = "called"},
+         .withoutData = "called"},
         {.name = "refund with pictures",
          .path = "/confined/reqRefund",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  return c.reqRefund("k1", "没来", {"a.jpg", "b.jpg"}, r.success(), r.failure());
              },
          .body = R"({"taskId":"k1","memo":"没来","imgUrls":["a.jpg","b.jpg"]})",
          .accepted = "called",
-         .empty = "called"},
+         .withoutData = "called"},
         {.name = "hide a task",
          .path = "/confined/notShowTask",
-         .start = [](WebClient& c,
-                     Record& r) { return c.notShowTask("k1", "2", r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.notShowTask("k1", "2", r.success(), r.failure());
+             },
          .body = R"({"taskId":"k1","which":"2"})",
          .rule = Rule::Fixed,
          .fixedText = failed,
          .accepted = "called",
-         .empty = "called"},
+         .withoutData = "called"},
         {.name = "evaluation",
          .path = "/confined/evaluate",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  return c.evaluate("k1", "5", "好", "1", r.success(), r.failure());
              },
          .body = R"({"taskId":"k1","cnt":"5","content":"好","source":"1"})",
          .rule = Rule::Fixed,
          .fixedText = failed,
          .accepted = "called",
-         .empty = "called"},
+         .withoutData = "called"},
         {.name = "task hall: \"size\" as the text \"20\"",
          .path = "/open/getWantTaskList",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  return c.getTaskList(hallRequest(), 1, r.success(), r.failure());
              },
          .body = R"({"channelId":"c1","pfma":1,"phot":0,"pnew":2,"pticket":3,"p":1,"size":"20"})",
          .data = pageOf(kTaskInfo),
          .accepted = listOf(kTaskInfo),
-         .empty = emptyList},
+         .withoutData = emptyList},
         {.name = "own tasks",
          .path = "/confined/getMyTasks",
          .start = [](WebClient& c,
-                     Record& r) { return c.getMyTasks(2, 1, r.success(), r.failure()); },
+                     CatalogueRecorder& r) { return c.getMyTasks(2, 1, r.success(), r.failure()); },
          .body = R"({"p":1,"size":20,"taskChannelType":2})",
          .rule = Rule::Always,
          .data = pageOf(kTaskInfo),
          .accepted = listOf(kTaskInfo),
-         .empty = emptyList},
+         .withoutData = emptyList},
         {.name = "viewer's orders",
          .path = "/confined/viewerList",
-         .start = [](WebClient& c,
-                     Record& r) { return c.viewerList("1", 2, r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.viewerList("1", 2, r.success(), r.failure());
+             },
          .body = R"({"p":2,"size":20,"vType":"1"})",
          .data = pageOf(kViewerOrder),
          .accepted = listOf(kViewerOrder),
-         .empty = emptyList},
+         .withoutData = emptyList},
         {.name = "host's orders: the list alone",
          .path = "/confined/hosterList",
-         .start = [](WebClient& c,
-                     Record& r) { return c.hosterList(1, "2", "r1", r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.hosterList(1, "2", "r1", r.success(), r.failure());
+             },
          .body = R"({"roomId":"r1","hType":"2","p":1,"size":20})",
          .rule = Rule::Fixed,
          .fixedText = fetchFailed,
          .data = pageOf(kHostOrder),
          .accepted = "[" + kHostOrder + "]",
-         .empty = "[]"},
+         .withoutData = "[]"},
         {.name = "like from a request model",
          .path = "/confined/likeTask",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  LikeRequest m;
                  m.taskId = "k1";
                  return c.likeTask(m, r.success(), r.failure());
              },
          .body = R"({"taskId":"k1"})",
          .accepted = "called",
-         .empty = "called"},
+         .withoutData = "called"},
         {.name = "like from a dictionary",
          .path = "/confined/likeTask",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  OrderedJson params;
                  params["taskId"] = "k2";
                  return c.likeTask(params, r.success(), r.failure());
              },
          .body = R"({"taskId":"k2"})",
          .accepted = "called",
-         .empty = "called"},
+         .withoutData = "called"},
         {.name = "in-room task",
          .path = "/confined/createTaskInroom",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  tasks::SendTaskInRoom m;
                  m.roomId = "r1";
                  m.content = "唱歌";
@@ -267,65 +272,76 @@ TEST_F(TaskCatalogueTest, EveryOperationFollowsItsRow) {
          .body = R"({"roomId":"r1","content":"唱歌","rewardAmt":"5","title":"歌"})",
          .data = R"({"taskId":"k11"})",
          .accepted = "task | k11",
-         .empty = "task | nil"},
+         .withoutData = "task | nil"},
         {.name = "room has an open task",
          .path = "/confined/hasNotCompleteTaskInroom",
          .start =
-             [](WebClient& c, Record& r) {
+             [](WebClient& c, CatalogueRecorder& r) {
                  return c.hasNotCompleteTaskInroom("r1", r.success(), r.failure());
              },
          .body = R"({"roomId":"r1"})",
          .data = R"({"has":true})",
          .accepted = "true",
-         .empty = "false"},
+         .withoutData = "false"},
         {.name = "room's tasks: the list alone",
          .path = "/confined/taskListInroom",
-         .start = [](WebClient& c,
-                     Record& r) { return c.taskListInroom(1, "r1", r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.taskListInroom(1, "r1", r.success(), r.failure());
+             },
          .body = R"({"roomId":"r1","p":1,"size":20})",
          .rule = Rule::Fixed,
          .fixedText = fetchFailed,
          .data = pageOf(kRoomTask),
          .accepted = "[" + kRoomTask + "]",
-         .empty = "[]"},
+         .withoutData = "[]"},
         {.name = "room's tasks by page",
          .path = "/confined/getRoomTaskList",
-         .start = [](WebClient& c,
-                     Record& r) { return c.getRoomTaskList("r1", 2, r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.getRoomTaskList("r1", 2, r.success(), r.failure());
+             },
          .body = R"({"p":2,"size":20,"roomId":"r1"})",
          .data = pageOf(kRoomTask),
          .accepted = listOf(kRoomTask),
-         .empty = emptyList},
+         .withoutData = emptyList},
         {.name = "host's answer in the room",
          .path = "/confined/inroomOpr",
-         .start = [](WebClient& c,
-                     Record& r) { return c.inroomOpr("k1", "1", "2", r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.inroomOpr("k1", "1", "2", r.success(), r.failure());
+             },
          .body = R"({"taskId":"k1","which":"1","rewardSource":"2"})",
          .rule = Rule::Fixed,
          .fixedText = failed,
          .accepted = "called",
-         .empty = "called"},
+         .withoutData = "called"},
         {.name = "trial view confirmed",
          .path = "/confined/tryseeConfirm",
-         .start = [](WebClient& c,
-                     Record& r) { return c.tryseeConfirm("r1", "k1", r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.tryseeConfirm("r1", "k1", r.success(), r.failure());
+             },
          .body = R"({"roomId":"r1","taskId":"k1"})",
          .accepted = "called",
-         .empty = "called"},
+         .withoutData = "called"},
         {.name = "trial view cancelled",
          .path = "/confined/tryseeCancel",
-         .start = [](WebClient& c,
-                     Record& r) { return c.tryseeCancel("r1", "k1", r.success(), r.failure()); },
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 return c.tryseeCancel("r1", "k1", r.success(), r.failure());
+             },
          .body = R"({"roomId":"r1","taskId":"k1"})",
          .accepted = "called",
-         .empty = "called"},
+         .withoutData = "called"},
         {.name = "job hall",
          .path = "/confined/getJobHall",
-         .start = [](WebClient& c, Record& r) { return c.getJobHall(r.success(), r.failure()); },
+         .start = [](WebClient& c,
+                     CatalogueRecorder& r) { return c.getJobHall(r.success(), r.failure()); },
          .body = "{}",
          .data = R"({"dataList":[)" + kJob + "]}",
          .accepted = "task | [" + kJob + "]",
-         .empty = "task | []"},
+         .withoutData = "task | []"},
     };
     runRows(rows);
 }
@@ -334,35 +350,37 @@ TEST_F(TaskCatalogueTest, AbsentValuesAndEmptyPictureListsLeaveTheirKeysOut) {
     struct Case {
         const char* name;
         std::string path;
-        std::function<Task(WebClient&, Record&)> start;
+        Start start;
         std::string body;
     };
     const std::vector<Case> cases = {
         {"refund without pictures", "/confined/reqRefund",
-         [](WebClient& c, Record& r) {
+         [](WebClient& c, CatalogueRecorder& r) {
              return c.reqRefund("k1", "没来", {}, r.success(), r.failure());
          },
          R"({"taskId":"k1","memo":"没来"})"},
         {"host's orders outside a room", "/confined/hosterList",
-         [](WebClient& c, Record& r) {
+         [](WebClient& c, CatalogueRecorder& r) {
              return c.hosterList(2, "1", std::nullopt, r.success(), r.failure());
          },
          R"({"hType":"1","p":2,"size":20})"},
         {"evaluation without a text", "/confined/evaluate",
-         [](WebClient& c, Record& r) {
+         [](WebClient& c, CatalogueRecorder& r) {
              return c.evaluate("k1", "4", std::nullopt, "1", r.success(), r.failure());
          },
          R"({"taskId":"k1","cnt":"4","source":"1"})"},
         {"room's tasks by page without a room", "/confined/getRoomTaskList",
-         [](WebClient& c, Record& r) {
+         [](WebClient& c, CatalogueRecorder& r) {
              return c.getRoomTaskList(std::nullopt, 1, r.success(), r.failure());
          },
          R"({"p":1,"size":20})"},
         {"empty texts are still sent", "/confined/tryseeCancel",
-         [](WebClient& c, Record& r) { return c.tryseeCancel("", "", r.success(), r.failure()); },
+         [](WebClient& c, CatalogueRecorder& r) {
+             return c.tryseeCancel("", "", r.success(), r.failure());
+         },
          R"({"roomId":"","taskId":""})"},
         {"want order with nothing set: only the flag", "/confined/createTaskOutroom",
-         [](WebClient& c, Record& r) {
+         [](WebClient& c, CatalogueRecorder& r) {
              return c.createTaskOutroom(tasks::CreateTaskOutroomRequest{}, r.success(),
                                         r.failure());
          },
@@ -375,15 +393,15 @@ TEST_F(TaskCatalogueTest, AbsentValuesAndEmptyPictureListsLeaveTheirKeysOut) {
 }
 
 TEST_F(TaskCatalogueTest, TaskHallSendsThePageAsANumberAndTheSizeAsText) {
-    const auto hall =
-        nlohmann::json::parse(bodyOf("/open/getWantTaskList", [](WebClient& c, Record& r) {
+    const auto hall = nlohmann::json::parse(
+        bodyOf("/open/getWantTaskList", [](WebClient& c, CatalogueRecorder& r) {
             return c.getTaskList(hallRequest(), 3, r.success(), r.failure());
         }));
     EXPECT_EQ(hall["p"], nlohmann::json(3));
     EXPECT_EQ(hall["size"], nlohmann::json("20"));
     // Every other list sends the number.
-    const auto own =
-        nlohmann::json::parse(bodyOf("/confined/getMyTasks", [](WebClient& c, Record& r) {
+    const auto own = nlohmann::json::parse(
+        bodyOf("/confined/getMyTasks", [](WebClient& c, CatalogueRecorder& r) {
             return c.getMyTasks(1, 3, r.success(), r.failure());
         }));
     EXPECT_EQ(own["size"], nlohmann::json(20));
@@ -395,7 +413,7 @@ TEST_F(TaskCatalogueTest, ViewerListRejectsOtherTypesWithoutARequestOnALaterTurn
     for (const auto& type : rejected) {
         SCOPED_TRACE(type.value_or("<none>"));
         server.clearRequests();
-        Record record;
+        CatalogueRecorder record(valueText);
         const Task task = client->viewerList(type, 1, record.success(), record.failure());
         EXPECT_EQ(task, nullptr);
         EXPECT_FALSE(record.done()) << "the refusal must not arrive inside the call";
@@ -412,7 +430,7 @@ TEST_F(TaskCatalogueTest, ViewerListRejectsOtherTypesWithoutARequestOnALaterTurn
     for (const std::string type : {"1", "2"}) {
         SCOPED_TRACE(type);
         EXPECT_EQ(bodyOf("/confined/viewerList",
-                         [&](WebClient& c, Record& r) {
+                         [&](WebClient& c, CatalogueRecorder& r) {
                              return c.viewerList(type, 4, r.success(), r.failure());
                          }),
                   R"({"p":4,"size":20,"vType":")" + type + R"("})");
