@@ -1,5 +1,6 @@
 #include "webimage/DiskImageCache.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,27 +29,42 @@ std::optional<std::string> DiskImageCache::read(const std::string& url) const {
 }
 
 bool DiskImageCache::write(const std::string& url, const std::string& bytes) const {
-    if (directory_.empty()) return false;
+    auto staged = stage(url, bytes);
+    return staged && commit(*staged, url);
+}
+
+std::optional<std::string> DiskImageCache::stage(const std::string& url, const std::string& bytes) const {
+    if (directory_.empty()) return std::nullopt;
+    // Each staged file has a name of its own: two writes of one URL never share one.
+    static std::atomic<std::uint64_t> counter{0};
     std::error_code ec;
     fs::create_directories(directory_, ec);
-    const fs::path target = fs::path(directory_) / fileNameFor(url);
-    const fs::path temp = fs::path(directory_) / (fileNameFor(url) + ".tmp");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
+    const fs::path temp =
+        fs::path(directory_) / (fileNameFor(url) + "." + std::to_string(++counter) + ".tmp");
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return std::nullopt;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
         fs::remove(temp, ec);
+        return std::nullopt;
+    }
+    return temp.string();
+}
+
+bool DiskImageCache::commit(const std::string& staged, const std::string& url) const {
+    std::error_code ec;
+    fs::rename(staged, fs::path(directory_) / fileNameFor(url), ec);
+    if (ec) {
+        discard(staged);
         return false;
     }
     return true;
+}
+
+void DiskImageCache::discard(const std::string& staged) const {
+    std::error_code ec;
+    fs::remove(staged, ec);
 }
 
 std::uint64_t DiskImageCache::totalSize() const {

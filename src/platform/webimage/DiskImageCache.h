@@ -22,6 +22,13 @@ public:
     // Writes through a temporary file and a rename, so a reader never sees
     // half a file. False when it could not be written.
     bool write(const std::string& url, const std::string& bytes) const;
+    // The two halves of write(), for callers that must not hold a lock while the bytes go to
+    // disk: stage() writes a temporary file of its own (none when it could not be written);
+    // commit() renames it into place under `url`'s name (false, and the file removed, when
+    // it cannot); discard() removes it.
+    std::optional<std::string> stage(const std::string& url, const std::string& bytes) const;
+    bool commit(const std::string& staged, const std::string& url) const;
+    void discard(const std::string& staged) const;
     // Bytes of all regular files in the folder.
     std::uint64_t totalSize() const;
     // Removes every file in the folder (the folder stays).

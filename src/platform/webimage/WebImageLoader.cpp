@@ -45,10 +45,17 @@ struct WebImageLoader::Shared {
         std::lock_guard<std::mutex> lock(mutex);
         return generation;
     }
-    // Writes unless the disk was cleared since `since` was read.
+    // Writes unless the disk was cleared since `since` was read. The bytes go to disk outside
+    // the lock, so clearing or measuring on the main loop never waits for a large write.
     void write(const std::string& url, const std::string& bytes, std::uint64_t since) {
+        auto staged = disk.stage(url, bytes);
+        if (!staged) return;
         std::lock_guard<std::mutex> lock(mutex);
-        if (generation == since) disk.write(url, bytes);
+        if (generation == since) {
+            disk.commit(*staged, url);
+        } else {
+            disk.discard(*staged);
+        }
     }
     void clear() {
         std::lock_guard<std::mutex> lock(mutex);

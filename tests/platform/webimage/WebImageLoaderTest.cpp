@@ -487,3 +487,26 @@ TEST_F(HttpWebImageLoaderTest, AHeldOldReplyNeverOverwritesTheNewerImage) {
 }
 
 }  // namespace
+
+TEST(DiskImageCacheTest, StagedWritesHaveFilesOfTheirOwnAndAClearBeforeCommitLeavesNothing) {
+    qvtest::TempDir dir{"webimage"};
+    webimage::DiskImageCache disk(dir.file("cache"));
+    const std::string url = "http://127.0.0.1/a.png";
+
+    // Two writes of one URL under way at once: neither overwrites the other's staged bytes.
+    auto first = disk.stage(url, "first");
+    auto second = disk.stage(url, "second");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_TRUE(disk.commit(*second, url));
+    disk.discard(*first);
+    EXPECT_EQ(disk.read(url), std::optional<std::string>("second"));
+
+    // Cleared while staged: the commit fails and the cache stays empty.
+    auto late = disk.stage(url, "late");
+    ASSERT_TRUE(late);
+    disk.clear();
+    EXPECT_FALSE(disk.commit(*late, url));
+    EXPECT_EQ(disk.read(url), std::nullopt);
+    EXPECT_EQ(disk.totalSize(), 0u);
+}
