@@ -69,9 +69,11 @@ void BaseNavigationViewController::pushViewController(const std::shared_ptr<ui::
     shouldIgnorePushingViewControllers_ = true;
     if (accepted) {
         ui::NavigationController::pushViewController(vc, animated);
-        // Only an animated transition on screen reports did-show later; anything else would
-        // leave the guard closed with nothing left to open it.
-        if (!isInWindow() || !animated || !isTransitioning()) shouldIgnorePushingViewControllers_ = false;
+        // Decided after the call: finishing a running pop inside it reports did-show, which
+        // reopened the guard before this push had even started. Only an animated transition on
+        // screen reports did-show later; anything else would leave the guard closed with
+        // nothing left to open it.
+        shouldIgnorePushingViewControllers_ = isInWindow() && animated && isTransitioning();
     } else {
         QV_LOG("push ignored while another screen is being shown: " + vc->className());
         // A closed guard with no transition left to report did-show would drop every later push.

@@ -115,6 +115,22 @@ TEST_F(BaseNavigationViewControllerTest, GuardNeverLocksTheContainerForGood) {
     }
 }
 
+TEST_F(BaseNavigationViewControllerTest, DoubleTapWhileAPopAnimatesShowsOnlyTheFirstScreen) {
+    auto nav = showContainer();
+    nav->pushViewController(BaseViewController::make(), true);
+    TransitionDriver::finishAll();
+    nav->popViewController(true);
+    // The pop is still animating when the row is tapped twice.
+    auto first = BaseViewController::make();
+    nav->pushViewController(first, true);
+    EXPECT_TRUE(nav->shouldIgnorePushingViewControllers());
+    nav->pushViewController(BaseViewController::make(), true);
+    TransitionDriver::finishAll();
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(nav->topViewController(), first);
+    EXPECT_FALSE(nav->shouldIgnorePushingViewControllers());
+}
+
 TEST_F(BaseNavigationViewControllerTest, RefusedPushDoesNotCloseTheGuard) {
     auto nav = showContainer();
     auto b = BaseViewController::make();
