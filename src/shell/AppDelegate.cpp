@@ -119,11 +119,18 @@ void AppDelegate::loginTXIM(im::SuccessBlock ok, im::FailBlock fail) {
     param.userSig = *record->txUserSig;
     im::ImClient::shared().login(
         param,
-        [ok = std::move(ok)] {
+        [ok = std::move(ok), fail] {
+            if (!QVAPPSingleton::instance().hasLogin()) {
+                // Signed out while the login was on its way: the session it was for is gone.
+                im::ImClient::shared().logout();
+                QV_LOG("IM login ended: signed out meanwhile");
+                if (fail) fail(kNoIdentityCode, "signed out");
+                return;
+            }
             QV_LOG("成功");
             if (ok) ok();
         },
-        [fail = std::move(fail)](int code, const std::string& msg) {
+        [fail](int code, const std::string& msg) {
             QV_LOGF("%@", msg);
             if (fail) fail(code, msg);
         });

@@ -125,6 +125,27 @@ TEST_F(AppDelegateSessionTest, SigningOutEndsTheImLoginAndUnbindsPush) {
     for (const auto& p : posts_) EXPECT_NE(p.name, shell::C2CMessagesNotification) << p.object;
 }
 
+TEST_F(AppDelegateSessionTest, SigningOutWhileTheImLoginIsOnItsWayEndsIt) {
+    signIn("42", "im_42");
+    im::ImTestControls controls(client());
+    controls.holdCallbacks(true);
+    bool succeeded = false;
+    int failedWith = 0;
+    delegate_->initTXYTX([&] { succeeded = true; }, [&](int code, const std::string&) { failedWith = code; });
+    runUntilIdle();
+
+    shell::QVAPPSingleton::instance().logOut();
+    runUntilIdle();
+    controls.holdCallbacks(false);
+    controls.releaseAll();
+    runUntilIdle();
+
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(failedWith, shell::AppDelegate::kNoIdentityCode);
+    EXPECT_EQ(client().getLoginUser(), "");
+    EXPECT_FALSE(im::LocalImService::shared()->isLoggedIn("im_42"));
+}
+
 TEST_F(AppDelegateSessionTest, SigningOutWhileNotLoggedInToImOnlyUnbinds) {
     shell::QVAPPSingleton::instance().logOut();
     runUntilIdle();
