@@ -27,6 +27,8 @@ std::shared_ptr<webimage::WebImageLoader> AppImageLoader::shared() {
     return loader;
 }
 
+std::shared_ptr<webimage::WebImageLoader> AppImageLoader::existing() { return slot(); }
+
 void AppImageLoader::setShared(std::shared_ptr<webimage::WebImageLoader> loader) {
     slot() = std::move(loader);
 }

@@ -18,6 +18,8 @@ public:
     AppImageLoader() = delete;
 
     static std::shared_ptr<webimage::WebImageLoader> shared();
+    // The installed or already made loader; null when none exists yet (nothing to clear then).
+    static std::shared_ptr<webimage::WebImageLoader> existing();
     static void setShared(std::shared_ptr<webimage::WebImageLoader> loader);
     // Forgets the installed loader; the next shared() makes a fresh default one.
     static void reset();

@@ -238,7 +238,8 @@ void BaseViewController::viewDidDisappear(bool animated) {
 
 void BaseViewController::didReceiveMemoryWarning() {
     ui::ViewController::didReceiveMemoryWarning();
-    AppImageLoader::shared()->clearMemory();
+    // No loader made yet means no memory cache to empty.
+    if (auto loader = AppImageLoader::existing()) loader->clearMemory();
 }
 
 void BaseViewController::teardown() {

@@ -592,6 +592,11 @@ TEST_F(BaseViewControllerTest, ListHelpersInstallHeaderAndFooterCallingTheScreen
 }
 
 TEST_F(BaseViewControllerTest, MemoryWarningEmptiesTheImageMemoryCache) {
+    // Without a loader there is nothing to empty, and none is made for it.
+    shell::AppImageLoader::reset();
+    screen("a")->didReceiveMemoryWarning();
+    EXPECT_EQ(shell::AppImageLoader::existing(), nullptr);
+
     auto fetcher = std::make_shared<webimage::FakeImageFetcher>();
     fetcher->setDefault({webimage::FakeImageFetcher::Behavior::Succeed, "img", 0});
     auto loader = std::make_shared<webimage::WebImageLoader>(
@@ -612,6 +617,7 @@ TEST_F(BaseViewControllerTest, MemoryWarningEmptiesTheImageMemoryCache) {
     shell::AppImageLoader::setShared(loader);
     screen("a")->didReceiveMemoryWarning();
     EXPECT_EQ(loader->cachedImage(url), nullptr);
+    shell::AppImageLoader::reset();
 }
 
 TEST_F(BaseViewControllerTest, TitleColourReplacesTheBarsTitleAttributes) {

@@ -161,8 +161,11 @@ TEST_F(ImageViewAvatarTest, OnlyTheNewestCallFinishesAView) {
     // A view that goes away while its blur downloads is simply dropped.
     auto gone = ui::ImageView::make({0, 0, 60, 60});
     ImageViewAvatar::setHeaderBlur(gone, kAvatar);
+    std::weak_ptr<ui::ImageView> weakGone = gone;
     gone.reset();
+    EXPECT_TRUE(weakGone.expired());
     advance(5.0);
+    EXPECT_EQ(AppImageLoader::shared()->loadingCount(), 0u);
 }
 
 }  // namespace
