@@ -252,19 +252,26 @@ public:
 
     void drawText(const std::string& text, Point origin, const Font& font) override {
         const std::u32string line = foundation::Utf16::toUtf32(text);
-        for (size_t start = cursor_;; ++start) {
-            size_t next = 0;
-            if (auto styles = match(line, start, next)) {
-                cursor_ = next;
-                drawRuns(line, *styles, origin, font);
-                return;
-            }
-            if (start >= source_.size() || !(isBlank(source_[start].c) || isBreak(source_[start].c))) break;
-        }
+        // Lines come in order; a label drawn twice (say a stroke pass, then a fill pass)
+        // starts again from the top.
+        if (drawFrom(cursor_, line, origin, font) || (cursor_ > 0 && drawFrom(0, line, origin, font))) return;
         CairoContext::drawText(text, origin, font);
     }
 
 private:
+    // Draws `line` styled when it matches the source at `from` (after any blanks or breaks).
+    bool drawFrom(size_t from, const std::u32string& line, Point origin, const Font& font) {
+        for (size_t start = from;; ++start) {
+            size_t next = 0;
+            if (auto styles = match(line, start, next)) {
+                cursor_ = next;
+                drawRuns(line, *styles, origin, font);
+                return true;
+            }
+            if (start >= source_.size() || !(isBlank(source_[start].c) || isBreak(source_[start].c))) return false;
+        }
+    }
+
     static constexpr size_t kNoRun = static_cast<size_t>(-1);
     static constexpr char32_t kEllipsis = 0x2026;
     struct Glyph {

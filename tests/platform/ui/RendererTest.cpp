@@ -364,6 +364,37 @@ TEST_F(RendererTest, AttributedLabelsDrawEachRunInItsOwnColour) {
     }
 }
 
+TEST_F(RendererTest, ALabelThatDrawsItsTextTwiceKeepsItsRunColoursBothTimes) {
+    // A label drawing its text twice, the second time shifted down by 20 points (as a stroke
+    // pass and a fill pass would draw it twice in one place).
+    class TwiceDrawn : public Label {
+    public:
+        using Label::Label;
+        void drawTextInRect(const Rect& r) override {
+            Label::drawTextInRect(r);
+            Label::drawTextInRect({r.minX(), r.minY() + 20, r.width(), r.height()});
+        }
+    };
+    const Bitmap::Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    const Font font = Font::boldSystemFont(16);
+    AttributedString text("HHHHHHHH");
+    text.addAttributes(colored(Color::red()), {0, 4});
+    text.addAttributes(colored(Color::blue()), {4, 4});
+    auto label = foundation::Object::create<TwiceDrawn>(Rect{0, 0, 200, 60});
+    label->setFont(font);
+    label->setTextColor(Color::black());
+    label->setAttributedText(text);
+    const Bitmap b = Renderer::renderBitmap(*label);
+    const double split = advanceOf(U"HHHH", font);
+    const double top = label->drawnTextRect().minY() - 20;  // the last pass is the shifted one
+    for (double y : {top, top + 20}) {
+        SCOPED_TRACE(y);
+        EXPECT_GT(countNear(b, {0, y, split - 1, 18}, red, 60), 10);
+        EXPECT_GT(countNear(b, {split + 1, y, 200 - split - 1, 18}, blue, 60), 10);
+    }
+    EXPECT_EQ(countNear(b, {0, 0, 200, 60}, {0, 0, 0, 255}, 60), 0) << "no pass falls back to the label's colour";
+}
+
 TEST_F(RendererTest, AttributedRunsFollowTheirTextOntoWrappedAndTruncatedLines) {
     const Bitmap::Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255};
     const Font font = Font::boldSystemFont(20);
