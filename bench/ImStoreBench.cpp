@@ -1,12 +1,16 @@
 // The IM client's local store: ingesting 100,000 messages into one user's store in batches of
-// 1,000 (one transaction each), reported as messages per second; and opening a 20-message history
-// page before an anchor (the anchor lookup, the indexed page read and decoding the elements).
+// 1,000 (one transaction each), reported as messages per second together with the sizes of the
+// database and of its write-ahead log afterwards (the log should stay near the automatic
+// checkpoint's size, not grow with the data); and opening a 20-message history page before an
+// anchor (the anchor lookup, the indexed page read and decoding the elements).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "im/ElemCodec.h"
@@ -40,6 +44,13 @@ std::string sampleElems() {
         R"({"type":2,"userId":"10086","name":"viewer","avatar":"http://127.0.0.1/a.jpg","msg":"hello there"})")});
 }
 
+// The size of a file in MB, 0 when it does not exist.
+double megabytes(const std::string& path) {
+    std::error_code error;
+    auto bytes = std::filesystem::file_size(path, error);
+    return error ? 0.0 : static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
 // Fills a fresh store with kMessages messages; returns the number stored.
 int ingest(MessageStore& store, const std::string& elems) {
     int stored = 0;
@@ -53,10 +64,13 @@ int ingest(MessageStore& store, const std::string& elems) {
 void BM_ImStoreIngest100k(benchmark::State& state) {
     const std::string elems = sampleElems();
     int64_t total = 0;
+    double dbMegabytes = 0;
+    double walMegabytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto dir = std::make_unique<qvtest::TempDir>("quenvox-im-bench");
-        auto store = MessageStore::open(dir->file("bench.sqlite"));
+        const std::string path = dir->file("bench.sqlite");
+        auto store = MessageStore::open(path);
         if (!store) {
             state.SkipWithError("cannot open the store");
             return;
@@ -66,12 +80,16 @@ void BM_ImStoreIngest100k(benchmark::State& state) {
         state.PauseTiming();
         if (stored != kMessages) state.SkipWithError("not every message was stored");
         total += stored;
+        dbMegabytes = megabytes(path);
+        walMegabytes = megabytes(path + "-wal");
         store.reset();
         dir.reset();
         state.ResumeTiming();
     }
     state.counters["msgs_per_s"] =
         benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+    state.counters["db_MB"] = dbMegabytes;
+    state.counters["wal_MB"] = walMegabytes;
     state.SetItemsProcessed(total);
 }
 BENCHMARK(BM_ImStoreIngest100k)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,6 +9,7 @@
 #include "im/ElemCodec.h"
 #include "im/ImClient.h"
 #include "im/ImTransport.h"
+#include "im/LoginSession.h"
 #include "im/Message.h"
 #include "im/MessageListener.h"
 #include "im/TextElem.h"
@@ -21,13 +22,34 @@ ClientCore::ClientCore(std::shared_ptr<ImTransport> transport_, std::string data
 
 ClientCore::~ClientCore() = default;
 
+bool ClientCore::isCurrent(uint64_t number, const std::string& who) const {
+    return alive && number == loginNumber && !user.empty() && who == user;
+}
+
+ClientCore::EndedLogin ClientCore::endLogin() {
+    EndedLogin ended{user, std::move(receiver), !pendingUser.empty()};
+    ++loginNumber;
+    user.clear();
+    pendingUser.clear();
+    receiver.reset();
+    return ended;
+}
+
+void ClientCore::closeStore() {
+    if (!store) return;
+    store.reset();
+    storeUser.clear();
+    ++generation;
+}
+
 void ClientCore::shutdown() {
     if (!alive) return;
     alive = false;
     pending.clear();
-    if (!user.empty() && transport)
-        transport->logout(user, weak_from_this(), [](int, const std::string&) {});
-    user.clear();
+    auto ended = endLogin();
+    if (!ended.user.empty() && transport)
+        transport->logout(ended.user, ended.receiver, [](int, const std::string&) {});
+    closeStore();
 }
 
 void ClientCore::post(std::string name, std::function<void()> fn) {
@@ -44,7 +66,7 @@ void ClientCore::post(std::string name, std::function<void()> fn) {
 }
 
 void ClientCore::record(std::string op, std::vector<std::string> args) {
-    calls.push_back({std::move(op), std::move(args)});
+    if (recording) calls.push_back({std::move(op), std::move(args)});
 }
 
 void ClientCore::postFail(const std::string& op, const FailBlock& fail, int code,
@@ -90,6 +112,7 @@ bool ClientCore::openStoreFor(const std::string& identifier, std::string* error)
     auto opened = MessageStore::open(path, error);
     if (!opened) return false;
     store = std::move(opened);
+    storeUser = identifier;
     ++generation;
     return true;
 }
@@ -123,7 +146,6 @@ std::vector<std::string> ClientCore::ingest(const std::vector<ImEnvelope>& batch
     for (const auto& env : batch) {
         if (env.type == ConversationType::Invalid || env.receiver.empty() || env.msgId.empty())
             continue;
-        if (store->isBlocked(env.sender)) continue;
         rows.push_back(MessageStore::MessageRow{env.msgId, env.type, env.receiver, env.sender,
                                                 env.timestamp, 0, env.sender == user,
                                                 env.elemsJson});
@@ -136,21 +158,19 @@ std::vector<std::string> ClientCore::ingest(const std::vector<ImEnvelope>& batch
         msgs.push_back(toMessage(row));
     }
     std::weak_ptr<ClientCore> weak = weak_from_this();
-    post("onNewMessage", [weak, msgs] {
+    post("onNewMessage", [weak, number = loginNumber, msgs] {
         auto self = weak.lock();
-        if (!self) return;
+        // Signed out (or in as someone else) since: the batch is not for whoever is there now.
+        if (!self || self->loginNumber != number) return;
         if (auto listener = self->messageListener.lock()) listener->onNewMessage(msgs);
     });
     return ids;
 }
 
-void ClientCore::deliver(const std::vector<ImEnvelope>& batch) {
-    ingest(batch);
-}
-
 void ClientCore::forceOffline() {
-    if (user.empty()) return;
-    user.clear();
+    // The service has ended the session already. The store stays open: the same user is usually
+    // signed in again at once, and a logout or another user's login closes it.
+    endLogin();
     std::weak_ptr<ClientCore> weak = weak_from_this();
     post("onForceOffline", [weak] {
         auto self = weak.lock();
@@ -241,9 +261,6 @@ void ClientCore::sendMessage(uint64_t gen, ConversationType type, const std::str
         return postFail(op, fail, ImError::kDetached, "the conversation belongs to another login");
     if (!msg || msg->elemCount() == 0) {
         return postFail(op, fail, ImError::kInvalidParam, "a message needs at least one element");
-    }
-    if (type == ConversationType::C2C && s->isBlocked(receiver)) {
-        return postFail(op, fail, ImError::kPeerBlocked, "the peer is on the black list");
     }
     ImEnvelope env;
     // A message object sent a second time after success goes out as a new message.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "im/ImCall.h"
-#include "im/ImTransportSink.h"
+#include "im/ImEnvelope.h"
 #include "im/ImTypes.h"
 #include "im/MessageStore.h"
 
@@ -20,24 +20,44 @@ namespace im {
 class Conversation;
 class ConnectionListener;
 class ImTransport;
+class LoginSession;
 class Message;
 class MessageListener;
 class UserStatusListener;
 
 // The state behind an ImClient and its conversation handles (which hold it weakly): the login,
 // the open store, the listeners and the test hooks. Internal to the IM layer.
-class ClientCore : public ImTransportSink, public std::enable_shared_from_this<ClientCore> {
+//
+// Logins are numbered. Each one hands the service its own LoginSession receiver carrying that
+// number; a logout, a user switch and a shutdown move the number on whatever the service
+// answers, so a receiver the service still keeps goes quiet and the answer to a login that was
+// called off meanwhile is ignored.
+class ClientCore : public std::enable_shared_from_this<ClientCore> {
 public:
     ClientCore(std::shared_ptr<ImTransport> transport, std::string dataDir);
-    ~ClientCore() override;
+    ~ClientCore();
 
-    // ImTransportSink
-    void deliver(const std::vector<ImEnvelope>& batch) override;
-    void forceOffline() override;
-    void userSigExpired() override;
-    void disconnected(int code, const std::string& msg) override;
+    // What the current login's receiver passes on.
+    void forceOffline();
+    void userSigExpired();
+    void disconnected(int code, const std::string& msg);
 
-    // Stops everything: pending and later callbacks are dropped, the session is ended.
+    // True when `number` is the current login and it is signed in as `user`.
+    bool isCurrent(uint64_t number, const std::string& user) const;
+
+    struct EndedLogin {
+        std::string user;                        // "" when nobody was signed in
+        std::shared_ptr<LoginSession> receiver;  // null when there was no login
+        bool wasPending = false;                 // a login was still waiting for the service
+    };
+    // Ends the current login, signed in or still on its way: the number moves on and nobody is
+    // signed in. Telling the service is the caller's part.
+    EndedLogin endLogin();
+    // Closes the open store; handles on it are detached from then on.
+    void closeStore();
+
+    // Stops everything: pending and later callbacks are dropped, the session is ended and the
+    // store closed.
     void shutdown();
 
     // Runs fn on a later main-loop turn (or queues it while callbacks are held), unless the
@@ -56,8 +76,9 @@ public:
 
     std::shared_ptr<Conversation> handle(ConversationType type, const std::string& receiver);
     std::shared_ptr<Message> toMessage(const MessageStore::MessageRow& row);
-    // Stores the envelopes (dropping blocked senders) and posts the listener with what was
-    // stored. Returns the stored messages' ids.
+    // Stores the envelopes and posts the listener with what was stored (the listener is skipped
+    // when the login has ended by then). Returns the stored messages' ids. The service has
+    // already left out blocked senders.
     std::vector<std::string> ingest(const std::vector<ImEnvelope>& batch);
     // The store when it is still the one of `generation`.
     MessageStore* storeFor(uint64_t generation) const;
@@ -84,12 +105,19 @@ public:
     std::weak_ptr<ConnectionListener> connectionListener;
     std::weak_ptr<UserStatusListener> userStatusListener;
 
-    std::string user;  // "" when signed out
+    std::string user;         // "" when signed out
+    std::string pendingUser;  // the identifier of a login waiting for the service, "" none
+    uint64_t loginNumber = 0;
+    std::shared_ptr<LoginSession> receiver;  // the current login's, held for the service
     std::unique_ptr<MessageStore> store;
-    uint64_t generation = 0;  // grows each time another store is opened
+    std::string storeUser;    // whose store is open
+    uint64_t generation = 0;  // grows each time a store is opened or closed
     bool alive = true;
 
     std::map<std::string, std::deque<std::pair<int, std::string>>> failures;
+    // Calls are kept only while recording (test controls); a running app keeps no log of what
+    // its user does.
+    bool recording = false;
     std::vector<ImCall> calls;
     bool holdCallbacks = false;
     struct Pending {

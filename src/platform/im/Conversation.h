@@ -18,9 +18,9 @@ class Message;
 // they name the same (type, receiver). For a group the receiver is the group id; for a
 // one-to-one conversation it is the peer's identifier.
 //
-// A handle from Conversation::make, or one whose client has been reset or signed into another
-// user, is detached: it reads as empty (unread 0, no messages) and its asynchronous calls fail
-// with ImError::kDetached.
+// A handle from Conversation::make, or one whose client has been reset, signed out or signed
+// into another user since, is detached: it reads as empty (unread 0, no messages) and its
+// asynchronous calls fail (ImError::kDetached, or kNotLoggedIn while nobody is signed in).
 class Conversation {
 public:
     // A detached handle (for building messages by hand in tests).

@@ -7,6 +7,8 @@
 #include "im/Conversation.h"
 #include "im/ImTransport.h"
 #include "im/LocalImService.h"
+#include "im/LoginSession.h"
+#include "im/MessageStore.h"
 
 namespace im {
 
@@ -42,6 +44,8 @@ ImClient& ImClient::resetShared(std::shared_ptr<ImTransport> transport, std::str
     ImClient& client = shared();
     client.core_->shutdown();
     client.core_ = std::make_shared<ClientCore>(std::move(transport), std::move(dataDir));
+    // A start-over is for tests: the fresh client records its calls.
+    client.core_->recording = true;
     return client;
 }
 
@@ -101,22 +105,45 @@ void ImClient::login(const LoginParam& param, SuccessBlock ok, FailBlock fail) {
     }
     if (!core->transport) return core->postFail(op, fail, ImError::kNoTransport, "no IM service");
     if (core->user == param.identifier) return core->postOk(op, ok);
-    if (!core->user.empty()) {
-        // One login per client: the previous user's session ends first.
-        core->transport->logout(core->user, core, [](int, const std::string&) {});
-        core->user.clear();
-    }
+
+    // One login per client: whatever login there was ends here, whatever the service answers,
+    // and another user's store closes.
+    auto ended = core->endLogin();
+    if (!ended.user.empty())
+        core->transport->logout(ended.user, ended.receiver, [](int, const std::string&) {});
+    if (core->storeUser != param.identifier) core->closeStore();
+
+    const uint64_t number = core->loginNumber;
+    const std::string identifier = param.identifier;
+    auto receiver = std::make_shared<LoginSession>(core, number, identifier);
+    core->receiver = receiver;
+    core->pendingUser = identifier;
     std::weak_ptr<ClientCore> weak = core;
-    std::string identifier = param.identifier;
+    std::weak_ptr<LoginSession> weakReceiver = receiver;
     core->transport->login(
-        param, core, [weak, identifier, ok, fail, op](int code, const std::string& msg) {
+        param, receiver,
+        [weak, weakReceiver, number, identifier, ok, fail, op](int code, const std::string& msg) {
             auto self = weak.lock();
-            if (!self || !self->alive) return;
-            if (code != 0) return self->postFail(op, fail, code, msg);
+            if (!self) return;
+            if (self->loginNumber != number) {
+                // Called off by a logout, another login or a reset while on its way: end the
+                // session the service opened for it.
+                if (code == 0)
+                    self->transport->logout(identifier, weakReceiver,
+                                            [](int, const std::string&) {});
+                return self->postFail(op, fail, ImError::kCancelled,
+                                      "the login was called off before it completed");
+            }
+            self->pendingUser.clear();
+            if (code != 0) {
+                self->receiver.reset();
+                return self->postFail(op, fail, code, msg);
+            }
             std::string error;
             if (!self->openStoreFor(identifier, &error)) {
                 QV_LOGF("im: %@", error);
-                self->transport->logout(identifier, self, [](int, const std::string&) {});
+                self->transport->logout(identifier, weakReceiver, [](int, const std::string&) {});
+                self->receiver.reset();
                 return self->postFail(op, fail, ImError::kStoreFailure,
                                       "cannot open the message store");
             }
@@ -134,18 +161,24 @@ void ImClient::login(const LoginParam& param, SuccessBlock ok, FailBlock fail) {
 void ImClient::logout(SuccessBlock ok, FailBlock fail) {
     const std::string op = "logout";
     auto core = core_;
-    if (!core->begin(op, {core->user}, fail)) return;
-    // The login ends here whatever the service answers, so nothing more is delivered to a user
-    // who asked to sign out.
-    std::string user = core->user;
-    core->user.clear();
+    if (!core->begin(op, {core->user.empty() ? core->pendingUser : core->user}, fail, false))
+        return;
+    // The login ends here whatever the service answers, so nothing more reaches a user who asked
+    // to sign out, and their store closes so the next user's list starts empty.
+    auto ended = core->endLogin();
+    core->closeStore();
+    // A login still on its way is called off; its answer is ignored when it comes.
+    if (ended.wasPending) return core->postOk(op, ok);
+    if (ended.user.empty()) return core->postFail(op, fail, ImError::kNotLoggedIn, "not logged in");
+    if (!core->transport) return core->postFail(op, fail, ImError::kNoTransport, "no IM service");
     std::weak_ptr<ClientCore> weak = core;
-    core->transport->logout(user, core, [weak, ok, fail, op](int code, const std::string& msg) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (code != 0) return self->postFail(op, fail, code, msg);
-        self->postOk(op, ok);
-    });
+    core->transport->logout(ended.user, ended.receiver,
+                            [weak, ok, fail, op](int code, const std::string& msg) {
+                                auto self = weak.lock();
+                                if (!self) return;
+                                if (code != 0) return self->postFail(op, fail, code, msg);
+                                self->postOk(op, ok);
+                            });
 }
 
 std::string ImClient::getLoginUser() const {
@@ -277,8 +310,17 @@ bool ImClient::deleteConversation(ConversationType type, const std::string& rece
 void ImClient::getBlackList(std::function<void(std::vector<std::string>)> ok, FailBlock fail) {
     const std::string op = "getBlackList";
     if (!core_->begin(op, {}, fail)) return;
-    auto peers = core_->store->blackList();
-    if (ok) core_->post(op + ".ok", [ok, peers] { ok(peers); });
+    std::weak_ptr<ClientCore> weak = core_;
+    core_->transport->blackList(
+        core_->user, [weak, gen = core_->generation, ok, fail, op](int code, const std::string& msg,
+                                                                   std::vector<std::string> peers) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (code != 0) return self->postFail(op, fail, code, msg);
+            // The service's list is the user's; the store keeps a copy for offline reads.
+            if (MessageStore* store = self->storeFor(gen)) store->replaceBlackList(peers);
+            if (ok) self->post(op + ".ok", [ok, peers = std::move(peers)] { ok(peers); });
+        });
 }
 
 void ImClient::addBlackList(const std::vector<std::string>& peers, SuccessBlock ok,
@@ -288,19 +330,35 @@ void ImClient::addBlackList(const std::vector<std::string>& peers, SuccessBlock 
     bool any = false;
     for (const auto& peer : peers) any = any || !peer.empty();
     if (!any) return core_->postFail(op, fail, ImError::kInvalidParam, "no peer given");
-    core_->store->addBlackList(peers);
-    core_->postOk(op, ok);
+    std::weak_ptr<ClientCore> weak = core_;
+    core_->transport->addBlackList(
+        core_->user, peers,
+        [weak, gen = core_->generation, peers, ok, fail, op](int code, const std::string& msg) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (code != 0) return self->postFail(op, fail, code, msg);
+            if (MessageStore* store = self->storeFor(gen)) store->addBlackList(peers);
+            self->postOk(op, ok);
+        });
 }
 
 void ImClient::deleteBlackList(const std::vector<std::string>& peers, SuccessBlock ok,
                                FailBlock fail) {
     const std::string op = "deleteBlackList";
     if (!core_->begin(op, {joined(peers)}, fail)) return;
-    if (core_->store->removeBlackList(peers) == 0) {
-        return core_->postFail(op, fail, ImError::kNotFound,
-                               "none of the peers is on the black list");
-    }
-    core_->postOk(op, ok);
+    std::weak_ptr<ClientCore> weak = core_;
+    core_->transport->deleteBlackList(
+        core_->user, peers,
+        [weak, gen = core_->generation, peers, ok, fail, op](int code, const std::string& msg) {
+            auto self = weak.lock();
+            if (!self) return;
+            // Not listed at the service means not listed: the copy follows either way.
+            if (code == 0 || code == ImError::kNotFound) {
+                if (MessageStore* store = self->storeFor(gen)) store->removeBlackList(peers);
+            }
+            if (code != 0) return self->postFail(op, fail, code, msg);
+            self->postOk(op, ok);
+        });
 }
 
 }  // namespace im

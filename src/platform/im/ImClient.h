@@ -24,8 +24,15 @@ class UserStatusListener;
 //
 // Before login (or after logout) every asynchronous call fails with ImError::kNotLoggedIn.
 // The conversation list (getConversationCount / getConversationByIndex / getConversation /
-// deleteConversation) works from the store of the last signed-in user even offline; before
-// the first login of this client there is no store and the list is empty.
+// deleteConversation) reads the signed-in user's store. Before the first login and after a
+// logout there is no store: the list is empty, getConversation gives null and handles from
+// before read as detached. When the service ends the session (onForceOffline) the store stays
+// open until the next login or logout, so the list still reads while the app signs in again.
+//
+// Logins: each one is separate. A logout, a login as another user and a reset end the current
+// login whatever the service answers: nothing the service still sends for the ended login
+// reaches the client, and the answer to a login that was called off meanwhile is ignored (the
+// login fails with ImError::kCancelled). A logout while a login is on its way calls it off.
 //
 // The store: one SQLite database per signed-in user at
 // "<data dir>/im/u<hex of the identifier>.sqlite", where the data dir is the one given to the
@@ -39,10 +46,11 @@ class UserStatusListener;
 // deleteConversation hides a conversation and resets its unread count but keeps its messages;
 // a later getConversation or an incoming message brings it back at the front.
 //
-// Black list: kept in the user's store, in insertion order. Messages from a blocked peer (one-
-// to-one or in a group) are dropped on arrival, neither stored nor passed to the listener; a
-// one-to-one send to a blocked peer fails with ImError::kPeerBlocked. The blocked peer is not
-// told: its own sends still succeed.
+// Black list: kept by the service for the user, so it holds on every client the user signs in
+// with, in insertion order; the store keeps a copy of what was last heard for offline reads.
+// The service does not deliver a blocked peer's messages (one-to-one or in a group): they are
+// neither stored nor passed to the listener. A one-to-one send to a blocked peer fails with
+// ImError::kPeerBlocked. The blocked peer is not told: its own sends still succeed.
 class ImClient {
 public:
     // Keeps "<name>-journal" within the usual 255-byte file-name limit.
@@ -56,10 +64,10 @@ public:
 
     // The process-wide client, attached to LocalImService::shared().
     static ImClient& shared();
-    // Tests and development set-up: the shared client starts over (signed out, listeners and
-    // handles dropped, pending callbacks never run) on `transport` (null = a fresh
-    // LocalImService::resetShared()) with stores under dataDir ("" = the "data.dir" setting).
-    // Returns the shared client (the same object as shared()).
+    // Tests: the shared client starts over (signed out, listeners and handles dropped, pending
+    // callbacks never run, recording its calls for ImTestControls) on `transport` (null = a
+    // fresh LocalImService::resetShared()) with stores under dataDir ("" = the "data.dir"
+    // setting). Returns the shared client (the same object as shared()).
     static ImClient& resetShared(std::shared_ptr<ImTransport> transport = nullptr,
                                  std::string dataDir = {});
 
@@ -74,10 +82,12 @@ public:
     void setUserStatusListener(std::weak_ptr<UserStatusListener> listener);
 
     // Signs in; on success opens the user's store. Empty identifier or signature fail with
-    // kInvalidParam. Signing in as another user first ends the current login. A store that
-    // cannot be opened fails the login with kStoreFailure.
+    // kInvalidParam. Signing in as another user first ends the current login and closes its
+    // store. A store that cannot be opened fails the login with kStoreFailure; a login called
+    // off by a logout or another login before the service answered fails with kCancelled.
     void login(const LoginParam& param, SuccessBlock ok, FailBlock fail);
-    // Ends the login (the store stays readable for the conversation list). Fails with
+    // Ends the login and closes the store, whatever the service answers (its failure is still
+    // reported). A login on its way is called off and the logout succeeds. Fails with
     // kNotLoggedIn when nobody is signed in.
     void logout(SuccessBlock ok = {}, FailBlock fail = {});
     // The signed-in identifier; "" when logged out.

@@ -14,6 +14,14 @@ void ImTestControls::failNext(const std::string& op, int code, std::string msg) 
     client_.core_->failures[op].emplace_back(code, std::move(msg));
 }
 
+void ImTestControls::setRecording(bool on) {
+    client_.core_->recording = on;
+}
+
+bool ImTestControls::isRecording() const {
+    return client_.core_->recording;
+}
+
 std::vector<ImCall> ImTestControls::calls() const {
     return client_.core_->calls;
 }

@@ -27,17 +27,22 @@ public:
     // "addBlackList", "deleteBlackList", "sendMessage", "getMessages". Queued per op.
     void failNext(const std::string& op, int code, std::string msg = "injected failure");
 
-    // Every call the client received, in order: op plus its text arguments (for login the
-    // identifier, never the signature; for sendMessage the conversation receiver and the
-    // message's texts).
+    // Calls are recorded only while recording is on: off by default, so a running app keeps no
+    // log of what its user does (typed texts included); the client from
+    // ImClient::resetShared records from the start.
+    void setRecording(bool on);
+    bool isRecording() const;
+    // Every call the client received while recording, in order: op plus its text arguments (for
+    // login the identifier, never the signature; for sendMessage the conversation receiver and
+    // the message's texts).
     std::vector<ImCall> calls() const;
     std::vector<std::string> callNames() const;
     void clearCalls();
 
     // Delivers a message to this client as if the service had pushed it: stored and counted at
     // once, the listener called with it on a later turn. For a one-to-one message an empty
-    // receiver means the sender. Returns the message id, "" when nobody is signed in or the
-    // sender is blocked.
+    // receiver means the sender. Returns the message id, "" when nobody is signed in. (Black
+    // lists are the service's to apply, so they do not filter what is injected here.)
     std::string injectIncoming(const std::string& sender, ConversationType type,
                                const std::string& receiver,
                                std::vector<std::shared_ptr<Elem>> elems);
@@ -53,6 +58,7 @@ public:
     // Puts these conversations at the front, in this order; the others follow in their order.
     void setConversationOrder(const std::vector<std::pair<ConversationType, std::string>>& front);
 
+    // The black list as last heard from the service (the store's copy for offline reads).
     std::vector<std::string> blackList() const;
     // The store position of the last message marked read (0 = none).
     int64_t readMark(ConversationType type, const std::string& receiver) const;

@@ -25,11 +25,14 @@ public:
     using MembersDone =
         std::function<void(int code, const std::string& msg, std::vector<GroupMemberInfo> members)>;
     using CountDone = std::function<void(int code, const std::string& msg, int64_t count)>;
+    using ListDone =
+        std::function<void(int code, const std::string& msg, std::vector<std::string> ids)>;
 
     virtual ~ImTransport();
 
     // Opens a session for param.identifier; the sink receives what is pushed to it until
-    // logout or until the service ends the session.
+    // logout or until the service ends the session. The client gives every login its own sink
+    // and stops listening to it when that login ends, whether or not the service agreed.
     virtual void login(const LoginParam& param, std::weak_ptr<ImTransportSink> sink, Done done) = 0;
     virtual void logout(const std::string& user, std::weak_ptr<ImTransportSink> sink,
                         Done done) = 0;
@@ -45,8 +48,20 @@ public:
     virtual void groupMembersInfo(const std::string& user, const std::string& groupId,
                                   const std::vector<std::string>& members, MembersDone done) = 0;
 
-    // Delivers env (type, receiver = target) from `user` to the receiver(s).
+    // Delivers env (type, receiver = target) from `user` to the receiver(s). Lines are never
+    // delivered to a user who has the sender on their black list, one-to-one or in a group; a
+    // one-to-one send to a peer on the sender's own black list fails with ImError::kPeerBlocked.
     virtual void send(const std::string& user, const ImEnvelope& env, Done done) = 0;
+
+    // The user's black list, kept by the service for all of the user's clients, in the order
+    // the peers were added.
+    virtual void blackList(const std::string& user, ListDone done) = 0;
+    // Adds the peers (empty ids are skipped; a listed peer keeps its place).
+    virtual void addBlackList(const std::string& user, const std::vector<std::string>& peers,
+                              Done done) = 0;
+    // Removes the peers; fails with ImError::kNotFound when none of them is listed.
+    virtual void deleteBlackList(const std::string& user, const std::vector<std::string>& peers,
+                                 Done done) = 0;
 };
 
 }  // namespace im

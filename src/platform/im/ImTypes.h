@@ -42,6 +42,7 @@ struct ImError {
     static constexpr int kDetached = 1009;     // a handle whose client has gone (or never existed)
     static constexpr int kSilenced = 1010;     // a group send while the sender is silenced there
     static constexpr int kNotFound = 1011;     // removing black-list entries that are not there
+    static constexpr int kCancelled = 1012;    // a login overtaken by a logout or another login
 };
 
 }  // namespace im

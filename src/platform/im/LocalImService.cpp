@@ -48,7 +48,19 @@ struct LocalImService::Impl {
     std::map<std::string, Group> groups;
     std::map<std::string, std::pair<int, std::string>> loginScripts;
     std::map<std::string, std::deque<std::pair<int, std::string>>> failures;
+    std::map<std::string, std::vector<std::string>> blackLists;  // per user, in adding order
+    bool recording = false;
     std::vector<ImCall> calls;
+
+    void record(std::string op, std::vector<std::string> args) {
+        if (recording) calls.push_back({std::move(op), std::move(args)});
+    }
+
+    bool blocks(const std::string& user, const std::string& peer) const {
+        auto it = blackLists.find(user);
+        return it != blackLists.end() &&
+               std::find(it->second.begin(), it->second.end(), peer) != it->second.end();
+    }
 
     // (code, msg) of a failure queued for op, if any.
     std::optional<std::pair<int, std::string>> takeFailure(const std::string& op) {
@@ -78,6 +90,7 @@ struct LocalImService::Impl {
     }
 
     void deliverTo(const std::string& user, const ImEnvelope& env) {
+        if (blocks(user, env.sender)) return;
         for (auto& sink : sinksOf(user)) sink->deliver({env});
     }
 
@@ -108,12 +121,14 @@ std::shared_ptr<LocalImService> LocalImService::shared() {
 
 std::shared_ptr<LocalImService> LocalImService::resetShared() {
     sharedSlot() = std::make_shared<LocalImService>();
+    // A start-over is for tests: the fresh service records its calls.
+    sharedSlot()->setRecording(true);
     return sharedSlot();
 }
 
 void LocalImService::login(const LoginParam& param, std::weak_ptr<ImTransportSink> sink,
                            Done done) {
-    impl_->calls.push_back({"login", {param.identifier}});
+    impl_->record("login", {param.identifier});
     if (auto failure = impl_->takeFailure("login")) return done(failure->first, failure->second);
     if (auto it = impl_->loginScripts.find(param.identifier); it != impl_->loginScripts.end()) {
         return done(it->second.first, it->second.second);
@@ -131,7 +146,7 @@ void LocalImService::login(const LoginParam& param, std::weak_ptr<ImTransportSin
 
 void LocalImService::logout(const std::string& user, std::weak_ptr<ImTransportSink> sink,
                             Done done) {
-    impl_->calls.push_back({"logout", {user}});
+    impl_->record("logout", {user});
     if (auto failure = impl_->takeFailure("logout")) return done(failure->first, failure->second);
     auto it = impl_->sessions.find(user);
     if (it != impl_->sessions.end()) {
@@ -150,7 +165,7 @@ void LocalImService::logout(const std::string& user, std::weak_ptr<ImTransportSi
 
 void LocalImService::joinGroup(const std::string& user, const std::string& groupId,
                                const std::string& msg, Done done) {
-    impl_->calls.push_back({"joinGroup", {user, groupId, msg}});
+    impl_->record("joinGroup", {user, groupId, msg});
     if (auto failure = impl_->takeFailure("joinGroup"))
         return done(failure->first, failure->second);
     if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in");
@@ -162,7 +177,7 @@ void LocalImService::joinGroup(const std::string& user, const std::string& group
 }
 
 void LocalImService::quitGroup(const std::string& user, const std::string& groupId, Done done) {
-    impl_->calls.push_back({"quitGroup", {user, groupId}});
+    impl_->record("quitGroup", {user, groupId});
     if (auto failure = impl_->takeFailure("quitGroup"))
         return done(failure->first, failure->second);
     if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in");
@@ -175,7 +190,7 @@ void LocalImService::quitGroup(const std::string& user, const std::string& group
 
 void LocalImService::groupMembers(const std::string& user, const std::string& groupId,
                                   MembersDone done) {
-    impl_->calls.push_back({"groupMembers", {user, groupId}});
+    impl_->record("groupMembers", {user, groupId});
     if (auto failure = impl_->takeFailure("groupMembers"))
         return done(failure->first, failure->second, {});
     if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in", {});
@@ -186,7 +201,7 @@ void LocalImService::groupMembers(const std::string& user, const std::string& gr
 
 void LocalImService::groupMemberCount(const std::string& user, const std::string& groupId,
                                       CountDone done) {
-    impl_->calls.push_back({"groupMemberCount", {user, groupId}});
+    impl_->record("groupMemberCount", {user, groupId});
     if (auto failure = impl_->takeFailure("groupMemberCount"))
         return done(failure->first, failure->second, 0);
     if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in", 0);
@@ -197,7 +212,7 @@ void LocalImService::groupMemberCount(const std::string& user, const std::string
 
 void LocalImService::groupMembersInfo(const std::string& user, const std::string& groupId,
                                       const std::vector<std::string>& members, MembersDone done) {
-    impl_->calls.push_back({"groupMembersInfo", {user, groupId}});
+    impl_->record("groupMembersInfo", {user, groupId});
     if (auto failure = impl_->takeFailure("groupMembersInfo"))
         return done(failure->first, failure->second, {});
     if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in", {});
@@ -207,14 +222,15 @@ void LocalImService::groupMembersInfo(const std::string& user, const std::string
 }
 
 void LocalImService::send(const std::string& user, const ImEnvelope& env, Done done) {
-    impl_->calls.push_back(
-        {"send", {user, std::to_string(static_cast<int>(env.type)), env.receiver}});
+    impl_->record("send", {user, std::to_string(static_cast<int>(env.type)), env.receiver});
     if (auto failure = impl_->takeFailure("send")) return done(failure->first, failure->second);
     if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in");
     if (env.receiver.empty()) return done(ImError::kInvalidParam, "no receiver");
     ImEnvelope out = env;
     out.sender = user;
     if (env.type == ConversationType::C2C) {
+        if (impl_->blocks(user, env.receiver))
+            return done(ImError::kPeerBlocked, "the peer is on the black list");
         out.receiver = user;  // the recipient's conversation is the one with the sender
         if (env.receiver != user) impl_->deliverTo(env.receiver, out);
         return done(0, "");
@@ -233,6 +249,44 @@ void LocalImService::send(const std::string& user, const ImEnvelope& env, Done d
     for (const auto& member : recipients) {
         if (member != user) impl_->deliverTo(member, out);
     }
+    done(0, "");
+}
+
+void LocalImService::blackList(const std::string& user, ListDone done) {
+    impl_->record("blackList", {user});
+    if (auto failure = impl_->takeFailure("blackList"))
+        return done(failure->first, failure->second, {});
+    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in", {});
+    auto it = impl_->blackLists.find(user);
+    done(0, "", it == impl_->blackLists.end() ? std::vector<std::string>{} : it->second);
+}
+
+void LocalImService::addBlackList(const std::string& user, const std::vector<std::string>& peers,
+                                  Done done) {
+    impl_->record("addBlackList", {user});
+    if (auto failure = impl_->takeFailure("addBlackList"))
+        return done(failure->first, failure->second);
+    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in");
+    auto& list = impl_->blackLists[user];
+    for (const auto& peer : peers) {
+        if (!peer.empty() && std::find(list.begin(), list.end(), peer) == list.end())
+            list.push_back(peer);
+    }
+    done(0, "");
+}
+
+void LocalImService::deleteBlackList(const std::string& user, const std::vector<std::string>& peers,
+                                     Done done) {
+    impl_->record("deleteBlackList", {user});
+    if (auto failure = impl_->takeFailure("deleteBlackList"))
+        return done(failure->first, failure->second);
+    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in");
+    auto& list = impl_->blackLists[user];
+    size_t before = list.size();
+    for (const auto& peer : peers)
+        list.erase(std::remove(list.begin(), list.end(), peer), list.end());
+    if (list.size() == before)
+        return done(ImError::kNotFound, "none of the peers is on the black list");
     done(0, "");
 }
 
@@ -335,6 +389,13 @@ bool LocalImService::isLoggedIn(const std::string& user) const {
 
 size_t LocalImService::sessionCount(const std::string& user) const {
     return impl_->sinksOf(user).size();
+}
+
+void LocalImService::setRecording(bool on) {
+    impl_->recording = on;
+}
+bool LocalImService::isRecording() const {
+    return impl_->recording;
 }
 
 const std::vector<ImCall>& LocalImService::calls() const {

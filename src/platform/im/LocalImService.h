@@ -25,13 +25,18 @@ class Elem;
 //   every session of every other member. The sender's own sessions never get their lines back.
 //   A group send by a non-member fails with kNotGroupMember, by a silenced member with
 //   kSilenced. Sessions are per user: a user with no session simply does not receive.
+// - Black lists: one per user, shared by all of the user's clients. Lines from a listed sender
+//   are not delivered to the user (one-to-one or group, sent or injected); a one-to-one send
+//   to a listed peer fails with kPeerBlocked.
+// - Calls are recorded only while recording is on (off by default; resetShared's fresh service
+//   records).
 class LocalImService : public ImTransport {
 public:
     LocalImService();
     ~LocalImService() override;
 
     static std::shared_ptr<LocalImService> shared();
-    // Replaces the shared service with a fresh one and returns it.
+    // Replaces the shared service with a fresh one (recording its calls) and returns it.
     static std::shared_ptr<LocalImService> resetShared();
 
     void login(const LoginParam& param, std::weak_ptr<ImTransportSink> sink, Done done) override;
@@ -46,6 +51,11 @@ public:
     void groupMembersInfo(const std::string& user, const std::string& groupId,
                           const std::vector<std::string>& members, MembersDone done) override;
     void send(const std::string& user, const ImEnvelope& env, Done done) override;
+    void blackList(const std::string& user, ListDone done) override;
+    void addBlackList(const std::string& user, const std::vector<std::string>& peers,
+                      Done done) override;
+    void deleteBlackList(const std::string& user, const std::vector<std::string>& peers,
+                         Done done) override;
 
     // ---- controls for tests and the development set-up ----
 
@@ -62,7 +72,8 @@ public:
     // Every later login of `identifier` fails with (code, msg); code 0 removes the script.
     void scriptLogin(const std::string& identifier, int code, std::string msg = "login refused");
     // The next call of `op` ("login", "logout", "joinGroup", "quitGroup", "groupMembers",
-    // "groupMemberCount", "groupMembersInfo", "send") fails with (code, msg). Queued per op.
+    // "groupMemberCount", "groupMembersInfo", "send", "blackList", "addBlackList",
+    // "deleteBlackList") fails with (code, msg). Queued per op.
     void failNext(const std::string& op, int code, std::string msg = "injected failure");
 
     // Delivers a message from `sender` to every session of `toUser`. For a one-to-one message
@@ -82,6 +93,9 @@ public:
     bool isLoggedIn(const std::string& user) const;
     size_t sessionCount(const std::string& user) const;
 
+    // Recording the calls is off by default, so a long-running service keeps no log.
+    void setRecording(bool on);
+    bool isRecording() const;
     const std::vector<ImCall>& calls() const;
     void clearCalls();
 

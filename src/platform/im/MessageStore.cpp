@@ -47,9 +47,29 @@ CREATE TABLE IF NOT EXISTS black_list(
 const char* kConversationColumns =
     "id, type, receiver, last_activity, unread, read_seq, deleted, sort_key";
 
-// A prepared statement, reset and cleared before each use.
+// A prepared statement. use() hands it out for one run; the guard it returns resets the
+// statement and clears its bindings when it goes out of scope. A query left unreset after
+// returning a row keeps a read transaction open on the connection, and while one is open no
+// checkpoint can finish and the write-ahead log grows with every write.
 class Statement {
 public:
+    class Use {
+    public:
+        explicit Use(sqlite3_stmt* stmt) : stmt_(stmt) {}
+        ~Use() {
+            if (!stmt_) return;
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        }
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+        operator sqlite3_stmt*() const { return stmt_; }
+
+    private:
+        sqlite3_stmt* stmt_;
+    };
+
     Statement() = default;
     Statement(sqlite3* db, const std::string& sql) {
         if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) !=
@@ -63,11 +83,7 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     bool ok() const { return stmt_ != nullptr; }
-    sqlite3_stmt* use() {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-        return stmt_;
-    }
+    [[nodiscard]] Use use() { return Use(stmt_); }
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
@@ -106,7 +122,7 @@ struct MessageStore::Impl {
     StatementPtr findConversation, insertConversation, reviveConversation, countConversations,
         conversationAt, deleteConversation, setSortKey, touchConversation, insertMessage, history,
         findMessage, markAllRead, markReadUpTo, blackList, isBlocked, addBlocked, removeBlocked,
-        begin, commit, rollback;
+        clearBlocked, begin, commit, rollback;
 
     ~Impl() {
         // Statements must be finalized before the connection closes.
@@ -132,6 +148,7 @@ struct MessageStore::Impl {
                 &isBlocked,
                 &addBlocked,
                 &removeBlocked,
+                &clearBlocked,
                 &begin,
                 &commit,
                 &rollback};
@@ -148,7 +165,8 @@ struct MessageStore::Impl {
     }
 
     bool step(const StatementPtr& st) {
-        int rc = sqlite3_step(st->use());
+        auto s = st->use();
+        int rc = sqlite3_step(s);
         return rc == SQLITE_DONE || rc == SQLITE_ROW;
     }
 
@@ -167,7 +185,7 @@ struct MessageStore::Impl {
     // (row id, row) of a conversation.
     std::optional<std::pair<int64_t, ConversationRow>> find(ConversationType type,
                                                             const std::string& receiver) {
-        sqlite3_stmt* s = findConversation->use();
+        auto s = findConversation->use();
         sqlite3_bind_int(s, 1, static_cast<int>(type));
         bindText(s, 2, receiver);
         if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
@@ -178,7 +196,7 @@ struct MessageStore::Impl {
     int64_t ensure(ConversationType type, const std::string& receiver, double now) {
         if (auto found = find(type, receiver)) {
             if (found->second.deleted) {
-                sqlite3_stmt* s = reviveConversation->use();
+                auto s = reviveConversation->use();
                 sqlite3_bind_int64(s, 1, found->first);
                 sqlite3_bind_int64(s, 2, nextSortKey++);
                 sqlite3_bind_double(s, 3, now);
@@ -186,7 +204,7 @@ struct MessageStore::Impl {
             }
             return found->first;
         }
-        sqlite3_stmt* s = insertConversation->use();
+        auto s = insertConversation->use();
         sqlite3_bind_int(s, 1, static_cast<int>(type));
         bindText(s, 2, receiver);
         sqlite3_bind_double(s, 3, now);
@@ -290,6 +308,7 @@ std::unique_ptr<MessageStore> MessageStore::open(const std::string& path, std::s
     prepare(impl->isBlocked, "SELECT 1 FROM black_list WHERE peer = ?1");
     prepare(impl->addBlocked, "INSERT OR IGNORE INTO black_list(peer) VALUES(?1)");
     prepare(impl->removeBlocked, "DELETE FROM black_list WHERE peer = ?1");
+    prepare(impl->clearBlocked, "DELETE FROM black_list");
     prepare(impl->begin, "BEGIN IMMEDIATE");
     prepare(impl->commit, "COMMIT");
     prepare(impl->rollback, "ROLLBACK");
@@ -325,20 +344,20 @@ std::optional<MessageStore::ConversationRow> MessageStore::findConversation(
 }
 
 int64_t MessageStore::conversationCount() const {
-    sqlite3_stmt* s = impl_->countConversations->use();
+    auto s = impl_->countConversations->use();
     return sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
 }
 
 std::optional<MessageStore::ConversationRow> MessageStore::conversationAt(int64_t index) const {
     if (index < 0) return std::nullopt;
-    sqlite3_stmt* s = impl_->conversationAt->use();
+    auto s = impl_->conversationAt->use();
     sqlite3_bind_int64(s, 1, index);
     if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
     return Impl::readConversation(s);
 }
 
 bool MessageStore::deleteConversation(ConversationType type, const std::string& receiver) {
-    sqlite3_stmt* s = impl_->deleteConversation->use();
+    auto s = impl_->deleteConversation->use();
     sqlite3_bind_int(s, 1, static_cast<int>(type));
     bindText(s, 2, receiver);
     return sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(impl_->db) > 0;
@@ -346,7 +365,7 @@ bool MessageStore::deleteConversation(ConversationType type, const std::string& 
 
 void MessageStore::setOrder(const std::vector<std::pair<ConversationType, std::string>>& front) {
     for (auto it = front.rbegin(); it != front.rend(); ++it) {
-        sqlite3_stmt* s = impl_->setSortKey->use();
+        auto s = impl_->setSortKey->use();
         sqlite3_bind_int(s, 1, static_cast<int>(it->first));
         bindText(s, 2, it->second);
         sqlite3_bind_int64(s, 3, impl_->nextSortKey++);
@@ -372,7 +391,7 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
             }
             it = ids.emplace(key, id).first;
         }
-        sqlite3_stmt* s = impl_->insertMessage->use();
+        auto s = impl_->insertMessage->use();
         bindText(s, 1, row.msgId);
         sqlite3_bind_int64(s, 2, it->second);
         bindText(s, 3, row.sender);
@@ -387,7 +406,7 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
         row.seq = sqlite3_last_insert_rowid(impl_->db);
         ++stored;
 
-        sqlite3_stmt* t = impl_->touchConversation->use();
+        auto t = impl_->touchConversation->use();
         sqlite3_bind_int64(t, 1, it->second);
         sqlite3_bind_int64(t, 2, impl_->nextSortKey++);
         sqlite3_bind_double(t, 3, row.time);
@@ -412,7 +431,7 @@ std::vector<MessageStore::MessageRow> MessageStore::history(
     if (count <= 0) return rows;
     auto found = impl_->find(type, receiver);
     if (!found) return rows;
-    sqlite3_stmt* s = impl_->history->use();
+    auto s = impl_->history->use();
     sqlite3_bind_int64(s, 1, found->first);
     sqlite3_bind_int64(s, 2, beforeSeq.value_or(std::numeric_limits<int64_t>::max()));
     sqlite3_bind_int(s, 3, count);
@@ -426,7 +445,7 @@ std::vector<MessageStore::MessageRow> MessageStore::history(
 }
 
 std::optional<MessageStore::MessageRow> MessageStore::findMessage(const std::string& msgId) const {
-    sqlite3_stmt* s = impl_->findMessage->use();
+    auto s = impl_->findMessage->use();
     bindText(s, 1, msgId);
     if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
     MessageRow row = messageColumns(s);
@@ -439,7 +458,8 @@ void MessageStore::markRead(ConversationType type, const std::string& receiver,
                             std::optional<int64_t> upToSeq) {
     auto found = impl_->find(type, receiver);
     if (!found) return;
-    sqlite3_stmt* s = upToSeq ? impl_->markReadUpTo->use() : impl_->markAllRead->use();
+    Statement& mark = upToSeq ? *impl_->markReadUpTo : *impl_->markAllRead;
+    auto s = mark.use();
     sqlite3_bind_int64(s, 1, found->first);
     if (upToSeq) sqlite3_bind_int64(s, 2, *upToSeq);
     sqlite3_step(s);
@@ -447,13 +467,13 @@ void MessageStore::markRead(ConversationType type, const std::string& receiver,
 
 std::vector<std::string> MessageStore::blackList() const {
     std::vector<std::string> peers;
-    sqlite3_stmt* s = impl_->blackList->use();
+    auto s = impl_->blackList->use();
     while (sqlite3_step(s) == SQLITE_ROW) peers.push_back(columnText(s, 0));
     return peers;
 }
 
 bool MessageStore::isBlocked(const std::string& peer) const {
-    sqlite3_stmt* s = impl_->isBlocked->use();
+    auto s = impl_->isBlocked->use();
     bindText(s, 1, peer);
     return sqlite3_step(s) == SQLITE_ROW;
 }
@@ -461,7 +481,7 @@ bool MessageStore::isBlocked(const std::string& peer) const {
 void MessageStore::addBlackList(const std::vector<std::string>& peers) {
     for (const auto& peer : peers) {
         if (peer.empty()) continue;
-        sqlite3_stmt* s = impl_->addBlocked->use();
+        auto s = impl_->addBlocked->use();
         bindText(s, 1, peer);
         sqlite3_step(s);
     }
@@ -470,11 +490,34 @@ void MessageStore::addBlackList(const std::vector<std::string>& peers) {
 int MessageStore::removeBlackList(const std::vector<std::string>& peers) {
     int removed = 0;
     for (const auto& peer : peers) {
-        sqlite3_stmt* s = impl_->removeBlocked->use();
+        auto s = impl_->removeBlocked->use();
         bindText(s, 1, peer);
         if (sqlite3_step(s) == SQLITE_DONE) removed += sqlite3_changes(impl_->db);
     }
     return removed;
+}
+
+bool MessageStore::replaceBlackList(const std::vector<std::string>& peers) {
+    if (!impl_->step(impl_->begin)) return false;
+    bool ok = impl_->step(impl_->clearBlocked);
+    for (const auto& peer : peers) {
+        if (!ok) break;
+        if (peer.empty()) continue;
+        auto s = impl_->addBlocked->use();
+        bindText(s, 1, peer);
+        ok = sqlite3_step(s) == SQLITE_DONE;
+    }
+    if (ok && impl_->step(impl_->commit)) return true;
+    impl_->step(impl_->rollback);
+    return false;
+}
+
+bool MessageStore::checkpoint() {
+    int logFrames = -1;
+    int copiedFrames = -1;
+    int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames,
+                                       &copiedFrames);
+    return rc == SQLITE_OK && logFrames == copiedFrames;
 }
 
 }  // namespace im

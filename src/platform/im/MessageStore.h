@@ -87,6 +87,13 @@ public:
     void addBlackList(const std::vector<std::string>& peers);
     // Returns how many were removed.
     int removeBlackList(const std::vector<std::string>& peers);
+    // Makes the list exactly `peers`, in this order (empty ids skipped). False when the write
+    // failed (the list is then unchanged).
+    bool replaceBlackList(const std::vector<std::string>& peers);
+
+    // Copies the write-ahead log into the database file and empties the log. False when that
+    // could not be completed, e.g. because a read is still open on the store.
+    bool checkpoint();
 
 private:
     struct Impl;

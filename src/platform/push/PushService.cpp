@@ -21,7 +21,11 @@ PushService& PushService::shared() {
     return *slot;
 }
 
-void PushService::resetShared() { instanceSlot() = std::make_unique<PushService>(); }
+void PushService::resetShared() {
+    instanceSlot() = std::make_unique<PushService>();
+    // A start-over is for tests: the fresh service records.
+    instanceSlot()->setRecording(true);
+}
 
 PushService::PushService() = default;
 PushService::~PushService() = default;
@@ -30,13 +34,13 @@ void PushService::start(std::uint32_t accessId, std::string accessKey) {
     started_ = true;
     accessId_ = accessId;
     accessKey_ = std::move(accessKey);
-    calls_.push_back({"start", std::to_string(accessId)});
+    record("start", std::to_string(accessId));
     scheduleReregistration();
 }
 
 void PushService::setReregisterHandler(ReregisterHandler handler) {
     handler_ = std::move(handler);
-    calls_.push_back({"setReregisterHandler", ""});
+    record("setReregisterHandler", "");
     scheduleReregistration();
 }
 
@@ -68,11 +72,11 @@ std::string PushService::hexText(const std::vector<std::uint8_t>& bytes) {
 std::string PushService::registerDevice(const std::vector<std::uint8_t>& token) {
     auto text = hexText(token);
     if (text.empty()) {
-        calls_.push_back({"registerDevice", ""});
+        record("registerDevice", "");
         return {};
     }
     deviceToken_ = text;
-    calls_.push_back({"registerDevice", text});
+    record("registerDevice", text);
     return text;
 }
 
@@ -90,11 +94,11 @@ std::string PushService::registerDevice(std::string_view tokenText) {
         text.push_back(static_cast<char>(std::tolower(u)));
     }
     if (!valid || text.empty() || text.size() % 2 != 0) {
-        calls_.push_back({"registerDevice", ""});
+        record("registerDevice", "");
         return {};
     }
     deviceToken_ = text;
-    calls_.push_back({"registerDevice", text});
+    record("registerDevice", text);
     return text;
 }
 
@@ -104,17 +108,22 @@ void PushService::setAccount(const std::string& userId) {
         return;
     }
     account_ = userId;
-    calls_.push_back({"setAccount", userId});
+    record("setAccount", userId);
 }
 
 void PushService::delAccount() {
-    calls_.push_back({"delAccount", account_.value_or("")});
+    record("delAccount", account_.value_or(""));
     account_.reset();
 }
 
 void PushService::handleReceiveNotification(const foundation::JsonValue& payload) {
+    if (!recording_) return;
     received_.push_back(payload);
-    calls_.push_back({"handleReceiveNotification", payload.toText()});
+    record("handleReceiveNotification", payload.toText());
+}
+
+void PushService::record(std::string name, std::string argument) {
+    if (recording_) calls_.push_back({std::move(name), std::move(argument)});
 }
 
 std::vector<std::string> PushService::callNames() const {

@@ -16,9 +16,10 @@ namespace push {
 // token it got from the system, binds the signed-in user id as the push account and passes every
 // received payload on for the service's receipt statistics.
 //
-// This is a local stand-in: it keeps what a real service would send to its server (the token,
-// the account, the receipts) in memory, records every call in order for tests, and offers test
-// controls for the states the app reacts to (unregistered, a re-registration request).
+// This is a local stand-in: it keeps the token and the account in memory and offers test
+// controls for the states the app reacts to (unregistered, a re-registration request). While
+// recording is on (a test control, off by default so a running app keeps no growing log) it
+// also keeps every call in order and every received payload.
 //
 // Re-registration: once the service is started and has a handler, it asks the app to register
 // for remote notifications by calling the handler on a later main-loop turn (never inside the
@@ -44,9 +45,9 @@ public:
     };
 
     static PushService& shared();
-    // Tests: a fresh service (not started, no handler, no token, no account, nothing recorded).
-    // References obtained from shared() earlier dangle; a pending request of the old one is
-    // dropped.
+    // Tests: a fresh service (not started, no handler, no token, no account, nothing recorded
+    // yet, recording on). References obtained from shared() earlier dangle; a pending request
+    // of the old one is dropped.
     static void resetShared();
 
     PushService();
@@ -84,9 +85,14 @@ public:
 
     // The app hands over every payload it receives, for the service's receipt statistics.
     void handleReceiveNotification(const foundation::JsonValue& payload);
+    // The payloads received while recording.
     const std::vector<foundation::JsonValue>& receivedPayloads() const { return received_; }
 
     // --- test controls
+    // Keeps calls and received payloads from now on (on) or stops keeping them (off, the
+    // default); what was kept stays.
+    void setRecording(bool on) { recording_ = on; }
+    bool isRecording() const { return recording_; }
     void setUnregistered(bool unregistered) { unregistered_ = unregistered; }
     // Asks the app to register again: calls the handler on a later main-loop turn (nothing when
     // there is no handler or the service is not started).
@@ -101,6 +107,7 @@ public:
 
 private:
     void scheduleReregistration();
+    void record(std::string name, std::string argument);
 
     bool started_ = false;
     std::uint32_t accessId_ = 0;
@@ -111,6 +118,7 @@ private:
     bool unregistered_ = false;
     std::optional<std::string> deviceToken_;
     std::optional<std::string> account_;
+    bool recording_ = false;
     std::vector<foundation::JsonValue> received_;
     std::vector<Call> calls_;
     // Posted work holds this weakly, so it never reaches a destroyed service.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "HoldingTransport.h"
 #include "ImFixture.h"
 #include "foundation/FileUtil.h"
 #include "im/ConnectionListener.h"
@@ -138,38 +139,67 @@ TEST_F(ImClientTest, CallsBeforeLoginFailWithNotLoggedIn) {
     EXPECT_TRUE(service->calls().empty()) << "nothing reaches the service without a login";
 }
 
-TEST_F(ImClientTest, AfterLogoutTheListWorksButCallsFail) {
+TEST_F(ImClientTest, AfterLogoutNoStoreIsOpenAndCallsFail) {
     auto client = makeClient();
     signIn(*client, "me");
     im::ImTestControls controls(*client);
     controls.injectIncoming("ann", ConversationType::C2C, "", text("hello"));
+    auto ann = client->getConversationByIndex(0);
+    ASSERT_EQ(ann->getUnReadMessageNum(), 1);
     bool loggedOut = false;
     client->logout([&] { loggedOut = true; }, {});
     EXPECT_EQ(client->getLoginUser(), "");
     runUntilIdle();
     EXPECT_TRUE(loggedOut);
 
-    // The conversation list still reads from the last user's store.
-    EXPECT_EQ(order(*client), (std::vector<std::string>{"1:ann"}));
-    auto ann = client->getConversationByIndex(0);
-    EXPECT_EQ(ann->getUnReadMessageNum(), 1);
-    EXPECT_EQ(textsOf(ann->getLastMessages(1)), (std::vector<std::string>{"hello"}));
+    // The signed-out user's store is closed: nothing of it is listed, made or read through an
+    // old handle, as before the first login.
+    EXPECT_EQ(client->currentStorePath(), "");
+    EXPECT_EQ(client->getConversationCount(), 0);
+    EXPECT_EQ(client->getConversationByIndex(0), nullptr);
+    EXPECT_EQ(client->getConversation(ConversationType::C2C, "ann"), nullptr);
+    EXPECT_FALSE(client->deleteConversation(ConversationType::C2C, "ann"));
+    EXPECT_EQ(ann->getUnReadMessageNum(), 0);
+    EXPECT_TRUE(ann->getLastMessages(5).empty());
 
     for (const auto& op : operations()) {
         SCOPED_TRACE(op.name);
         Outcome outcome;
         op.start(*client, outcome);
         runUntilIdle();
-        EXPECT_EQ(outcome.code, ImError::kNotLoggedIn);
+        // Conversation calls go through a detached handle: there is no store to give one.
+        bool conversationCall =
+            std::string(op.name) == "sendMessage" || std::string(op.name) == "getMessages";
+        EXPECT_EQ(outcome.code, conversationCall ? ImError::kDetached : ImError::kNotLoggedIn);
     }
+    int code = 0;
+    EXPECT_FALSE(page(ann, 5, nullptr, &code).has_value());
+    EXPECT_NE(code, 0);
     // Nothing is delivered to a signed-out user.
     EXPECT_FALSE(service->isLoggedIn("me"));
     service->injectIncoming("me", "ann", ConversationType::C2C, "", text("late"));
-    EXPECT_EQ(textsOf(ann->getLastMessages(5)), (std::vector<std::string>{"hello"}));
+
+    // The next account starts from an empty list, also while its login fails.
+    service->scriptLogin("you", 70001);
+    client->login({1, "a", "1", "you", "sig"}, {}, {});
+    runUntilIdle();
+    EXPECT_EQ(client->getConversationCount(), 0);
+    service->scriptLogin("you", 0);
+    signIn(*client, "you");
+    EXPECT_EQ(order(*client), (std::vector<std::string>{}));
+
+    // The signed-out user's messages are kept for the next time they sign in.
+    client->logout();
+    signIn(*client, "me");
+    EXPECT_EQ(order(*client), (std::vector<std::string>{"1:ann"}));
+    EXPECT_EQ(textsOf(client->getConversationByIndex(0)->getLastMessages(5)),
+              (std::vector<std::string>{"hello"}));
 }
 
 TEST_F(ImClientTest, LogoutEndsTheLoginEvenWhenTheServiceFails) {
-    auto client = makeClient();
+    // A service that keeps pushing to the login it was not allowed to end.
+    auto client =
+        std::make_unique<im::ImClient>(std::make_shared<HoldingTransport>(service), dir.path());
     signIn(*client, "me");
     service->failNext("logout", 500, "service down");
     int code = 0;
@@ -292,9 +322,48 @@ TEST_F(ImClientTest, InjectedFailuresAreQueuedPerOperationAndChangeNothing) {
     EXPECT_EQ(other->getLoginUser(), "");
 }
 
+TEST_F(ImClientTest, NothingIsRecordedUnlessRecordingIsOn) {
+    // What a running app's user does (typed texts included) must not pile up in memory.
+    auto quiet = std::make_shared<im::LocalImService>();
+    im::ImClient client(quiet, dir.path());
+    im::ImTestControls controls(client);
+    EXPECT_FALSE(controls.isRecording());
+    EXPECT_FALSE(quiet->isRecording());
+    auto talk = [&](const std::string& line) {
+        client.getConversation(ConversationType::C2C, "ann")
+            ->sendMessage(textMessage(line), {}, {});
+        runUntilIdle();
+    };
+    client.initSdk(1);
+    signIn(client, "me");
+    talk("private words");
+    EXPECT_TRUE(controls.calls().empty());
+    EXPECT_TRUE(quiet->calls().empty());
+
+    controls.setRecording(true);
+    quiet->setRecording(true);
+    talk("recorded");
+    EXPECT_EQ(controls.calls().back(), (im::ImCall{"sendMessage", {"ann", "recorded"}}));
+    EXPECT_EQ(quiet->calls().back().op, "send");
+    controls.setRecording(false);
+    quiet->setRecording(false);
+    size_t kept = controls.calls().size();
+    size_t keptByService = quiet->calls().size();
+    talk("not recorded");
+    EXPECT_EQ(controls.calls().size(), kept);
+    EXPECT_EQ(quiet->calls().size(), keptByService);
+
+    // The test start-over records from the start.
+    im::ImClient& shared = im::ImClient::resetShared(nullptr, dir.path());
+    EXPECT_TRUE(im::ImTestControls(shared).isRecording());
+    EXPECT_TRUE(im::LocalImService::shared()->isRecording());
+    im::ImClient::resetShared(nullptr, dir.path());
+}
+
 TEST_F(ImClientTest, RecordsCallsWithoutTheSignature) {
     auto client = makeClient();
     im::ImTestControls controls(*client);
+    controls.setRecording(true);
     client->initSdk(1400012345);
     signIn(*client, "me");
     client->joinGroup("room-9", "hi", {}, {});

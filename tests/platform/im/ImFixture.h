@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         MainLoopTest::SetUp();
         service = std::make_shared<im::LocalImService>();
+        service->setRecording(true);
     }
 
     std::unique_ptr<im::ImClient> makeClient() {

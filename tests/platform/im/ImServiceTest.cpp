@@ -223,11 +223,60 @@ TEST_F(ImServiceTest, TheBlackListDropsMessagesAndRefusesSends) {
     EXPECT_EQ(sendText(troll, ConversationType::C2C, "me", "sorry"), 0);
     EXPECT_EQ(textsOf(me.listener->all()), (std::vector<std::string>{"sorry"}));
 
-    me.client->deleteBlackList({"nobody"}, {}, [&](int c, const std::string&) { code = c; });
-    me.client->addBlackList({""}, {}, [&](int c, const std::string&) { code = c * 10; });
+    int deleteCode = 0;
+    int addCode = 0;
+    me.client->deleteBlackList({"nobody"}, {}, [&](int c, const std::string&) { deleteCode = c; });
+    me.client->addBlackList({""}, {}, [&](int c, const std::string&) { addCode = c; });
     runUntilIdle();
-    EXPECT_EQ(code, ImError::kInvalidParam * 10);
+    EXPECT_EQ(deleteCode, ImError::kNotFound);
+    EXPECT_EQ(addCode, ImError::kInvalidParam);
     EXPECT_EQ(controls.blackList(), (std::vector<std::string>{"spam"}));
+}
+
+TEST_F(ImServiceTest, TheBlackListHoldsOnEveryDeviceOfTheUser) {
+    auto phone = peer("me");
+    qvtest::TempDir padFolder{"quenvox-im-pad"};
+    auto pad = peer("me", &padFolder);
+    auto troll = peer("troll");
+    join(phone, "room-1");
+    join(troll, "room-1");
+
+    int code = -1;
+    phone.client->addBlackList({"troll"}, [&] { code = 0; }, {});
+    runUntilIdle();
+    ASSERT_EQ(code, 0);
+
+    // The device that did not block the peer gets none of its lines either, and may not write
+    // to it.
+    EXPECT_EQ(sendText(troll, ConversationType::C2C, "me", "private"), 0);
+    EXPECT_EQ(sendText(troll, ConversationType::Group, "room-1", "public"), 0);
+    EXPECT_TRUE(pad.listener->batches.empty());
+    EXPECT_TRUE(phone.listener->batches.empty());
+    EXPECT_EQ(pad.client->getConversationCount(), 0);
+    EXPECT_EQ(sendText(pad, ConversationType::C2C, "troll", "go away"), ImError::kPeerBlocked);
+    EXPECT_TRUE(troll.listener->batches.empty());
+
+    // It reads the same list and keeps a copy of it.
+    std::vector<std::string> listed;
+    pad.client->getBlackList([&](std::vector<std::string> ids) { listed = ids; }, {});
+    runUntilIdle();
+    EXPECT_EQ(listed, (std::vector<std::string>{"troll"}));
+    EXPECT_EQ(im::ImTestControls(*pad.client).blackList(), (std::vector<std::string>{"troll"}));
+
+    // Taking the peer off on one device lets its lines through to both.
+    code = -1;
+    pad.client->deleteBlackList({"troll"}, [&] { code = 0; }, {});
+    runUntilIdle();
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(sendText(troll, ConversationType::C2C, "me", "sorry"), 0);
+    EXPECT_EQ(textsOf(phone.listener->all()), (std::vector<std::string>{"sorry"}));
+    EXPECT_EQ(textsOf(pad.listener->all()), (std::vector<std::string>{"sorry"}));
+    EXPECT_EQ(sendText(phone, ConversationType::C2C, "troll", "ok"), 0);
+    // The phone's copy follows the next time it reads the list.
+    phone.client->getBlackList([&](std::vector<std::string> ids) { listed = ids; }, {});
+    runUntilIdle();
+    EXPECT_TRUE(listed.empty());
+    EXPECT_TRUE(im::ImTestControls(*phone.client).blackList().empty());
 }
 
 TEST_F(ImServiceTest, ASignedOutUserReceivesNothingUntilSigningInAgain) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "ImFixture.h"
 #include "im/ImTestControls.h"
 #include "im/MessageStore.h"
@@ -54,6 +57,45 @@ TEST(MessageStoreTest, OutsideTextIsStoredVerbatim) {
     }
     EXPECT_FALSE(store->isBlocked("peer"));
     EXPECT_EQ(store->conversationCount(), static_cast<int64_t>(std::size(hostile)));
+}
+
+TEST(MessageStoreTest, ReadsLeaveNothingOpenSoTheLogCanBeCheckpointed) {
+    // Every query that returns a row, run between writes the way the client runs them: none of
+    // them may keep a read open once it has returned, or no checkpoint can ever finish and the
+    // write-ahead log grows with every message.
+    qvtest::TempDir dir("quenvox-im-store");
+    const std::string path = dir.file("s.sqlite");
+    auto store = MessageStore::open(path);
+    ASSERT_NE(store, nullptr);
+    store->addBlackList({"troll"});
+    const std::function<void()> reads[] = {
+        [&] { store->findMessage("m0"); },
+        [&] { store->history(ConversationType::C2C, "ann", 20, std::nullopt); },
+        [&] { store->conversationAt(0); },
+        [&] { store->conversationCount(); },
+        [&] { store->findConversation(ConversationType::C2C, "bob"); },
+        [&] { store->isBlocked("troll"); },
+        [&] { store->blackList(); },
+    };
+    int next = 0;
+    for (int batch = 0; batch < 600; ++batch) {
+        std::vector<MessageStore::MessageRow> rows;
+        for (int i = 0; i < 10; ++i) {
+            int n = batch * 10 + i;
+            rows.push_back(row("m" + std::to_string(n), n % 2 ? "ann" : "bob"));
+        }
+        ASSERT_EQ(store->append(rows), 10);
+        for (const auto& read : reads) read();
+        reads[next++ % std::size(reads)]();  // a different read is the last one each time
+    }
+
+    // The automatic checkpoints keep the log near their 1,000-page mark (about 4 MB); with a
+    // read left open it would hold every page written since the store was opened (over 20 MB).
+    const auto wal = std::filesystem::path(path + "-wal");
+    EXPECT_LT(std::filesystem::file_size(wal), 6u * 1024 * 1024);
+    EXPECT_TRUE(store->checkpoint()) << "a read is still open on the store";
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+    EXPECT_EQ(store->history(ConversationType::C2C, "ann", 5000, std::nullopt).size(), 3000u);
 }
 
 class StoreFailureTest : public ImFixture {};

@@ -16,8 +16,45 @@ using push::PushService;
 
 class PushServiceTest : public MainLoopTest {
 protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        service_.setRecording(true);
+    }
+
     PushService service_;
 };
+
+TEST_F(PushServiceTest, NothingIsKeptUnlessRecordingIsOn) {
+    // A running app hands over every payload it receives: none of it may pile up in memory.
+    PushService quiet;
+    EXPECT_FALSE(quiet.isRecording());
+    const foundation::Json payload = {{"pType", "1"}, {"aps", {{"alert", "hi"}}}};
+    auto use = [&] {
+        quiet.start(1, "K");
+        quiet.registerDevice(std::string("0a0b"));
+        quiet.setAccount("7");
+        quiet.handleReceiveNotification(foundation::JsonValue(payload));
+    };
+    use();
+    EXPECT_TRUE(quiet.calls().empty());
+    EXPECT_TRUE(quiet.receivedPayloads().empty());
+    EXPECT_EQ(quiet.account(), "7") << "the service itself works the same";
+    EXPECT_EQ(quiet.deviceToken(), "0a0b");
+
+    quiet.setRecording(true);
+    use();
+    EXPECT_EQ(quiet.callNames(), (std::vector<std::string>{"start", "registerDevice", "setAccount",
+                                                           "handleReceiveNotification"}));
+    EXPECT_EQ(quiet.receivedPayloads().size(), 1u);
+    quiet.setRecording(false);
+    use();
+    EXPECT_EQ(quiet.calls().size(), 4u);
+    EXPECT_EQ(quiet.receivedPayloads().size(), 1u);
+
+    PushService::resetShared();
+    EXPECT_TRUE(PushService::shared().isRecording()) << "the test start-over records";
+    PushService::resetShared();
+}
 
 TEST_F(PushServiceTest, TokenBytesAndTextsNormaliseToLowercaseHexOrAreRefused) {
     struct Case {
