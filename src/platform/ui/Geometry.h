@@ -93,6 +93,22 @@ struct Rect {
         return {s.origin.x + e.left, s.origin.y + e.top, s.size.width - e.left - e.right,
                 s.size.height - e.top - e.bottom};
     }
+    // The smallest rectangle holding the four corners after `map` (a point
+    // transform), as transformed and converted rectangles are reported.
+    template <class F>
+    Rect mappedBoundingBox(F&& map) const {
+        const Rect s = standardized();
+        const Point c[4] = {map(Point{s.minX(), s.minY()}), map(Point{s.maxX(), s.minY()}),
+                            map(Point{s.minX(), s.maxY()}), map(Point{s.maxX(), s.maxY()})};
+        double x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+        for (const auto& q : c) {
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
 };
 
 }  // namespace ui

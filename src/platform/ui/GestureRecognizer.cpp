@@ -1,6 +1,7 @@
 #include "ui/GestureRecognizer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/Touch.h"
 #include "ui/TouchDispatcher.h"
@@ -144,6 +145,14 @@ void GestureRecognizer::reset() {
 void GestureRecognizer::sendActions() {
     auto actions = actions_;
     for (auto& [id, action] : actions) action(*this);
+}
+
+bool GestureRecognizer::anyMovedBeyond(const TouchSet& touches, double distance) {
+    return std::any_of(touches.begin(), touches.end(), [distance](const auto& t) {
+        const Point now = t->locationInWindow();
+        const Point down = t->startLocationInWindow();
+        return std::hypot(now.x - down.x, now.y - down.y) > distance;
+    });
 }
 
 }  // namespace ui

@@ -118,6 +118,8 @@ protected:
     // Back to Possible with no touches; subclasses clear their own state too.
     virtual void reset();
     const std::vector<std::weak_ptr<Touch>>& trackedTouches() const { return touches_; }
+    // True when any of `touches` is farther than `distance` from where it went down.
+    static bool anyMovedBeyond(const TouchSet& touches, double distance);
 
 private:
     void sendActions();

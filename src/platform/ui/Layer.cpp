@@ -52,21 +52,8 @@ void Layer::setSublayerTransform(const Transform3D& t) {
 Rect Layer::frame() const {
     const Rect local{-anchorPoint_.x * bounds_.size.width, -anchorPoint_.y * bounds_.size.height,
                      bounds_.size.width, bounds_.size.height};
-    Rect box = local;
-    if (!transform_.isIdentity()) {
-        const Point corners[4] = {transform_.apply({local.minX(), local.minY()}),
-                                  transform_.apply({local.maxX(), local.minY()}),
-                                  transform_.apply({local.minX(), local.maxY()}),
-                                  transform_.apply({local.maxX(), local.maxY()})};
-        double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-        for (const auto& c : corners) {
-            x0 = std::min(x0, c.x);
-            x1 = std::max(x1, c.x);
-            y0 = std::min(y0, c.y);
-            y1 = std::max(y1, c.y);
-        }
-        box = {x0, y0, x1 - x0, y1 - y0};
-    }
+    const Rect box =
+        transform_.isIdentity() ? local : local.mappedBoundingBox([this](Point p) { return transform_.apply(p); });
     return box.offsetBy(position_.x, position_.y);
 }
 
@@ -232,29 +219,12 @@ Point Layer::convertPointFrom(Point p, const Layer* other) const {
     return p;
 }
 
-namespace {
-template <class F>
-Rect mapRect(const Rect& r, F&& map) {
-    const Rect s = r.standardized();
-    const Point c[4] = {map(Point{s.minX(), s.minY()}), map(Point{s.maxX(), s.minY()}),
-                        map(Point{s.minX(), s.maxY()}), map(Point{s.maxX(), s.maxY()})};
-    double x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
-    for (const auto& q : c) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-}  // namespace
-
 Rect Layer::convertRect(const Rect& r, const Layer* other) const {
-    return mapRect(r, [&](Point p) { return convertPoint(p, other); });
+    return r.mappedBoundingBox([&](Point p) { return convertPoint(p, other); });
 }
 
 Rect Layer::convertRectFrom(const Rect& r, const Layer* other) const {
-    return mapRect(r, [&](Point p) { return convertPointFrom(p, other); });
+    return r.mappedBoundingBox([&](Point p) { return convertPointFrom(p, other); });
 }
 
 // --- animations -------------------------------------------------------------

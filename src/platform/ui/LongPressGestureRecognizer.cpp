@@ -1,9 +1,6 @@
 #include "ui/LongPressGestureRecognizer.h"
 
-#include <cmath>
-
 #include "foundation/RunLoop.h"
-#include "ui/Touch.h"
 
 namespace ui {
 
@@ -25,14 +22,9 @@ void LongPressGestureRecognizer::touchesBegan(const TouchSet&) {
 
 void LongPressGestureRecognizer::touchesMoved(const TouchSet& touches) {
     if (state() == State::Possible) {
-        for (const auto& t : touches) {
-            const Point now = t->locationInWindow();
-            const Point down = t->startLocationInWindow();
-            if (std::hypot(now.x - down.x, now.y - down.y) > allowableMovement_) {
-                cancelTimer();
-                setState(State::Failed);
-                return;
-            }
+        if (anyMovedBeyond(touches, allowableMovement_)) {
+            cancelTimer();
+            setState(State::Failed);
         }
     } else if (state() == State::Began || state() == State::Changed) {
         setState(State::Changed);

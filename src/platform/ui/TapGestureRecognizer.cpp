@@ -1,9 +1,6 @@
 #include "ui/TapGestureRecognizer.h"
 
-#include <cmath>
-
 #include "foundation/RunLoop.h"
-#include "ui/Touch.h"
 
 namespace ui {
 
@@ -23,14 +20,7 @@ void TapGestureRecognizer::touchesBegan(const TouchSet&) {
 }
 
 void TapGestureRecognizer::touchesMoved(const TouchSet& touches) {
-    for (const auto& t : touches) {
-        const Point now = t->locationInWindow();
-        const Point down = t->startLocationInWindow();
-        if (std::hypot(now.x - down.x, now.y - down.y) > kAllowableMovement) {
-            setState(State::Failed);
-            return;
-        }
-    }
+    if (anyMovedBeyond(touches, kAllowableMovement)) setState(State::Failed);
 }
 
 void TapGestureRecognizer::touchesEnded(const TouchSet&) {

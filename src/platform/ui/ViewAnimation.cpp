@@ -100,6 +100,16 @@ void runBlock(Context ctx, const ViewAnimation::Changes& changes, ViewAnimation:
     }
 }
 
+// The context of a block started with these arguments; the curve comes from the options.
+Context blockContext(double duration, double delay, unsigned options) {
+    Context ctx;
+    ctx.duration = duration;
+    ctx.delay = delay;
+    ctx.options = options;
+    ctx.timing = ViewAnimation::timingForOptions(options);
+    return ctx;
+}
+
 }  // namespace
 
 TimingFunction ViewAnimation::timingForOptions(unsigned options) {
@@ -118,31 +128,19 @@ void ViewAnimation::animate(double duration, Changes changes, Completion complet
 
 void ViewAnimation::animate(double duration, double delay, unsigned options, Changes changes,
                             Completion completion) {
-    Context ctx;
-    ctx.duration = duration;
-    ctx.delay = delay;
-    ctx.options = options;
-    ctx.timing = timingForOptions(options);
-    runBlock(ctx, changes, std::move(completion));
+    runBlock(blockContext(duration, delay, options), changes, std::move(completion));
 }
 
 void ViewAnimation::animateWithSpring(double duration, double delay, double damping, double velocity,
                                       unsigned options, Changes changes, Completion completion) {
-    Context ctx;
-    ctx.duration = duration;
-    ctx.delay = delay;
-    ctx.options = options;
-    ctx.timing = timingForOptions(options);
+    Context ctx = blockContext(duration, delay, options);
     ctx.spring = std::make_pair(damping, velocity);
     runBlock(ctx, changes, std::move(completion));
 }
 
 void ViewAnimation::animateKeyframes(double duration, double delay, unsigned options, Changes keyframes,
                                      Completion completion) {
-    Context ctx;
-    ctx.duration = duration;
-    ctx.delay = delay;
-    ctx.options = options;
+    Context ctx = blockContext(duration, delay, options);
     ctx.timing = TimingFunction::linear();
     ctx.keyframes = true;
     runBlock(ctx, keyframes, std::move(completion));
