@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "foundation/FileUtil.h"
 
 namespace {
 
@@ -38,23 +39,20 @@ std::string Golden::directory() {
 ::testing::AssertionResult Golden::matches(const std::string& name, const std::string& actual) {
     const auto path = std::filesystem::path(directory()) / (name + ".txt");
     if (updating()) {
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << actual;
-        if (!out) return ::testing::AssertionFailure() << "cannot write golden file " << path;
+        foundation::FileUtil::createDirectories(path.parent_path().string());
+        if (!foundation::FileUtil::writeFile(path.string(), actual)) {
+            return ::testing::AssertionFailure() << "cannot write golden file " << path;
+        }
         return ::testing::AssertionSuccess() << "updated " << path;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto expected = foundation::FileUtil::readFile(path.string());
+    if (!expected) {
         return ::testing::AssertionFailure() << "missing golden file " << path
                                              << " (run with QV_UPDATE_GOLDEN=1 to create it)\nactual:\n"
                                              << actual;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    const std::string expected = buf.str();
-    if (expected == actual) return ::testing::AssertionSuccess();
+    if (*expected == actual) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "golden " << path << " does not match; "
-                                         << firstDifference(expected, actual) << "\nactual:\n"
+                                         << firstDifference(*expected, actual) << "\nactual:\n"
                                          << actual;
 }

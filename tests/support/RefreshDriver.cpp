@@ -9,10 +9,9 @@ namespace ui::testing {
 
 bool RefreshDriver::pullToRefresh(ScrollView& scroll) {
     // Past the edge the content moves at half the finger's speed: drag four
-    // header heights to pull two past the top.
-    if (!ListDriver::drag(scroll, {0, 4 * RefreshControl::kHeaderHeight}, 0.5, 20)) return false;
-    foundation::RunLoop::main().runUntilIdle();
-    return true;
+    // header heights to pull two past the top. The drag settles the bounce and runs the
+    // posted work.
+    return ListDriver::drag(scroll, {0, 4 * RefreshControl::kHeaderHeight}, 0.5, 20);
 }
 
 void RefreshDriver::scrollFooterIntoView(ScrollView& scroll) {

@@ -37,7 +37,7 @@ std::shared_ptr<AlertPresenter> WidgetFinder::presentedSheet(const Window& windo
 }
 
 std::shared_ptr<AlertController> WidgetFinder::presentedAlertController(const Window& window) {
-    return std::dynamic_pointer_cast<AlertController>(ScreenFinder::presented(window));
+    return ScreenFinder::presentedAs<AlertController>(window);
 }
 
 bool WidgetFinder::fillAlertField(const Window& window, size_t index, const std::string& text) {

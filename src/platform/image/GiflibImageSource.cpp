@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <utility>
+
+#include "foundation/FileUtil.h"
 
 namespace image {
 
@@ -67,10 +67,9 @@ std::unique_ptr<GiflibImageSource> GiflibImageSource::createWithFile(const std::
     constexpr std::string_view kScheme = "file://";
     if (file.compare(0, kScheme.size(), kScheme) == 0) file.erase(0, kScheme.size());
     if (file.empty()) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return createWithData(std::move(bytes), limits, maxFrames);
+    auto bytes = foundation::FileUtil::readFile(file);
+    if (!bytes) return nullptr;
+    return createWithData(std::move(*bytes), limits, maxFrames);
 }
 
 bool GiflibImageSource::scan(const DecodeLimits& limits, std::size_t maxFrames) {
@@ -79,8 +78,7 @@ bool GiflibImageSource::scan(const DecodeLimits& limits, std::size_t maxFrames) 
     if (!gif) return false;
     width_ = gif->SWidth;
     height_ = gif->SHeight;
-    const auto fits = [&](int w, int h) { return limits.allows(w, h); };
-    if (!fits(width_, height_)) return false;
+    if (!limits.allows(width_, height_)) return false;
 
     GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     bool haveControl = false;
@@ -106,7 +104,7 @@ bool GiflibImageSource::scan(const DecodeLimits& limits, std::size_t maxFrames) 
         frame.top = gif->Image.Top;
         frame.width = gif->Image.Width;
         frame.height = gif->Image.Height;
-        if (!fits(frame.width, frame.height)) break;
+        if (!limits.allows(frame.width, frame.height)) break;
         if (!gif->Image.ColorMap && !gif->SColorMap) break;
         // Skip the compressed pixels: they are decoded when the frame is shown.
         int codeSize = 0;

@@ -25,15 +25,21 @@ struct ErrorManager {
 
 void onMessage(j_common_ptr) {}  // warnings stay quiet
 
+// Errors jump back to the caller's setjmp; warnings are dropped.
+jpeg_error_mgr* quietErrors(ErrorManager& err) {
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = onError;
+    err.pub.output_message = onMessage;
+    return &err.pub;
+}
+
 // Everything libjpeg-related lives in plain locals of the functions that
 // setjmp, so longjmp skips no destructor.
 bool decodeInto(std::span<const uint8_t> bytes, const DecodeLimits& limits, int& width, int& height,
                 std::vector<uint8_t>& out) {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = onError;
-    err.pub.output_message = onMessage;
+    cinfo.err = quietErrors(err);
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -73,9 +79,7 @@ bool decodeInto(std::span<const uint8_t> bytes, const DecodeLimits& limits, int&
 bool encodeInto(const Bitmap& bitmap, int quality, unsigned char*& buffer, unsigned long& size) {
     jpeg_compress_struct cinfo;
     ErrorManager err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = onError;
-    err.pub.output_message = onMessage;
+    cinfo.err = quietErrors(err);
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         return false;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/RunLoop.h"
+#include "foundation/Text.h"
 
 namespace net {
 
@@ -38,16 +39,8 @@ std::string clean(std::string_view text, bool isName) {
 }
 
 bool hasHttpScheme(std::string_view url) {
-    auto startsWith = [&](std::string_view prefix) {
-        if (url.size() < prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            const char c = url[i];
-            if (((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c) != prefix[i])
-                return false;
-        }
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
+    const std::string head = foundation::Text::asciiLower(url.substr(0, 8));
+    return head.starts_with("http://") || head.starts_with("https://");
 }
 
 HttpError errorFor(CURLcode code, const char* buffer) {

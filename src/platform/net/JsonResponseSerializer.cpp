@@ -63,10 +63,6 @@ bool JsonResponseSerializer::isAcceptableContentType(std::string_view contentTyp
     return type == "application/json" || type == "text/json" || type == "text/javascript";
 }
 
-nlohmann::json JsonResponseSerializer::removingNullKeys(const nlohmann::json& value) {
-    return foundation::removingNullKeys(value);
-}
-
 JsonResponseSerializer::Result JsonResponseSerializer::parse(const HttpResponse& response) const {
     Result result;
     result.status = response.statusCode;
@@ -101,8 +97,8 @@ JsonResponseSerializer::Result JsonResponseSerializer::parse(const HttpResponse&
         return result;
     }
     result.ok = true;
-    result.json = std::make_shared<const nlohmann::json>(removesNullKeys_ ? foundation::removingNullKeys(std::move(parsed))
-                                                                          : std::move(parsed));
+    if (removesNullKeys_) parsed = foundation::removingNullKeys(std::move(parsed));
+    result.json = std::make_shared<const nlohmann::json>(std::move(parsed));
     return result;
 }
 

@@ -41,8 +41,6 @@ public:
     static bool isAcceptableStatus(int status) { return status >= 200 && status <= 299; }
     // Takes a whole Content-Type value, parameters allowed.
     static bool isAcceptableContentType(std::string_view contentType);
-    // Copy of `value` without null-valued keys at any depth.
-    static nlohmann::json removingNullKeys(const nlohmann::json& value);
 
 private:
     bool removesNullKeys_ = true;

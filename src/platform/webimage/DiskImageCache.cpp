@@ -3,10 +3,10 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
+#include "foundation/FileUtil.h"
 #include "webimage/Sha256.h"
 
 namespace fs = std::filesystem;
@@ -21,16 +21,9 @@ std::string DiskImageCache::fileNameFor(const std::string& url) {
 
 std::optional<std::string> DiskImageCache::read(const std::string& url) const {
     if (directory_.empty()) return std::nullopt;
-    std::ifstream in(fs::path(directory_) / fileNameFor(url), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return std::nullopt;
+    auto bytes = foundation::FileUtil::readFile((fs::path(directory_) / fileNameFor(url)).string());
+    if (!bytes || bytes->empty()) return std::nullopt;
     return bytes;
-}
-
-bool DiskImageCache::write(const std::string& url, const std::string& bytes) const {
-    auto staged = stage(url, bytes);
-    return staged && commit(*staged, url);
 }
 
 std::optional<std::string> DiskImageCache::stage(const std::string& url, const std::string& bytes) const {
@@ -79,12 +72,7 @@ std::uint64_t DiskImageCache::totalSize() const {
 }
 
 void DiskImageCache::clear() const {
-    std::error_code ec;
-    if (directory_.empty() || !fs::is_directory(directory_, ec)) return;
-    for (const auto& entry : fs::directory_iterator(directory_, ec)) {
-        std::error_code entryError;
-        fs::remove_all(entry.path(), entryError);
-    }
+    foundation::FileUtil::removeContents(directory_);
 }
 
 }  // namespace webimage

@@ -19,13 +19,11 @@ public:
     static std::string fileNameFor(const std::string& url);
 
     std::optional<std::string> read(const std::string& url) const;
-    // Writes through a temporary file and a rename, so a reader never sees
-    // half a file. False when it could not be written.
-    bool write(const std::string& url, const std::string& bytes) const;
-    // The two halves of write(), for callers that must not hold a lock while the bytes go to
-    // disk: stage() writes a temporary file of its own (none when it could not be written);
-    // commit() renames it into place under `url`'s name (false, and the file removed, when
-    // it cannot); discard() removes it.
+    // Writing goes through a temporary file and a rename, so a reader never sees half a file,
+    // in two steps so a caller need not hold a lock while the bytes go to disk: stage() writes
+    // a temporary file of its own (none when it could not be written); commit() renames it
+    // into place under `url`'s name (false, and the file removed, when it cannot); discard()
+    // removes it.
     std::optional<std::string> stage(const std::string& url, const std::string& bytes) const;
     bool commit(const std::string& staged, const std::string& url) const;
     void discard(const std::string& staged) const;

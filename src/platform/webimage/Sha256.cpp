@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "foundation/Text.h"
+
 namespace webimage {
 
 namespace {
@@ -68,13 +70,9 @@ std::array<std::uint8_t, 32> Sha256::digest(std::string_view data) {
 }
 
 std::string Sha256::hex(std::string_view data) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (std::uint8_t b : digest(data)) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 15]);
-    }
-    return out;
+    const auto bytes = digest(data);
+    return foundation::Text::hexPairs(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace webimage

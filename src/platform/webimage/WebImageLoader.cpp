@@ -1,14 +1,14 @@
 #include "webimage/WebImageLoader.h"
 
-#include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "foundation/GlobalQueue.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Text.h"
 #include "image/GiflibImageSource.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -19,13 +19,6 @@ namespace webimage {
 namespace {
 
 constexpr unsigned kImageViewSlot = ~0u;
-
-std::string lowerPrefix(const std::string& s, std::size_t n) {
-    std::string out = s.substr(0, n);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 }  // namespace
 
@@ -98,9 +91,10 @@ WebImageLoader::~WebImageLoader() {
 }
 
 bool WebImageLoader::isFetchableUrl(const std::string& url) {
-    const std::string http = "http://", https = "https://";
-    if (lowerPrefix(url, https.size()) == https) return url.size() > https.size();
-    if (lowerPrefix(url, http.size()) == http) return url.size() > http.size();
+    const std::string head = foundation::Text::asciiLower(std::string_view(url).substr(0, 8));
+    for (std::string_view scheme : {"https://", "http://"}) {
+        if (head.starts_with(scheme)) return url.size() > scheme.size();
+    }
     return false;
 }
 
