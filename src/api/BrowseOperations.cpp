@@ -29,8 +29,7 @@ template <class T>
 Task BrowseOperations::pagedList(const char* path, std::int64_t page,
                                  std::function<void(const Task&, const std::vector<T>&, bool)> success,
                                  FailureBlock failure) {
-    OrderedJson params = OrderedJson::object();
-    WebClient::addPageParameter(params, page);
+    const OrderedJson params = R::pageParameters(page);
     return client().requestBody(path, &params, R::msg(failure, R::page<T>(std::move(success))),
                                 R::transportFailure(failure));
 }
@@ -40,10 +39,7 @@ Task BrowseOperations::getChannels(
     FailureBlock failure) {
     return client().requestBody(
         "/open/homeChannels", nullptr,
-        R::msg(failure,
-               [success](const Task& task, const ResponseContainerModel& reply) {
-                   R::call(success, task, R::dataListAs<browse::ChannelRequestModel>(reply));
-               }),
+        R::msg(failure, R::list<browse::ChannelRequestModel>(std::move(success))),
         R::transportFailure(failure));
 }
 
@@ -91,14 +87,10 @@ Task BrowseOperations::getDiscoverBanner(
     const std::optional<std::string>& bType,
     std::function<void(const Task&, const std::vector<browse::DiscoverBanner>&)> success,
     FailureBlock failure) {
-    OrderedJson params = OrderedJson::object();
-    if (bType) params["bType"] = *bType;
+    const OrderedJson params = R::texts({{"bType", bType}});
     return client().requestBody(
         "/confined/getDiscoverBanner", &params,
-        R::msg(failure,
-               [success](const Task& task, const ResponseContainerModel& reply) {
-                   R::call(success, task, R::dataListAs<browse::DiscoverBanner>(reply));
-               }),
+        R::msg(failure, R::list<browse::DiscoverBanner>(std::move(success))),
         R::transportFailure(failure));
 }
 

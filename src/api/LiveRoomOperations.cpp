@@ -28,11 +28,8 @@ namespace {
 using foundation::OrderedJson;
 using R = OperationRules;
 
-
 OrderedJson roomIdParameters(const std::optional<std::string>& roomId) {
-    OrderedJson params = OrderedJson::object();
-    R::addTexts(params, {{"roomId", roomId}});
-    return params;
+    return R::texts({{"roomId", roomId}});
 }
 
 }  // namespace
@@ -260,8 +257,7 @@ Task LiveRoomOperations::roomSet(const live::RoomSetInfo& settings, std::functio
 Task LiveRoomOperations::forbid(const Text& groupId, const Text& userId,
                                 std::function<void(const std::optional<live::RoomSetInfo>&)> success,
                                 FailureBlock failure) {
-    OrderedJson params = OrderedJson::object();
-    R::addTexts(params, {{"groupId", groupId}, {"userId", userId}});
+    const OrderedJson params = R::texts({{"groupId", groupId}, {"userId", userId}});
     return client().requestBody(
         "/confined/forbid", &params,
         R::fixed(kFetchFailedText, failure,
@@ -323,8 +319,7 @@ Task LiveRoomOperations::getUserCharmRank(
     std::int64_t page, const Text& targetUserId,
     std::function<void(const std::vector<browse::CharmUser>&, bool)> success,
     FailureBlock failure) {
-    OrderedJson params = OrderedJson::object();
-    WebClient::addPageParameter(params, page);
+    OrderedJson params = R::pageParameters(page);
     R::addTexts(params, {{"targetUserId", targetUserId}});
     return client().requestBody(
         "/confined/getUserCharmRank", &params,

@@ -70,8 +70,7 @@ Task ProfileOperations::getOtherUserBaseInfo(
     const std::optional<std::string>& targetId,
     std::function<void(const Task&, const std::optional<shell::UserBaseInfo>&)> success,
     FailureBlock failure) {
-    OrderedJson params = OrderedJson::object();
-    if (targetId) params["targetId"] = *targetId;
+    const OrderedJson params = Rules::texts({{"targetId", targetId}});
     return client().requestBody(
         "/confined/getSimpleUserData", &params,
         Rules::always(Rules::record<shell::UserBaseInfo>(std::move(success))),
@@ -110,9 +109,7 @@ Task ProfileOperations::changeLiveStartStatus(
     const OrderedJson params = parameterDictionary(request);
     return client().requestBody(
         "/confined/changeLiveStartStatus", &params,
-        Rules::flag([success](const Task& task, const ResponseContainerModel&, bool flag) {
-            Rules::call(success, task, flag);
-        }),
+        Rules::flag(Rules::passFlag(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -182,9 +179,7 @@ Task ProfileOperations::submitFeedback(const profile::SubmitFeedbackRequestModel
     const OrderedJson params = parameterDictionary(request);
     return client().requestBody(
         "/confined/feedback", &params,
-        Rules::flag([success](const Task& task, const ResponseContainerModel&, bool flag) {
-            Rules::call(success, task, flag);
-        }),
+        Rules::flag(Rules::passFlag(std::move(success))),
         Rules::transportFailure(failure));
 }
 

@@ -300,11 +300,7 @@ Task TaskOperations::getJobHall(
     FailureBlock failure) {
     return client().requestBody(
         "/confined/getJobHall", nullptr,
-        Rules::msg(failure,
-                   [success](const Task& task, const ResponseContainerModel& reply) {
-                       Rules::call(success, task,
-                                   Rules::dataListAs<tasks::JobHallResponseModel>(reply));
-                   }),
+        Rules::msg(failure, Rules::list<tasks::JobHallResponseModel>(std::move(success))),
         Rules::transportFailure(failure));
 }
 

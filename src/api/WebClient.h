@@ -27,6 +27,7 @@
 #include "api/ApiTypes.h"
 #include "api/BrowseOperations.h"
 #include "api/LiveRoomOperations.h"
+#include "api/PagedRequest.h"
 #include "api/ProfileOperations.h"
 #include "api/QiniuTokenModel.h"
 #include "api/TaskOperations.h"
@@ -62,8 +63,8 @@ public:
     using UploadSuccessBlock = std::function<void(const std::string& address)>;
     using TokenSuccessBlock = std::function<void(const Task&, const QiniuTokenModel&)>;
 
-    // The page size that addPageParameter sends.
-    static constexpr std::int64_t kPageSize = 20;
+    // The page size that addPageParameter sends: the same as a paged request model's.
+    static constexpr std::int64_t kPageSize = PagedRequest::kPageSize;
     // The alphabet of the random part of object keys.
     static constexpr const char* kKeyAlphabet =
         "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
