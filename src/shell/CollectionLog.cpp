@@ -16,16 +16,15 @@ std::string withoutLastComma(std::string text) {
 template <class J>
 std::string describeValue(const J& value) {
     if (value.is_array()) {
-        std::string text = "[\n";
-        for (const auto& element : value) text += describeValue(element) + ",\n";
-        return withoutLastComma(text + "]");
+        std::vector<std::string> items;
+        for (const auto& element : value) items.push_back(describeValue(element));
+        return CollectionLog::describeArray(items);
     }
     if (value.is_object()) {
-        std::string text = "{\n";
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            text += "\t" + it.key() + " = " + describeValue(it.value()) + ",\n";
-        }
-        return withoutLastComma(text + "}");
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (auto it = value.begin(); it != value.end(); ++it)
+            entries.emplace_back(it.key(), describeValue(it.value()));
+        return CollectionLog::describeDictionary(entries);
     }
     if (value.is_null()) return "<null>";
     return foundation::coerceText(value).value_or("");

@@ -10,10 +10,6 @@ namespace shell {
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 int hexDigit(char32_t c) {
     if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
     if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A') + 10;
@@ -37,8 +33,8 @@ ui::Color ColorHex::hexStringToColor(std::string_view text) {
     const ui::Color black = ui::Color::black();
     std::string s = foundation::Text::asciiUpper(foundation::Text::trim(text));
     if (foundation::Utf16::length(s) < 6) return black;
-    if (startsWith(s, "0X")) s.erase(0, 2);
-    if (startsWith(s, "#")) s.erase(0, 1);
+    if (s.starts_with("0X")) s.erase(0, 2);
+    if (s.starts_with("#")) s.erase(0, 1);
     if (foundation::Utf16::length(s) != 6) return black;
 
     // Six UTF-16 units that are not all ASCII cannot hold three valid pairs; reading them as

@@ -75,9 +75,6 @@ void QVAPPSingleton::load() {
         setCurrentLoginUserInfo(foundation::ModelMapper::fromJson<UserInfo>(*stored));
     }
     setCurrentVersion(CacheHelper::getStringForKey(kCurrentVersionKey));
-    auto ticket = CacheHelper::getStringForKey(kUserTicketCacheKey);
-    std::lock_guard<std::mutex> lock(sessionMutex_);
-    currentTicket_ = std::move(ticket);
 }
 
 QVAPPSingleton::Session QVAPPSingleton::session() const {

@@ -102,7 +102,7 @@ bool StringUtil::validatePSW(TextArg text) {
 
 bool StringUtil::validateIdentity(TextArg text) {
     if (!text || text->empty()) return false;
-    return matchesWithoutSpaces(text, "^(\\d{14}|\\d{17})(\\d|[xX])$");
+    return matchesWithoutSpaces(text, kIdentityPattern);
 }
 
 bool StringUtil::checkTheAmount(TextArg text) {
@@ -150,7 +150,7 @@ bool StringUtil::validateNickNameLimit(TextArg text) {
 }
 
 bool StringUtil::canBeNickName(TextArg text) {
-    return matchesWithoutSpaces(text, "^[a-zA-Z0-9一-龥]+$");
+    return matchesWithoutSpaces(text, kNickNamePattern);
 }
 
 bool StringUtil::isBlank(TextArg text) {

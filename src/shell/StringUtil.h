@@ -23,6 +23,11 @@ class StringUtil {
 public:
     using TextArg = std::optional<std::string_view>;
 
+    // The identity-number and nickname patterns, shared with ToolMethod's checks (which match
+    // the text as it is, without removing spaces).
+    static constexpr std::string_view kIdentityPattern = "^(\\d{14}|\\d{17})(\\d|[xX])$";
+    static constexpr std::string_view kNickNamePattern = "^[a-zA-Z0-9一-龥]+$";
+
     StringUtil() = delete;
 
     // True for no text and for a text that is empty once its spaces are removed (a text holding

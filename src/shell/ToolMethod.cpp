@@ -6,6 +6,8 @@
 #include "foundation/Regex.h"
 #include "foundation/Settings.h"
 #include "foundation/Utf16.h"
+#include "shell/StringUtil.h"
+#include "shell/ViewFrameChange.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
@@ -57,8 +59,6 @@ const std::array<DeviceModel, 28> kDeviceModels = {{
     {{"iPad4,4", "iPad4,5", "iPad4,6"}, "iPad Mini 2G"},
     {{"i386", "x86_64"}, "iPhone Simulator"},
 }};
-
-constexpr std::string_view kIdentityPattern = "^(\\d{14}|\\d{17})(\\d|[xX])$";
 
 }  // namespace
 
@@ -173,18 +173,12 @@ void ToolMethod::settingNavbarTitle(const std::shared_ptr<ui::ViewController>& c
 
 std::shared_ptr<ui::ViewController> ToolMethod::getSuperviewController(
     const std::shared_ptr<ui::View>& view) {
-    if (!view) return nullptr;
-    for (auto next = view->superview(); next; next = next->superview()) {
-        if (auto controller =
-                std::dynamic_pointer_cast<ui::ViewController>(next->nextResponder())) {
-            return controller;
-        }
-    }
-    return nullptr;
+    return view ? ViewFrameChange::belongViewController(*view) : nullptr;
 }
 
 bool ToolMethod::isidCardNumber(std::optional<std::string_view> text) {
-    return text && !text->empty() && foundation::Regex::fullMatch(kIdentityPattern, *text);
+    return text && !text->empty() &&
+           foundation::Regex::fullMatch(StringUtil::kIdentityPattern, *text);
 }
 
 bool ToolMethod::isPassMount(std::optional<std::string_view> text) {
@@ -192,7 +186,7 @@ bool ToolMethod::isPassMount(std::optional<std::string_view> text) {
 }
 
 bool ToolMethod::checkNickNameText(std::optional<std::string_view> text) {
-    return text && foundation::Regex::fullMatch("^[一-龥a-zA-Z0-9]+$", *text);
+    return text && foundation::Regex::fullMatch(StringUtil::kNickNamePattern, *text);
 }
 
 }  // namespace shell

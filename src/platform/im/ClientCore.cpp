@@ -126,14 +126,18 @@ std::shared_ptr<Conversation> ClientCore::handle(ConversationType type,
     return std::make_shared<Conversation>(weak_from_this(), generation, type, receiver);
 }
 
+void ClientCore::applyRow(Message& msg, const MessageStore::MessageRow& row) {
+    msg.setMsgId(row.msgId);
+    msg.setSender(row.sender);
+    msg.setTimestamp(row.time);
+    msg.setSelf(row.self);
+    msg.setSeq(row.seq);
+    msg.setConversation(handle(row.type, row.receiver));
+}
+
 std::shared_ptr<Message> ClientCore::toMessage(const MessageStore::MessageRow& row) {
     auto msg = std::make_shared<Message>();
-    msg->setMsgId(row.msgId);
-    msg->setSender(row.sender);
-    msg->setTimestamp(row.time);
-    msg->setSelf(row.self);
-    msg->setSeq(row.seq);
-    msg->setConversation(handle(row.type, row.receiver));
+    applyRow(*msg, row);
     for (auto& elem : ElemCodec::decode(row.elemsJson)) msg->addElem(std::move(elem));
     return msg;
 }
@@ -151,18 +155,23 @@ std::vector<std::string> ClientCore::ingest(const std::vector<ImEnvelope>& batch
                                                 env.elemsJson});
     }
     if (store->append(rows) <= 0) return ids;
-    std::vector<std::shared_ptr<Message>> msgs;
-    for (const auto& row : rows) {
-        if (row.seq == 0) continue;  // a repeated delivery
-        ids.push_back(row.msgId);
-        msgs.push_back(toMessage(row));
-    }
+    std::erase_if(rows, [](const MessageStore::MessageRow& row) {
+        return row.seq == 0;  // a repeated delivery
+    });
+    for (const auto& row : rows) ids.push_back(row.msgId);
     std::weak_ptr<ClientCore> weak = weak_from_this();
-    post("onNewMessage", [weak, number = loginNumber, msgs] {
+    post("onNewMessage", [weak, number = loginNumber, rows = std::move(rows)] {
         auto self = weak.lock();
         // Signed out (or in as someone else) since: the batch is not for whoever is there now.
+        // The store generation cannot have moved without the login number moving too, so the
+        // handles made here are the ones the batch was stored under.
         if (!self || self->loginNumber != number) return;
-        if (auto listener = self->messageListener.lock()) listener->onNewMessage(msgs);
+        auto listener = self->messageListener.lock();
+        if (!listener) return;
+        std::vector<std::shared_ptr<Message>> msgs;
+        msgs.reserve(rows.size());
+        for (const auto& row : rows) msgs.push_back(self->toMessage(row));
+        listener->onNewMessage(msgs);
     });
     return ids;
 }
@@ -296,12 +305,7 @@ void ClientCore::sendMessage(uint64_t gen, ConversationType type, const std::str
                 return self->postFail(op, fail, ImError::kStoreFailure,
                                       "the sent message was not stored");
             }
-            msg->setMsgId(row.msgId);
-            msg->setSender(row.sender);
-            msg->setTimestamp(row.time);
-            msg->setSelf(true);
-            msg->setSeq(row.seq);
-            msg->setConversation(self->handle(row.type, row.receiver));
+            self->applyRow(*msg, row);
             self->postOk(op, ok);
         });
 }

@@ -76,9 +76,12 @@ public:
 
     std::shared_ptr<Conversation> handle(ConversationType type, const std::string& receiver);
     std::shared_ptr<Message> toMessage(const MessageStore::MessageRow& row);
+    // Gives msg the stored row's identity: id, sender, time, own flag, seq and conversation.
+    void applyRow(Message& msg, const MessageStore::MessageRow& row);
     // Stores the envelopes and posts the listener with what was stored (the listener is skipped
-    // when the login has ended by then). Returns the stored messages' ids. The service has
-    // already left out blocked senders.
+    // when the login has ended by then). The messages are built only when a listener is there
+    // to take them. Returns the stored messages' ids. The service has already left out blocked
+    // senders.
     std::vector<std::string> ingest(const std::vector<ImEnvelope>& batch);
     // The store when it is still the one of `generation`.
     MessageStore* storeFor(uint64_t generation) const;

@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Text.h"
 #include "im/ClientCore.h"
 #include "im/ConnectionListener.h"
 #include "im/Conversation.h"
@@ -52,13 +53,7 @@ ImClient& ImClient::resetShared(std::shared_ptr<ImTransport> transport, std::str
 std::string ImClient::storePath(const std::string& dataDir, const std::string& identifier) {
     // The identifier comes from outside: hex-encoding it keeps every byte out of the path's
     // syntax and keeps distinct identifiers in distinct files.
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string name = "u";
-    for (unsigned char c : identifier) {
-        name += kHex[c >> 4];
-        name += kHex[c & 0xF];
-    }
-    return dataDir + "/im/" + name + ".sqlite";
+    return dataDir + "/im/u" + foundation::Text::hexPairs(identifier) + ".sqlite";
 }
 
 std::string ImClient::currentStorePath() const {

@@ -330,10 +330,9 @@ const std::string& MessageStore::path() const {
     return impl_->path;
 }
 
-std::optional<MessageStore::ConversationRow> MessageStore::ensureConversation(
-    ConversationType type, const std::string& receiver, double now) {
-    if (impl_->ensure(type, receiver, now) == 0) return std::nullopt;
-    return findConversation(type, receiver);
+bool MessageStore::ensureConversation(ConversationType type, const std::string& receiver,
+                                      double now) {
+    return impl_->ensure(type, receiver, now) != 0;
 }
 
 std::optional<MessageStore::ConversationRow> MessageStore::findConversation(

@@ -51,9 +51,9 @@ public:
 
     const std::string& path() const;
 
-    // The conversation, created at the front when absent; a deleted one is revived at the front.
-    std::optional<ConversationRow> ensureConversation(ConversationType type,
-                                                      const std::string& receiver, double now);
+    // Makes sure the conversation is listed: created at the front when absent, a deleted one
+    // revived at the front. False when the store could not write it.
+    bool ensureConversation(ConversationType type, const std::string& receiver, double now);
     std::optional<ConversationRow> findConversation(ConversationType type,
                                                     const std::string& receiver) const;
     // Listed (not deleted) conversations, front first.

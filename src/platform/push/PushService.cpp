@@ -1,10 +1,10 @@
 #include "push/PushService.h"
 
-#include <cctype>
 #include <memory>
 #include <utility>
 
 #include "foundation/RunLoop.h"
+#include "foundation/Text.h"
 
 namespace push {
 
@@ -59,14 +59,8 @@ void PushService::scheduleReregistration() {
 }
 
 std::string PushService::hexText(const std::vector<std::uint8_t>& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (auto b : bytes) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 0x0f]);
-    }
-    return out;
+    return foundation::Text::hexPairs(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::string PushService::registerDevice(const std::vector<std::uint8_t>& token) {
@@ -81,25 +75,18 @@ std::string PushService::registerDevice(const std::vector<std::uint8_t>& token) 
 }
 
 std::string PushService::registerDevice(std::string_view tokenText) {
-    std::string text;
-    text.reserve(tokenText.size());
-    bool valid = true;
+    // The printed form of the token bytes: hex pairs, possibly in "<...>" and grouped by spaces.
+    std::string digits;
+    digits.reserve(tokenText.size());
     for (char c : tokenText) {
-        if (c == '<' || c == '>' || c == ' ') continue;
-        const auto u = static_cast<unsigned char>(c);
-        if (!std::isxdigit(u)) {
-            valid = false;
-            break;
-        }
-        text.push_back(static_cast<char>(std::tolower(u)));
+        if (c != '<' && c != '>' && c != ' ') digits.push_back(c);
     }
-    if (!valid || text.empty() || text.size() % 2 != 0) {
+    const auto bytes = foundation::Text::fromHexPairs(digits);
+    if (!bytes) {
         record("registerDevice", "");
         return {};
     }
-    deviceToken_ = text;
-    record("registerDevice", text);
-    return text;
+    return registerDevice(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
 }
 
 void PushService::setAccount(const std::string& userId) {
