@@ -40,6 +40,19 @@ constexpr DefaultEntry kDefaults[] = {
     {"social.weibo.appKey", "0000000000"},
     {"social.weibo.secret", ""},
     {"social.weibo.redirectUri", ""},
+    {"social.appKey", ""},    // the share service's application key
+    {"social.shareUrl", ""},  // the share service's web page, handed to WeChat and QQ
+    // Whether each platform's app counts as installed on this device.
+    {"social.wechat.installed", "1"},
+    {"social.qq.installed", "1"},
+    {"social.weibo.installed", "1"},
+    // The profile the social kit's authorisation screen offers in the running app.
+    {"social.demo.openId", "quenvox-demo-open-id"},
+    {"social.demo.unionId", "quenvox-demo-union-id"},
+    {"social.demo.userId", "quenvox-demo"},
+    {"social.demo.name", "Quenvox体验用户"},
+    {"social.demo.avatar", ""},
+    {"social.demo.gender", "m"},
     {"push.accessId", "2200000000"},
     {"push.accessKey", ""},
     {"storage.domain", "http://127.0.0.1:8081"},

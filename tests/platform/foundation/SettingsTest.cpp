@@ -107,7 +107,7 @@ TEST(SettingsTest, CompiledDefaults) {
     EXPECT_EQ(settings.get("no.such.key"), "");
     const std::string resources = Settings::defaultValue("resources.dir");
     EXPECT_TRUE(resources == "resources" || resources.ends_with("/resources")) << resources;
-    EXPECT_EQ(Settings::knownKeys().size(), 28u);
+    EXPECT_EQ(Settings::knownKeys().size(), 39u);
 }
 
 TEST(SettingsTest, EnvironmentNames) {
