@@ -40,9 +40,14 @@ std::string Bundle::buildVersion() const {
     return Settings::shared().get("bundle.version");
 }
 
+std::string Bundle::identifier() const {
+    return Settings::shared().get("bundle.identifier");
+}
+
 std::optional<std::string> Bundle::infoValue(std::string_view key) const {
     if (key == "CFBundleShortVersionString") return shortVersion();
     if (key == "CFBundleVersion") return buildVersion();
+    if (key == "CFBundleIdentifier") return identifier();
     return std::nullopt;
 }
 

@@ -12,7 +12,8 @@ namespace foundation {
 // Versions come from the settings "bundle.shortVersion" (the "CFBundleShortVersionString",
 // e.g. "1.0.0", shown to users and sent to the server) and "bundle.version" (the
 // "CFBundleVersion" build number, used to decide whether the first-run guide was seen).
-// They are two distinct values.
+// They are two distinct values. The identifier ("CFBundleIdentifier") is the setting
+// "bundle.identifier"; the store's receipts name it.
 //
 // Resources are looked up under a root folder: the setting "resources.dir", or the folder given
 // to setResourceRoot() (tests). Names are plain file names: anything that could leave the root
@@ -23,7 +24,9 @@ public:
 
     std::string shortVersion() const;
     std::string buildVersion() const;
-    // "CFBundleShortVersionString" and "CFBundleVersion"; nullopt for any other key.
+    std::string identifier() const;
+    // "CFBundleShortVersionString", "CFBundleVersion" and "CFBundleIdentifier"; nullopt for any
+    // other key.
     std::optional<std::string> infoValue(std::string_view key) const;
 
     std::string resourceRoot() const;

@@ -70,6 +70,8 @@ constexpr DefaultEntry kDefaults[] = {
     {"device.machine", "x86_64"},
     {"bundle.version", "1"},
     {"bundle.shortVersion", "1.0.0"},
+    {"bundle.identifier", "net.quenvox.live"},  // named by the application receipt
+    {"store.receiptKey", "quenvox-local-store-receipt-key"},  // signs the local store's receipts
 };
 
 const DefaultEntry* findDefault(const std::string& key) {

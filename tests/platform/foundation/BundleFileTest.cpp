@@ -36,14 +36,17 @@ protected:
 
 }  // namespace
 
-TEST_F(BundleTest, VersionsAreTwoDistinctSettings) {
+TEST_F(BundleTest, VersionsAndTheIdentifierAreSettings) {
     Settings::shared().set("bundle.shortVersion", "2.3.1");
     Settings::shared().set("bundle.version", "231");
+    Settings::shared().set("bundle.identifier", "org.example.other");
     Bundle& bundle = Bundle::main();
     EXPECT_EQ(bundle.shortVersion(), "2.3.1");
     EXPECT_EQ(bundle.buildVersion(), "231");
     EXPECT_EQ(bundle.infoValue("CFBundleShortVersionString"), "2.3.1");
     EXPECT_EQ(bundle.infoValue("CFBundleVersion"), "231");
+    EXPECT_EQ(bundle.identifier(), "org.example.other");
+    EXPECT_EQ(bundle.infoValue("CFBundleIdentifier"), "org.example.other");
     EXPECT_EQ(bundle.infoValue("CFBundleName"), std::nullopt);
 }
 

@@ -99,6 +99,7 @@ TEST(SettingsTest, CompiledDefaults) {
         {"device.machine", "x86_64"},
         {"bundle.version", "1"},
         {"bundle.shortVersion", "1.0.0"},
+        {"bundle.identifier", "net.quenvox.live"},
     };
     for (const auto& [key, value] : expected) {
         EnvScope clear(Settings::environmentName(key), std::nullopt);
@@ -107,7 +108,7 @@ TEST(SettingsTest, CompiledDefaults) {
     EXPECT_EQ(settings.get("no.such.key"), "");
     const std::string resources = Settings::defaultValue("resources.dir");
     EXPECT_TRUE(resources == "resources" || resources.ends_with("/resources")) << resources;
-    EXPECT_EQ(Settings::knownKeys().size(), 39u);
+    EXPECT_EQ(Settings::knownKeys().size(), 41u);
 }
 
 TEST(SettingsTest, EnvironmentNames) {
