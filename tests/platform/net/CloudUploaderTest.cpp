@@ -110,6 +110,9 @@ TEST_F(CloudUploaderTest, RefusedOrUnreadableRepliesAreFailures) {
         {"not json", {.garbage = true}, 200, false, "The upload reply could not be read."},
         {"json but no object", FixtureServer::Reply::json("[1]"), 200, true,
          "The upload reply could not be read."},
+        {"nested past the parser's limit",
+         FixtureServer::Reply::json(std::string(100000, '[') + std::string(100000, ']')), 200,
+         false, "The upload reply could not be read."},
         {"dropped", {.dropConnection = true}, 0, false, "The network connection was lost."},
     };
     for (const auto& c : cases) {
