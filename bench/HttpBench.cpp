@@ -1,11 +1,13 @@
-// Round trip of one small JSON POST on a single client against the loopback
-// fixture server, completion included (delivered through the main run loop).
+// Round trip of one list request on the raw HTTP client against the loopback fixture server: the
+// headers and body a page request carries, a 20-room page in reply, completion included
+// (delivered through the main run loop). The reply stays bytes; WebClientBench adds the rest.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "PageReply.h"
 #include "foundation/RunLoop.h"
 #include "net/HttpResponse.h"
 #include "net/HttpSessionClient.h"
@@ -16,26 +18,35 @@ namespace {
 
 void BM_HttpSequentialPost(benchmark::State& state) {
     testsupport::FixtureServer server;
-    server.reply("/quenvox-web/open/ping",
-                 testsupport::FixtureServer::Reply::json(
-                     R"({"success":true,"code":0,"msg":"ok","data":{"n":1}})"));
+    const std::string reply = qvbench::pageReplyBody();
+    server.reply("/quenvox-web/open/getHotestLive", testsupport::FixtureServer::Reply{
+                                                        .body = reply,
+                                                        .contentType = "application/json;charset=UTF-8",
+                                                    });
     net::HttpSessionClient client;
-    const std::string url = server.url("/quenvox-web/open/ping");
-    const net::HttpHeaders headers{
-        {"Content-Type", "application/json"}, {"deviceType", "1"}, {"version", "1.0"}};
+    const std::string url = server.url("/quenvox-web/open/getHotestLive");
+    const net::HttpHeaders headers{{"Content-Type", "application/json"},
+                                   {"deviceToken", ""},
+                                   {"deviceType", "1"},
+                                   {"version", "1.0.0"},
+                                   {"userId", "100001"},
+                                   {"ticket", "ticket-of-the-bench"}};
     auto& loop = foundation::RunLoop::main();
 
+    int sent = 0;
     for (auto _ : state) {
         bool done = false;
-        int status = 0;
-        client.post(url, headers, "{}", [&](net::HttpTask&, const net::HttpResponse& response) {
-            status = response.statusCode;
-            done = true;
-        });
-        if (!loop.runUntil([&] { return done; }, 10.0) || status != 200) {
+        bool whole = false;
+        client.post(url, headers, R"({"p":1,"size":20})",
+                    [&](net::HttpTask&, const net::HttpResponse& response) {
+                        whole = response.statusCode == 200 && response.body.size() == reply.size();
+                        done = true;
+                    });
+        if (!loop.runUntil([&] { return done; }, 10.0) || !whole) {
             state.SkipWithError("request failed");
             break;
         }
+        if (++sent % 256 == 0) server.clearRequests();  // the server records every request
     }
     state.SetItemsProcessed(state.iterations());
 }

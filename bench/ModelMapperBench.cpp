@@ -1,160 +1,86 @@
-// Decoding a 20-item list reply into models, against nlohmann::json::parse alone on the same
-// bytes. The decode benchmarks report "x_parse": their time per reply divided by the parse time.
+// The reply path of a list operation for a 20-room page, against nlohmann::json::parse alone on
+// the same bytes: what WebClient does with a finished exchange (the depth-limited parse, null-key
+// removal, the envelope, the reply's debug line at the log's level) and what the page rule then
+// does (the rooms mapped from "dataList", "hasNextPage"). BM_ReplyPathOfAPage reports "x_parse":
+// its time per reply over the parse time.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "foundation/Json.h"
-#include "foundation/JsonValue.h"
-#include "foundation/ModelMapper.h"
+#include "PageReply.h"
+#include "api/OperationRules.h"
+#include "api/WebClient.h"
+#include "live/LiveInfo.h"
+#include "net/HttpResponse.h"
 
 namespace {
 
-using foundation::Json;
-using foundation::JsonValue;
-using foundation::ModelMapper;
-
-struct ResponseContainerModel {
-    std::int64_t code = 0;
-    std::optional<std::string> msg;
-    JsonValue data;
-    bool success = false;
-    static void describe(ModelMapper::Fields<ResponseContainerModel>& f) {
-        f.field("code", &ResponseContainerModel::code);
-        f.field("msg", &ResponseContainerModel::msg);
-        f.field("data", &ResponseContainerModel::data);
-        f.field("success", &ResponseContainerModel::success);
-    }
-};
-
-struct RoomItem {
-    std::optional<std::string> roomId;
-    std::optional<std::string> hostId;
-    std::optional<std::string> hostName;
-    std::optional<std::string> hostAvatar;
-    std::optional<std::string> title;
-    std::optional<std::string> coverUrl;
-    std::optional<std::string> city;
-    std::int64_t onlineCount = 0;
-    std::int32_t level = 0;
-    bool isLive = false;
-    double distance = 0;
-    std::int64_t startTime = 0;
-    JsonValue tags;
-    static void describe(ModelMapper::Fields<RoomItem>& f) {
-        f.field("id", &RoomItem::roomId);
-        f.field("hostId", &RoomItem::hostId);
-        f.field("hostName", &RoomItem::hostName);
-        f.field("hostAvatar", &RoomItem::hostAvatar);
-        f.field("title", &RoomItem::title);
-        f.field("coverUrl", &RoomItem::coverUrl);
-        f.field("city", &RoomItem::city);
-        f.field("onlineCount", &RoomItem::onlineCount);
-        f.field("level", &RoomItem::level);
-        f.field("isLive", &RoomItem::isLive);
-        f.field("distance", &RoomItem::distance);
-        f.field("startTime", &RoomItem::startTime);
-        f.field("tags", &RoomItem::tags);
-    }
-};
-
-// One room of a list reply; every '#' becomes the item's index.
-constexpr const char* kRoomTemplate =
-    R"({"id":"10#","hostId":"u20#","hostName":"主播#","hostAvatar":"/upload/avatar/2026/01/#.jpg",)"
-    R"("title":"今晚一起聊天 ##","coverUrl":"/upload/cover/2026/01/c#.jpg","city":"杭州市",)"
-    R"("onlineCount":1#7,"level":#,"isLive":true,"distance":#.25,"startTime":17672256000#,)"
-    R"("tags":[{"id":"3","tagName":"音乐"}],"remark":null})";
-
-std::string listReply() {
-    std::string items;
-    for (int i = 0; i < 20; ++i) {
-        if (i > 0) items += ',';
-        for (const char* c = kRoomTemplate; *c != '\0'; ++c) {
-            if (*c == '#') {
-                items += std::to_string(i);
-            } else {
-                items += *c;
-            }
-        }
-    }
-    return R"({"success":true,"code":0,"msg":"","data":{"dataList":[)" + items +
-           R"(],"hasNextPage":true}})";
-}
+using api::OperationRules;
 
 const std::string& replyText() {
-    static const std::string text = listReply();
+    static const std::string text = qvbench::pageReplyBody();
     return text;
 }
 
-// What the server client and a list operation do with a reply body.
-std::vector<RoomItem> decode(const std::string& text, bool moving) {
-    Json parsed;
-    if (!foundation::parseJson(text, parsed)) return {};
-    auto envelope = ModelMapper::fromJson<ResponseContainerModel>(
-        foundation::removingNullKeys(std::move(parsed)));
-    if (!envelope || !envelope->success) return {};
-    if (moving) {
-        return ModelMapper::arrayFromJson<RoomItem>(
-            std::move(envelope->data.mutableJson()["dataList"]));
-    }
-    return ModelMapper::arrayFromJson<RoomItem>(envelope->data.member("dataList"));
+net::HttpResponse pageResponse() {
+    net::HttpResponse response;
+    response.statusCode = 200;
+    response.headers.add("Content-Type", "application/json;charset=UTF-8");
+    response.body = replyText();
+    return response;
 }
 
-template <class Fn>
-double nanosPerCall(Fn&& fn) {
-    constexpr int kCalls = 100;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kCalls; ++i) fn();
-    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / kCalls;
+// The page operation's reply block: the msg rule around the page rule, as the list operations
+// build it.
+api::ReplyBlock pageBlock(std::size_t& rooms, bool& more) {
+    return OperationRules::msg(
+        [](const std::optional<std::string>&) {},
+        OperationRules::page<live::LiveInfo>(
+            [&rooms, &more](const api::Task&, const std::vector<live::LiveInfo>& list, bool next) {
+                rooms = list.size();
+                more = next;
+            }));
 }
 
-// Decode time over parse time, each the best of several rounds taken alternately so that both
-// see the same machine load.
-double ratioToParse(bool moving) {
-    const std::string& text = replyText();
-    double parse = 1e300;
-    double decoded = 1e300;
-    for (int round = 0; round < 7; ++round) {
-        parse = std::min(parse, nanosPerCall([&] { benchmark::DoNotOptimize(Json::parse(text)); }));
-        decoded = std::min(decoded,
-                           nanosPerCall([&] { benchmark::DoNotOptimize(decode(text, moving)); }));
-    }
-    return decoded / parse;
+bool replyPath(const net::HttpResponse& response, const std::string& url,
+               const api::ReplyBlock& block) {
+    api::WebClient::ReplyOutcome outcome = api::WebClient::readReply(response, url);
+    if (!outcome.ok) return false;
+    block(nullptr, outcome.envelope);
+    return true;
 }
 
 void BM_ParseOnly(benchmark::State& state) {
     const std::string& text = replyText();
-    for (auto _ : state) benchmark::DoNotOptimize(Json::parse(text));
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 BENCHMARK(BM_ParseOnly);
 
-void decodeBenchmark(benchmark::State& state, bool moving) {
-    const std::string& text = replyText();
-    if (decode(text, moving).size() != 20) state.SkipWithError("the reply did not decode");
-    for (auto _ : state) benchmark::DoNotOptimize(decode(text, moving));
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
-    state.counters["x_parse"] = ratioToParse(moving);
+void BM_ReplyPathOfAPage(benchmark::State& state) {
+    const net::HttpResponse response = pageResponse();
+    const std::string url = "http://127.0.0.1:8080/quenvox-web/open/getHotestLive";
+    std::size_t rooms = 0;
+    bool more = false;
+    const api::ReplyBlock block = pageBlock(rooms, more);
+    if (!replyPath(response, url, block) || rooms != 20 || !more) {
+        state.SkipWithError("the page did not decode");
+        return;
+    }
+    for (auto _ : state) {
+        replyPath(response, url, block);
+        benchmark::DoNotOptimize(rooms);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(response.body.size()));
+    state.counters["x_parse"] = qvbench::bestRatio(
+        7, 100, [&] { benchmark::DoNotOptimize(nlohmann::json::parse(response.body)); },
+        [&] { replyPath(response, url, block); });
 }
-
-// Parse, null-key removal, envelope, then the items copied out of the envelope's data.
-void BM_DecodeListReply(benchmark::State& state) {
-    decodeBenchmark(state, false);
-}
-BENCHMARK(BM_DecodeListReply);
-
-// The same, moving texts and raw values out of the parsed tree instead of copying them.
-void BM_DecodeListReplyMoving(benchmark::State& state) {
-    decodeBenchmark(state, true);
-}
-BENCHMARK(BM_DecodeListReplyMoving);
+BENCHMARK(BM_ReplyPathOfAPage);
 
 }  // namespace

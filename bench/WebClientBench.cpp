@@ -1,93 +1,119 @@
-// Reply handling of the server client for one 20-item list page, without the network: the
-// net layer's JSON parse with null removal, the envelope, and the mapping of "dataList" into
-// models with "hasNextPage".
+// Sequential requests for a 20-room page against the loopback fixture server, through WebClient
+// as a list operation does it (session headers, the parameters' text, the reply path, the page
+// mapped into rooms, the debug lines at the log's level) and through the raw HTTP client (the
+// same headers and body; the reply left as bytes). The WebClient benchmark reports "x_raw": its
+// time per request over the raw client's, both measured here in alternating rounds (HttpBench
+// times the raw client alone).
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "api/ResponseContainerModel.h"
+#include "PageReply.h"
 #include "api/WebClient.h"
-#include "foundation/JsonValue.h"
-#include "foundation/ModelMapper.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Settings.h"
+#include "foundation/UserDefaults.h"
+#include "live/LiveInfo.h"
 #include "net/HttpResponse.h"
+#include "net/HttpSessionClient.h"
+#include "net/HttpTask.h"
+#include "shell/QVAPPSingleton.h"
+#include "support/FixtureServer.h"
+#include "support/TempDir.h"
 
 namespace {
 
-using foundation::ModelMapper;
+constexpr const char* kPath = "/open/getHotestLive";
+constexpr double kWait = 10.0;
 
-struct PageItem {
-    std::optional<std::string> roomId;
-    std::optional<std::string> hostName;
-    std::optional<std::string> hostAvatar;
-    std::optional<std::string> title;
-    std::optional<std::string> coverUrl;
-    std::optional<std::string> city;
-    std::optional<std::string> password;
-    std::int64_t onlineCount = 0;
-    std::int32_t level = 0;
-    bool secret = false;
-    double distance = 0;
-    foundation::JsonValue tags;
-    static void describe(ModelMapper::Fields<PageItem>& f) {
-        f.field("id", &PageItem::roomId);
-        f.field("hostName", &PageItem::hostName);
-        f.field("hostAvatar", &PageItem::hostAvatar);
-        f.field("title", &PageItem::title);
-        f.field("coverUrl", &PageItem::coverUrl);
-        f.field("city", &PageItem::city);
-        f.field("password", &PageItem::password);
-        f.field("onlineCount", &PageItem::onlineCount);
-        f.field("level", &PageItem::level);
-        f.field("secret", &PageItem::secret);
-        f.field("distance", &PageItem::distance);
-        f.field("tags", &PageItem::tags);
+// A signed-in session, a server that answers every page request with the same page, and one
+// client of each kind.
+class PageBench {
+public:
+    PageBench() : reply_(qvbench::pageReplyBody()) {
+        foundation::UserDefaults::resetStandard(defaults_.path());
+        shell::QVAPPSingleton::resetForTesting();
+        foundation::Settings::shared().set("server.host",
+                                           "127.0.0.1:" + std::to_string(server_.port()));
+        shell::QVAPPSingleton::instance().cacheUserIDAndTicket("100001", "ticket-of-the-bench");
+        server_.reply(std::string("/quenvox-web") + kPath,
+                      testsupport::FixtureServer::Reply{
+                          .body = reply_,
+                          .contentType = "application/json;charset=UTF-8",
+                      });
+        client_ = std::make_unique<api::WebClient>();
+        raw_ = std::make_unique<net::HttpSessionClient>();
+        rawHeaders_ = api::WebClient::requestHeaders();
+        rawUrl_ = server_.url(std::string("/quenvox-web") + kPath);
     }
+
+    ~PageBench() {
+        client_.reset();
+        raw_.reset();
+        foundation::Settings::shared().reset();
+        shell::QVAPPSingleton::resetForTesting();
+    }
+
+    bool throughWebClient() {
+        bool done = false;
+        std::size_t rooms = 0;
+        client_->getHotestLive(
+            1,
+            [&](const api::Task&, const std::vector<live::LiveInfo>& list, bool) {
+                rooms = list.size();
+                done = true;
+            },
+            [&](const std::optional<std::string>&) { done = true; });
+        return finish(done) && rooms == 20;
+    }
+
+    bool throughRawClient() {
+        bool done = false;
+        bool whole = false;
+        raw_->post(rawUrl_, rawHeaders_, R"({"p":1,"size":20})",
+                   [&](net::HttpTask&, const net::HttpResponse& response) {
+                       whole = response.statusCode == 200 && response.body.size() == reply_.size();
+                       done = true;
+                   });
+        return finish(done) && whole;
+    }
+
+private:
+    bool finish(const bool& done) {
+        const bool finished = foundation::RunLoop::main().runUntil([&] { return done; }, kWait);
+        if (++requests_ % 256 == 0) server_.clearRequests();  // the server records every request
+        return finished;
+    }
+
+    qvtest::TempDir defaults_{"quenvox-bench"};
+    testsupport::FixtureServer server_;
+    const std::string reply_;
+    std::unique_ptr<api::WebClient> client_;
+    std::unique_ptr<net::HttpSessionClient> raw_;
+    net::HttpHeaders rawHeaders_;
+    std::string rawUrl_;
+    int requests_ = 0;
 };
 
-std::string pageBody() {
-    std::string items;
-    for (int i = 0; i < 20; ++i) {
-        if (i > 0) items += ",";
-        items += R"({"id":")" + std::to_string(1000 + i) +
-                 R"(","hostName":"主播)" + std::to_string(i) +
-                 R"(","hostAvatar":"http://img.example.com/avatar/)" + std::to_string(i) +
-                 R"(.jpg","title":"今晚一起聊天吧","coverUrl":null,"city":"杭州市","password":null,)"
-                 R"("onlineCount":)" + std::to_string(i * 37) +
-                 R"(,"level":")" + std::to_string(i % 9) +
-                 R"(","secret":false,"distance":1.25,"tags":[{"tagId":"1","tagName":"唱歌","x":null}]})";
-    }
-    return R"({"success":true,"code":0,"msg":null,"data":{"dataList":[)" + items +
-           R"(],"hasNextPage":true,"extra":null}})";
-}
-
-void BM_WebClientReplyHandlingOfAPage(benchmark::State& state) {
-    net::HttpResponse response;
-    response.statusCode = 200;
-    response.headers.add("Content-Type", "application/json;charset=UTF-8");
-    response.body = pageBody();
-
+void BM_WebClientSequentialPages(benchmark::State& state) {
+    PageBench bench;
     for (auto _ : state) {
-        api::WebClient::ReplyOutcome outcome = api::WebClient::interpretReply(response);
-        if (!outcome.ok || !outcome.envelope.success) {
-            state.SkipWithError("reply not handled");
-            break;
+        if (!bench.throughWebClient()) {
+            state.SkipWithError("page request failed");
+            return;
         }
-        std::vector<PageItem> items =
-            ModelMapper::arrayFromJson<PageItem>(outcome.envelope.data.member("dataList"));
-        const bool more = outcome.envelope.data.boolean("hasNextPage").value_or(false);
-        if (items.size() != 20 || !more) {
-            state.SkipWithError("page not mapped");
-            break;
-        }
-        benchmark::DoNotOptimize(items);
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(response.body.size()));
+    state.counters["x_raw"] = qvbench::bestRatio(
+        5, 200, [&] { bench.throughRawClient(); }, [&] { bench.throughWebClient(); });
 }
-BENCHMARK(BM_WebClientReplyHandlingOfAPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WebClientSequentialPages)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -79,7 +79,8 @@ WebClient::Task WebClient::requestBody(const std::string& path,
     return task;
 }
 
-WebClient::ReplyOutcome WebClient::interpretReply(const net::HttpResponse& response) {
+WebClient::ReplyOutcome WebClient::interpretReply(const net::HttpResponse& response,
+                                                  bool withText) {
     static const net::JsonResponseSerializer serializer(/*removesNullKeys=*/true);
     net::JsonResponseSerializer::Result parsed = serializer.parse(response);
     ReplyOutcome outcome;
@@ -89,8 +90,24 @@ WebClient::ReplyOutcome WebClient::interpretReply(const net::HttpResponse& respo
         return outcome;
     }
     outcome.ok = true;
-    outcome.json = std::move(parsed.json);
-    if (outcome.json) foundation::ModelMapper::assign(outcome.envelope, *outcome.json);
+    if (parsed.json) {
+        if (withText) outcome.replyText = foundation::toJsonText(*parsed.json);
+        // The parsed reply is ours alone: its texts and `data` move into the envelope.
+        if (auto envelope = foundation::ModelMapper::fromJson<ResponseContainerModel>(
+                std::move(*parsed.json))) {
+            outcome.envelope = std::move(*envelope);
+        }
+    }
+    return outcome;
+}
+
+WebClient::ReplyOutcome WebClient::readReply(const net::HttpResponse& response,
+                                             const std::string& url) {
+    const bool logsReply = foundation::Log::isEnabled(foundation::Log::Level::Debug);
+    ReplyOutcome outcome = interpretReply(response, logsReply);
+    if (outcome.ok && logsReply) {
+        QV_LOGF("%@=====debug response ==== %@ ", url, outcome.replyText);
+    }
     return outcome;
 }
 
@@ -98,13 +115,8 @@ void WebClient::handleCompletion(const Task& task, const net::HttpTask& rawTask,
                                  const net::HttpResponse& response, const std::string& path,
                                  const std::string& url, const ReplyBlock& success,
                                  const ErrorBlock& failure) {
-    ReplyOutcome outcome = interpretReply(response);
+    ReplyOutcome outcome = readReply(response, url);
     if (outcome.ok) {
-        std::optional<std::string> logged;
-        if (outcome.json) {
-            logged = foundation::toJsonText(*outcome.json);
-        }
-        QV_LOGF("%@=====debug response ==== %@ ", url, logged);
         if (success) success(task, outcome.envelope);
         return;
     }

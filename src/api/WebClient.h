@@ -78,10 +78,11 @@ public:
         // HTTP status of the reply, 0 when there was none.
         int status = 0;
         // The reply mapped into the envelope (empty envelope for an empty, blank or non-object
-        // reply); meaningful only when ok.
+        // reply); meaningful only when ok. Its `data` is the reply's own, moved, not copied.
         ResponseContainerModel envelope;
-        // The parsed reply with null-valued keys removed; null for an empty or blank body.
-        std::shared_ptr<const foundation::Json> json;
+        // Compact JSON text of the parsed reply with null-valued keys removed, when asked for;
+        // nullopt for an empty or blank body.
+        std::optional<std::string> replyText;
         // The transport's description when not ok.
         std::string errorText;
     };
@@ -126,8 +127,13 @@ public:
     const foundation::Json& getDeviceInfoDic();
 
     // Reply handling without the network: status 200-299, a JSON content type and an empty,
-    // blank or JSON body make an envelope; anything else fails with the net layer's text.
-    static ReplyOutcome interpretReply(const net::HttpResponse& response);
+    // blank or JSON body (nested at most foundation::kMaxJsonDepth levels) make an envelope;
+    // anything else fails with the net layer's text. `withText` also fills replyText.
+    static ReplyOutcome interpretReply(const net::HttpResponse& response, bool withText = false);
+    // interpretReply, and for a reply the debug line "<url>=====debug response ==== <text> ",
+    // whose text is only made when the log writes the line. What requestBody does with every
+    // finished exchange before it picks a block.
+    static ReplyOutcome readReply(const net::HttpResponse& response, const std::string& url);
 
     // --- cloud upload ------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "api/ServerAddress.h"
 #include "api/WebClient.h"
 #include "foundation/Bundle.h"
+#include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Settings.h"
 #include "shell/NotificationNames.h"
@@ -231,7 +232,7 @@ TEST_F(WebClientTest, RepliesThatAreNotJsonSuccessesFailWithTheTransportText) {
     struct Case {
         const char* name;
         Reply reply;
-        std::string text;  // empty: any non-empty text
+        std::string text;
     };
     const std::vector<Case> cases = {
         {"HTTP 500 with a JSON body", Reply::json(R"({"success":true,"msg":"ok"})", 500),
@@ -241,23 +242,27 @@ TEST_F(WebClientTest, RepliesThatAreNotJsonSuccessesFailWithTheTransportText) {
          "The data couldn't be read because it isn't in the correct format."},
         {"other content type", Reply{.body = "{}", .contentType = "text/html"},
          "Request failed: unacceptable content-type: text/html"},
-        {"dropped connection", Reply{.dropConnection = true}, ""},
+        {"reply nested past the parser's limit",
+         Reply::json(std::string(100000, '[') + std::string(100000, ']')),
+         "The data couldn't be read because it isn't in the correct format."},
+        // On the connection the earlier cases kept open: a copy sent again would be answered.
+        {"dropped connection", Reply{.dropConnection = true}, "The network connection was lost."},
     };
+    // A second copy of any request would be answered with success.
+    server.reply(serverPath("/open/x"), Reply::json(R"({"success":true})"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.replyOnce(serverPath("/open/x"), c.reply);
+        const std::size_t sentBefore = server.requestsFor(serverPath("/open/x")).size();
         Outcome outcome;
         auto task = send("/open/x", outcome);
         ASSERT_TRUE(runUntilDone(outcome));
         EXPECT_EQ(outcome.replies, 0);
         ASSERT_EQ(outcome.failures, 1);
         EXPECT_EQ(outcome.task, task);
-        ASSERT_TRUE(outcome.errorText.has_value());
-        if (c.text.empty()) {
-            EXPECT_FALSE(outcome.errorText->empty());
-        } else {
-            EXPECT_EQ(*outcome.errorText, c.text);
-        }
+        EXPECT_EQ(outcome.errorText, c.text);
+        EXPECT_EQ(server.requestsFor(serverPath("/open/x")).size(), sentBefore + 1)
+            << "the request went out once";
     }
     // The unreachable server: the net layer's own description.
     foundation::Settings::shared().set("server.host", "127.0.0.1:1");
@@ -459,6 +464,27 @@ TEST_F(WebClientTest, DebugLinesNeverShowSecrets) {
     ASSERT_TRUE(runUntilDone(empty));
     EXPECT_TRUE(logContains(server.url(serverPath("/open/empty")) +
                             "=====debug response ==== (null) "));
+}
+
+TEST_F(WebClientTest, ReplyTextIsMadeOnlyWhenTheDebugLineIsWritten) {
+    net::HttpResponse response;
+    response.statusCode = 200;
+    response.headers.add("Content-Type", "application/json");
+    response.body = R"({"success":true,"msg":null,"data":{"dataList":[{"id":"7","x":null}]}})";
+    const std::string url = "http://h/quenvox-web/open/list";
+
+    foundation::Log::setLevel(foundation::Log::Level::Info);  // the running app's default
+    const auto quiet = WebClient::readReply(response, url);
+    ASSERT_TRUE(quiet.ok);
+    EXPECT_EQ(quiet.replyText, std::nullopt);
+    EXPECT_EQ(quiet.envelope.data.json(), Json::parse(R"({"dataList":[{"id":"7"}]})"));
+    EXPECT_FALSE(logContains("=====debug response"));
+
+    foundation::Log::setLevel(foundation::Log::Level::Debug);
+    const auto told = WebClient::readReply(response, url);
+    EXPECT_EQ(told.replyText, R"({"data":{"dataList":[{"id":"7"}]},"success":true})");
+    EXPECT_EQ(told.envelope.data.json(), quiet.envelope.data.json());
+    EXPECT_TRUE(logContains(url + R"(=====debug response ==== {"data":{"dataList":[{"id":"7"}]})"));
 }
 
 TEST_F(WebClientTest, ServerAddressComesFromTheSettings) {

@@ -1,6 +1,10 @@
 #include "support/MainLoopFixture.h"
 
+#include "foundation/Log.h"
+
 void MainLoopTest::SetUp() {
+    // Tests see every debug line (the app's own default is info).
+    foundation::Log::setLevel(foundation::Log::Level::Debug);
     clock_ = std::make_shared<foundation::VirtualClock>();
     foundation::RunLoop::resetMain(clock_);
 }

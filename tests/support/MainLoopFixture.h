@@ -9,8 +9,8 @@
 
 // Base fixture for anything that touches the main run loop. Each test starts
 // on a fresh main loop driven by its own VirtualClock (time 0, wall time
-// 2026-01-01 00:00 UTC) with the test thread as the main thread; pending work
-// is thrown away again after the test.
+// 2026-01-01 00:00 UTC) with the test thread as the main thread and the log
+// at debug level; pending work is thrown away again after the test.
 //
 //   class BannerTest : public MainLoopTest {};
 //   TEST_F(BannerTest, HidesAfterFourSeconds) { ...; advance(4.0); ... }

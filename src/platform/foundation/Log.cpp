@@ -4,29 +4,29 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <mutex>
 
 #include "foundation/LogScrubber.h"
+#include "foundation/Settings.h"
 #include "foundation/Text.h"
 
 namespace foundation {
 
 namespace {
 
-Log::Level levelFromEnvironment() {
-    const char* value = std::getenv("QV_LOG_LEVEL");
-    if (value == nullptr) return Log::Level::Debug;
-    const std::string name = Text::asciiLower(Text::trim(value));
-    if (name == "info") return Log::Level::Info;
+// The setting "log.level" (environment QV_LOG_LEVEL, or the settings file): "debug", "info",
+// "warning", "error" or "off". Anything else, or nothing, is the default: info.
+Log::Level levelFromSettings() {
+    const std::string name = Text::asciiLower(Text::trim(Settings::shared().get("log.level")));
+    if (name == "debug") return Log::Level::Debug;
     if (name == "warning" || name == "warn") return Log::Level::Warning;
     if (name == "error") return Log::Level::Error;
     if (name == "off" || name == "none") return Log::Level::Off;
-    return Log::Level::Debug;
+    return Log::Level::Info;
 }
 
 struct LogState {
-    std::atomic<int> level{static_cast<int>(levelFromEnvironment())};
+    std::atomic<int> level{static_cast<int>(levelFromSettings())};
     std::atomic<bool> enabled{true};
     std::mutex mutex;  // guards sink and the write to standard error
     Log::Sink sink;

@@ -20,8 +20,11 @@ namespace foundation {
 // the structured scrub is more thorough than the text scan.
 //
 // The switch: messages below the current level are dropped before their text is built. The
-// level starts from the environment variable QV_LOG_LEVEL ("debug", "info", "warning",
-// "error", "off"; default "debug"), and setLevel / setEnabled change it at run time.
+// level starts from the setting "log.level" ("debug", "info", "warning", "error", "off";
+// default "info", so the running app writes no debug line unless the setting or the
+// environment variable QV_LOG_LEVEL asks for them), and setLevel / setEnabled change it at run
+// time. QV_LOG and QV_LOGF write at debug level; isEnabled(level) says whether a line of that
+// level would be written, for callers that prepare costly text before the macro.
 // Thread-safe: each line is written with a single call so lines from different threads never
 // interleave.
 class Log {

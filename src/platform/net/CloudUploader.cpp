@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "foundation/Json.h"
 #include "net/HttpRequest.h"
 #include "net/HttpResponse.h"
 #include "net/HttpSessionClient.h"
@@ -27,9 +28,9 @@ CloudUploader::Result resultFor(const HttpResponse& response) {
         result.error = response.error.description;
         return result;
     }
-    nlohmann::json parsed =
-        nlohmann::json::parse(response.body, nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_discarded())
+    // Through the app's parser: a reply nested past its limit is unreadable like any other.
+    nlohmann::json parsed;
+    if (foundation::parseJson(response.body, parsed))
         result.json = std::make_shared<const nlohmann::json>(std::move(parsed));
     if (response.statusCode != 200) {
         result.error =

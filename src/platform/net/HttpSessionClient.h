@@ -24,6 +24,10 @@ class HttpTransferEngine;
 // - A request fails with HttpError::TimedOut after `timeoutSeconds` without
 //   any progress (connecting, sending or waiting for the reply).
 // - Redirects are not followed; the 3xx reply is handed back as it is.
+// - Nothing is retried: a request is sent at most once. When a reused
+//   connection closes after the request went out and before any reply, the
+//   request fails with HttpError::ConnectionLost ("The network connection
+//   was lost.") rather than reaching the server a second time.
 // - Destroying the client cancels every request and joins the network
 //   thread; completions of a destroyed client are never called, so they may
 //   safely refer to the client or its owner.

@@ -15,6 +15,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// Easy handles kept for later requests once theirs ended (their buffers stay allocated).
+constexpr std::size_t kIdleEasyHandles = 8;
+
 std::atomic<uint64_t> gNextTaskId{1};
 
 void initCurlOnce() {
@@ -100,6 +103,9 @@ struct HttpTransferEngine::Transfer {
     SteadyClock::time_point lastActivity;
     curl_off_t lastUp = 0;
     curl_off_t lastDown = 0;
+    // Times libcurl was about to send the request; a second time is a re-send, which is refused.
+    int sendAttempts = 0;
+    bool refusedResend = false;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -110,6 +116,8 @@ struct HttpTransferEngine::Transfer {
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
     static int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
                           curl_off_t ulNow);
+    static int onPrerequest(void* user, char* remoteIp, char* localIp, int remotePort,
+                            int localPort);
 };
 
 std::shared_ptr<HttpTransferEngine> HttpTransferEngine::create(Config config) {
@@ -262,6 +270,8 @@ void HttpTransferEngine::run() {
         abandon(std::move(transfer));
     }
     active_.clear();
+    for (void* easy : idleEasy_) curl_easy_cleanup(static_cast<CURL*>(easy));
+    idleEasy_.clear();
 }
 
 void HttpTransferEngine::abandon(std::unique_ptr<Transfer> transfer) {
@@ -291,7 +301,13 @@ void HttpTransferEngine::addTransfer(std::unique_ptr<Transfer> transfer) {
         return;
     }
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = nullptr;
+    if (!idleEasy_.empty()) {
+        easy = static_cast<CURL*>(idleEasy_.back());
+        idleEasy_.pop_back();
+    } else {
+        easy = curl_easy_init();
+    }
     if (!easy) {
         HttpResponse response;
         response.error = HttpError::make(HttpError::Code::Other, "could not create a transfer");
@@ -309,6 +325,8 @@ void HttpTransferEngine::addTransfer(std::unique_ptr<Transfer> transfer) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Transfer::onPrerequest);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
     if (!config_.userAgent.empty())
         curl_easy_setopt(easy, CURLOPT_USERAGENT, config_.userAgent.c_str());
 
@@ -415,7 +433,13 @@ void HttpTransferEngine::finishTransfer(void* easy, int curlCode) {
     active_.erase(it);
     detach(*transfer);
     HttpResponse response = std::move(transfer->response);
-    response.error = errorFor(static_cast<CURLcode>(curlCode), transfer->errorBuffer);
+    if (transfer->refusedResend) {
+        response.error = HttpError::make(
+            HttpError::Code::ConnectionLost,
+            "the connection closed after the request went out; it is not sent again");
+    } else {
+        response.error = errorFor(static_cast<CURLcode>(curlCode), transfer->errorBuffer);
+    }
     if (!response.error.isError() && transfer->progress && transfer->lastFraction < 1.0 &&
         !transfer->request.body.empty()) {
         // The whole body went out; make sure the caller saw the end.
@@ -430,7 +454,8 @@ void HttpTransferEngine::deliver(std::unique_ptr<Transfer> transfer, HttpRespons
     // The callers' closures are released on the main loop, not here.
     std::shared_ptr<const HttpTaskProgress> progress = std::move(transfer->progress);
     task->setStatusCode(response.statusCode);
-    // Free the curl handle here, on the thread that owns the multi handle.
+    // Release the curl handle here, on the thread that owns the multi handle.
+    recycle(*transfer);
     transfer.reset();
 
     std::weak_ptr<HttpTransferEngine> weak = weak_from_this();
@@ -458,6 +483,19 @@ void HttpTransferEngine::deliver(std::unique_ptr<Transfer> transfer, HttpRespons
         if (completion) completion(*task, response);
         task->markCompleted();
     });
+}
+
+void HttpTransferEngine::recycle(Transfer& transfer) {
+    if (!transfer.easy) return;
+    // After the reset the handle holds no pointer into the transfer (callbacks, error buffer,
+    // header list), which is freed next.
+    curl_easy_reset(transfer.easy);
+    if (idleEasy_.size() < kIdleEasyHandles) {
+        idleEasy_.push_back(transfer.easy);
+    } else {
+        curl_easy_cleanup(transfer.easy);
+    }
+    transfer.easy = nullptr;
 }
 
 void HttpTransferEngine::postProgress(Transfer& transfer, double fraction) {
@@ -520,6 +558,18 @@ int HttpTransferEngine::Transfer::onProgress(void* user, curl_off_t /*dlTotal*/,
         t->engine->postProgress(*t, fraction);
     }
     return 0;
+}
+
+int HttpTransferEngine::Transfer::onPrerequest(void* user, char* /*remoteIp*/, char* /*localIp*/,
+                                               int /*remotePort*/, int /*localPort*/) {
+    auto* t = static_cast<Transfer*>(user);
+    // Called each time libcurl is about to send the request. It calls again only when a reused
+    // connection closed under the first attempt, to send the whole request once more on a new
+    // one; by then the server may have acted on it (a withdrawal, a gift, an upload), so the
+    // request fails instead and the caller decides.
+    if (++t->sendAttempts == 1) return CURL_PREREQFUNC_OK;
+    t->refusedResend = true;
+    return CURL_PREREQFUNC_ABORT;
 }
 
 }  // namespace net

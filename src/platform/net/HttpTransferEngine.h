@@ -22,6 +22,10 @@ namespace net {
 // requests. Other threads talk to it only through a locked command queue and
 // curl_multi_wakeup. Results go to the main run loop.
 //
+// A request is never sent twice: libcurl would repeat one whose reused connection closed before
+// any reply, but the server may already have acted on it, so that request fails with
+// ConnectionLost instead. Easy handles are reused across requests.
+//
 // Internal to the net layer; use HttpSessionClient.
 class HttpTransferEngine : public std::enable_shared_from_this<HttpTransferEngine> {
 public:
@@ -74,6 +78,8 @@ private:
     int expireIdleTransfers();
     void detach(Transfer& transfer);
     void deliver(std::unique_ptr<Transfer> transfer, HttpResponse response);
+    // Takes the transfer's easy handle back for a later request (or frees it).
+    void recycle(Transfer& transfer);
     void postProgress(Transfer& transfer, double fraction);
     void unregister(uint64_t taskId);
     void pruneLocked() const;
@@ -91,6 +97,8 @@ private:
     // Network thread only (abandoned_: until shutdown() has joined it).
     std::unordered_map<void*, std::unique_ptr<Transfer>> active_;
     std::vector<std::unique_ptr<Transfer>> abandoned_;
+    // Easy handles of finished transfers, reset, for the next ones.
+    std::vector<void*> idleEasy_;
 };
 
 }  // namespace net

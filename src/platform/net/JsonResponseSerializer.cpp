@@ -89,16 +89,17 @@ JsonResponseSerializer::Result JsonResponseSerializer::parse(const HttpResponse&
         result.ok = true;
         return result;
     }
-    nlohmann::json parsed =
-        nlohmann::json::parse(response.body, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) {
+    // The app's parser refuses text nested past its limit, so the walks below (null removal,
+    // mapping, the debug line) never recurse that deep.
+    nlohmann::json parsed;
+    if (!foundation::parseJson(response.body, parsed)) {
         result.failure = Failure::Parse;
         result.error = "The data couldn't be read because it isn't in the correct format.";
         return result;
     }
     result.ok = true;
     if (removesNullKeys_) parsed = foundation::removingNullKeys(std::move(parsed));
-    result.json = std::make_shared<const nlohmann::json>(std::move(parsed));
+    result.json = std::make_shared<nlohmann::json>(std::move(parsed));
     return result;
 }
 

@@ -14,9 +14,10 @@ struct HttpResponse;
 // Success needs all of: no transport error, a status from 200 to 299, a
 // content type of "application/json", "text/json" or "text/javascript"
 // (parameters such as "; charset=utf-8" ignored, case ignored), and a body
-// that is empty, a single blank, or JSON. An empty or single-blank body is a
-// success with no JSON. Keys whose value is null are removed at every level
-// (objects nested in objects or in arrays); null array elements stay.
+// that is empty, a single blank, or JSON nested at most foundation::kMaxJsonDepth
+// levels deep (deeper text is a Parse failure). An empty or single-blank body
+// is a success with no JSON. Keys whose value is null are removed at every
+// level (objects nested in objects or in arrays); null array elements stay.
 class JsonResponseSerializer {
 public:
     enum class Failure { None, Transport, Cancelled, Status, ContentType, Parse };
@@ -26,8 +27,8 @@ public:
         // HTTP status of the reply, 0 when there was none.
         int status = 0;
         // The parsed reply; null for an empty or single-blank body and on
-        // failure.
-        std::shared_ptr<const nlohmann::json> json;
+        // failure. Not shared with anyone else: the caller may move out of it.
+        std::shared_ptr<nlohmann::json> json;
         Failure failure = Failure::None;
         // Human-readable reason; empty on success.
         std::string error;

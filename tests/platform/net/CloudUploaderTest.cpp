@@ -110,6 +110,9 @@ TEST_F(CloudUploaderTest, RefusedOrUnreadableRepliesAreFailures) {
         {"not json", {.garbage = true}, 200, false, "The upload reply could not be read."},
         {"json but no object", FixtureServer::Reply::json("[1]"), 200, true,
          "The upload reply could not be read."},
+        {"nested past the parser's limit",
+         FixtureServer::Reply::json(std::string(100000, '[') + std::string(100000, ']')), 200,
+         false, "The upload reply could not be read."},
         {"dropped", {.dropConnection = true}, 0, false, "The network connection was lost."},
     };
     for (const auto& c : cases) {
@@ -125,6 +128,31 @@ TEST_F(CloudUploaderTest, RefusedOrUnreadableRepliesAreFailures) {
         EXPECT_EQ(upload.result.json != nullptr, c.hasJson);
         EXPECT_EQ(upload.result.error, c.error);
     }
+}
+
+TEST_F(CloudUploaderTest, UploadCutOffOnAReusedConnectionIsNeverSentAgain) {
+    server.reply("/upload", FixtureServer::Reply::json(R"({"key":"k"})"));
+    Upload first;
+    start(first, "bytes");
+    ASSERT_TRUE(runUntilDone(first));
+    ASSERT_TRUE(first.result.ok);
+
+    // The next upload goes out on the kept-alive connection, which the server closes after
+    // reading it; a second copy would be stored and answered with success.
+    server.replyOnce("/upload", {.dropConnection = true});
+    Upload cut;
+    start(cut, std::string(200000, 'x'));
+    ASSERT_TRUE(runUntilDone(cut));
+    EXPECT_EQ(cut.calls, 1);
+    EXPECT_FALSE(cut.result.ok);
+    EXPECT_FALSE(cut.result.cancelled);
+    EXPECT_EQ(cut.result.status, 0);
+    EXPECT_EQ(cut.result.error, "The network connection was lost.");
+
+    const auto seen = server.requestsFor("/upload");
+    ASSERT_EQ(seen.size(), 2u) << "the upload reached the server twice";
+    EXPECT_EQ(seen[1].remotePort, seen[0].remotePort);
+    EXPECT_EQ(seen[1].multipart.size(), 3u);
 }
 
 TEST_F(CloudUploaderTest, CancelledUploadReportsCancellation) {

@@ -308,6 +308,50 @@ TEST_F(HttpSessionClientTest, DroppedConnectionIsATransportErrorWithoutStatus) {
     EXPECT_EQ(outcome.stateDuring, HttpTask::State::Completed);
 }
 
+TEST_F(HttpSessionClientTest, RequestCutOffOnAReusedConnectionIsNeverSentAgain) {
+    // A first exchange leaves the connection open; the server takes the next request on it and
+    // closes without a reply. A second copy of the request would be answered with success.
+    server.reply("/ok", {});
+    server.reply("/withdraw", FixtureServer::Reply::json(R"({"success":true})"));
+    struct Case {
+        const char* method;
+        const char* body;
+    };
+    for (const Case& c : {Case{"POST", R"({"amount":"100"})"}, Case{"POST", ""}, Case{"GET", ""}}) {
+        SCOPED_TRACE(std::string(c.method) + " '" + c.body + "'");
+        server.clearRequests();
+        Outcome warm;
+        client->post(server.url("/ok"), {}, "{}", capture(warm));
+        ASSERT_TRUE(runUntilDone(warm));
+        ASSERT_EQ(warm.response.statusCode, 200);
+
+        server.replyOnce("/withdraw", {.dropConnection = true});
+        net::HttpRequest request;
+        request.method = c.method;
+        request.url = server.url("/withdraw");
+        request.body = c.body;
+        Outcome cut;
+        client->start(request, capture(cut));
+        ASSERT_TRUE(runUntilDone(cut));
+        EXPECT_EQ(cut.response.error.code, HttpError::Code::ConnectionLost);
+        EXPECT_EQ(cut.response.error.description, "The network connection was lost.");
+        EXPECT_EQ(cut.response.statusCode, 0);
+
+        const auto seen = server.requestsFor("/withdraw");
+        ASSERT_EQ(seen.size(), 1u) << "the request reached the server twice";
+        EXPECT_EQ(seen[0].method, c.method);
+        EXPECT_EQ(seen[0].remotePort, server.requestsFor("/ok")[0].remotePort)
+            << "it went out on the kept-alive connection";
+    }
+
+    // The client carries on over a fresh connection.
+    Outcome after;
+    client->post(server.url("/withdraw"), {}, "{}", capture(after));
+    ASSERT_TRUE(runUntilDone(after));
+    EXPECT_EQ(after.response.statusCode, 200);
+    EXPECT_EQ(server.requestsFor("/withdraw").size(), 2u);
+}
+
 TEST_F(HttpSessionClientTest, SilentServerTimesOut) {
     // Real time: the server holds the reply far longer than the time-out.
     HttpSessionClient::Options options;

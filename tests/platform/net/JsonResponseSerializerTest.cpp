@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Json.h"
 #include "net/HttpResponse.h"
 #include "net/JsonResponseSerializer.h"
 
@@ -20,6 +21,15 @@ HttpResponse reply(int status, const std::string& contentType, const std::string
     if (!contentType.empty()) response.headers.add("Content-Type", contentType);
     response.body = body;
     return response;
+}
+
+// Arrays and objects taking turns, `levels` deep: [{"a":[{"a":0}]}] is 4.
+std::string nested(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += i % 2 == 0 ? "[" : R"({"a":)";
+    text += "0";
+    for (int i = levels - 1; i >= 0; --i) text += i % 2 == 0 ? "]" : "}";
+    return text;
 }
 
 struct Case {
@@ -55,6 +65,12 @@ TEST(JsonResponseSerializerTest, AcceptsOnlySuccessStatusesJsonTypesAndJsonBodie
         {"redirect", 302, "application/json", "{}", Failure::Status, false},
         {"below range", 199, "application/json", "{}", Failure::Status, false},
         {"edge 300", 300, "application/json", "{}", Failure::Status, false},
+        {"nested to the parser's limit", 200, "application/json",
+         nested(foundation::kMaxJsonDepth), Failure::None, true},
+        {"nested one level deeper", 200, "application/json",
+         nested(foundation::kMaxJsonDepth + 1), Failure::Parse, false},
+        {"nested tens of thousands of levels", 200, "application/json", nested(60000),
+         Failure::Parse, false},
     };
     const JsonResponseSerializer serializer;
     for (const auto& c : cases) {

@@ -1,0 +1,60 @@
+#pragma once
+
+// What the server answers for one page of a room list: 20 rooms in the envelope, as the list
+// operations receive them (keys the app does not read, nulls to remove, texts in Chinese), and
+// the timing helper the ratio counters share.
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+namespace qvbench {
+
+// One room of the page; every '#' becomes the room's index.
+inline constexpr const char* kRoomTemplate =
+    R"({"name":"主播#号","avatar":"http://img.quenvox.test/upload/avatar/2026/01/#.jpg",)"
+    R"("userId":"10000#","viewerCount":1#7,"coverUrl":"http://img.quenvox.test/upload/cover/2026/01/c#.jpg",)"
+    R"("roomId":"2000#","groupId":"@TGS#2000#","rtmpPullAddr":"rtmp://127.0.0.1:1935/live/2000#",)"
+    R"("taskId":null,"secret":false,"ticketPrice":null,"title":"今晚一起聊天 ##","city":"杭州市",)"
+    R"("level":#,"distance":#.25,"startTime":17672256000#,"tags":[{"id":"3","tagName":"音乐"}],)"
+    R"("remark":null})";
+
+inline std::string pageReplyBody(int rooms = 20) {
+    std::string items;
+    for (int i = 0; i < rooms; ++i) {
+        if (i > 0) items += ',';
+        for (const char* c = kRoomTemplate; *c != '\0'; ++c) {
+            if (*c == '#') {
+                items += std::to_string(i);
+            } else {
+                items += *c;
+            }
+        }
+    }
+    return R"({"success":true,"code":0,"msg":null,"data":{"dataList":[)" + items +
+           R"(],"hasNextPage":true,"extra":null}})";
+}
+
+// Nanoseconds per call of `fn`, over `calls` calls.
+template <class Fn>
+double nanosPerCall(int calls, Fn&& fn) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) fn();
+    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+    return spent.count() / calls;
+}
+
+// Time of `measured` over time of `baseline`, each the best of `rounds` rounds of `calls` calls
+// taken alternately, so that both see the same machine load.
+template <class Baseline, class Measured>
+double bestRatio(int rounds, int calls, Baseline&& baseline, Measured&& measured) {
+    double base = 1e300;
+    double other = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        base = std::min(base, nanosPerCall(calls, baseline));
+        other = std::min(other, nanosPerCall(calls, measured));
+    }
+    return other / base;
+}
+
+}  // namespace qvbench
