@@ -57,8 +57,9 @@ struct NotificationRegistry {
     std::unordered_map<std::uint64_t, EntryPtr> byId;
     // The ids of each owner's owner-bound entries.
     std::map<std::weak_ptr<void>, std::vector<std::uint64_t>, std::owner_less<std::weak_ptr<void>>> byOwner;
-    // Entries of owners that died without a post reaching them are swept out when the count of
-    // entries reaches this mark (then twice the live count): linear work, paid once per doubling.
+    // Entries of owners that died without a post reaching them, and emptied name lists, are
+    // swept out when either count reaches this mark (then twice what is left): linear work, paid
+    // once per doubling.
     std::size_t sweepMark = kFirstSweepMark;
     static constexpr std::size_t kFirstSweepMark = 64;
 
@@ -110,9 +111,9 @@ struct NotificationRegistry {
     }
 
     void sweepIfGrown(EntryList& dropped) {
-        if (byId.size() < sweepMark) return;
+        if (byId.size() < sweepMark && byName.size() < sweepMark) return;
         sweepDeadOwners(dropped);
-        sweepMark = std::max(kFirstSweepMark, 2 * byId.size());
+        sweepMark = std::max({kFirstSweepMark, 2 * byId.size(), 2 * byName.size()});
     }
 
     // The entries a post of `name` from `sender` reaches, in registration order.
