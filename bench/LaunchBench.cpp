@@ -38,13 +38,23 @@ std::string quenvox() {
     return other != nullptr && *other != '\0' ? other : QV_QUENVOX_EXE;
 }
 
+// Made on first use, removed when the benchmark program ends.
 std::string scratchFolder() {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quenvox-launch-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) return std::string("/tmp");
-        return pattern;
-    }();
-    return folder;
+    struct Folder {
+        std::string path;
+        bool made = false;
+        Folder() {
+            path = (std::filesystem::temp_directory_path() / "quenvox-launch-XXXXXX").string();
+            made = ::mkdtemp(path.data()) != nullptr;
+            if (!made) path = std::filesystem::temp_directory_path().string();
+        }
+        ~Folder() {
+            std::error_code ignored;
+            if (made) std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 // Runs `args` (args[0] is the program) with stdin, stdout and stderr on /dev/null and the data
