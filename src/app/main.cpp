@@ -3,6 +3,9 @@
 //   quenvox                                          runs until end of input or SIGINT/SIGTERM
 //   quenvox --screenshot FILE.png [--after SECONDS]  runs for SECONDS real seconds (default 1),
 //                                                    saves the key window as a PNG and exits
+//   quenvox --first-frame                            launches, draws the key window once at
+//                                                    the screen's scale and exits (for timing
+//                                                    the launch)
 //
 // Exit status: 0 on success; 1 when there is no key window to capture or the
 // file cannot be written; 2 when the arguments are unusable.
@@ -25,6 +28,7 @@
 #include "shell/ButtonExtension.h"
 #include "ui/Application.h"
 #include "ui/Renderer.h"
+#include "ui/Screen.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -33,6 +37,7 @@ namespace {
 struct CommandLine {
     std::optional<std::string> screenshotPath;
     double after = 1.0;
+    bool firstFrame = false;
     std::string error;  // set when the arguments are unusable
 };
 
@@ -41,6 +46,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
     bool afterGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--first-frame") {
+            line.firstFrame = true;
+            continue;
+        }
         if (arg != "--screenshot" && arg != "--after") continue;  // left to the application
         if (i + 1 >= argc) {
             line.error = arg + " needs a value";
@@ -65,6 +74,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         }
     }
     if (afterGiven && !line.screenshotPath) line.error = "--after only goes with --screenshot";
+    if (line.firstFrame && line.screenshotPath) line.error = "--first-frame and --screenshot exclude each other";
     return line;
 }
 
@@ -97,13 +107,26 @@ int saveKeyWindow(const std::string& path) {
     return 0;
 }
 
+// Draws the key window once, as the first frame on the device's screen would be drawn.
+int drawKeyWindowOnce() {
+    auto window = ui::Application::shared().keyWindow();
+    if (!window) {
+        std::cerr << "quenvox: no key window to draw\n";
+        return 1;
+    }
+    ui::Renderer::Options options;
+    options.scale = ui::Screen::main().scale();
+    const image::Bitmap frame = ui::Renderer::renderBitmap(*window, options);
+    return frame.width() > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const CommandLine commandLine = parseCommandLine(argc, argv);
     if (!commandLine.error.empty()) {
         std::cerr << "quenvox: " << commandLine.error << "\n"
-                  << "usage: quenvox [--screenshot FILE.png [--after SECONDS]]\n";
+                  << "usage: quenvox [--screenshot FILE.png [--after SECONDS] | --first-frame]\n";
         return 2;
     }
 
@@ -124,7 +147,14 @@ int main(int argc, char** argv) {
     }).detach();
 
     int status = 0;
-    if (commandLine.screenshotPath) {
+    if (commandLine.firstFrame) {
+        // Posted before the launch: it runs on the loop's first turn, after the launch has set
+        // up the first screen.
+        loop.post([&status, &loop] {
+            status = drawKeyWindowOnce();
+            loop.stop();
+        });
+    } else if (commandLine.screenshotPath) {
         loop.postAfter(commandLine.after, [&status, &loop, path = *commandLine.screenshotPath] {
             status = saveKeyWindow(path);
             loop.stop();

@@ -70,10 +70,12 @@ void BaseNavigationViewController::pushViewController(const std::shared_ptr<ui::
     if (accepted) {
         ui::NavigationController::pushViewController(vc, animated);
         // Decided after the call: finishing a running pop inside it reports did-show, which
-        // reopened the guard before this push had even started. Only an animated transition on
-        // screen reports did-show later; anything else would leave the guard closed with
-        // nothing left to open it.
-        shouldIgnorePushingViewControllers_ = isInWindow() && animated && isTransitioning();
+        // reopened the guard before this push had even started. On screen the push is still
+        // being shown when the call returns, animated or not (did-show comes 0.3 s later, or on
+        // the next turn), and that did-show opens the guard. Off screen did-show has already
+        // come, and a refused push started nothing: no did-show is left to open it.
+        const bool pushed = topViewController() == vc;
+        shouldIgnorePushingViewControllers_ = pushed && isInWindow() && isTransitioning();
     } else {
         QV_LOG("push ignored while another screen is being shown: " + vc->className());
         // A closed guard with no transition left to report did-show would drop every later push.

@@ -7,9 +7,11 @@
 // and lets the top screen decide whether the swipe-back may start.
 //
 // The push guard closes on every push and opens when the container has finished showing a
-// screen. So that a missing did-show can never lock the container for good, it also opens at
-// once after a push that completes without an on-screen animation (container not in a window,
-// non-animated push) or that started no transition at all (a push the toolkit refused).
+// screen. On screen that is the toolkit's did-show, 0.3 s later for an animated push and on the
+// next run-loop turn for a non-animated one, so two pushes in one turn show one screen either
+// way. So that a missing did-show can never lock the container for good, the guard opens at
+// once after a push that completes inside the call (container not in a window) or that the
+// toolkit refused.
 //
 // Main thread only.
 

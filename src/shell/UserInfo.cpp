@@ -2,6 +2,10 @@
 
 namespace shell {
 
+std::vector<TagModel> UserInfo::tagModels() const {
+    return foundation::ModelMapper::arrayFromJson<TagModel>(tags.json());
+}
+
 void UserInfo::describe(foundation::ModelMapper::Fields<UserInfo>& f) {
     f.base<UserBaseInfo>();
     f.field("txUserSig", &UserInfo::txUserSig);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/JsonValue.h"
 #include "foundation/ModelMapper.h"
 #include "shell/TagModel.h"
 #include "shell/UserBaseInfo.h"
@@ -37,7 +38,12 @@ struct UserInfo : UserBaseInfo {
     std::optional<std::string> quenvoxcurrencyCount;  // points balance
     std::optional<std::string> cashAccountCount;      // cash balance
     double evaluateValue = 0;
-    std::vector<TagModel> tags;
+    // The user's tags: the JSON array as received, every element and key kept, also through
+    // the stored record (entries that are not tag objects included).
+    foundation::JsonValue tags;
+
+    // The tags as records: the object entries of `tags`, in order (others are left out).
+    std::vector<TagModel> tagModels() const;
 
     static void describe(foundation::ModelMapper::Fields<UserInfo>& f);
 };

@@ -9,8 +9,11 @@
 
 #include "AppDelegateFixture.h"
 #include "shell/BaseViewController.h"
+#include "support/TransitionDriver.h"
 #include "support/WidgetFinder.h"
 #include "ui/Application.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
 #include "ui/ToastView.h"
 
 namespace {
@@ -18,6 +21,7 @@ namespace {
 using apptest::Post;
 using foundation::Json;
 using foundation::JsonValue;
+using ui::testing::TransitionDriver;
 using ui::testing::WidgetFinder;
 
 class AppDelegatePushTest : public apptest::AppDelegateTest {
@@ -114,6 +118,23 @@ TEST_F(AppDelegatePushTest, TheInvitationTextShowsOnWhateverScreenIsVisible) {
     ASSERT_TRUE(WidgetFinder::currentAlert());
     ASSERT_TRUE(WidgetFinder::tapAlertButton(1));
     EXPECT_EQ(posts_.size(), 1u);
+}
+
+TEST_F(AppDelegatePushTest, TheInvitationTextShowsOnAScreenPresentedOverTheTabs) {
+    const Json payload = {{"pType", "1"}, {"aps", {{"alert", "来看直播"}}}};
+    auto home = shell::BaseViewController::make();
+    auto tabs = ui::TabBarController::make();
+    tabs->setViewControllers({ui::NavigationController::make(home), probe("mine")});
+    appWindow()->setRootViewController(tabs);
+    // The guest sign-in, presented from the home screen: the tab bar hosts it.
+    auto signIn = shell::BaseViewController::make();
+    home->presentViewController(ui::NavigationController::make(signIn), false);
+    ASSERT_TRUE(TransitionDriver::finishAll());
+
+    delegate_->filterNoti(JsonValue(payload), false);
+    EXPECT_EQ(WidgetFinder::toastTexts(*signIn->view()), std::vector<std::string>{"来看直播"});
+    EXPECT_TRUE(WidgetFinder::toastTexts(*home->view()).empty()) << "not on the covered screen";
+    ui::BlockAlertView::dismissAll();
 }
 
 TEST_F(AppDelegatePushTest, AChoiceAfterTheDelegateIsGoneDoesNothing) {

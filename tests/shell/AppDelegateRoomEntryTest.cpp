@@ -84,6 +84,22 @@ TEST_F(AppDelegateRoomEntryTest, TheVisibleScreenIsFoundThroughTabsAndStacks) {
     EXPECT_EQ(shell::AppDelegate::make()->currentViewController(), nullptr) << "no window";
 }
 
+TEST_F(AppDelegateRoomEntryTest, AViewerCoveredByAPresentedScreenIsNeitherVisibleNorPopped) {
+    auto viewer = pushViewer("r2");
+    // A screen presented from the viewer is hosted by the tab bar and covers the whole stack.
+    auto modal = probe("signIn");
+    viewer->presentViewController(modal, false);
+    ASSERT_TRUE(TransitionDriver::finishAll());
+    EXPECT_EQ(delegate_->currentViewController(), modal);
+
+    delegate_->pushLiveRoom(orderAccepted("1", "r1"));
+    EXPECT_TRUE(TransitionDriver::finishAll());
+    EXPECT_EQ(nav_->topViewController(), viewer) << "the hidden viewer stays";
+    EXPECT_EQ(modal->presentingViewController(), appWindow()->rootViewController());
+    ASSERT_EQ(entries_.size(), 1u);
+    EXPECT_EQ(entries_[0].info.roomId, "r1");
+}
+
 TEST_F(AppDelegateRoomEntryTest, SameRoomOnlyTellsTheViewer) {
     struct Case {
         std::optional<std::string> rewardSource;

@@ -84,6 +84,27 @@ TEST_F(BaseNavigationViewControllerTest, SecondPushInTheSameTurnIsDroppedUntilTh
     EXPECT_EQ(shown, 3);
 }
 
+TEST_F(BaseNavigationViewControllerTest, TwoNonAnimatedPushesInOneTurnShowOnlyTheFirst) {
+    auto nav = showContainer();
+    auto b = BaseViewController::make();
+    auto c = BaseViewController::make();
+    nav->pushViewController(b, false);
+    nav->pushViewController(c, false);  // the same tap delivered twice, no animation
+    EXPECT_TRUE(logged("push ignored"));
+    EXPECT_EQ(nav->topViewController(), b);
+    EXPECT_EQ(c->parentViewController(), nullptr);
+    EXPECT_EQ(shown, 0);
+
+    // The toolkit reports did-show on the next turn; that opens the guard.
+    runUntilIdle();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(nav->shouldIgnorePushingViewControllers());
+    nav->pushViewController(c, false);
+    runUntilIdle();
+    EXPECT_EQ(nav->viewControllers().size(), 3u);
+    EXPECT_EQ(nav->topViewController(), c);
+}
+
 TEST_F(BaseNavigationViewControllerTest, GuardNeverLocksTheContainerForGood) {
     struct Case {
         const char* name;
@@ -94,7 +115,7 @@ TEST_F(BaseNavigationViewControllerTest, GuardNeverLocksTheContainerForGood) {
     };
     const Case cases[] = {
         {"animated on screen", true, true, false},
-        {"not animated on screen", true, false, true},
+        {"not animated on screen", true, false, false},
         {"animated off screen", false, true, true},
         {"not animated off screen", false, false, true},
     };

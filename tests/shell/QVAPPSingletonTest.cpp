@@ -266,6 +266,26 @@ TEST_F(ShellQVAPPSingletonTest, StoredRecordLosesUnknownKeysOnlyWhenLoadedWithSe
     }
 }
 
+TEST_F(ShellQVAPPSingletonTest, UserTagsAreStoredAndReadBackAsReceived) {
+    // Entries that are not tag objects, and keys no tag record declares, are the server's.
+    const Json tags = Json::parse(
+        R"([{"tagId": "1", "tagName": "唱歌", "tagIndex": 3, "tagColor": "#ff0000"},
+            "hot", 7, ["nested"], {"tagName": "无编号", "extra": {"level": 2}}])");
+    auto& store = QVAPPSingleton::instance();
+    store.cacheUserIDAndTicket("42", "T-1");
+    UserInfo record = user("42", "Ann");
+    record.tags = tags;
+    store.setCurrentLoginUserInfo(record);
+    EXPECT_EQ(UserDefaults(dir_.path()).object(kRecordKey)->at("tags"), tags);
+
+    // Loading with a session writes the record back: the tags are kept through that save too.
+    auto& again = restart();
+    ASSERT_TRUE(again.currentLoginUserInfo());
+    EXPECT_EQ(again.currentLoginUserInfo()->tags.json(), tags);
+    EXPECT_EQ(UserDefaults(dir_.path()).object(kRecordKey)->at("tags"), tags);
+    EXPECT_EQ(again.currentLoginUserInfo()->tagModels().size(), 2u);
+}
+
 TEST_F(ShellQVAPPSingletonTest, VersionIsWrittenBackAndNoneRemovesIt) {
     defaults().setString(kVersionKey, "9");
     auto& store = restart();

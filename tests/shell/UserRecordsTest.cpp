@@ -57,11 +57,7 @@ UserInfo fullUser() {
     u.quenvoxcurrencyCount = "120";
     u.cashAccountCount = "5.50";
     u.evaluateValue = 4.5;
-    shell::TagModel tag;
-    tag.tagId = "t1";
-    tag.tagName = "music";
-    tag.tagIndex = 2;
-    u.tags.push_back(tag);
+    u.tags = Json::parse(R"([{"tagId": "t1", "tagName": "music", "tagIndex": 2}])");
     return u;
 }
 
@@ -85,10 +81,12 @@ TEST(ShellUserRecordsTest, UserInfoRoundTripKeepsInheritedAndOwnFields) {
     EXPECT_EQ(back->txUserSig, "sig");
     EXPECT_TRUE(back->isRemained);
     EXPECT_DOUBLE_EQ(back->evaluateValue, 4.5);
-    ASSERT_EQ(back->tags.size(), 1u);
-    EXPECT_EQ(back->tags[0].tagId, "t1");
-    EXPECT_EQ(back->tags[0].tagName, "music");
-    EXPECT_EQ(back->tags[0].tagIndex, 2);
+    EXPECT_EQ(back->tags, original.tags);
+    const auto tags = back->tagModels();
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(tags[0].tagId, "t1");
+    EXPECT_EQ(tags[0].tagName, "music");
+    EXPECT_EQ(tags[0].tagIndex, 2);
     EXPECT_EQ(ModelMapper::toJson<Json>(*back), json);
 }
 
@@ -96,7 +94,7 @@ TEST(ShellUserRecordsTest, UserInfoFromServerReplyCoercesAndIgnoresUnknownKeys) 
     const Json reply = Json::parse(R"({
         "userId": 1001, "level": "5", "isFollowed": 1, "evaluateValue": "3.5",
         "isHost": "true", "age": 30, "unknownKey": "x", "name": null,
-        "tags": [{"tagId": "t1", "tagName": "a"}, "junk", {"tagIndex": 9}]
+        "tags": [{"tagId": "t1", "tagName": "a", "tagColor": "#f00"}, "junk", {"tagIndex": 9}]
     })");
     const auto user = ModelMapper::fromJson<UserInfo>(reply);
     ASSERT_TRUE(user);
@@ -107,10 +105,14 @@ TEST(ShellUserRecordsTest, UserInfoFromServerReplyCoercesAndIgnoresUnknownKeys) 
     EXPECT_DOUBLE_EQ(user->evaluateValue, 3.5);
     EXPECT_EQ(user->age, "30");
     EXPECT_FALSE(user->name);
-    ASSERT_EQ(user->tags.size(), 2u);
-    EXPECT_EQ(user->tags[0].tagIndex, 0);  // no "tagIndex": 0
-    EXPECT_FALSE(user->tags[1].tagId);     // no "tagId": absent
-    EXPECT_EQ(user->tags[1].tagIndex, 9);
+    // The tags stay as received, whatever their entries are; the typed view reads the objects.
+    EXPECT_EQ(user->tags.json(), reply.at("tags"));
+    EXPECT_EQ(ModelMapper::toJson<Json>(*user).at("tags"), reply.at("tags"));
+    const auto tags = user->tagModels();
+    ASSERT_EQ(tags.size(), 2u);
+    EXPECT_EQ(tags[0].tagIndex, 0);  // no "tagIndex": 0
+    EXPECT_FALSE(tags[1].tagId);     // no "tagId": absent
+    EXPECT_EQ(tags[1].tagIndex, 9);
 }
 
 TEST(ShellUserRecordsTest, BaseInfoParsedFromUserInfoReplyKeepsOnlyBaseFields) {

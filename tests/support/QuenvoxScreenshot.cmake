@@ -1,4 +1,4 @@
-# Runs the quenvox executable in screenshot mode and checks what it leaves:
+# Runs the quenvox executable in screenshot (and first-frame) mode and checks what it leaves:
 #   cmake -DQUENVOX=<path to quenvox> -DWORK_DIR=<scratch folder> -P QuenvoxScreenshot.cmake
 # A screenshot written as a PNG with status 0; an unwritable path and unusable
 # arguments fail with a message and a non-zero status.
@@ -20,8 +20,16 @@ if(NOT signature STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "the screenshot is not a PNG (starts with ${signature})")
 endif()
 
+# The launch-timing mode draws one frame and ends with status 0.
+execute_process(COMMAND "${QUENVOX}" --first-frame
+                RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 60 INPUT_FILE /dev/null)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "first-frame run ended with ${status}: ${errors}")
+endif()
+
 # Arguments separated by commas, then the message expected on stderr.
 set(failing_runs
+  "--first-frame,--screenshot,${shot}|exclude each other"
   "--screenshot,${WORK_DIR}/missing-folder/shot.png,--after,0|cannot write"
   "--screenshot|needs a value"
   "--screenshot,${shot},--after,soon|--after needs a number"

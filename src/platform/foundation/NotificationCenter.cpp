@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,10 +19,6 @@ const nlohmann::json& emptyObject() {
     return empty;
 }
 
-bool sameOwner(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
-    return !a.owner_before(b) && !b.owner_before(a);
-}
-
 }  // namespace
 
 const nlohmann::json& Notification::userInfo() const {
@@ -30,7 +28,7 @@ const nlohmann::json& Notification::userInfo() const {
 namespace detail {
 
 struct NotificationEntry {
-    std::uint64_t id = 0;
+    std::uint64_t id = 0;          // grows with registration order
     std::string name;              // empty: every name
     const void* sender = nullptr;  // nullptr: any sender
     bool ownerBound = false;
@@ -38,48 +36,126 @@ struct NotificationEntry {
     NotificationCenter::Callback fn;
     std::atomic<bool> removed{false};
 
-    bool matches(const std::string& postName, const void* postSender) const {
-        return (name.empty() || name == postName) && (sender == nullptr || sender == postSender);
-    }
+    bool matchesSender(const void* postSender) const { return sender == nullptr || sender == postSender; }
     bool alive() const { return !removed.load() && (!ownerBound || !owner.expired()); }
 };
 
+using EntryPtr = std::shared_ptr<NotificationEntry>;
+using EntryList = std::vector<EntryPtr>;
+
+// The registrations, indexed so that a post touches only the observers of its name (and those
+// of every name), and a removal touches only the entry it removes. Entries are shared with the
+// snapshots of posts in progress, so a callback is never destroyed while it runs. Every member
+// function expects the mutex to be held; the entries they unlink are appended to `dropped`, for
+// the caller to release (with whatever their callbacks capture, whose destructors may re-enter
+// the centre) after dropping the lock.
 struct NotificationRegistry {
     std::mutex mutex;
-    // Registration order. Entries are shared with the snapshots of posts in progress, so a
-    // callback is never destroyed while it runs.
-    std::vector<std::shared_ptr<NotificationEntry>> entries;
     std::uint64_t nextId = 1;
+    // Per name, by id: registration order. The empty name holds the observers of every name.
+    std::unordered_map<std::string, std::map<std::uint64_t, EntryPtr>> byName;
+    std::unordered_map<std::uint64_t, EntryPtr> byId;
+    // The ids of each owner's owner-bound entries.
+    std::map<std::weak_ptr<void>, std::vector<std::uint64_t>, std::owner_less<std::weak_ptr<void>>> byOwner;
+    // Entries of owners that died without a post reaching them, and emptied name lists, are
+    // swept out when either count reaches this mark (then twice what is left): linear work, paid
+    // once per doubling.
+    std::size_t sweepMark = kFirstSweepMark;
+    static constexpr std::size_t kFirstSweepMark = 64;
 
-    // Unlinks every entry for which `pred` holds; call with the mutex held. The unlinked
-    // entries are returned so the caller releases them (and whatever their callbacks capture,
-    // whose destructors may re-enter the centre) after dropping the lock.
-    template <class Pred>
-    std::vector<std::shared_ptr<NotificationEntry>> unlinkIf(Pred pred) {
-        std::vector<std::shared_ptr<NotificationEntry>> kept;
-        std::vector<std::shared_ptr<NotificationEntry>> unlinked;
-        kept.reserve(entries.size());
-        for (auto& e : entries) {
-            if (pred(*e)) {
-                e->removed.store(true);
-                unlinked.push_back(std::move(e));
-            } else {
-                kept.push_back(std::move(e));
-            }
-        }
-        entries.swap(kept);
-        return unlinked;
+    void link(EntryPtr entry) {
+        entry->id = nextId++;
+        if (entry->ownerBound) byOwner[entry->owner].push_back(entry->id);
+        byName[entry->name].emplace(entry->id, entry);
+        byId.emplace(entry->id, std::move(entry));
     }
 
-    bool contains(std::uint64_t id) {
-        std::lock_guard<std::mutex> lock(mutex);
-        return std::any_of(entries.begin(), entries.end(),
-                           [id](const auto& e) { return e->id == id && e->alive(); });
+    void unlink(std::uint64_t id, EntryList& dropped) {
+        const auto it = byId.find(id);
+        if (it == byId.end()) return;
+        EntryPtr entry = std::move(it->second);
+        byId.erase(it);
+        entry->removed.store(true);
+        // An emptied name keeps its (empty) list until the next sweep: names are few and come
+        // back, lists of a name that does not are dropped there.
+        if (const auto named = byName.find(entry->name); named != byName.end()) named->second.erase(id);
+        if (entry->ownerBound) {
+            if (const auto owned = byOwner.find(entry->owner); owned != byOwner.end()) {
+                auto& ids = owned->second;
+                ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+                if (ids.empty()) byOwner.erase(owned);
+            }
+        }
+        dropped.push_back(std::move(entry));
+    }
+
+    // Unlinks the owner's entries for which `pred` holds.
+    template <class Pred>
+    void unlinkOwned(const std::weak_ptr<void>& owner, Pred pred, EntryList& dropped) {
+        const auto owned = byOwner.find(owner);
+        if (owned == byOwner.end()) return;
+        const std::vector<std::uint64_t> ids = owned->second;  // unlink edits the list
+        for (const auto id : ids) {
+            const auto it = byId.find(id);
+            if (it != byId.end() && pred(*it->second)) unlink(id, dropped);
+        }
+    }
+
+    void sweepDeadOwners(EntryList& dropped) {
+        std::vector<std::uint64_t> dead;
+        for (const auto& [id, entry] : byId) {
+            if (!entry->alive()) dead.push_back(id);
+        }
+        for (const auto id : dead) unlink(id, dropped);
+        std::erase_if(byName, [](const auto& named) { return named.second.empty(); });
+    }
+
+    void sweepIfGrown(EntryList& dropped) {
+        if (byId.size() < sweepMark && byName.size() < sweepMark) return;
+        sweepDeadOwners(dropped);
+        sweepMark = std::max({kFirstSweepMark, 2 * byId.size(), 2 * byName.size()});
+    }
+
+    // The entries a post of `name` from `sender` reaches, in registration order.
+    EntryList matching(const std::string& name, const void* sender) const {
+        static const std::map<std::uint64_t, EntryPtr> kNone;
+        const auto find = [this](const std::string& key) -> const std::map<std::uint64_t, EntryPtr>& {
+            const auto it = byName.find(key);
+            return it == byName.end() ? kNone : it->second;
+        };
+        const auto& named = name.empty() ? kNone : find(name);
+        const auto& everyName = find(std::string());
+        EntryList snapshot;
+        snapshot.reserve(named.size() + everyName.size());
+        auto a = named.begin();
+        auto b = everyName.begin();
+        while (a != named.end() || b != everyName.end()) {
+            const bool takeA = b == everyName.end() || (a != named.end() && a->first < b->first);
+            const EntryPtr& e = takeA ? (a++)->second : (b++)->second;
+            if (e->matchesSender(sender)) snapshot.push_back(e);
+        }
+        return snapshot;
+    }
+
+    bool contains(std::uint64_t id) const {
+        const auto it = byId.find(id);
+        return it != byId.end() && it->second->alive();
+    }
+
+    void clear(EntryList& dropped) {
+        for (auto& [id, entry] : byId) {
+            entry->removed.store(true);
+            dropped.push_back(std::move(entry));
+        }
+        byId.clear();
+        byName.clear();
+        byOwner.clear();
     }
 };
 
 }  // namespace detail
 
+using detail::EntryList;
 using detail::NotificationEntry;
 using detail::NotificationRegistry;
 
@@ -88,12 +164,9 @@ NotificationCenter::NotificationCenter() : registry_(std::make_shared<Notificati
 NotificationCenter::~NotificationCenter() {
     // Tokens hold the registry weakly; releasing it here makes them inert. Callbacks are
     // released after the lock is dropped because their captures may touch the centre.
-    std::vector<std::shared_ptr<NotificationEntry>> dropped;
-    {
-        std::lock_guard<std::mutex> lock(registry_->mutex);
-        for (auto& e : registry_->entries) e->removed.store(true);
-        dropped.swap(registry_->entries);
-    }
+    EntryList dropped;
+    std::lock_guard<std::mutex> lock(registry_->mutex);
+    registry_->clear(dropped);
 }
 
 NotificationCenter& NotificationCenter::defaultCenter() {
@@ -112,13 +185,13 @@ std::uint64_t NotificationCenter::addEntry(std::weak_ptr<void> owner, bool owner
     entry->owner = std::move(owner);
     entry->fn = std::move(fn);
 
-    std::vector<std::shared_ptr<NotificationEntry>> dropped;  // released after the lock
+    EntryList dropped;  // released after the lock
     std::lock_guard<std::mutex> lock(registry_->mutex);
-    // Compact entries whose owner has gone, so long-lived centres do not accumulate them.
-    dropped = registry_->unlinkIf([](const NotificationEntry& e) { return !e.alive(); });
-    entry->id = registry_->nextId++;
-    registry_->entries.push_back(std::move(entry));
-    return registry_->entries.back()->id;
+    // Long-lived centres must not accumulate the entries of owners that died unheard.
+    registry_->sweepIfGrown(dropped);
+    NotificationEntry& linked = *entry;
+    registry_->link(std::move(entry));
+    return linked.id;
 }
 
 ObservationToken NotificationCenter::addObserver(std::string name, Callback fn) {
@@ -146,12 +219,13 @@ void NotificationCenter::addObserver(std::weak_ptr<void> owner, std::string name
 }
 
 void NotificationCenter::removeById(NotificationRegistry& registry, std::uint64_t id) {
-    std::vector<std::shared_ptr<NotificationEntry>> dropped;  // released after the lock
+    EntryList dropped;  // released after the lock
     std::lock_guard<std::mutex> lock(registry.mutex);
-    dropped = registry.unlinkIf([id](const NotificationEntry& e) { return e.id == id; });
+    registry.unlink(id, dropped);
 }
 
 bool NotificationCenter::isRegistered(NotificationRegistry& registry, std::uint64_t id) {
+    std::lock_guard<std::mutex> lock(registry.mutex);
     return registry.contains(id);
 }
 
@@ -160,20 +234,21 @@ void NotificationCenter::removeObserver(ObservationToken& token) {
 }
 
 void NotificationCenter::removeObserver(const std::weak_ptr<void>& owner) {
-    std::vector<std::shared_ptr<NotificationEntry>> dropped;  // released after the lock
+    EntryList dropped;  // released after the lock
     std::lock_guard<std::mutex> lock(registry_->mutex);
-    dropped = registry_->unlinkIf(
-        [&](const NotificationEntry& e) { return e.ownerBound && sameOwner(e.owner, owner); });
+    registry_->unlinkOwned(owner, [](const NotificationEntry&) { return true; }, dropped);
 }
 
 void NotificationCenter::removeObserver(const std::weak_ptr<void>& owner, const std::string& name,
                                         const void* sender) {
-    std::vector<std::shared_ptr<NotificationEntry>> dropped;  // released after the lock
+    EntryList dropped;  // released after the lock
     std::lock_guard<std::mutex> lock(registry_->mutex);
-    dropped = registry_->unlinkIf([&](const NotificationEntry& e) {
-        return e.ownerBound && sameOwner(e.owner, owner) && (name.empty() || e.name == name) &&
-               (sender == nullptr || e.sender == sender);
-    });
+    registry_->unlinkOwned(
+        owner,
+        [&](const NotificationEntry& e) {
+            return (name.empty() || e.name == name) && (sender == nullptr || e.sender == sender);
+        },
+        dropped);
 }
 
 void NotificationCenter::post(const std::string& name, std::shared_ptr<void> object,
@@ -197,40 +272,37 @@ void NotificationCenter::postImpl(const std::string& name, std::shared_ptr<void>
 
     // Held for the whole post: an observer may destroy the centre itself.
     const auto registry = registry_;
-    std::vector<std::shared_ptr<NotificationEntry>> snapshot;
+    EntryList snapshot;
     {
         std::lock_guard<std::mutex> lock(registry->mutex);
-        for (const auto& e : registry->entries) {
-            if (e->matches(notification.name(), notification.sender())) snapshot.push_back(e);
-        }
+        snapshot = registry->matching(notification.name(), notification.sender());
     }
 
-    bool sawDeadOwner = false;
+    std::vector<std::uint64_t> deadOwners;
     for (const auto& entry : snapshot) {
         if (entry->removed.load()) continue;
         std::shared_ptr<void> keepOwnerAlive;
         if (entry->ownerBound) {
             keepOwnerAlive = entry->owner.lock();
             if (!keepOwnerAlive) {
-                sawDeadOwner = true;
+                deadOwners.push_back(entry->id);
                 continue;
             }
         }
         entry->fn(notification);
     }
 
-    if (sawDeadOwner) {
-        std::vector<std::shared_ptr<NotificationEntry>> dropped;  // released after the lock
+    if (!deadOwners.empty()) {
+        EntryList dropped;  // released after the lock
         std::lock_guard<std::mutex> lock(registry->mutex);
-        dropped = registry->unlinkIf([](const NotificationEntry& e) { return !e.alive(); });
+        for (const auto id : deadOwners) registry->unlink(id, dropped);
     }
 }
 
 std::size_t NotificationCenter::observerCount() const {
     std::lock_guard<std::mutex> lock(registry_->mutex);
-    return static_cast<std::size_t>(std::count_if(registry_->entries.begin(),
-                                                  registry_->entries.end(),
-                                                  [](const auto& e) { return e->alive(); }));
+    return static_cast<std::size_t>(std::count_if(registry_->byId.begin(), registry_->byId.end(),
+                                                  [](const auto& e) { return e.second->alive(); }));
 }
 
 }  // namespace foundation

@@ -31,6 +31,10 @@ struct NotificationRegistry;
 //     alive while its own callback runs.
 // Posting again from inside a callback is allowed (the nested post takes its own snapshot).
 //
+// Cost: registrations are indexed by name, so a post touches only the observers of its name
+// and those of every name, however many others are registered; adding or removing one is
+// logarithmic in the observers of its name.
+//
 // Two ways to stay registered:
 //   - addObserver(name, [sender,] fn) returns an ObservationToken; the registration ends with
 //     the token. Capture `this` only in a callback whose token the same object owns.

@@ -8,7 +8,8 @@ namespace foundation {
 
 namespace {
 constexpr double kMinInterval = 0.0001;
-}
+std::atomic<int> gLiveTimers{0};
+}  // namespace
 
 std::shared_ptr<Timer> Timer::scheduled(double interval, bool repeats,
                                         std::function<void(Timer&)> fn, RunLoopMode mode) {
@@ -28,9 +29,13 @@ Timer::Timer(Token, double interval, bool repeats, RunLoopMode mode, std::functi
     : interval_(interval > kMinInterval ? interval : kMinInterval),
       repeats_(repeats),
       mode_(mode),
-      fn_(std::make_shared<std::function<void(Timer&)>>(std::move(fn))) {}
+      fn_(std::make_shared<std::function<void(Timer&)>>(std::move(fn))) {
+    ++gLiveTimers;
+}
 
-Timer::~Timer() = default;
+Timer::~Timer() { --gLiveTimers; }
+
+int Timer::liveCount() { return gLiveTimers.load(); }
 
 void Timer::fire() {
     if (!isValid()) return;

@@ -44,6 +44,10 @@ public:
     bool repeats() const { return repeats_; }
     RunLoopMode mode() const { return mode_; }
 
+    // Timers alive now: a valid timer, held by the run loop, counts whether or not anyone
+    // else refers to it (leak loops).
+    static int liveCount();
+
 private:
     double interval_;
     bool repeats_;

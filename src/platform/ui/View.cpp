@@ -1,6 +1,7 @@
 #include "ui/View.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 
@@ -17,22 +18,27 @@ namespace ui {
 namespace {
 // Layout passes that keep dirtying each other are cut off after this many rounds.
 constexpr int kMaxLayoutRounds = 16;
+std::atomic<int> gLiveViews{0};
 }  // namespace
 
 View::View(const Rect& frame) : View(frame, Layer::make()) {}
 
 View::View(const Rect& frame, std::shared_ptr<Layer> layer) : layer_(std::move(layer)) {
+    ++gLiveViews;
     if (!layer_) layer_ = Layer::make();
     layer_->setDelegate(this);
     layer_->setFrame(frame);
 }
 
 View::~View() {
+    --gLiveViews;
     for (auto& s : subviews_) {
         if (s && s->superview_ == this) s->superview_ = nullptr;
     }
     if (layer_ && layer_->delegate() == this) layer_->setDelegate(nullptr);
 }
+
+int View::liveCount() { return gLiveViews.load(); }
 
 void View::teardown() {
     // Children hear their removal through their own removeFromSuperview.

@@ -79,6 +79,9 @@ public:
     explicit View(const Rect& frame = {});
     ~View() override;
 
+    // Views alive now, of every class (leak loops).
+    static int liveCount();
+
     // --- runtime type
     // The most derived class's name, without namespace ("View", "Badge").
     virtual std::string className() const;

@@ -77,13 +77,15 @@ std::shared_ptr<ViewController> Window::visibleViewController() const { return v
 std::shared_ptr<ViewController> Window::visibleViewControllerFrom(std::shared_ptr<ViewController> vc) {
     // Bounded: a malformed graph must not loop forever.
     for (int guard = 0; vc && guard < 1000; ++guard) {
-        std::shared_ptr<ViewController> next;
-        if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc)) {
-            next = nav->visibleViewController();
-        } else if (auto tab = std::dynamic_pointer_cast<TabBarController>(vc)) {
-            next = tab->selectedViewController();
-        } else {
-            next = vc->presentedViewController();
+        // A presentation covers everything below it, and one made from inside a container is
+        // hosted by the outermost container (the tabs), so it is looked for first at every step.
+        std::shared_ptr<ViewController> next = vc->presentedViewController();
+        if (!next) {
+            if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc)) {
+                next = nav->topViewController();
+            } else if (auto tab = std::dynamic_pointer_cast<TabBarController>(vc)) {
+                next = tab->selectedViewController();
+            }
         }
         if (!next || next == vc) return vc;
         vc = next;

@@ -38,9 +38,10 @@ public:
     double windowLevel() const { return windowLevel_; }
     void setWindowLevel(double level) { windowLevel_ = level; }
 
-    // The screen the user sees: from the root, a navigation container's
-    // visible screen, a tab container's selected screen, any other screen's
-    // presented screen, until none is left.
+    // The screen the user sees: from the root, at every step the screen
+    // presented there if any (a presentation made inside a container is
+    // hosted by the outermost one), else a navigation container's top screen
+    // or a tab container's selected screen, until none is left.
     std::shared_ptr<ViewController> visibleViewController() const;
     static std::shared_ptr<ViewController> visibleViewControllerFrom(std::shared_ptr<ViewController> vc);
 

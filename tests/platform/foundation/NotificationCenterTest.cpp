@@ -295,3 +295,20 @@ TEST(NotificationCenterTest, DefaultCenterIsOneInstance) {
     NotificationCenter::defaultCenter().post("NotificationCenterTest.default");
     EXPECT_EQ(calls, 1);
 }
+
+TEST(NotificationCenterTest, ObserversOfOwnersThatDiedUnheardAreReleasedAsTheCentreGrows) {
+    NotificationCenter center;
+    auto captured = std::make_shared<int>(0);
+    {
+        auto owner = std::make_shared<int>(0);
+        center.addObserver(owner, "never.posted", [captured](const Notification&) {});
+    }
+    EXPECT_EQ(center.observerCount(), 0u);
+    // No post of its name ever comes; registrations elsewhere still reclaim its callback.
+    std::vector<ObservationToken> others;
+    for (int i = 0; i < 200 && captured.use_count() > 1; ++i) {
+        others.push_back(center.addObserver("other." + std::to_string(i), [](const Notification&) {}));
+    }
+    EXPECT_EQ(captured.use_count(), 1);
+    EXPECT_EQ(center.observerCount(), others.size());
+}

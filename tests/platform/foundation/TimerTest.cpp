@@ -85,10 +85,11 @@ TEST_F(TimerTest, TinyIntervalsAreClamped) {
     negative->invalidate();
 }
 
-TEST_F(TimerTest, HoldsItsTargetUntilInvalidated) {
+TEST_F(TimerTest, HoldsItsTargetAndCountsAsLiveUntilInvalidated) {
     struct Target {
         int ticks = 0;
     };
+    const int baseline = Timer::liveCount();
     auto target = std::make_shared<Target>();
     std::weak_ptr<Target> weakTarget = target;
     std::weak_ptr<Timer> weakTimer =
@@ -99,10 +100,12 @@ TEST_F(TimerTest, HoldsItsTargetUntilInvalidated) {
     ASSERT_FALSE(weakTarget.expired());
     EXPECT_EQ(weakTarget.lock()->ticks, 3);
     ASSERT_FALSE(weakTimer.expired());
+    EXPECT_EQ(Timer::liveCount(), baseline + 1);
 
     weakTimer.lock()->invalidate();
     EXPECT_TRUE(weakTarget.expired());
     EXPECT_TRUE(weakTimer.expired());
+    EXPECT_EQ(Timer::liveCount(), baseline);
 }
 
 TEST_F(TimerTest, OwnerCycleIsBrokenByInvalidateInTeardown) {

@@ -161,6 +161,22 @@ TEST_F(ViewTest, RemovedViewLivesUntilTheEndOfTheTurn) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(ViewTest, LiveCountCoversEveryClassUntilTheLastReferenceGoes) {
+    const int baseline = View::liveCount();
+    {
+        auto parent = View::make();
+        parent->addSubview(foundation::Object::create<BadgeView>());
+        parent->addSubview(foundation::Object::create<ProbeView>());
+        EXPECT_EQ(View::liveCount(), baseline + 3);
+        window()->addSubview(parent);
+    }
+    EXPECT_EQ(View::liveCount(), baseline + 3) << "the window keeps the tree";
+    window()->subviews().back()->removeFromSuperview();
+    EXPECT_EQ(View::liveCount(), baseline + 3) << "until the end of the turn that removed it";
+    runUntilIdle();
+    EXPECT_EQ(View::liveCount(), baseline);
+}
+
 TEST_F(ViewTest, WindowIsTheRootThatDeclaresItself) {
     auto container = View::make();
     auto leaf = foundation::Object::create<ProbeView>(Rect{}, &events);

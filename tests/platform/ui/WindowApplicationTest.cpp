@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "support/ControllerTest.h"
-#include "support/ScreenFinder.h"
 #include "support/TransitionDriver.h"
 #include "ui/Application.h"
 #include "ui/ApplicationDelegate.h"
@@ -70,7 +69,7 @@ TEST_F(WindowTest, RootAppearsWhenTheWindowBecomesKeyAndVisible) {
     EXPECT_EQ(r->nextResponder(), w);
 }
 
-TEST_F(WindowTest, VisibleScreenWalkFollowsNavigationTabsAndPresentations) {
+TEST_F(WindowTest, VisibleScreenWalkFollowsPresentationsFirstThenStacksAndTabs) {
     auto home = probe("home");
     auto detail = probe("detail");
     auto nav = NavigationController::make(home);
@@ -83,19 +82,34 @@ TEST_F(WindowTest, VisibleScreenWalkFollowsNavigationTabsAndPresentations) {
     EXPECT_EQ(appWindow()->visibleViewController(), detail);
     tab->setSelectedIndex(1);
     EXPECT_EQ(appWindow()->visibleViewController(), other);
-    // A plain screen continues with what it presents.
-    auto modal = probe("modal");
-    other->presentViewController(modal, false);  // presented by the tab container, the host
+    tab->setSelectedIndex(0);
+
+    // A sign-in screen in its own stack, presented from a screen inside the tabs: the tab
+    // container hosts it, and it covers the selected tab's stack.
+    auto signIn = probe("signIn");
+    auto modalStack = NavigationController::make(signIn);
+    detail->presentViewController(modalStack, false);
     TransitionDriver::finishAll();
-    EXPECT_EQ(modal->presentingViewController(), tab);
-    EXPECT_EQ(ui::testing::ScreenFinder::presented(*appWindow()), modal);
-    EXPECT_EQ(Window::visibleViewControllerFrom(modal), modal);
-    auto plain = probe("plain");
-    appWindow()->setRootViewController(plain);
+    ASSERT_EQ(modalStack->presentingViewController(), tab);
+    EXPECT_EQ(appWindow()->visibleViewController(), signIn);
+    EXPECT_EQ(Window::visibleViewControllerFrom(nav), detail) << "a walk from inside the tabs";
+    // What the covering screen presents in turn is on top of it.
     auto sheet = probe("sheet");
-    plain->presentViewController(sheet, false);
+    signIn->presentViewController(sheet, false);
     TransitionDriver::finishAll();
     EXPECT_EQ(appWindow()->visibleViewController(), sheet);
+    // Dismissed: the tab's own top screen again.
+    tab->dismissViewController(false);
+    TransitionDriver::finishAll();
+    EXPECT_EQ(appWindow()->visibleViewController(), detail);
+
+    // A plain root continues with what it presents.
+    auto plain = probe("plain");
+    appWindow()->setRootViewController(plain);
+    auto modal = probe("modal");
+    plain->presentViewController(modal, false);
+    TransitionDriver::finishAll();
+    EXPECT_EQ(appWindow()->visibleViewController(), modal);
 }
 
 TEST_F(WindowTest, ControllersLoadLazilyAndCountWhileAlive) {
