@@ -27,7 +27,7 @@ struct LivePlayConfig {
     double readTimeout = 6.0;
     // 0 logs every event and status, 1 events, 2 retries and failures, 3 failures, 4 nothing.
     int logLevel = 2;
-    // Kept and reported; decoding runs in software on this platform.
+    // Kept; decoding runs in software on this platform.
     bool enableHWAcceleration = false;
     // File addresses play at their own pace; off, as fast as they decode (benchmarks, tests).
     bool realtimeFiles = true;

@@ -9,11 +9,11 @@ struct LivePushConfig {
     // Filter levels 0...10; kept and written on the picture.
     int beautyLevel = 0;
     int whiteningLevel = 0;
-    // Kept and reported; the synthetic source is pushed at a constant rate.
+    // Kept; the synthetic source is pushed at a constant rate.
     bool enableAutoBitrate = false;
-    // Kept and reported; the source's sound is silence.
+    // Kept; the source's sound is silence.
     bool enableNoiseSuppression = false;
-    // Kept and reported; encoding runs in software on this platform.
+    // Kept; encoding runs in software on this platform.
     bool enableHWAcceleration = false;
 
     // The pushed picture: a phone held upright.

@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <mutex>
+
 #include "LiveFrameCheck.h"
+#include "foundation/Log.h"
 #include "RealLiveTest.h"
 #include "live/FfmpegLivePlayer.h"
 #include "live/FfmpegLivePusher.h"
@@ -79,9 +82,21 @@ TEST_F(LiveRoundTripTest, PushedStreamPlaysShowsTheCameraSwitchAndEndsWhenTheSer
     auto pusher = makePusher(config, pushEvents);
     auto hostRoot = ui::View::make({0, 0, 360, 640});
     pusher->startPreview(hostRoot);
-    ASSERT_EQ(pusher->startPush(server.streamUrl("room1")), StartResult::Started);
+    // Worker threads log too: the captured lines are shared and guarded.
+    struct Lines {
+        std::mutex mutex;
+        std::vector<std::string> list;
+    };
+    auto logLines = std::make_shared<Lines>();
+    foundation::Log::setCapture([logLines](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logLines->mutex);
+        logLines->list.push_back(line);
+    });
+    // Push addresses carry signed keys: the key reaches the server and nothing else.
+    ASSERT_EQ(pusher->startPush(server.streamUrl("room1") + "?t=1&x=s3cr3t"), StartResult::Started);
     ASSERT_TRUE(waitFor([&] { return pushEvents->has(PushEvent::PushStarted); })) << server.errorLog();
     EXPECT_EQ(pushEvents->paramsOf(PushEvent::PushStarted)[LiveParam::Codec], "libx264");
+    EXPECT_EQ(pushEvents->paramsOf(PushEvent::PushStarted)[LiveParam::Url], server.streamUrl("room1"));
 
     LivePlayConfig playConfig;
     playConfig.connectRetryCount = 1;
@@ -126,6 +141,25 @@ TEST_F(LiveRoundTripTest, PushedStreamPlaysShowsTheCameraSwitchAndEndsWhenTheSer
         return pushEvents->has(PushEvent::ConnectionClosed) || pushEvents->has(PushEvent::PushFailed);
     }));
     EXPECT_FALSE(pusher->isPushing());
+    foundation::Log::setCapture({});
+    std::lock_guard<std::mutex> lock(logLines->mutex);
+    for (const auto& line : logLines->list) EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
+    EXPECT_FALSE(logLines->list.empty());
+}
+
+TEST_F(LiveRoundTripTest, AViewerOfAStreamNobodyPublishesIsTurnedAwayInsteadOfWaiting) {
+    MediaServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    LivePlayConfig config;
+    config.connectRetryCount = 1;
+    config.connectRetryInterval = 0.1;
+    config.connectTimeout = 60;
+    config.readTimeout = 60;  // only the server's refusal can end this in time
+    std::shared_ptr<LiveEventRecorder> events;
+    auto player = makePlayer(config, events);
+    player->startPlay(server.streamUrl("nobody"), LivePlayType::Rtmp);
+    ASSERT_TRUE(waitFor([&] { return events->has(PlayEvent::ConnectFailed); }));
+    EXPECT_FALSE(events->has(PlayEvent::Playing));
 }
 
 TEST_F(LiveRoundTripTest, UnreachableOrSilentServersEndInConnectFailedAfterTheRetries) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "live/FfmpegSupport.h"
 #include "live/LiveUrl.h"
 
 using livevideo::LiveUrl;
@@ -48,4 +49,13 @@ TEST(LiveUrlTest, FileAddressesReachTheLibraryAsPlainPathsAndLogsLoseTheQuery) {
     EXPECT_EQ(LiveUrl::withoutQuery("rtmp://h/live/a?txSecret=abc&txTime=5"), "rtmp://h/live/a");
     EXPECT_EQ(LiveUrl::withoutQuery("http://h/a.flv#frag"), "http://h/a.flv");
     EXPECT_EQ(LiveUrl::withoutQuery("rtmp://h/live/a"), "rtmp://h/live/a");
+}
+
+TEST(LiveUrlTest, MediaLibraryLogLinesLoseTheQueryOfEveryAddress) {
+    EXPECT_EQ(livevideo::FfmpegSupport::scrubAddresses(
+                  "Connection to rtmp://h:1935/live/a?sign=abc&t=1 failed; tcUrl=rtmp://h/live?k=2 end"),
+              "Connection to rtmp://h:1935/live/a failed; tcUrl=rtmp://h/live end");
+    EXPECT_EQ(livevideo::FfmpegSupport::scrubAddresses("Opening 'http://h/a.flv?token=x' for reading"),
+              "Opening 'http://h/a.flv' for reading");
+    EXPECT_EQ(livevideo::FfmpegSupport::scrubAddresses("no address here?"), "no address here?");
 }
