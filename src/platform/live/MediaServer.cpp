@@ -54,11 +54,11 @@ int bindablePort(int port) {
 
 std::string configuration(const std::string& module, const std::string& folder, int port) {
     return foundation::Format::format(
-        "load_module %@;\n"
+        "load_module \"%@\";\n"
         "daemon off;\n"
         "master_process off;\n"
-        "pid %@/nginx.pid;\n"
-        "error_log %@/error.log warn;\n"
+        "pid \"%@/nginx.pid\";\n"
+        "error_log \"%@/error.log\" warn;\n"
         "events { worker_connections 256; }\n"
         "rtmp {\n"
         "  access_log off;\n"

@@ -130,12 +130,14 @@ TEST_F(LiveRoundTripTest, PushedStreamPlaysShowsTheCameraSwitchAndEndsWhenTheSer
     EXPECT_TRUE(waitFor([&] { return shownSide(pusher->previewView()) == CameraSide::Back; }));
 
     // The server goes: the viewer buffers, retries once, then gives up; the push is closed.
-    const size_t beforeLoss = playEvents->events.size();
     server.stop();
     ASSERT_TRUE(waitFor([&] { return playEvents->has(PlayEvent::ConnectFailed); }));
-    std::vector<int> afterLoss;
-    for (size_t i = beforeLoss; i < playEvents->events.size(); ++i) afterLoss.push_back(playEvents->events[i].code);
-    EXPECT_EQ(afterLoss, (std::vector<int>{PlayEvent::Buffering, PlayEvent::Reconnecting, PlayEvent::ConnectFailed}));
+    std::vector<int> sinceLastFrame;
+    for (const auto& event : playEvents->events) {
+        if (event.code == PlayEvent::Playing) sinceLastFrame.clear();
+        else sinceLastFrame.push_back(event.code);
+    }
+    EXPECT_EQ(sinceLastFrame, (std::vector<int>{PlayEvent::Buffering, PlayEvent::Reconnecting, PlayEvent::ConnectFailed}));
     EXPECT_FALSE(player->isPlaying());
     ASSERT_TRUE(waitFor([&] {
         return pushEvents->has(PushEvent::ConnectionClosed) || pushEvents->has(PushEvent::PushFailed);
