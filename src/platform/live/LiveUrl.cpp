@@ -1,0 +1,74 @@
+#include "live/LiveUrl.h"
+
+#include <cctype>
+
+namespace livevideo {
+
+namespace {
+
+constexpr size_t kMaxLength = 4096;
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+// The path of a file address, or "" when it is not a local absolute path.
+std::string_view filePath(std::string_view url) {
+    std::string_view rest = url.substr(5);  // after "file:"
+    if (rest.substr(0, 2) == "//") {
+        rest.remove_prefix(2);
+        if (startsWithNoCase(rest, "localhost")) rest.remove_prefix(9);
+        // Anything before the next slash is a host other than this machine.
+        if (rest.empty() || rest.front() != '/') return {};
+    }
+    if (rest.empty() || rest.front() != '/') return {};
+    return rest;
+}
+
+// True when something other than the authority's end follows "scheme://".
+bool hasHost(std::string_view url, size_t schemeLength) {
+    std::string_view rest = url.substr(schemeLength);
+    return !rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#' &&
+           rest.front() != ':';
+}
+
+}  // namespace
+
+LiveUrl::Scheme LiveUrl::parse(std::string_view url) {
+    if (url.empty() || url.size() > kMaxLength) return Scheme::None;
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7f) return Scheme::None;
+    }
+    if (startsWithNoCase(url, "rtmp://")) return hasHost(url, 7) ? Scheme::Rtmp : Scheme::None;
+    if (startsWithNoCase(url, "http://")) return hasHost(url, 7) ? Scheme::Http : Scheme::None;
+    if (startsWithNoCase(url, "https://")) return hasHost(url, 8) ? Scheme::Https : Scheme::None;
+    if (startsWithNoCase(url, "file:")) return filePath(url).empty() ? Scheme::None : Scheme::File;
+    return Scheme::None;
+}
+
+std::string LiveUrl::mediaAddress(std::string_view url) {
+    if (parse(url) == Scheme::File) return "file:" + std::string(filePath(url));
+    return std::string(url);
+}
+
+std::string LiveUrl::withoutQuery(std::string_view url) {
+    const size_t cut = url.find_first_of("?#");
+    return std::string(url.substr(0, cut));
+}
+
+const char* LiveUrl::protocolWhitelist(Scheme scheme) {
+    switch (scheme) {
+        case Scheme::Rtmp: return "rtmp,tcp";
+        case Scheme::Http:
+        case Scheme::Https: return "http,https,tls,tcp";
+        case Scheme::File: return "file";
+        case Scheme::None: break;
+    }
+    return "";
+}
+
+}  // namespace livevideo

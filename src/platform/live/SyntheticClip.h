@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace livevideo {
+
+// Writes the publisher's synthetic picture (with silence) as an FLV file, as fast as it
+// encodes: test and benchmark material for the player. The camera is the front one for the
+// first half and the back one for the second.
+class SyntheticClip {
+public:
+    struct Options {
+        double seconds = 2;
+        int width = 360;
+        int height = 640;
+        int fps = 20;
+        std::string label;
+    };
+
+    // False, with `error` filled, when the file cannot be written.
+    static bool write(const std::string& path, const Options& options, std::string& error);
+};
+
+}  // namespace livevideo
