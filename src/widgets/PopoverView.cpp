@@ -55,7 +55,7 @@ void PopoverView::showFromView(const std::shared_ptr<ui::View>& view, SelectedBl
     window->addSubview(backgroundView_);
 
     auto& table = tableView();
-    table->reloadData();
+    TitleListSource::reload(*table);
     const ui::Rect anchor = view->convertRect(view->bounds(), nullptr);
     const double middle = anchor.midX();
     const double screenWidth = ui::Screen::main().bounds().width();

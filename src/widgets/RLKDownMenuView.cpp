@@ -26,7 +26,7 @@ std::shared_ptr<RLKDownMenuView> RLKDownMenuView::showMenuWithFrame(const ui::Re
         window->bringSubviewToFront(menu.get());
     }
     menu->source_->setTitles(std::move(titles));
-    menu->tableView()->reloadData();
+    TitleListSource::reload(*menu->tableView());
     return menu;
 }
 

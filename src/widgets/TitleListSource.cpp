@@ -29,6 +29,11 @@ std::shared_ptr<ui::TableView> TitleListSource::makeMenuTable(const std::shared_
     return table;
 }
 
+void TitleListSource::reload(ui::TableView& table) {
+    table.reloadData();
+    if (auto selected = table.indexPathForSelectedRow()) table.deselectRow(*selected, false);
+}
+
 long TitleListSource::numberOfRowsInSection(ui::TableView&, long) { return static_cast<long>(titles_.size()); }
 
 std::shared_ptr<ui::TableViewCell> TitleListSource::cellForRowAtIndexPath(ui::TableView& table,

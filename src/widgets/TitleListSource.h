@@ -28,6 +28,10 @@ public:
     // The widest title on one line in `font` (0 without titles).
     double widestTitle(const ui::Font& font) const;
 
+    // Reloads the table with no row selected, as a freshly shown list has none (the toolkit's
+    // reload keeps a selection that still exists).
+    static void reload(ui::TableView& table);
+
     // A popover menu's table: plain, white, rows of `rowHeight`, no scrolling or scroll
     // indicator, default cells registered under the identifier and an empty footer (no
     // separators after the last row); this source as data source and delegate.

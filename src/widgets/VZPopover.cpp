@@ -268,7 +268,7 @@ void VZPopover::showAtPoint(ui::Point point, const std::vector<std::string>& ite
     if (selected) selectedBlock_ = std::move(selected);
     menuSource_->setTitles(items);
     auto& table = tableView();
-    table->reloadData();
+    TitleListSource::reload(*table);
     table->setFrame({0, 0, menuSource_->widestTitle(menuFont()) + kMenuExtraWidth, table->contentSize().height});
     showAtPoint(point, kPositionDown, table, container);
     setAlpha(0);
