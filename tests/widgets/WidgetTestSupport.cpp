@@ -1,0 +1,67 @@
+#include "WidgetTestSupport.h"
+
+#include <set>
+#include <tuple>
+
+#include "support/TouchDriver.h"
+#include "ui/Image.h"
+#include "ui/Renderer.h"
+#include "ui/Touch.h"
+#include "ui/Window.h"
+
+namespace widgettest {
+
+using ui::testing::TouchDriver;
+
+std::shared_ptr<ui::View> addPlainScreen(const std::shared_ptr<ui::View>& window) {
+    auto screen = ui::View::make(window->bounds());
+    screen->setBackgroundColor(ui::Color::white());
+    window->addSubview(screen);
+    return screen;
+}
+
+namespace {
+bool tapInside(const std::shared_ptr<ui::View>& window, const ui::View& list, ui::Rect contentRect) {
+    const ui::Point p = list.convertPoint(contentRect.center(), nullptr);
+    auto touch = TouchDriver::down(window, p);
+    auto hit = touch->view();
+    // Judged before the lift: what the tap does may rebuild the list's cells.
+    const bool inside = hit && (hit.get() == &list || hit->isDescendantOf(&list));
+    TouchDriver::up(touch);
+    return inside;
+}
+}  // namespace
+
+bool tapRow(const std::shared_ptr<ui::View>& window, ui::TableView& table, long row) {
+    table.layoutIfNeeded();
+    return tapInside(window, table, table.rectForRow(ui::IndexPath::forRow(row, 0)));
+}
+
+bool tapItem(const std::shared_ptr<ui::View>& window, ui::CollectionView& grid, long item) {
+    grid.layoutIfNeeded();
+    auto attributes = grid.collectionViewLayout()->layoutAttributesForItemAtIndexPath(ui::IndexPath::forItem(item, 0));
+    return attributes && tapInside(window, grid, attributes->frame);
+}
+
+PngFacts pngFacts(const std::vector<uint8_t>& png) {
+    PngFacts facts;
+    auto image = ui::Image::fromData(png);
+    if (!image || !image->bitmap()) return facts;
+    const auto& bitmap = *image->bitmap();
+    facts.width = bitmap.width();
+    facts.height = bitmap.height();
+    std::set<std::tuple<uint8_t, uint8_t, uint8_t, uint8_t>> colours;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const auto p = bitmap.pixel(x, y);
+            colours.insert({p.r, p.g, p.b, p.a});
+            if (p.r != 255 || p.g != 255 || p.b != 255) ++facts.nonWhitePixels;
+        }
+    }
+    facts.colours = colours.size();
+    return facts;
+}
+
+PngFacts renderFacts(ui::Window& window) { return pngFacts(ui::render(window)); }
+
+}  // namespace widgettest
