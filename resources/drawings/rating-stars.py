@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Draws the rating stars the star-rating widget shows: "rate-4" (a full star)
+and "rate-0" (an empty one), 20 x 20 points at 2x, into the resources folder.
+
+Our own drawing: a five-pointed star, supersampled for smooth edges, written
+as RGBA PNG with the standard library only. Run it again after a change:
+    python3 resources/drawings/rating-stars.py
+"""
+import math
+import os
+import struct
+import zlib
+
+SIZE = 40          # pixels (20 pt at 2x)
+SUPERSAMPLE = 4
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+
+def star_polygon(cx, cy, outer, inner):
+    points = []
+    for i in range(10):
+        r = outer if i % 2 == 0 else inner
+        a = -math.pi / 2 + i * math.pi / 5
+        points.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return points
+
+
+def inside(poly, x, y):
+    hit = False
+    j = len(poly) - 1
+    for i in range(len(poly)):
+        xi, yi = poly[i]
+        xj, yj = poly[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            hit = not hit
+        j = i
+    return hit
+
+
+def coverage(poly):
+    cells = []
+    n = SUPERSAMPLE
+    for py in range(SIZE):
+        row = []
+        for px in range(SIZE):
+            count = 0
+            for sy in range(n):
+                for sx in range(n):
+                    if inside(poly, px + (sx + 0.5) / n, py + (sy + 0.5) / n):
+                        count += 1
+            row.append(count / (n * n))
+        cells.append(row)
+    return cells
+
+
+def write_png(path, fill, stroke):
+    c = SIZE / 2
+    outer = star_polygon(c, c + 1, SIZE * 0.48, SIZE * 0.2)
+    inner = star_polygon(c, c + 1, SIZE * 0.48 - 3, SIZE * 0.2 - 1.5)
+    cover_outer = coverage(outer)
+    cover_inner = coverage(inner)
+    raw = bytearray()
+    for y in range(SIZE):
+        raw.append(0)
+        for x in range(SIZE):
+            body = cover_inner[y][x]
+            rim = max(0.0, cover_outer[y][x] - body)
+            alpha = body + rim
+            if alpha <= 0:
+                raw += bytes((0, 0, 0, 0))
+                continue
+            rgb = [(fill[k] * body + stroke[k] * rim) / alpha for k in range(3)]
+            raw += bytes((round(rgb[0]), round(rgb[1]), round(rgb[2]), round(alpha * 255)))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+if __name__ == "__main__":
+    write_png(os.path.join(OUT, "rate-4@2x.png"), fill=(255, 180, 0), stroke=(230, 140, 0))
+    write_png(os.path.join(OUT, "rate-0@2x.png"), fill=(236, 236, 236), stroke=(190, 190, 190))
