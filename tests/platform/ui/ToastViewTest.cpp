@@ -77,8 +77,9 @@ TEST_F(ToastViewTest, PositionsAndDurations) {
 }
 
 TEST_F(ToastViewTest, LongTextWrapsInsideTheBox) {
-    auto toast = ToastView::makeToast(host, std::string(30, 'x') + " " + std::string(30, 'y') + " " +
-                                                std::string(30, 'z'));
+    std::string text;
+    for (char c : {'x', 'y', 'z'}) text.append(text.empty() ? 0 : 1, ' ').append(30, c);
+    auto toast = ToastView::makeToast(host, text);
     const Rect f = toast->frame();
     EXPECT_LE(f.size.width, 320 * 0.8 + 1e-9);
     EXPECT_GT(toast->messageLabel()->frame().size.height, toast->messageLabel()->font().lineHeight() * 1.5);
