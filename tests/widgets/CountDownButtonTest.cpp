@@ -108,11 +108,15 @@ TEST_F(CountDownButtonTest, ARestartReplacesTheRunningTimer) {
         ++ticks;
         return foundation::Format::format("%zd", left);
     });
+    const int timersBefore = foundation::Timer::liveCount();
     button->startCountDownWithSecond(60);
     advance(2.5);
     auto replaced = button->timer();
     button->startCountDownWithSecond(5);
     EXPECT_FALSE(replaced->isValid());
+    replaced.reset();
+    runUntilIdle();
+    EXPECT_EQ(foundation::Timer::liveCount(), timersBefore + 1) << "the replaced timer is gone, one runs";
     ASSERT_TRUE(button->timer()->isValid());
     EXPECT_NE(button->timer(), replaced);
 
