@@ -1,6 +1,8 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "ui/Color.h"
 #include "ui/DebugFormat.h"
 #include "ui/Geometry.h"
+#include "ui/HandlerList.h"
 #include "ui/Layer.h"
 #include "ui/LayerDelegate.h"
 #include "ui/Responder.h"
@@ -188,6 +191,15 @@ public:
     // Resizes to sizeThatFits(current size), keeping the frame's origin.
     void sizeToFit();
     virtual Size intrinsicContentSize() const { return {kNoIntrinsicMetric, kNoIntrinsicMetric}; }
+    // Says intrinsicContentSize() may have changed: when the constraint pass
+    // that placed this view used another size, the pass of the view holding
+    // its constraints (its superview) is scheduled. Labels and buttons call it
+    // when their content changes.
+    void invalidateIntrinsicContentSize();
+    // Handlers run, in the order added, after every change of the bounds'
+    // size (helpers that keep a look tied to the size, e.g. a round corner).
+    uint64_t addSizeChangeHandler(std::function<void(View&)> handler);
+    void removeSizeChangeHandler(uint64_t id);
 
     // --- display (nothing is drawn yet; the pass is recorded)
     virtual void drawRect(const Rect& rect);
@@ -275,6 +287,7 @@ private:
     std::weak_ptr<Responder> owner_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::map<std::string, std::any> associated_;
+    HandlerList<View&> sizeChangeHandlers_;
 
     long tag_ = 0;
     bool opaque_ = true;
