@@ -5,6 +5,7 @@
 #include "support/TransitionDriver.h"
 #include "ui/Appearance.h"
 #include "ui/Image.h"
+#include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -205,7 +206,7 @@ TEST_F(NavigationControllerTest, EachContainerHasItsOwnBarStartingFromTheAppeara
     auto b = probe("b");
     b->navigationItem()->setTitle("Detail");
     nav->pushViewController(b, false);
-    EXPECT_EQ(nav->navigationBar()->displayedText(), "Detail");
+    EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), "Detail");
     EXPECT_EQ(nav->navigationBar()->backItem(), root->navigationItem());
     EXPECT_EQ(nav->navigationBar()->frame(), (Rect{0, 20, 375, 44}));
 }
