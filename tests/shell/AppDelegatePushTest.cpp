@@ -18,7 +18,7 @@ namespace {
 using apptest::Post;
 using foundation::Json;
 using foundation::JsonValue;
-using ui::testing::WidgetFinder;
+using qvtest::WidgetFinder;
 
 class AppDelegatePushTest : public apptest::AppDelegateTest {
 protected:
@@ -147,7 +147,7 @@ TEST_F(AppDelegatePushTest, TheDeviceTokenIsRegisteredBoundStoredAndAnnounced) {
         foundation::UserDefaults::standard().removeObject(shell::AppDelegate::kDeviceTokenKey);
         push::PushService::resetShared();
         posts_.clear();
-        logLines().clear();
+        clearLog();
         if (withSession) signIn("42");
 
         // What the room entry module sees when it hears the announcement.

@@ -37,7 +37,7 @@ namespace {
 
 using shell::BaseNavigationViewController;
 using shell::BaseViewController;
-using ui::testing::TransitionDriver;
+using qvtest::TransitionDriver;
 using Log = std::vector<std::string>;
 
 // A screen that writes its hooks into a shared log as "<name>.<event>" and remembers what the
@@ -144,7 +144,7 @@ protected:
         ControllerTest::SetUp();
         foundation::UserDefaults::resetStandard(defaultsDir.path());
         shell::QVAPPSingleton::resetForTesting();
-        server.reply("/quenvox-web/confined/held", testsupport::FixtureServer::Reply{.delaySeconds = 30});
+        server.reply("/quenvox-web/confined/held", qvtest::FixtureServer::Reply{.delaySeconds = 30});
         foundation::Settings::shared().set("server.host", "127.0.0.1:" + std::to_string(server.port()));
         client = std::make_unique<api::WebClient>();
         ui::Image::registerNamed("arrow", {12, 20});
@@ -201,7 +201,7 @@ protected:
 
     std::shared_ptr<Log> log = std::make_shared<Log>();
     qvtest::TempDir defaultsDir{"quenvox-basescreen-test"};
-    testsupport::FixtureServer server;
+    qvtest::FixtureServer server;
     std::unique_ptr<api::WebClient> client;
 };
 

@@ -1,5 +1,7 @@
 #include "support/MainLoopFixture.h"
 
+namespace qvtest {
+
 void MainLoopTest::SetUp() {
     clock_ = std::make_shared<foundation::VirtualClock>();
     foundation::RunLoop::resetMain(clock_);
@@ -30,3 +32,5 @@ void MainLoopTest::runUntilIdle() {
 void MainLoopTest::stall(double dt) {
     clock_->advanceBy(dt);
 }
+
+}  // namespace qvtest

@@ -5,6 +5,8 @@
 #include "support/MainLoopFixture.h"
 #include "support/TestWindow.h"
 
+namespace qvtest {
+
 // Fixture for toolkit tests: a fresh virtual-clock main loop, the animation
 // engine, transactions and view-animation switches back to their defaults
 // (with the animation log recording), and a screen-sized window.
@@ -13,11 +15,15 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    const std::shared_ptr<ui::testing::TestWindow>& window() const { return window_; }
+    const std::shared_ptr<TestWindow>& window() const { return window_; }
 
 private:
-    std::shared_ptr<ui::testing::TestWindow> window_;
+    std::shared_ptr<TestWindow> window_;
 };
+
+}  // namespace qvtest
+
+using qvtest::UiTest;
 
 #include <ostream>
 

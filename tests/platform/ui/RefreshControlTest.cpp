@@ -16,8 +16,8 @@
 #include "ui/TableView.h"
 
 using namespace ui;
-using ui::testing::ListDriver;
-using ui::testing::RefreshDriver;
+using qvtest::ListDriver;
+using qvtest::RefreshDriver;
 using State = RefreshControl::State;
 
 namespace {

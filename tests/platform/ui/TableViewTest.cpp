@@ -18,8 +18,8 @@
 #include "ui/TableView.h"
 
 using namespace ui;
-using ui::testing::ListDriver;
-using ui::testing::TouchDriver;
+using qvtest::ListDriver;
+using qvtest::TouchDriver;
 
 namespace {
 
@@ -226,7 +226,7 @@ TEST_F(TableViewTest, SeparatorsLieAlongEachRowsBottomInTheTablesStyleAndInsets)
 
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
     EXPECT_EQ(first->separatorView(), nullptr);
-    EXPECT_NE(ui::testing::ViewDump::dump(*table).find("separator=none"), std::string::npos);
+    EXPECT_NE(qvtest::ViewDump::dump(*table).find("separator=none"), std::string::npos);
 }
 
 TEST_F(TableViewTest, SectionsHeadersAndTheTableHeaderShapeTheContent) {

@@ -12,8 +12,9 @@
 #include "ui/View.h"
 
 using namespace ui;
-using ui::testing::ViewDump;
-using ui::testing::ViewFinder;
+using qvtest::Golden;
+using qvtest::ViewDump;
+using qvtest::ViewFinder;
 
 namespace {
 
@@ -102,5 +103,5 @@ TEST_F(ViewDumpTest, FindersAndVisibility) {
     EXPECT_TRUE(ViewFinder::isVisible(*titles.front()));
     EXPECT_FALSE(ViewFinder::isVisible(*root->subviews().back()));
     // The caption is not interactive: a tap on it lands on the header.
-    EXPECT_FALSE(ui::testing::TouchDriver::tap(*titles.front()));
+    EXPECT_FALSE(qvtest::TouchDriver::tap(*titles.front()));
 }

@@ -9,7 +9,7 @@
 #include "ui/TabBarController.h"
 
 using namespace ui;
-using ui::testing::TransitionDriver;
+using qvtest::TransitionDriver;
 
 namespace {
 class WindowTest : public ControllerTest {};
@@ -88,7 +88,7 @@ TEST_F(WindowTest, VisibleScreenWalkFollowsNavigationTabsAndPresentations) {
     other->presentViewController(modal, false);  // presented by the tab container, the host
     TransitionDriver::finishAll();
     EXPECT_EQ(modal->presentingViewController(), tab);
-    EXPECT_EQ(ui::testing::ScreenFinder::presented(*appWindow()), modal);
+    EXPECT_EQ(qvtest::ScreenFinder::presented(*appWindow()), modal);
     EXPECT_EQ(Window::visibleViewControllerFrom(modal), modal);
     auto plain = probe("plain");
     appWindow()->setRootViewController(plain);
