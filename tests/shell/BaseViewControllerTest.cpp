@@ -10,16 +10,12 @@
 #include "api/WebClient.h"
 #include "foundation/GlobalQueue.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/Settings.h"
-#include "foundation/UserDefaults.h"
 #include "shell/AppImageLoader.h"
 #include "shell/BaseNavigationViewController.h"
 #include "shell/BaseViewController.h"
 #include "shell/NotificationNames.h"
 #include "shell/QVAPPSingleton.h"
-#include "support/ControllerTest.h"
-#include "support/FixtureServer.h"
-#include "support/TempDir.h"
+#include "support/ScreenTest.h"
 #include "support/TransitionDriver.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Font.h"
@@ -135,40 +131,25 @@ private:
     std::shared_ptr<Log> log_;
 };
 
-class BaseViewControllerTest : public ControllerTest {
+class BaseViewControllerTest : public ScreenTest {
 protected:
-    // Real seconds; only a guard against a hung network.
-    static constexpr double kWait = 10.0;
-
     void SetUp() override {
-        ControllerTest::SetUp();
-        foundation::UserDefaults::resetStandard(defaultsDir.path());
-        shell::QVAPPSingleton::resetForTesting();
-        server.reply("/quenvox-web/confined/held", qvtest::FixtureServer::Reply{.delaySeconds = 30});
-        foundation::Settings::shared().set("server.host", "127.0.0.1:" + std::to_string(server.port()));
+        ScreenTest::SetUp();
+        server.reply(api("/confined/held"), qvtest::FixtureServer::Reply{.delaySeconds = 30});
         client = std::make_unique<api::WebClient>();
-        ui::Image::registerNamed("arrow", {12, 20});
     }
     void TearDown() override {
         client.reset();
-        server.releaseHeldReplies();
-        foundation::Settings::shared().reset();
-        shell::QVAPPSingleton::resetForTesting();
-        ui::Image::clearRegistry();
-        ui::ToastView::setQueueEnabled(true);
-        shell::AppImageLoader::reset();
-        ControllerTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     std::shared_ptr<TestScreen> screen(const std::string& name) { return TestScreen::make(name, log); }
 
     // `root` in a new container that is the window's root, shown; the log cleared.
     std::shared_ptr<BaseNavigationViewController> showInContainer(const std::shared_ptr<ui::ViewController>& root) {
-        auto nav = BaseNavigationViewController::make(root);
-        appWindow()->setRootViewController(nav);
-        TransitionDriver::finishAll();
+        show(root);
         log->clear();
-        return nav;
+        return navigation();
     }
 
     // A request kept in flight by the server; `cancelledWithoutText` becomes true when its
@@ -200,8 +181,6 @@ protected:
     }
 
     std::shared_ptr<Log> log = std::make_shared<Log>();
-    qvtest::TempDir defaultsDir{"quenvox-basescreen-test"};
-    qvtest::FixtureServer server;
     std::unique_ptr<api::WebClient> client;
 };
 
@@ -548,9 +527,8 @@ TEST_F(BaseViewControllerTest, LoginAndLogoutRunTheirBlocksWhileTheScreenLives) 
 
     // Gone: it observes nothing any more.
     a.reset();
-    appWindow()->setRootViewController(nullptr);
     nav.reset();
-    runUntilIdle();
+    releaseScreens();
     EXPECT_EQ(center.observerCount(), before);
     center.post(shell::kUserLogOutNotificationName);
     EXPECT_EQ(runs.size(), 2u);

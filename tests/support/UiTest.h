@@ -30,9 +30,14 @@ using qvtest::UiTest;
 #include "ui/Color.h"
 #include "ui/DebugFormat.h"
 #include "ui/Geometry.h"
+#include "ui/View.h"
 
 // Readable values in test failure messages.
 namespace ui {
+inline void PrintTo(const View& v, std::ostream* os) {
+    *os << v.className() << " " << DebugFormat::rect(v.frame());
+    if (!v.accessibilityIdentifier().empty()) *os << " id=" << v.accessibilityIdentifier();
+}
 inline void PrintTo(const Point& p, std::ostream* os) { *os << DebugFormat::point(p); }
 inline void PrintTo(const Size& s, std::ostream* os) { *os << DebugFormat::size(s); }
 inline void PrintTo(const Rect& r, std::ostream* os) { *os << DebugFormat::rect(r); }

@@ -13,6 +13,7 @@
 #include "support/TouchDriver.h"
 #include "support/UiTest.h"
 #include "ui/LayoutBuilder.h"
+#include "ui/LayoutConstraintMaker.h"
 #include "ui/LayoutRegistry.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
@@ -227,6 +228,69 @@ TEST_F(TableViewTest, SeparatorsLieAlongEachRowsBottomInTheTablesStyleAndInsets)
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
     EXPECT_EQ(first->separatorView(), nullptr);
     EXPECT_NE(qvtest::ViewDump::dump(*table).find("separator=none"), std::string::npos);
+}
+
+namespace {
+
+// A cell with a name placed by constraints (its text size decides its width)
+// and a count at the right edge.
+class NameCell : public TableViewCell {
+    QV_VIEW_CLASS(NameCell, TableViewCell)
+public:
+    NameCell(Style style, std::string reuseIdentifier) : TableViewCell(style, std::move(reuseIdentifier)) {}
+    std::shared_ptr<Label> name = Label::make();
+    std::shared_ptr<Label> count = Label::make();
+
+protected:
+    void didCreate() override {
+        TableViewCell::didCreate();
+        contentView()->addSubview(name);
+        contentView()->addSubview(count);
+        LayoutConstraintMaker::make(name, [](LayoutConstraintMaker& m) {
+            m.left().equalToSuperview().offset(15);
+            m.centerY().equalToSuperview();
+        });
+        LayoutConstraintMaker::make(count, [](LayoutConstraintMaker& m) {
+            m.right().equalToSuperview().offset(-15);
+            m.centerY().equalToSuperview();
+        });
+    }
+};
+
+class Names : public TableViewDataSource {
+public:
+    std::vector<std::string> names;
+    long numberOfRowsInSection(TableView&, long) override { return static_cast<long>(names.size()); }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& t, const IndexPath& p) override {
+        auto cell = std::static_pointer_cast<NameCell>(t.dequeueReusableCell("NameCell", p));
+        cell->name->setText(names[static_cast<size_t>(p.row)]);
+        cell->count->setText(std::to_string(p.row * 10) + " fans");
+        return cell;
+    }
+};
+
+}  // namespace
+
+TEST_F(TableViewTest, AReusedCellLaysOutItsLongerTextWithoutBeingAskedAndReadsInOrder) {
+    auto names = std::make_shared<Names>();
+    for (int i = 0; i < 20; ++i) names->names.push_back(i < 10 ? "Al" : "Alexandra Konstantinopoulou");
+    table->registerClass<NameCell>("NameCell");
+    table->setDataSource(names);
+    table->setTableDelegate(std::weak_ptr<TableViewDelegate>());
+    table->reloadData();
+    runUntilIdle();
+    ListDriver::scrollToEnd(table);
+    runUntilIdle();
+    const auto cells = ListDriver::visibleCellsAs<NameCell>(table);
+    ASSERT_FALSE(cells.empty());
+    EXPECT_LE(table->cellsBuilt(), 11) << "the long names went into reused cells";
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell->name->text());
+        EXPECT_EQ(cell->name->frame().width(), cell->name->intrinsicContentSize().width);
+        EXPECT_FALSE(cell->name->isTruncated());
+    }
+    // What a cell shows, in reading order: the name, then the count to its right.
+    EXPECT_EQ(ListDriver::visibleTexts(table).back(), "Alexandra Konstantinopoulou 190 fans");
 }
 
 TEST_F(TableViewTest, SectionsHeadersAndTheTableHeaderShapeTheContent) {
