@@ -18,6 +18,8 @@
 #include "support/ScreenTest.h"
 #include "support/TransitionDriver.h"
 #include "ui/BarButtonItem.h"
+#include "ui/CollectionView.h"
+#include "ui/CollectionViewFlowLayout.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/LoadingHud.h"
@@ -567,6 +569,19 @@ TEST_F(BaseViewControllerTest, ListHelpersInstallHeaderAndFooterCallingTheScreen
     header->beginRefreshing();
     runUntilIdle();
     EXPECT_TRUE(log->empty());
+
+    // A collection takes both too; only a table gets the empty footer view.
+    auto b = screen("b");
+    auto grid = ui::CollectionView::make({0, 0, 375, 600}, ui::CollectionViewFlowLayout::make());
+    auto gridHeader = b->addPullRefresh(grid, &TestScreen::refresh);
+    auto gridFooter = b->addUpload(grid, &TestScreen::loadMore);
+    ASSERT_NE(gridHeader, nullptr);
+    ASSERT_NE(gridFooter, nullptr);
+    EXPECT_EQ(gridHeader->superview(), grid);
+    EXPECT_TRUE(gridFooter->isHidden());
+    gridFooter->beginRefreshing();
+    runUntilIdle();
+    EXPECT_EQ(*log, (Log{"b.loadMore"}));
 }
 
 TEST_F(BaseViewControllerTest, MemoryWarningEmptiesTheImageMemoryCache) {

@@ -27,14 +27,13 @@ class GestureRecognizer;
 // Declares a view class's name for kind-of tests by class-name string:
 //   class Badge : public View { QV_VIEW_CLASS(Badge, View) ... };
 // Without it a class still answers its own name and "View", but not the
-// names of intermediate classes.
+// names of intermediate classes. What follows the macro is public, as in a
+// struct; write `private:` or `protected:` where the class needs it.
 #define QV_VIEW_CLASS(Self, Base)                                               \
 public:                                                                         \
     bool isKindOfClassNamed(std::string_view name) const override {             \
         return name == #Self || Base::isKindOfClassNamed(name);                 \
-    }                                                                           \
-                                                                                \
-private:
+    }
 
 // A rectangle on screen with a layer, subviews, touch handling and layout.
 // Nothing is drawn; every visual property is kept and readable.

@@ -56,6 +56,20 @@ TEST_F(LayoutConstraintMakerTest, KindsSolveToExactFrames) {
     };
     const std::vector<Case> cases = {
         {"edges inset", [](M& m, auto&, auto&) { m.edges().equalToSuperview().inset(10); }, {10, 10, 300, 460}},
+        {"horizontal edges inset, a height and a top",
+         [](M& m, auto&, auto&) {
+             m.horizontalEdges().equalToSuperview().inset(12);
+             m.top().equalTo(30);
+             m.height().equalTo(44);
+         },
+         {12, 30, 296, 44}},
+        {"vertical edges inset, a width and a left",
+         [](M& m, auto&, auto&) {
+             m.verticalEdges().equalToSuperview().inset(5);
+             m.left().equalTo(7);
+             m.width().equalTo(20);
+         },
+         {7, 5, 20, 470}},
         {"superview offsets and fixed size",
          [](M& m, auto&, auto&) {
              m.left().equalTo(15);
