@@ -15,6 +15,7 @@
 #include "ui/LayoutBuilder.h"
 #include "ui/LayoutConstraintMaker.h"
 #include "ui/LayoutRegistry.h"
+#include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 
@@ -215,6 +216,13 @@ TEST_F(TableViewTest, SeparatorsLieAlongEachRowsBottomInTheTablesStyleAndInsets)
     const double hairline = 1 / Screen::main().scale();
     EXPECT_EQ(first->separatorView()->frame(), (Rect{15, 44 - hairline, 305, hairline}));
     EXPECT_EQ(first->separatorView()->backgroundColor(), std::optional<Color>(TableView::defaultSeparatorColor()));
+    // Drawn as one device pixel along the row's bottom, from the inset on.
+    Renderer::Options twice;
+    twice.scale = 2;
+    const auto pixels = Renderer::renderBitmap(*window(), twice);
+    EXPECT_EQ(pixels.pixel(100, 87), (image::Bitmap::Pixel{200, 199, 204, 255}));
+    EXPECT_EQ(pixels.pixel(20, 87), (image::Bitmap::Pixel{255, 255, 255, 255})) << "inside the inset";
+    EXPECT_EQ(pixels.pixel(100, 85), (image::Bitmap::Pixel{255, 255, 255, 255})) << "above the line";
 
     // The table's inset and colour reach the cells on screen; a cell's own inset wins.
     auto second = table->cellForRowAtIndexPath(IndexPath::forRow(1, 0));
