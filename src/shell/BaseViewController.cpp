@@ -153,23 +153,22 @@ void BaseViewController::registerVM(const std::shared_ptr<api::BaseViewModel>& v
 
 // --- lists ------------------------------------------------------------------
 
-std::shared_ptr<ui::RefreshControl> BaseViewController::addPullRefreshAction(const std::shared_ptr<ui::TableView>& table,
+std::shared_ptr<ui::RefreshControl> BaseViewController::addPullRefreshAction(const std::shared_ptr<ui::ScrollView>& list,
                                                                              Block action) {
-    if (!table) return nullptr;
-    auto header = ui::RefreshControl::installHeader(table, className(), std::move(action));
+    if (!list) return nullptr;
+    auto header = ui::RefreshControl::installHeader(list, className(), std::move(action));
     header->stateLabel()->setFont(ui::Font::systemFont(12));
     header->lastUpdatedTimeLabel()->setFont(ui::Font::systemFont(12));
     return header;
 }
 
-std::shared_ptr<ui::RefreshControl> BaseViewController::addUploadAction(const std::shared_ptr<ui::TableView>& table,
+std::shared_ptr<ui::RefreshControl> BaseViewController::addUploadAction(const std::shared_ptr<ui::ScrollView>& list,
                                                                         Block action) {
-    if (!table) return nullptr;
-    // The footer never hides or shows itself: the list screen shows it once it knows there is
-    // a next page.
-    auto footer = ui::RefreshControl::installAutoFooter(table, std::move(action));
+    if (!list) return nullptr;
+    auto footer = ui::RefreshControl::installAutoFooter(list, std::move(action));
     footer->setHidden(true);
-    table->setTableFooterView(ui::View::make(ui::Rect{}));
+    // No stray separators below the last row.
+    if (auto table = std::dynamic_pointer_cast<ui::TableView>(list)) table->setTableFooterView(ui::View::make(ui::Rect{}));
     return footer;
 }
 

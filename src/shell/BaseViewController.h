@@ -3,8 +3,11 @@
 // BaseViewController: the base of every screen of the application. It gives each screen the
 // same navigation-bar look and back button, the construction hooks, one waiting overlay, the
 // four toasts, a registry of running requests cancelled when the screen is destroyed, the
-// pull-to-refresh and load-more helpers for lists, and login / logout blocks run on the
-// session notifications.
+// pull-to-refresh header and load-more footer helpers for lists, and login / logout blocks run
+// on the session notifications.
+//
+// Callbacks that must not keep the screen alive (server replies, timers) use the object
+// base's weakly(): `op(request, weakly(&MyScreen::onLoaded), weakly(&MyScreen::onFailed))`.
 //
 // Make screens with foundation::Object::create<MyScreen>() (or a make() of the subclass): the
 // destruction steps (cancel the registered requests, deallocHTTPRequest, stop observing, the
@@ -33,7 +36,7 @@ class BaseViewModel;
 
 namespace ui {
 class LoadingHud;
-class TableView;
+class ScrollView;
 class View;
 }  // namespace ui
 
@@ -95,7 +98,8 @@ public:
     // Cancels the view models' requests, then dismisses (container root, or no container) or
     // pops (pushed screen).
     virtual void goBack();
-    // Cancels the view models' requests, then pops to the container's root.
+    // Cancels the view models' requests, then pops to the root of the navigation container
+    // (animated); nothing more without a container.
     virtual void goNextBack();
     // The bar's title attributes become {foreground colour: color} (any font setting is dropped).
     void setNavigationControllerTitleColor(const ui::Color& color);
@@ -133,24 +137,25 @@ public:
     void cancelAllHTTPRequest();
     void registerVM(const std::shared_ptr<api::BaseViewModel>& viewModel);
 
-    // --- lists
-    // Installs a pull-to-refresh header on `table` calling `action` on this screen (held
+    // --- lists (a table or a collection: any scroll view)
+    // Installs a pull-to-refresh header on `list` calling `action` on this screen (held
     // weakly); 12-pt labels, the screen's class name as the last-update key.
     template <class T>
-    std::shared_ptr<ui::RefreshControl> addPullRefresh(const std::shared_ptr<ui::TableView>& table,
+    std::shared_ptr<ui::RefreshControl> addPullRefresh(const std::shared_ptr<ui::ScrollView>& list,
                                                        void (T::*action)()) {
-        return addPullRefreshAction(table, boundAction(action));
+        return addPullRefreshAction(list, weakly(action));
     }
-    // Installs a load-more footer on `table` calling `action` on this screen (held weakly):
-    // no automatic hiding, hidden at first; the table gets an empty zero-size footer view.
+    // Installs a load-more footer on `list` calling `action` on this screen (held weakly):
+    // hidden at first and never hidden or shown by itself (the screen shows it once it knows
+    // there is a next page). A table also gets an empty zero-size footer view.
     template <class T>
-    std::shared_ptr<ui::RefreshControl> addUpload(const std::shared_ptr<ui::TableView>& table,
+    std::shared_ptr<ui::RefreshControl> addUpload(const std::shared_ptr<ui::ScrollView>& list,
                                                   void (T::*action)()) {
-        return addUploadAction(table, boundAction(action));
+        return addUploadAction(list, weakly(action));
     }
-    std::shared_ptr<ui::RefreshControl> addPullRefreshAction(const std::shared_ptr<ui::TableView>& table,
+    std::shared_ptr<ui::RefreshControl> addPullRefreshAction(const std::shared_ptr<ui::ScrollView>& list,
                                                              Block action);
-    std::shared_ptr<ui::RefreshControl> addUploadAction(const std::shared_ptr<ui::TableView>& table,
+    std::shared_ptr<ui::RefreshControl> addUploadAction(const std::shared_ptr<ui::ScrollView>& list,
                                                         Block action);
 
     // --- login / logout
@@ -171,13 +176,6 @@ protected:
     void teardown() override;
 
 private:
-    template <class T>
-    Block boundAction(void (T::*action)()) {
-        std::weak_ptr<T> weak = std::dynamic_pointer_cast<T>(sharedSelf<BaseViewController>());
-        return [weak, action] {
-            if (auto self = weak.lock()) ((*self).*action)();
-        };
-    }
     std::vector<std::shared_ptr<api::BaseViewModel>> viewModelArray_;
     std::shared_ptr<ui::LoadingHud> hudView_;
     api::RequestRegistry requestArrary_;

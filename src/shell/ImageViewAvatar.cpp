@@ -1,6 +1,7 @@
 #include "shell/ImageViewAvatar.h"
 
 #include <any>
+#include <cstdint>
 
 #include "shell/AppImageLoader.h"
 #include "shell/ImageExtension.h"
@@ -25,6 +26,19 @@ void dropBlurLoad(ui::ImageView& view) {
     view.setAssociatedValue(kBlurLoadKey, std::any{});
 }
 
+// A view made round keeps the id of its size handler under this key, so it is rounded once
+// and stays round whatever size layout gives it later.
+constexpr const char* kRoundKey = "avatar.round";
+
+void keepRound(ui::ImageView& view) {
+    view.setClipsToBounds(true);
+    view.layer()->setCornerRadius(view.bounds().width() / 2);
+    if (view.associated<uint64_t>(kRoundKey)) return;
+    const uint64_t id = view.addSizeChangeHandler(
+        [](ui::View& v) { v.layer()->setCornerRadius(v.bounds().width() / 2); });
+    view.setAssociatedValue(kRoundKey, id);
+}
+
 void loadWithPlaceholder(const std::shared_ptr<ui::ImageView>& view, const std::string& url) {
     dropBlurLoad(*view);
     auto placeholder = ui::Image::named(ImageViewAvatar::kPlaceholderName);
@@ -42,8 +56,7 @@ void loadWithPlaceholder(const std::shared_ptr<ui::ImageView>& view, const std::
 void ImageViewAvatar::setHeader(const std::shared_ptr<ui::ImageView>& view,
                                 const std::string& url) {
     if (!view) return;
-    view->setClipsToBounds(true);
-    view->layer()->setCornerRadius(view->bounds().width() / 2);
+    keepRound(*view);
     loadWithPlaceholder(view, url);
 }
 

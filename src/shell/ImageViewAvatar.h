@@ -23,8 +23,10 @@ public:
     // Blur level of setHeaderBlur.
     static constexpr double kHeaderBlurLevel = 0.8;
 
-    // Round avatar: the view clips to its bounds with a corner radius of half its width; the
-    // placeholder shows until the image arrives, and stays when it cannot be loaded.
+    // Round avatar: the view clips to its bounds with a corner radius of half its width, now and
+    // after every later change of its size (a view configured before layout sized it ends up
+    // round too); the placeholder shows until the image arrives, and stays when it cannot be
+    // loaded.
     static void setHeader(const std::shared_ptr<ui::ImageView>& view, const std::string& url);
     // The same without rounding.
     static void setHeaderNoCircle(const std::shared_ptr<ui::ImageView>& view,

@@ -21,8 +21,8 @@ namespace {
 using apptest::Post;
 using foundation::Json;
 using foundation::JsonValue;
-using ui::testing::TransitionDriver;
-using ui::testing::WidgetFinder;
+using qvtest::TransitionDriver;
+using qvtest::WidgetFinder;
 
 class AppDelegatePushTest : public apptest::AppDelegateTest {
 protected:
@@ -168,7 +168,7 @@ TEST_F(AppDelegatePushTest, TheDeviceTokenIsRegisteredBoundStoredAndAnnounced) {
         foundation::UserDefaults::standard().removeObject(shell::AppDelegate::kDeviceTokenKey);
         push::PushService::resetShared();
         posts_.clear();
-        logLines().clear();
+        clearLog();
         if (withSession) signIn("42");
 
         // What the room entry module sees when it hears the announcement.

@@ -15,8 +15,8 @@
 
 namespace {
 
-using ui::testing::TransitionDriver;
-using ui::testing::WidgetFinder;
+using qvtest::TransitionDriver;
+using qvtest::WidgetFinder;
 
 // What the room entry module was asked to do.
 struct Entry {

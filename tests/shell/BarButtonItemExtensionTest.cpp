@@ -35,7 +35,7 @@ TEST_F(BarButtonItemExtensionTest, ItemWrapsACustomButtonThatRunsTheActionOnTap)
     EXPECT_GT(button->bounds().width(), 0);
 
     window()->addSubview(button);
-    EXPECT_TRUE(ui::testing::TouchDriver::tap(*button));
+    EXPECT_TRUE(qvtest::TouchDriver::tap(*button));
     EXPECT_EQ(runs, 1);
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 using shell::BaseNavigationViewController;
 using shell::BaseViewController;
-using ui::testing::TransitionDriver;
+using qvtest::TransitionDriver;
 
 class BaseNavigationViewControllerTest : public ControllerTest {
 protected:
@@ -225,12 +225,12 @@ TEST_F(BaseNavigationViewControllerTest, EdgeSwipeOnScreenAsksTheTopScreen) {
     b->navigationControllerShouldReceiveGestural = false;
     nav->pushViewController(b, false);
     TransitionDriver::finishAll();
-    ui::testing::TouchDriver::drag(appWindow(), {5, 300}, {300, 300});
+    qvtest::TouchDriver::drag(appWindow(), {5, 300}, {300, 300});
     TransitionDriver::finishAll();
     EXPECT_EQ(nav->viewControllers().size(), 2u);
 
     b->navigationControllerShouldReceiveGestural = true;
-    ui::testing::TouchDriver::drag(appWindow(), {5, 300}, {300, 300});
+    qvtest::TouchDriver::drag(appWindow(), {5, 300}, {300, 300});
     TransitionDriver::finishAll();
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }

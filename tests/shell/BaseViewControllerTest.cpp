@@ -10,18 +10,16 @@
 #include "api/WebClient.h"
 #include "foundation/GlobalQueue.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/Settings.h"
-#include "foundation/UserDefaults.h"
 #include "shell/AppImageLoader.h"
 #include "shell/BaseNavigationViewController.h"
 #include "shell/BaseViewController.h"
 #include "shell/NotificationNames.h"
 #include "shell/QVAPPSingleton.h"
-#include "support/ControllerTest.h"
-#include "support/FixtureServer.h"
-#include "support/TempDir.h"
+#include "support/ScreenTest.h"
 #include "support/TransitionDriver.h"
 #include "ui/BarButtonItem.h"
+#include "ui/CollectionView.h"
+#include "ui/CollectionViewFlowLayout.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/LoadingHud.h"
@@ -37,7 +35,7 @@ namespace {
 
 using shell::BaseNavigationViewController;
 using shell::BaseViewController;
-using ui::testing::TransitionDriver;
+using qvtest::TransitionDriver;
 using Log = std::vector<std::string>;
 
 // A screen that writes its hooks into a shared log as "<name>.<event>" and remembers what the
@@ -135,40 +133,25 @@ private:
     std::shared_ptr<Log> log_;
 };
 
-class BaseViewControllerTest : public ControllerTest {
+class BaseViewControllerTest : public ScreenTest {
 protected:
-    // Real seconds; only a guard against a hung network.
-    static constexpr double kWait = 10.0;
-
     void SetUp() override {
-        ControllerTest::SetUp();
-        foundation::UserDefaults::resetStandard(defaultsDir.path());
-        shell::QVAPPSingleton::resetForTesting();
-        server.reply("/quenvox-web/confined/held", testsupport::FixtureServer::Reply{.delaySeconds = 30});
-        foundation::Settings::shared().set("server.host", "127.0.0.1:" + std::to_string(server.port()));
+        ScreenTest::SetUp();
+        server.reply(api("/confined/held"), qvtest::FixtureServer::Reply{.delaySeconds = 30});
         client = std::make_unique<api::WebClient>();
-        ui::Image::registerNamed("arrow", {12, 20});
     }
     void TearDown() override {
         client.reset();
-        server.releaseHeldReplies();
-        foundation::Settings::shared().reset();
-        shell::QVAPPSingleton::resetForTesting();
-        ui::Image::clearRegistry();
-        ui::ToastView::setQueueEnabled(true);
-        shell::AppImageLoader::reset();
-        ControllerTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     std::shared_ptr<TestScreen> screen(const std::string& name) { return TestScreen::make(name, log); }
 
     // `root` in a new container that is the window's root, shown; the log cleared.
     std::shared_ptr<BaseNavigationViewController> showInContainer(const std::shared_ptr<ui::ViewController>& root) {
-        auto nav = BaseNavigationViewController::make(root);
-        appWindow()->setRootViewController(nav);
-        TransitionDriver::finishAll();
+        show(root);
         log->clear();
-        return nav;
+        return navigation();
     }
 
     // A request kept in flight by the server; `cancelledWithoutText` becomes true when its
@@ -200,8 +183,6 @@ protected:
     }
 
     std::shared_ptr<Log> log = std::make_shared<Log>();
-    qvtest::TempDir defaultsDir{"quenvox-basescreen-test"};
-    testsupport::FixtureServer server;
     std::unique_ptr<api::WebClient> client;
 };
 
@@ -548,9 +529,8 @@ TEST_F(BaseViewControllerTest, LoginAndLogoutRunTheirBlocksWhileTheScreenLives) 
 
     // Gone: it observes nothing any more.
     a.reset();
-    appWindow()->setRootViewController(nullptr);
     nav.reset();
-    runUntilIdle();
+    releaseScreens();
     EXPECT_EQ(center.observerCount(), before);
     center.post(shell::kUserLogOutNotificationName);
     EXPECT_EQ(runs.size(), 2u);
@@ -589,6 +569,19 @@ TEST_F(BaseViewControllerTest, ListHelpersInstallHeaderAndFooterCallingTheScreen
     header->beginRefreshing();
     runUntilIdle();
     EXPECT_TRUE(log->empty());
+
+    // A collection takes both too; only a table gets the empty footer view.
+    auto b = screen("b");
+    auto grid = ui::CollectionView::make({0, 0, 375, 600}, ui::CollectionViewFlowLayout::make());
+    auto gridHeader = b->addPullRefresh(grid, &TestScreen::refresh);
+    auto gridFooter = b->addUpload(grid, &TestScreen::loadMore);
+    ASSERT_NE(gridHeader, nullptr);
+    ASSERT_NE(gridFooter, nullptr);
+    EXPECT_EQ(gridHeader->superview(), grid);
+    EXPECT_TRUE(gridFooter->isHidden());
+    gridFooter->beginRefreshing();
+    runUntilIdle();
+    EXPECT_EQ(*log, (Log{"b.loadMore"}));
 }
 
 TEST_F(BaseViewControllerTest, MemoryWarningEmptiesTheImageMemoryCache) {

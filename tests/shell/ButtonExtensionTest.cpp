@@ -22,7 +22,7 @@ using shell::ButtonExtension;
 using ui::Button;
 using ui::Point;
 using ui::Rect;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 using webimage::FakeImageFetcher;
 using webimage::WebImageLoader;
 using Behavior = FakeImageFetcher::Behavior;

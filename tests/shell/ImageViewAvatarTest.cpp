@@ -12,6 +12,8 @@
 #include "support/BackgroundWorkTest.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/LayoutConstraintMaker.h"
+#include "ui/ViewAnimation.h"
 #include "webimage/FakeImageFetcher.h"
 #include "webimage/WebImageLoader.h"
 
@@ -114,6 +116,37 @@ TEST_F(ImageViewAvatarTest, AvatarsShowTheLoadedImageRoundOrNot) {
     ImageViewAvatar::setHeader(cell, kOther);
     advance(5.0);
     EXPECT_EQ(cell->shownImageName(), "other");
+}
+
+TEST_F(ImageViewAvatarTest, RoundAvatarStaysRoundWhateverSizeLayoutGivesItLater) {
+    // Configured while still zero-sized (as in a cell's set-up, before layout), then placed by
+    // constraints, resized in code and resized again inside an animation.
+    auto cell = ui::View::make({0, 0, 320, 60});
+    window()->addSubview(cell);
+    auto avatar = ui::ImageView::make();
+    cell->addSubview(avatar);
+    ImageViewAvatar::setHeader(avatar, kAvatar);
+    ImageViewAvatar::setHeader(avatar, kAvatar);  // a second call adds nothing
+    ui::LayoutConstraintMaker::make(avatar, [](ui::LayoutConstraintMaker& make) {
+        make.left().equalToSuperview().offset(10);
+        make.centerY().equalToSuperview();
+        make.size().equalTo(44);
+    });
+    runUntilIdle();
+    EXPECT_EQ(avatar->frame().size, (ui::Size{44, 44}));
+    EXPECT_EQ(avatar->layer()->cornerRadius(), 22);
+    EXPECT_TRUE(avatar->clipsToBounds());
+
+    avatar->setFrame({0, 0, 80, 80});
+    EXPECT_EQ(avatar->layer()->cornerRadius(), 40);
+    ui::ViewAnimation::animate(0.3, [&] { avatar->setFrame({0, 0, 30, 30}); });
+    EXPECT_EQ(avatar->layer()->cornerRadius(), 15);
+
+    // A plain avatar is not rounded.
+    auto square = ui::ImageView::make();
+    ImageViewAvatar::setHeaderNoCircle(square, kAvatar);
+    square->setFrame({0, 0, 50, 50});
+    EXPECT_EQ(square->layer()->cornerRadius(), 0);
 }
 
 TEST_F(ImageViewAvatarTest, BlurredHeaderKeepsTheCurrentImageUntilTheBlurredOneIsReady) {

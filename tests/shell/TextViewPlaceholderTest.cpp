@@ -14,7 +14,7 @@
 namespace {
 
 using shell::TextViewPlaceholder;
-using ui::testing::TextInputDriver;
+using qvtest::TextInputDriver;
 
 class TextViewPlaceholderTest : public UiTest {
 protected:

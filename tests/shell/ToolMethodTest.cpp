@@ -307,19 +307,19 @@ protected:
 
     static constexpr const char* kTokenPath = "/quenvox-web/confined/getQiniuConf";
     qvtest::TempDir defaultsDir{"tool-method-token"};
-    testsupport::FixtureServer server;
+    qvtest::FixtureServer server;
 };
 
 TEST_F(ToolMethodTokenTest, FetchedTokenIsStoredAndAFailureKeepsTheOldOne) {
     shell::QVAPPSingleton::instance().setQiNiuToken("tok-old");
 
-    server.replyOnce(kTokenPath, testsupport::FixtureServer::Reply::json("{}", 500));
+    server.replyOnce(kTokenPath, qvtest::FixtureServer::Reply::json("{}", 500));
     ToolMethod::getQiNiuToken();
     ASSERT_TRUE(settle());
     EXPECT_EQ(server.requestsFor(kTokenPath).size(), 1u);
     EXPECT_EQ(storedToken(), "tok-old");
 
-    server.replyOnce(kTokenPath, testsupport::FixtureServer::Reply::json(
+    server.replyOnce(kTokenPath, qvtest::FixtureServer::Reply::json(
                                      R"({"success":true,"data":{"token":"tok-new"}})"));
     ToolMethod::getQiNiuToken();
     ASSERT_TRUE(settle());

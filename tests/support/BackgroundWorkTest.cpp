@@ -5,6 +5,8 @@
 #include "foundation/GlobalQueue.h"
 #include "foundation/RunLoop.h"
 
+namespace qvtest {
+
 namespace {
 constexpr double kSlice = 0.01;
 }  // namespace
@@ -34,3 +36,5 @@ void BackgroundWorkTest::advance(double dt) {
         settle();
     }
 }
+
+}  // namespace qvtest

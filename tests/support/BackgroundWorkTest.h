@@ -2,6 +2,8 @@
 
 #include "support/UiTest.h"
 
+namespace qvtest {
+
 // Fixture for code that hands work to foundation::GlobalQueue and takes the
 // result back on the main loop. The queue runs deterministically: its jobs
 // wait until the test moves time or runs the loop, and then run on the test
@@ -22,3 +24,7 @@ protected:
     void runUntilIdle() { settle(); }
     void settle();
 };
+
+}  // namespace qvtest
+
+using qvtest::BackgroundWorkTest;

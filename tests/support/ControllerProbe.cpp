@@ -2,7 +2,7 @@
 
 #include "ui/NavigationController.h"
 
-namespace ui::testing {
+namespace qvtest {
 
 void ControllerProbe::viewDidLoad() {
     ++loads_;
@@ -23,4 +23,4 @@ void ControllerProbe::note(const std::string& event, bool) {
     if (log_) log_->push_back(name_ + "." + event);
 }
 
-}  // namespace ui::testing
+}  // namespace qvtest

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "support/QvTest.h"
 #include "ui/ViewController.h"
 
-namespace ui::testing {
+namespace qvtest {
 
 // A screen that writes its lifecycle into a shared log as "<name>.<event>",
 // e.g. "a.load", "a.willAppear", "a.didDisappear(moving)", "a.didDisappear(dismissed)".
-class ControllerProbe : public ViewController {
-    QV_VIEW_CLASS(ControllerProbe, ViewController)
+class ControllerProbe : public ui::ViewController {
+    QV_VIEW_CLASS(ControllerProbe, ui::ViewController)
 
 public:
     using Log = std::vector<std::string>;
@@ -44,4 +45,4 @@ private:
     bool topWhenLoaded_ = false;
 };
 
-}  // namespace ui::testing
+}  // namespace qvtest

@@ -1,15 +1,21 @@
 #include "support/ControllerTest.h"
 
-#include "foundation/Log.h"
 #include "ui/Appearance.h"
 #include "ui/Application.h"
+
+namespace qvtest {
 
 void ControllerTest::SetUp() {
     UiTest::SetUp();
     ui::Appearance::reset();
     ui::Application::shared().reset();
-    auto lines = logLines_;
-    foundation::Log::setCapture([lines](const std::string& line) { lines->push_back(line); });
+    savedLevel_ = foundation::Log::level();
+    foundation::Log::setLevel(foundation::Log::Level::Debug);
+    auto log = log_;
+    foundation::Log::setCapture([log](const std::string& line) {
+        std::lock_guard<std::mutex> lock(log->mutex);
+        log->lines.push_back(line);
+    });
     appWindow_ = ui::Window::make();
     appWindow_->makeKeyAndVisible();
 }
@@ -17,14 +23,27 @@ void ControllerTest::SetUp() {
 void ControllerTest::TearDown() {
     appWindow_.reset();
     foundation::Log::setCapture({});
+    foundation::Log::setLevel(savedLevel_);
     ui::Application::shared().reset();
     ui::Appearance::reset();
     UiTest::TearDown();
 }
 
+std::vector<std::string> ControllerTest::logLines() const {
+    std::lock_guard<std::mutex> lock(log_->mutex);
+    return log_->lines;
+}
+
+void ControllerTest::clearLog() {
+    std::lock_guard<std::mutex> lock(log_->mutex);
+    log_->lines.clear();
+}
+
 bool ControllerTest::logged(const std::string& part) const {
-    for (auto& l : *logLines_) {
-        if (l.find(part) != std::string::npos) return true;
+    for (const auto& line : logLines()) {
+        if (line.find(part) != std::string::npos) return true;
     }
     return false;
 }
+
+}  // namespace qvtest

@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace testsupport {
+namespace qvtest {
 
 // A small HTTP/1.1 server of our own rather than a library one: the
 // recording must show every header field exactly as sent (empty values
@@ -570,4 +570,4 @@ bool FixtureServer::waitForRequestsFor(std::string_view path, std::size_t n,
     });
 }
 
-}  // namespace testsupport
+}  // namespace qvtest

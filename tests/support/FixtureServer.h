@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
-namespace testsupport {
+#include "support/QvTest.h"
+
+namespace qvtest {
 
 // A scripted HTTP server on 127.0.0.1 (ephemeral port) for tests.
 //
@@ -18,7 +20,7 @@ namespace testsupport {
 // request is recorded before its reply is made, so a test can wait for a
 // request to arrive while its reply is still held back.
 //
-//   testsupport::FixtureServer server;
+//   qvtest::FixtureServer server;
 //   server.reply("/open/ping", {.body = R"({"success":true})"});
 //   server.reply("/slow", {.delaySeconds = 30});      // held: for cancelling
 //   server.reply("/gone", {.dropConnection = true});  // closed, no reply
@@ -130,4 +132,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace testsupport
+}  // namespace qvtest

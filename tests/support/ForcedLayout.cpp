@@ -2,7 +2,9 @@
 
 #include "ui/View.h"
 
-namespace ui::testing {
+namespace qvtest {
+
+using namespace ui;
 
 namespace {
 void markAll(View& v) {
@@ -11,10 +13,10 @@ void markAll(View& v) {
 }
 }  // namespace
 
-void ForcedLayout::run(const std::shared_ptr<View>& root) {
+void ForcedLayout::run(ViewRef<View> root) {
     if (!root) return;
     markAll(*root);
     root->layoutIfNeeded();
 }
 
-}  // namespace ui::testing
+}  // namespace qvtest

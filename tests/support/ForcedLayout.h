@@ -2,17 +2,19 @@
 
 #include <memory>
 
+#include "support/ViewRef.h"
+
 namespace ui {
 class View;
 }
 
-namespace ui::testing {
+namespace qvtest {
 
 // Lays out a whole tree now: every view is marked as needing layout and the
 // root runs its layout pass (controllers' layout hooks included).
 class ForcedLayout {
 public:
-    static void run(const std::shared_ptr<View>& root);
+    static void run(ViewRef<ui::View> root);
 };
 
-}  // namespace ui::testing
+}  // namespace qvtest

@@ -6,6 +6,8 @@
 
 #include "foundation/FileUtil.h"
 
+namespace qvtest {
+
 namespace {
 
 bool updating() {
@@ -56,3 +58,5 @@ std::string Golden::directory() {
                                          << firstDifference(*expected, actual) << "\nactual:\n"
                                          << actual;
 }
+
+}  // namespace qvtest

@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "support/QvTest.h"
+
+namespace qvtest {
+
 // Golden files: expected texts under tests/golden/<name>.txt.
 //
 //   EXPECT_TRUE(Golden::matches("ui/view_tree_basic", ViewDump::dump(*root)));
@@ -17,3 +21,5 @@ public:
     // to this source tree).
     static std::string directory();
 };
+
+}  // namespace qvtest

@@ -7,7 +7,9 @@
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 
-namespace ui::testing {
+namespace qvtest {
+
+using namespace ui;
 
 namespace {
 
@@ -23,68 +25,73 @@ bool visibleCentre(const View& view, Point& out) {
 
 }  // namespace
 
-bool ListDriver::dragWithoutSettling(ScrollView& scroll, Point delta, double seconds, int steps) {
+bool ListDriver::dragWithoutSettling(ViewRef<ScrollView> scroll, Point delta, double seconds, int steps) {
     Point from;
-    if (!visibleCentre(scroll, from)) return false;
-    TouchDriver::drag(scroll.window(), from, from + delta, seconds, steps);
+    if (!scroll || !visibleCentre(*scroll, from)) return false;
+    TouchDriver::drag(scroll->window(), from, from + delta, seconds, steps);
     return true;
 }
 
-bool ListDriver::drag(ScrollView& scroll, Point delta, double seconds, int steps) {
+bool ListDriver::drag(ViewRef<ScrollView> scroll, Point delta, double seconds, int steps) {
     if (!dragWithoutSettling(scroll, delta, seconds, steps)) return false;
     settle(scroll);
     return true;
 }
 
-void ListDriver::settle(ScrollView& scroll) {
+void ListDriver::settle(ViewRef<ScrollView> scroll) {
     auto& loop = foundation::RunLoop::main();
-    for (int i = 0; i < 300 && (scroll.isDecelerating() || scroll.isScrollAnimating()); ++i) {
+    for (int i = 0; i < 300 && scroll && (scroll->isDecelerating() || scroll->isScrollAnimating()); ++i) {
         loop.advance(1 / ScrollView::kFrameRate);
     }
     loop.runUntilIdle();
 }
 
-bool ListDriver::page(ScrollView& scroll, int direction, bool vertical) {
-    const Size s = scroll.bounds().size;
+bool ListDriver::page(ViewRef<ScrollView> scroll, int direction, bool vertical) {
+    if (!scroll) return false;
+    const Size s = scroll->bounds().size;
     const double d = (direction >= 0 ? -1 : 1) * 0.4 * (vertical ? s.height : s.width);
     return drag(scroll, vertical ? Point{0, d} : Point{d, 0}, 0.1, 5);
 }
 
-void ListDriver::scrollToEnd(ScrollView& scroll) {
-    scroll.layoutIfNeeded();
-    scroll.setContentOffset(scroll.maximumContentOffset());
-    scroll.layoutIfNeeded();
+void ListDriver::scrollToEnd(ViewRef<ScrollView> scroll) {
+    if (!scroll) return;
+    scroll->layoutIfNeeded();
+    scroll->setContentOffset(scroll->maximumContentOffset());
+    scroll->layoutIfNeeded();
 }
 
-std::vector<IndexPath> ListDriver::visibleRows(TableView& table) {
-    table.layoutIfNeeded();
-    return table.indexPathsForVisibleRows();
+std::vector<IndexPath> ListDriver::visibleRows(ViewRef<TableView> table) {
+    if (!table) return {};
+    table->layoutIfNeeded();
+    return table->indexPathsForVisibleRows();
 }
 
-std::vector<std::string> ListDriver::visibleTexts(TableView& table) {
+std::vector<std::string> ListDriver::visibleTexts(ViewRef<TableView> table) {
     std::vector<std::string> out;
     for (const auto& p : visibleRows(table)) {
-        if (auto cell = table.cellForRowAtIndexPath(p)) out.push_back(cell->textLabel()->text());
+        if (auto cell = table->cellForRowAtIndexPath(p)) out.push_back(cell->displayedText());
     }
     return out;
 }
 
-bool ListDriver::swipeRow(TableView& table, const IndexPath& path) {
-    table.layoutIfNeeded();
-    auto cell = table.cellForRowAtIndexPath(path);
+bool ListDriver::swipeRow(ViewRef<TableView> table, const IndexPath& path) {
+    if (!table) return false;
+    table->layoutIfNeeded();
+    auto cell = table->cellForRowAtIndexPath(path);
     if (!cell || !cell->window()) return false;
     const Rect r = cell->convertRect(cell->bounds(), nullptr);
     const Point from{r.maxX() - 20, r.midY()};
-    TouchDriver::drag(table.window(), from, {from.x - 150, from.y}, 0.2, 8);
+    TouchDriver::drag(table->window(), from, {from.x - 150, from.y}, 0.2, 8);
     foundation::RunLoop::main().runUntilIdle();
-    return table.swipedRow() == path;
+    return table->swipedRow() == path;
 }
 
-bool ListDriver::tapSwipeAction(TableView& table, size_t index) {
-    const auto& buttons = table.swipeActionButtons();
+bool ListDriver::tapSwipeAction(ViewRef<TableView> table, size_t index) {
+    if (!table) return false;
+    const auto& buttons = table->swipeActionButtons();
     if (index >= buttons.size()) return false;
     auto button = buttons[index];
     return TouchDriver::tap(*button);
 }
 
-}  // namespace ui::testing
+}  // namespace qvtest

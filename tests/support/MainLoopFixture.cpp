@@ -2,6 +2,8 @@
 
 #include "foundation/Log.h"
 
+namespace qvtest {
+
 void MainLoopTest::SetUp() {
     // Tests see every debug line (the app's own default is info).
     foundation::Log::setLevel(foundation::Log::Level::Debug);
@@ -34,3 +36,5 @@ void MainLoopTest::runUntilIdle() {
 void MainLoopTest::stall(double dt) {
     clock_->advanceBy(dt);
 }
+
+}  // namespace qvtest

@@ -6,6 +6,9 @@
 
 #include "foundation/RunLoop.h"
 #include "foundation/VirtualClock.h"
+#include "support/QvTest.h"
+
+namespace qvtest {
 
 // Base fixture for anything that touches the main run loop. Each test starts
 // on a fresh main loop driven by its own VirtualClock (time 0, wall time
@@ -33,3 +36,7 @@ protected:
 private:
     std::shared_ptr<foundation::VirtualClock> clock_;
 };
+
+}  // namespace qvtest
+
+using qvtest::MainLoopTest;

@@ -1,6 +1,8 @@
 #include "support/ScreenFinder.h"
 
-namespace ui::testing {
+namespace qvtest {
+
+using namespace ui;
 
 std::shared_ptr<ViewController> ScreenFinder::presented(const Window& window) {
     std::shared_ptr<ViewController> last;
@@ -10,4 +12,4 @@ std::shared_ptr<ViewController> ScreenFinder::presented(const Window& window) {
     return last;
 }
 
-}  // namespace ui::testing
+}  // namespace qvtest

@@ -7,7 +7,8 @@
 
 namespace qvtest {
 
-std::string saveScreenshot(ui::View& root, std::string_view name, double scale) {
+std::string saveScreenshot(ViewRef<ui::View> root, std::string_view name, double scale) {
+    if (!root) return {};
     const char* dir = std::getenv("QV_SCREENSHOT_DIR");
     if (!dir || !*dir) return {};
     std::error_code ec;
@@ -15,7 +16,7 @@ std::string saveScreenshot(ui::View& root, std::string_view name, double scale) 
     const std::string path = std::string(dir) + "/" + std::string(name) + ".png";
     ui::Renderer::Options options;
     options.scale = scale;
-    return ui::Renderer::saveScreenshot(root, path, options) ? path : std::string();
+    return ui::Renderer::saveScreenshot(*root, path, options) ? path : std::string();
 }
 
 }  // namespace qvtest

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/QvTest.h"
+
 namespace qvtest {
 
 // A fresh, empty, owner-only directory under $TMPDIR (or /tmp), removed with everything in it

@@ -2,23 +2,24 @@
 
 #include <memory>
 
+#include "support/QvTest.h"
 #include "ui/Screen.h"
 #include "ui/View.h"
 
-namespace ui::testing {
+namespace qvtest {
 
 // A bare window root for toolkit tests: a view that declares itself a
 // window, sized to the main screen by default.
-class TestWindow : public View {
+class TestWindow : public ui::View {
 public:
     static std::shared_ptr<TestWindow> make() {
-        return foundation::Object::create<TestWindow>(Screen::main().bounds());
+        return foundation::Object::create<TestWindow>(ui::Screen::main().bounds());
     }
-    static std::shared_ptr<TestWindow> make(const Rect& frame) {
+    static std::shared_ptr<TestWindow> make(const ui::Rect& frame) {
         return foundation::Object::create<TestWindow>(frame);
     }
-    explicit TestWindow(const Rect& frame) : View(frame) {}
+    explicit TestWindow(const ui::Rect& frame) : ui::View(frame) {}
     bool isWindowRoot() const override { return true; }
 };
 
-}  // namespace ui::testing
+}  // namespace qvtest

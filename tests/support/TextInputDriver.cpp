@@ -10,14 +10,16 @@
 #include "ui/TextInputNotifications.h"
 #include "ui/View.h"
 
-namespace ui::testing {
+namespace qvtest {
+
+using namespace ui;
 
 using foundation::Utf16;
 using foundation::Utf16Range;
 
 namespace {
 
-TextInput* focus(const std::shared_ptr<View>& view) {
+TextInput* focus(ViewRef<View> view) {
     auto* input = dynamic_cast<TextInput*>(view.get());
     if (!input) return nullptr;
     if (!view->isFirstResponder() && !view->becomeFirstResponder()) return nullptr;
@@ -36,7 +38,7 @@ std::string firstCharacter(const std::string& text) {
 
 }  // namespace
 
-bool TextInputDriver::type(const std::shared_ptr<View>& view, std::string_view text) {
+bool TextInputDriver::type(ViewRef<View> view, std::string_view text) {
     TextInput* input = focus(view);
     if (!input) return false;
     std::string rest(text);
@@ -54,7 +56,7 @@ bool TextInputDriver::type(const std::shared_ptr<View>& view, std::string_view t
     return true;
 }
 
-bool TextInputDriver::deleteBackward(const std::shared_ptr<View>& view, int times) {
+bool TextInputDriver::deleteBackward(ViewRef<View> view, int times) {
     TextInput* input = focus(view);
     if (!input) return false;
     for (int i = 0; i < times; ++i) {
@@ -71,7 +73,7 @@ bool TextInputDriver::deleteBackward(const std::shared_ptr<View>& view, int time
     return true;
 }
 
-bool TextInputDriver::paste(const std::shared_ptr<View>& view, std::string_view text) {
+bool TextInputDriver::paste(ViewRef<View> view, std::string_view text) {
     TextInput* input = focus(view);
     if (!input) return false;
     const bool allowed = input->canPerformAction(TextInput::EditAction::Paste);
@@ -80,16 +82,16 @@ bool TextInputDriver::paste(const std::shared_ptr<View>& view, std::string_view 
     return input->replace(input->selectedRange(), text);
 }
 
-bool TextInputDriver::pressReturn(const std::shared_ptr<View>& view) {
+bool TextInputDriver::pressReturn(ViewRef<View> view) {
     TextInput* input = focus(view);
     if (!input) return false;
     if (auto* field = dynamic_cast<TextField*>(view.get())) return field->pressReturn();
     return input->replace(input->selectedRange(), "\n");
 }
 
-bool TextInputDriver::showEditMenu(const std::shared_ptr<View>& view) {
+bool TextInputDriver::showEditMenu(ViewRef<View> view) {
     if (!focus(view)) return false;
-    return EditMenu::shared().showFor(view);
+    return EditMenu::shared().showFor(view.shared());
 }
 
 void TextInputDriver::showKeyboard(double height, double duration) {
@@ -104,4 +106,4 @@ void TextInputDriver::hideKeyboard(double height, double duration) {
     info.post(kKeyboardWillHideNotification);
 }
 
-}  // namespace ui::testing
+}  // namespace qvtest

@@ -5,14 +5,16 @@
 #include "ui/TouchDispatcher.h"
 #include "ui/View.h"
 
-namespace ui::testing {
+namespace qvtest {
+
+using namespace ui;
 
 namespace {
 void settle() { foundation::RunLoop::main().runUntilIdle(); }
 }  // namespace
 
-std::shared_ptr<Touch> TouchDriver::down(const std::shared_ptr<View>& window, Point point) {
-    auto touch = TouchDispatcher::began(window, point);
+std::shared_ptr<Touch> TouchDriver::down(ViewRef<View> window, Point point) {
+    auto touch = TouchDispatcher::began(window.shared(), point);
     settle();
     return touch;
 }
@@ -32,23 +34,25 @@ void TouchDriver::cancel(const std::shared_ptr<Touch>& touch) {
     settle();
 }
 
-std::shared_ptr<View> TouchDriver::tapAt(const std::shared_ptr<View>& window, Point point) {
+std::shared_ptr<View> TouchDriver::tapAt(ViewRef<View> window, Point point) {
     auto touch = down(window, point);
     auto hit = touch->view();
     up(touch);
     return hit;
 }
 
-bool TouchDriver::tap(const View& view) {
-    auto window = view.window();
+bool TouchDriver::tap(ViewRef<const View> view) {
+    if (!view) return false;
+    auto window = view->window();
     if (!window) return false;
-    const Rect b = view.bounds();
-    const Point center = view.convertPoint(b.center(), nullptr);
-    auto hit = tapAt(window, center);
-    return hit && hit->isDescendantOf(&view);
+    // The middle of what shows inside the window (a view may reach past it).
+    Rect shown = view->convertRect(view->bounds(), nullptr).intersection(window->bounds());
+    if (shown.isEmpty()) shown = view->convertRect(view->bounds(), nullptr);
+    auto hit = tapAt(window, shown.center());
+    return hit && hit->isDescendantOf(view.get());
 }
 
-std::shared_ptr<View> TouchDriver::longPress(const std::shared_ptr<View>& window, Point point, double seconds) {
+std::shared_ptr<View> TouchDriver::longPress(ViewRef<View> window, Point point, double seconds) {
     auto touch = down(window, point);
     foundation::RunLoop::main().advance(seconds);
     auto hit = touch->view();
@@ -56,8 +60,7 @@ std::shared_ptr<View> TouchDriver::longPress(const std::shared_ptr<View>& window
     return hit;
 }
 
-std::shared_ptr<View> TouchDriver::drag(const std::shared_ptr<View>& window, Point from, Point to, double seconds,
-                                        int steps) {
+std::shared_ptr<View> TouchDriver::drag(ViewRef<View> window, Point from, Point to, double seconds, int steps) {
     if (steps < 1) steps = 1;
     auto touch = down(window, from);
     for (int i = 1; i <= steps; ++i) {
@@ -70,4 +73,4 @@ std::shared_ptr<View> TouchDriver::drag(const std::shared_ptr<View>& window, Poi
     return hit;
 }
 
-}  // namespace ui::testing
+}  // namespace qvtest

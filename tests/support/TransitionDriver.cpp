@@ -3,7 +3,9 @@
 #include "foundation/RunLoop.h"
 #include "ui/ViewController.h"
 
-namespace ui::testing {
+namespace qvtest {
+
+using namespace ui;
 
 int TransitionDriver::pending() { return ViewController::transitionsInFlight(); }
 
@@ -16,4 +18,4 @@ bool TransitionDriver::finishAll(double limitSeconds) {
     return pending() == 0;
 }
 
-}  // namespace ui::testing
+}  // namespace qvtest

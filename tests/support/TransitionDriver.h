@@ -1,6 +1,8 @@
 #pragma once
 
-namespace ui::testing {
+#include "support/QvTest.h"
+
+namespace qvtest {
 
 // Completes pending pushes, pops, presentations and dismissals by moving the
 // main loop's virtual clock forward (non-animated ones complete on the next
@@ -14,4 +16,4 @@ public:
     static int pending();
 };
 
-}  // namespace ui::testing
+}  // namespace qvtest

@@ -20,11 +20,13 @@ void resetToolkit() {
 }
 }  // namespace
 
+namespace qvtest {
+
 void UiTest::SetUp() {
     MainLoopTest::SetUp();
     resetToolkit();
     ui::AnimationEngine::shared().setRecording(true);
-    window_ = ui::testing::TestWindow::make();
+    window_ = TestWindow::make();
 }
 
 void UiTest::TearDown() {
@@ -32,3 +34,5 @@ void UiTest::TearDown() {
     resetToolkit();
     MainLoopTest::TearDown();
 }
+
+}  // namespace qvtest

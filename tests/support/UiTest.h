@@ -5,6 +5,8 @@
 #include "support/MainLoopFixture.h"
 #include "support/TestWindow.h"
 
+namespace qvtest {
+
 // Fixture for toolkit tests: a fresh virtual-clock main loop, the animation
 // engine, transactions and view-animation switches back to their defaults
 // (with the animation log recording), and a screen-sized window.
@@ -13,20 +15,29 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    const std::shared_ptr<ui::testing::TestWindow>& window() const { return window_; }
+    const std::shared_ptr<TestWindow>& window() const { return window_; }
 
 private:
-    std::shared_ptr<ui::testing::TestWindow> window_;
+    std::shared_ptr<TestWindow> window_;
 };
+
+}  // namespace qvtest
+
+using qvtest::UiTest;
 
 #include <ostream>
 
 #include "ui/Color.h"
 #include "ui/DebugFormat.h"
 #include "ui/Geometry.h"
+#include "ui/View.h"
 
 // Readable values in test failure messages.
 namespace ui {
+inline void PrintTo(const View& v, std::ostream* os) {
+    *os << v.className() << " " << DebugFormat::rect(v.frame());
+    if (!v.accessibilityIdentifier().empty()) *os << " id=" << v.accessibilityIdentifier();
+}
 inline void PrintTo(const Point& p, std::ostream* os) { *os << DebugFormat::point(p); }
 inline void PrintTo(const Size& s, std::ostream* os) { *os << DebugFormat::size(s); }
 inline void PrintTo(const Rect& r, std::ostream* os) { *os << DebugFormat::rect(r); }

@@ -1,10 +1,13 @@
 #include "support/ViewDump.h"
 
 #include "ui/DebugFormat.h"
+#include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/View.h"
 
-namespace ui::testing {
+namespace qvtest {
+
+using namespace ui;
 
 namespace {
 
@@ -37,6 +40,9 @@ void dumpLayerTree(const Layer& layer, int depth, std::string& out) {
 
 void dumpView(const View& view, int depth, const ViewDump::Options& options, std::string& out) {
     if (view.isHidden() && !options.includeHidden) return;
+    if (options.skipEmptyLabels && view.subviews().empty() && view.isKindOf<Label>() && view.displayedText().empty()) {
+        return;
+    }
     DebugProperties props;
     view.appendDebugProperties(props);
     const std::string text = view.displayedText();
@@ -55,11 +61,11 @@ void dumpView(const View& view, int depth, const ViewDump::Options& options, std
 
 }  // namespace
 
-std::string ViewDump::dump(const View& root) { return dump(root, Options{}); }
+std::string ViewDump::dump(ViewRef<const View> root) { return dump(root, Options{}); }
 
-std::string ViewDump::dump(const View& root, const Options& options) {
+std::string ViewDump::dump(ViewRef<const View> root, const Options& options) {
     std::string out;
-    dumpView(root, 0, options, out);
+    if (root) dumpView(*root, 0, options, out);
     return out;
 }
 
@@ -69,4 +75,4 @@ std::string ViewDump::dumpLayer(const Layer& layer) {
     return out;
 }
 
-}  // namespace ui::testing
+}  // namespace qvtest

@@ -4,7 +4,9 @@
 #include "support/TouchDriver.h"
 #include "support/ViewFinder.h"
 
-namespace ui::testing {
+namespace qvtest {
+
+using namespace ui;
 
 bool WidgetFinder::tapAlertButton(long index) {
     auto alert = currentAlert();
@@ -60,27 +62,31 @@ bool WidgetFinder::tapAlertAction(const Window& window, const std::string& title
     return false;
 }
 
-std::vector<std::string> WidgetFinder::toastTexts(const View& view) {
+std::vector<std::shared_ptr<ToastView>> WidgetFinder::toasts(ViewRef<const View> view) {
+    return view ? ToastView::shownToasts(*view) : std::vector<std::shared_ptr<ToastView>>{};
+}
+
+std::vector<std::string> WidgetFinder::toastTexts(ViewRef<const View> view) {
     std::vector<std::string> out;
     for (auto& t : toasts(view)) out.push_back(t->text());
     return out;
 }
 
-std::shared_ptr<ToastView> WidgetFinder::lastToast(const View& view) {
+std::shared_ptr<ToastView> WidgetFinder::lastToast(ViewRef<const View> view) {
     auto all = toasts(view);
     return all.empty() ? nullptr : all.back();
 }
 
 std::vector<std::shared_ptr<ToastView>> WidgetFinder::windowToasts() {
     auto window = Window::keyWindow();
-    return window ? toasts(*window) : std::vector<std::shared_ptr<ToastView>>{};
+    return toasts(window.get());
 }
 
-std::shared_ptr<LoadingHud> WidgetFinder::hud(const std::shared_ptr<View>& root) {
+std::shared_ptr<LoadingHud> WidgetFinder::hud(ViewRef<View> root) {
     for (auto& h : ViewFinder::ofType<LoadingHud>(root)) {
         if (h->isShowing()) return h;
     }
     return nullptr;
 }
 
-}  // namespace ui::testing
+}  // namespace qvtest

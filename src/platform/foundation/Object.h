@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -30,6 +31,13 @@ namespace foundation {
 //       void teardown() override { request_->cancel(); }
 //   };
 //   auto screen = foundation::Object::create<Screen>(7);
+//
+// weakly(&T::method) makes a callback that does not keep the object alive:
+// a callable taking the method's arguments that calls the method while the
+// object lives and does nothing once it is gone. Server replies, timers and
+// notifications hand their blocks to it:
+//
+//   client.getUserInfo(request, weakly(&ProfileScreen::onLoaded), weakly(&ProfileScreen::onFailed));
 class Object : public std::enable_shared_from_this<Object> {
 public:
     template <class T, class... A>
@@ -48,20 +56,48 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    // Null / expired when the object is not (or no longer) owned.
+    // Null / expired when the object is not (or no longer) owned. T must be
+    // the object's class or one of its bases (checked in debug builds).
     template <class T = Object>
     std::shared_ptr<T> sharedSelf() {
-        return std::static_pointer_cast<T>(weak_from_this().lock());
+        auto self = weak_from_this().lock();
+        assert((!self || isA<T>(self.get())) && "sharedSelf/weakSelf<T>: the object is not a T");
+        return std::static_pointer_cast<T>(std::move(self));
     }
     template <class T = Object>
     std::weak_ptr<T> weakSelf() {
         return sharedSelf<T>();
     }
 
+    // A callable of the method's arguments that runs the method on this
+    // object while it lives and does nothing (returns nothing) once it is
+    // gone. It holds the object weakly; the object's class must be T or
+    // derived from it.
+    template <class T, class R, class... Args>
+    auto weakly(R (T::*method)(Args...)) {
+        static_assert(std::is_base_of_v<Object, T>, "weakly takes methods of Object subclasses");
+        return [weak = weakSelf<T>(), method](Args... args) {
+            if (auto self = weak.lock()) ((*self).*method)(std::forward<Args>(args)...);
+        };
+    }
+    template <class T, class R, class... Args>
+    auto weakly(R (T::*method)(Args...) const) {
+        static_assert(std::is_base_of_v<Object, T>, "weakly takes methods of Object subclasses");
+        return [weak = weakSelf<T>(), method](Args... args) {
+            if (auto self = weak.lock()) ((*self).*method)(std::forward<Args>(args)...);
+        };
+    }
+
 protected:
     Object();
     virtual void didCreate() {}
     virtual void teardown() {}
+
+private:
+    template <class T>
+    static bool isA(Object* object) {
+        return dynamic_cast<T*>(object) != nullptr;
+    }
 };
 
 }  // namespace foundation

@@ -25,15 +25,12 @@ Button::Button(const Rect& frame, Type type) : Control(frame), type_(type) {
 
 void Button::didCreate() {
     Control::didCreate();
-    titleLabel_->setContentChangeHandler(labelChangeHandler());
-}
-
-std::function<void()> Button::labelChangeHandler() {
-    // Weak: the label may outlive its button.
+    // Weak: the label may outlive its button. Changes the button makes
+    // itself are not reported back to it.
     std::weak_ptr<Button> weak = weakSelf<Button>();
-    return [weak] {
-        if (auto b = weak.lock()) b->contentChanged();
-    };
+    titleLabel_->addContentChangeHandler([weak] {
+        if (auto b = weak.lock(); b && !b->updatingParts_) b->contentChanged();
+    });
 }
 
 void Button::setDefaultMinimumHitSize(Size size) { defaultHitSize() = size; }
@@ -114,13 +111,14 @@ void Button::contentChanged() {
     if (!titleLabel_) return;  // still constructing
     updateParts();
     setNeedsLayout();
+    invalidateIntrinsicContentSize();
 }
 
 // Puts what the current state shows into the parts; parts with nothing to
 // show leave the view tree.
 void Button::updateParts() {
     // The label reports its own changes; these are ours.
-    titleLabel_->setContentChangeHandler({});
+    updatingParts_ = true;
     if (auto attributed = currentAttributedTitle()) {
         titleLabel_->setAttributedText(*attributed);
     } else {
@@ -128,7 +126,7 @@ void Button::updateParts() {
     }
     if (auto color = currentTitleColor()) titleLabel_->setTextColor(*color);
     titleLabel_->setHighlighted(isHighlighted());
-    titleLabel_->setContentChangeHandler(labelChangeHandler());
+    updatingParts_ = false;
     imageView_->setImage(currentImage());
     imageView_->setHighlighted(isHighlighted());
 

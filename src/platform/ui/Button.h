@@ -123,7 +123,6 @@ private:
     Parts defaultParts(const Rect& content) const;
     Size titleSize(double maxWidth) const;
     void contentChanged();
-    std::function<void()> labelChangeHandler();
     void updateParts();
 
     template <class V>
@@ -150,6 +149,7 @@ private:
     bool showsTouchWhenHighlighted_ = false;
     std::optional<Size> minimumHitSize_;
     std::optional<EdgeInsets> enlargement_;
+    bool updatingParts_ = false;
 };
 
 }  // namespace ui

@@ -6,7 +6,9 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -46,14 +48,18 @@ cairo_surface_t* surfaceFromBitmap(const image::Bitmap& bitmap) {
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
-    const auto& px = bitmap.rgba();
+    const uint8_t* px = bitmap.rgba().data();
     for (int y = 0; y < bitmap.height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
-        for (int x = 0; x < bitmap.width(); ++x) {
-            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(bitmap.width()) + static_cast<size_t>(x)) * 4;
-            const uint32_t a = px[i + 3];
+        for (int x = 0; x < bitmap.width(); ++x, px += 4) {
+            const uint32_t a = px[3];
+            // Opaque pixels (most of them) need no multiplication.
+            if (a == 255) {
+                row[x] = 0xFF000000u | (uint32_t{px[0]} << 16) | (uint32_t{px[1]} << 8) | px[2];
+                continue;
+            }
             auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = (a << 24) | (pre(px[i]) << 16) | (pre(px[i + 1]) << 8) | pre(px[i + 2]);
+            row[x] = (a << 24) | (pre(px[0]) << 16) | (pre(px[1]) << 8) | pre(px[2]);
         }
     }
     cairo_surface_mark_dirty(s);
@@ -88,17 +94,38 @@ image::Bitmap CairoContext::toBitmap() const {
     const bool alphaOnly = cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_A8;
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     image::Bitmap out(w, h);
+    uint8_t* px = out.rgba().data();
     for (int y = 0; y < h; ++y) {
         const unsigned char* row = data + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        for (int x = 0; x < w; ++x) {
-            if (alphaOnly) {
-                out.setPixel(x, y, {0, 0, 0, row[x]});
+        if (alphaOnly) {
+            for (int x = 0; x < w; ++x, px += 4) px[3] = row[x];  // black with that alpha
+            continue;
+        }
+        const auto* pixels = reinterpret_cast<const uint32_t*>(row);
+        for (int x = 0; x < w; ++x, px += 4) {
+            const uint32_t v = pixels[x];
+            const uint32_t a = v >> 24;
+            // Opaque pixels (nearly all of a screen) are copied as they are;
+            // transparent ones stay zero; only the rest are divided.
+            if (a == 255) {
+                if constexpr (std::endian::native == std::endian::little) {
+                    // 0xAARRGGBB to the bytes R, G, B, A in one store.
+                    const uint32_t rgba = ((v >> 16) & 0xFFu) | (v & 0xFF00u) | ((v & 0xFFu) << 16) | 0xFF000000u;
+                    std::memcpy(px, &rgba, 4);
+                } else {
+                    px[0] = static_cast<uint8_t>(v >> 16);
+                    px[1] = static_cast<uint8_t>(v >> 8);
+                    px[2] = static_cast<uint8_t>(v);
+                    px[3] = 255;
+                }
                 continue;
             }
-            const uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
-            const uint32_t a = v >> 24;
-            auto un = [a](uint32_t c) { return static_cast<uint8_t>(a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
-            out.setPixel(x, y, {un((v >> 16) & 0xFF), un((v >> 8) & 0xFF), un(v & 0xFF), static_cast<uint8_t>(a)});
+            if (a == 0) continue;
+            auto un = [a](uint32_t c) { return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
+            px[0] = un((v >> 16) & 0xFF);
+            px[1] = un((v >> 8) & 0xFF);
+            px[2] = un(v & 0xFF);
+            px[3] = static_cast<uint8_t>(a);
         }
     }
     return out;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ui/CellReusePool.h"
@@ -50,8 +51,13 @@ public:
     void setAllowsSelection(bool on) { allowsSelection_ = on; }
 
     // --- reuse
+    // Cell must be a CollectionViewCell with a constructor Cell(const Rect& frame) (e.g.
+    // `using CollectionViewCell::CollectionViewCell;`); the collection builds it with an
+    // empty frame.
     template <class Cell>
     void registerClass(const std::string& reuseId) {
+        static_assert(std::is_base_of_v<CollectionViewCell, Cell>, "registerClass<Cell>: Cell must derive from CollectionViewCell");
+        static_assert(std::is_constructible_v<Cell, Rect>, "registerClass<Cell> needs a constructor Cell(const Rect& frame)");
         registerFactory(reuseId, [](const std::string&) {
             return std::static_pointer_cast<CollectionViewCell>(foundation::Object::create<Cell>(Rect{}));
         });

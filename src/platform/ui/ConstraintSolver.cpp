@@ -17,6 +17,8 @@ namespace ui {
 namespace {
 
 constexpr const char* kKey = "ui.constraintSolver";
+// The intrinsic size the last pass used for a view (on the view).
+constexpr const char* kUsedIntrinsicKey = "ui.constraintSolver.intrinsic";
 constexpr double kPivotEpsilon = 1e-9;
 constexpr double kValueEpsilon = 1e-6;
 
@@ -173,6 +175,14 @@ void ConstraintSolver::layoutContainer(View& container) {
     if (solver && *solver && !(*solver)->constraints_.empty()) (*solver)->solve();
 }
 
+void ConstraintSolver::intrinsicContentSizeDidChange(View& view) {
+    const auto* used = view.associated<Size>(kUsedIntrinsicKey);
+    if (!used) return;  // never placed by a pass: the first pass reads the size anyway
+    const Size now = view.intrinsicContentSize();
+    if (std::abs(now.width - used->width) <= kValueEpsilon && std::abs(now.height - used->height) <= kValueEpsilon) return;
+    if (auto container = view.superview()) markForLayout(*container);
+}
+
 void ConstraintSolver::add(const std::shared_ptr<LayoutConstraint>& constraint) {
     if (!constraint) return;
     constraints_.push_back(constraint);
@@ -293,6 +303,7 @@ void ConstraintSolver::solve() {
     auto staySize = [&](size_t i) {
         const Rect f = views[i]->frame();
         const Size intrinsic = views[i]->intrinsicContentSize();
+        views[i]->setAssociatedValue(kUsedIntrinsicKey, intrinsic);
         stays.emplace_back(i * 4 + W, intrinsic.width != View::kNoIntrinsicMetric ? intrinsic.width : f.width());
         stays.emplace_back(i * 4 + H, intrinsic.height != View::kNoIntrinsicMetric ? intrinsic.height : f.height());
     };

@@ -32,13 +32,17 @@ class View;
 // debug line "Unable to satisfy constraint ..." — never a crash.
 //
 // Frames are set only when they change, so a pass inside an animation block
-// animates them.
+// animates them. The intrinsic size each pass used is remembered per view, so
+// a label whose text changes its size asks for a new pass by itself.
 class ConstraintSolver : public foundation::Object {
 public:
     // The container's solver (created on first use).
     static std::shared_ptr<ConstraintSolver> of(View& container);
     // The layout-pass hook: solves the container's constraints, if any.
     static void layoutContainer(View& container);
+    // `view`'s intrinsic size may have changed: when a pass used another
+    // size for it, its container is laid out again on the next pass.
+    static void intrinsicContentSizeDidChange(View& view);
 
     // Takes ownership of `constraint` (its item must be a subview of the
     // container); the constraint's constant changes then lay the container out

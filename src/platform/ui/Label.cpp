@@ -29,8 +29,15 @@ Label::Label(const Rect& frame) : View(frame) {
 void Label::changed() {
     setNeedsDisplay();
     setNeedsLayout();
-    if (contentChangeHandler_) contentChangeHandler_();
+    invalidateIntrinsicContentSize();
+    contentChangeHandlers_.run();
 }
+
+uint64_t Label::addContentChangeHandler(std::function<void()> handler) {
+    return contentChangeHandlers_.add(std::move(handler));
+}
+
+void Label::removeContentChangeHandler(uint64_t id) { contentChangeHandlers_.remove(id); }
 
 void Label::setText(std::string text) {
     text_ = std::move(text);
@@ -102,6 +109,7 @@ void Label::setShadowOffset(Size s) {
 void Label::setPreferredMaxLayoutWidth(double w) {
     preferredMaxLayoutWidth_ = w;
     setNeedsLayout();
+    invalidateIntrinsicContentSize();
 }
 
 AttributedString Label::content() const {

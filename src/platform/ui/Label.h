@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,6 +38,11 @@ enum class TextAlignment { Left, Center, Right, Justified, Natural };
 // sizeThatFits(s): the text's size rounded up to whole points; a label of
 // more than one line wraps to s.width (when positive), a one-line label does
 // not wrap.
+//
+// Constraints: a change of text, font or lines that alters the intrinsic size
+// schedules the layout pass of the view that holds the label's constraints
+// (invalidateIntrinsicContentSize), so a constrained label follows its text
+// without anyone calling setNeedsLayout.
 class Label : public View {
     QV_VIEW_CLASS(Label, View)
 public:
@@ -86,9 +92,11 @@ public:
     // The rect the last drawTextInRect placed the text in (bounds coordinates).
     const Rect& drawnTextRect() const { return drawnTextRect_; }
 
-    // Called after every change that can alter the text's size (text, font,
-    // lines, break mode); a control that places this label re-lays out.
-    void setContentChangeHandler(std::function<void()> handler) { contentChangeHandler_ = std::move(handler); }
+    // Handlers run, in the order added, after every change that can alter
+    // the text's size (text, attributed text, font, lines, break mode,
+    // shrinking); a control that places this label re-lays out from one.
+    uint64_t addContentChangeHandler(std::function<void()> handler);
+    void removeContentChangeHandler(uint64_t id);
 
     // --- hooks
     virtual Rect textRectForBounds(const Rect& bounds, int numberOfLines) const;
@@ -126,7 +134,7 @@ private:
     Size shadowOffset_{0, -1};
     double preferredMaxLayoutWidth_ = 0;
     Rect drawnTextRect_;
-    std::function<void()> contentChangeHandler_;
+    HandlerList<> contentChangeHandlers_;
 };
 
 }  // namespace ui

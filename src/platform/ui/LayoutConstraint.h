@@ -15,23 +15,34 @@ class View;
 enum class LayoutAttribute { Left, Right, Top, Bottom, Leading, Trailing, Width, Height, CenterX, CenterY, None };
 enum class LayoutRelation { LessThanOrEqual, Equal, GreaterThanOrEqual };
 
-// A handle on one layout rule built by an interface layout (or by code):
+// A handle on one layout rule:
 //   item.attribute (relation) toItem.toAttribute * multiplier + constant
 // (no toItem: the constant alone). Values are read in the item's superview's
-// coordinates; leading/trailing are left/right.
+// coordinates; leading/trailing are left/right. Handles come in two kinds,
+// which treat a changed constant differently:
 //
-// There is no constraint solver: an active constraint is applied to its
-// item's frame when it is activated, when its constant (or multiplier)
-// changes and on applyAll(container). Applying re-applies all of the item's
-// active constraints in creation order; an edge moves the item keeping its
-// size unless the opposite edge is constrained too (then it resizes), a size
-// keeps the origin (or the right/bottom edge when only that is constrained),
-// a centre moves it. A relation other than Equal only applies when it is
-// violated. Changing the constant inside an animation block animates the
-// frame, as the layout pass would.
+// - Layout-file handles (made by an interface layout, or by make() in code,
+//   and switched on with setActive): there is no solver behind them. An
+//   active constraint is applied to its item's frame when it is activated,
+//   and setConstant (or setMultiplier) applies it again at once; applyAll
+//   re-applies a container's. Inside an animation block that frame change
+//   animates.
+// - Maker handles (LayoutConstraintMaker::make): owned by the superview's
+//   ConstraintSolver and never active here. setConstant changes nothing at
+//   once; it schedules the superview's layout pass, where the solver places
+//   the views (after a change inside an animation block, the superview's
+//   layoutIfNeeded() animates them).
 //
-// Ownership: an active constraint is owned by its item; items are held
-// weakly, and a constraint whose item is gone does nothing.
+// Applying a layout-file handle re-applies all of the item's active
+// constraints in creation order; an edge moves the item keeping its size
+// unless the opposite edge is constrained too (then it resizes), a size keeps
+// the origin (or the right/bottom edge when only that is constrained), a
+// centre moves it. A relation other than Equal only applies when it is
+// violated.
+//
+// Ownership: an active constraint is owned by its item, a maker handle by its
+// solver; items are held weakly, and a constraint whose item is gone does
+// nothing.
 class LayoutConstraint : public foundation::Object {
 public:
     static std::shared_ptr<LayoutConstraint> make(const std::shared_ptr<View>& item, LayoutAttribute attribute,

@@ -35,6 +35,14 @@ LayoutConstraintExpression& LayoutConstraintMaker::edges() {
     return add({LayoutAttribute::Left, LayoutAttribute::Top, LayoutAttribute::Right, LayoutAttribute::Bottom});
 }
 
+LayoutConstraintExpression& LayoutConstraintMaker::horizontalEdges() {
+    return add({LayoutAttribute::Left, LayoutAttribute::Right});
+}
+
+LayoutConstraintExpression& LayoutConstraintMaker::verticalEdges() {
+    return add({LayoutAttribute::Top, LayoutAttribute::Bottom});
+}
+
 LayoutConstraintExpression& LayoutConstraintMaker::size() {
     return add({LayoutAttribute::Width, LayoutAttribute::Height});
 }

@@ -52,6 +52,9 @@ public:
     LayoutConstraintExpression& centerY() { return add({LayoutAttribute::CenterY}); }
     // left, top, right, bottom
     LayoutConstraintExpression& edges();
+    // left, right / top, bottom
+    LayoutConstraintExpression& horizontalEdges();
+    LayoutConstraintExpression& verticalEdges();
     // width, height
     LayoutConstraintExpression& size();
     // centerX, centerY

@@ -44,6 +44,9 @@ void NavigationController::didCreate() {
         auto self = weak.lock();
         return self && self->stack_.size() > 1;
     });
+    bar_->setBackAction([weak] {
+        if (auto self = weak.lock()) self->popViewController(true);
+    });
 }
 
 void NavigationController::loadView() {

@@ -28,6 +28,9 @@ class PanGestureRecognizer;
 // Pushing a screen that already is in a stack (this one or another) or that
 // has another parent is refused and logged.
 //
+// The bar's back button pops (animated) through popViewController, so an
+// override hears it.
+//
 // Swipe-back: interactivePopGestureRecognizer() is a pan from the left edge
 // (20 points) of the container's view; its shouldBegin callback is the
 // delegate's say (by default: more than one screen). Dragging past a third

@@ -2,6 +2,16 @@
 
 namespace ui {
 
+void NavigationItem::setTitle(std::string title) {
+    title_ = std::move(title);
+    changed();
+}
+
+void NavigationItem::setTitleView(std::shared_ptr<View> view) {
+    titleView_ = std::move(view);
+    changed();
+}
+
 std::shared_ptr<BarButtonItem> NavigationItem::leftBarButtonItem() const {
     return left_.empty() ? nullptr : left_.front();
 }
@@ -9,6 +19,7 @@ std::shared_ptr<BarButtonItem> NavigationItem::leftBarButtonItem() const {
 void NavigationItem::setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item) {
     left_.clear();
     if (item) left_.push_back(std::move(item));
+    changed();
 }
 
 std::shared_ptr<BarButtonItem> NavigationItem::rightBarButtonItem() const {
@@ -18,6 +29,27 @@ std::shared_ptr<BarButtonItem> NavigationItem::rightBarButtonItem() const {
 void NavigationItem::setRightBarButtonItem(std::shared_ptr<BarButtonItem> item) {
     right_.clear();
     if (item) right_.push_back(std::move(item));
+    changed();
+}
+
+void NavigationItem::setLeftBarButtonItems(std::vector<std::shared_ptr<BarButtonItem>> items) {
+    left_ = std::move(items);
+    changed();
+}
+
+void NavigationItem::setRightBarButtonItems(std::vector<std::shared_ptr<BarButtonItem>> items) {
+    right_ = std::move(items);
+    changed();
+}
+
+void NavigationItem::setBackBarButtonItem(std::shared_ptr<BarButtonItem> item) {
+    back_ = std::move(item);
+    changed();
+}
+
+void NavigationItem::setHidesBackButton(bool hides) {
+    hidesBackButton_ = hides;
+    changed();
 }
 
 }  // namespace ui

@@ -32,8 +32,9 @@ namespace ui {
 // key given at install (the screen's class name), shown by the time label.
 // Installing one on a vertical scroll view turns on alwaysBounceVertical.
 //
-// Auto footer: sits just below the content, kFooterHeight tall, and starts
-// hidden; it never changes its own hidden flag. On every did-scroll while it
+// Auto footer: sits just below the content, kFooterHeight tall (placed again
+// whenever the content size changes), and starts hidden; it never changes its
+// own hidden flag. On every did-scroll while it
 // is visible and Idle and its top edge has reached the bottom of the visible
 // bounds (scrolled to the end, or content shorter than the view), it begins
 // refreshing. endRefreshingWithNoMoreData parks it in NoMoreData

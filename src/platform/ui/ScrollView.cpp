@@ -42,7 +42,11 @@ void ScrollView::teardown() {
     View::teardown();
 }
 
-void ScrollView::setContentSize(Size size) { contentSize_ = size; }
+void ScrollView::setContentSize(Size size) {
+    if (contentSize_ == size) return;
+    contentSize_ = size;
+    notifyHooks(HookEvent::DidChangeContentSize);
+}
 
 void ScrollView::setContentOffset(Point offset) {
     stopScrolling();
@@ -60,19 +64,11 @@ void ScrollView::applyContentOffset(Point offset) {
     notifyHooks(HookEvent::DidScroll);
 }
 
-uint64_t ScrollView::addHook(Hook hook) {
-    hooks_.emplace_back(++nextHookId_, std::move(hook));
-    return nextHookId_;
-}
+uint64_t ScrollView::addHook(Hook hook) { return hooks_.add(std::move(hook)); }
 
-void ScrollView::removeHook(uint64_t id) {
-    std::erase_if(hooks_, [id](const auto& h) { return h.first == id; });
-}
+void ScrollView::removeHook(uint64_t id) { hooks_.remove(id); }
 
-void ScrollView::notifyHooks(HookEvent event) {
-    const auto hooks = hooks_;  // a hook may add or remove hooks
-    for (const auto& [id, hook] : hooks) hook(*this, event);
-}
+void ScrollView::notifyHooks(HookEvent event) { hooks_.run(*this, event); }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
     stopScrolling();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/HandlerList.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/ScrollViewDelegate.h"
 #include "ui/View.h"
@@ -99,9 +100,10 @@ public:
     const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
 
     // --- listeners beside the delegate (refresh controls, empty placeholders)
-    // Hooks run after the delegate's did-scroll and did-end-dragging, and
-    // after a table's or collection's reloadData, in the order they were added.
-    enum class HookEvent { DidScroll, DidEndDragging, DidReload };
+    // Hooks run after the delegate's did-scroll and did-end-dragging, after a
+    // table's or collection's reloadData and whenever the content size
+    // changes, in the order they were added.
+    enum class HookEvent { DidScroll, DidEndDragging, DidReload, DidChangeContentSize };
     using Hook = std::function<void(ScrollView&, HookEvent)>;
     uint64_t addHook(Hook hook);
     void removeHook(uint64_t id);
@@ -162,8 +164,7 @@ private:
     double motionStart_ = 0;
     double motionDuration_ = 0;
     uint64_t tickJob_ = 0;
-    std::vector<std::pair<uint64_t, Hook>> hooks_;
-    uint64_t nextHookId_ = 0;
+    HandlerList<ScrollView&, HookEvent> hooks_;
 };
 
 }  // namespace ui

@@ -26,6 +26,54 @@ TableView::TableView(const Rect& frame, Style style) : ScrollView(frame), style_
 
 TableView::~TableView() = default;
 
+Color TableView::defaultSeparatorColor() { return Color::rgb(200 / 255.0, 199 / 255.0, 204 / 255.0); }
+
+void TableView::setRowHeight(double h) {
+    if (rowHeight_ == h) return;
+    rowHeight_ = h;
+    // Rows without an answer of the delegate take the new height.
+    if (loaded_ && !asksLazily()) askEveryHeight();
+    setNeedsLayout();
+}
+
+void TableView::setEstimatedRowHeight(double h) {
+    estimatedRowHeight_ = std::max(0.0, h);
+    if (loaded_ && !asksLazily()) askEveryHeight();
+    setNeedsLayout();
+}
+
+void TableView::askEveryHeight() {
+    for (long s = 0; s < numberOfSections(); ++s) {
+        Section& sec = sections_[s];
+        std::fill(sec.known.begin(), sec.known.end(), false);
+        for (long r = 0; r < numberOfRowsInSection(s); ++r) ensureHeight({s, r});
+    }
+}
+
+void TableView::setSeparatorStyle(SeparatorStyle style) {
+    separatorStyle_ = style;
+    applySeparatorsToVisibleCells();
+}
+
+void TableView::setSeparatorColor(std::optional<Color> color) {
+    separatorColor_ = color;
+    applySeparatorsToVisibleCells();
+}
+
+void TableView::setSeparatorInset(const EdgeInsets& inset) {
+    separatorInset_ = inset;
+    applySeparatorsToVisibleCells();
+}
+
+void TableView::applySeparator(TableViewCell& cell) const {
+    cell.applyTableSeparator(separatorStyle_ == SeparatorStyle::SingleLine, separatorColor_.value_or(defaultSeparatorColor()),
+                             separatorInset_);
+}
+
+void TableView::applySeparatorsToVisibleCells() {
+    for (const auto& [path, cell] : visible_) applySeparator(*cell);
+}
+
 void TableView::setTableDelegate(std::weak_ptr<TableViewDelegate> d) {
     tableDelegate_ = d;
     setDelegate(std::move(d));
@@ -103,30 +151,49 @@ void TableView::loadCounts() {
     sections_.resize(n);
     for (long s = 0; s < n; ++s) {
         const long rows = std::max(0L, ds->numberOfRowsInSection(*this, s));
-        sections_[s].heights.assign(rows, rowHeight_);
+        sections_[s].heights.assign(rows, unaskedHeight());
         sections_[s].known.assign(rows, false);
         measureSection(s);
     }
     loaded_ = true;
     needsReload_ = false;
+    if (!asksLazily()) askEveryHeight();
     relayoutOffsets();
 }
 
+double TableView::unaskedHeight() const { return asksLazily() ? estimatedRowHeight_ : rowHeight_; }
+
+void TableView::markRowsChanged(long section, long fromRow) {
+    Section& sec = sections_[section];
+    sec.dirtyFrom = std::min(sec.dirtyFrom, static_cast<size_t>(std::max(0L, fromRow)));
+}
+
 void TableView::relayoutOffsets() {
+    // Row offsets count from their section's first row, so only a changed
+    // section's rows from the first changed one need new offsets; section
+    // tops follow in one step per section.
     double y = headerView_ ? headerView_->frame().height() : 0;
     for (auto& sec : sections_) {
         sec.top = y;
-        sec.starts.resize(sec.heights.size());
-        double r = 0;
-        for (size_t i = 0; i < sec.heights.size(); ++i) {
-            sec.starts[i] = r;
-            r += sec.heights[i];
+        const size_t n = sec.heights.size();
+        sec.starts.resize(n);
+        if (sec.dirtyFrom < n) {
+            const size_t from = sec.dirtyFrom;
+            double r = from == 0 ? 0 : sec.starts[from - 1] + sec.heights[from - 1];
+            for (size_t i = from; i < n; ++i) {
+                sec.starts[i] = r;
+                r += sec.heights[i];
+            }
+            sec.rowsHeight = r;
+        } else if (n == 0) {
+            sec.rowsHeight = 0;
         }
-        sec.rowsHeight = r;
-        y += sec.header + r + sec.footer;
+        sec.dirtyFrom = n;
+        y += sec.header + sec.rowsHeight + sec.footer;
     }
     if (footerView_) y += footerView_->frame().height();
-    setContentSize({bounds().width(), y});
+    const Size size{bounds().width(), y};
+    if (!(contentSize() == size)) setContentSize(size);
 }
 
 double TableView::ensureHeight(const IndexPath& p) {
@@ -135,10 +202,20 @@ double TableView::ensureHeight(const IndexPath& p) {
         ++heightRequests_;
         auto d = tableDelegate();
         std::optional<double> h = d ? d->heightForRowAtIndexPath(*this, p) : std::nullopt;
-        sec.heights[p.row] = std::max(0.0, h ? *h : rowHeight_);
+        const double height = std::max(0.0, h ? *h : rowHeight_);
+        if (height != sec.heights[p.row]) markRowsChanged(p.section, p.row);
+        sec.heights[p.row] = height;
         sec.known[p.row] = true;
     }
     return sec.heights[p.row];
+}
+
+void TableView::forgetHeight(const IndexPath& p) {
+    Section& sec = sections_[p.section];
+    sec.known[p.row] = false;
+    if (sec.heights[p.row] != unaskedHeight()) markRowsChanged(p.section, p.row);
+    sec.heights[p.row] = unaskedHeight();
+    if (!asksLazily()) ensureHeight(p);
 }
 
 void TableView::reloadData() {
@@ -160,9 +237,8 @@ void TableView::reloadRows(const std::vector<IndexPath>& paths, RowAnimation ani
     if (!loaded_) return;
     for (const auto& p : paths) {
         if (p.section < 0 || p.section >= numberOfSections() || p.row < 0 || p.row >= numberOfRowsInSection(p.section)) continue;
-        sections_[p.section].known[p.row] = false;
-        sections_[p.section].heights[p.row] = rowHeight_;
         recycle(p);
+        forgetHeight(p);
     }
     relayoutOffsets();
     tile();
@@ -242,14 +318,17 @@ bool TableView::applyUpdates(std::vector<Update> updates) {
         for (auto it = del[s].rbegin(); it != del[s].rend(); ++it) {
             sec.heights.erase(sec.heights.begin() + *it);
             sec.known.erase(sec.known.begin() + *it);
+            markRowsChanged(s, *it);
             if (selected_ && selected_->section == s) {
                 if (selected_->row == *it) selected_.reset();
                 else if (selected_->row > *it) --selected_->row;
             }
         }
         for (long r : ins[s]) {
-            sec.heights.insert(sec.heights.begin() + r, rowHeight_);
+            sec.heights.insert(sec.heights.begin() + r, unaskedHeight());
             sec.known.insert(sec.known.begin() + r, false);
+            markRowsChanged(s, r);
+            if (!asksLazily()) ensureHeight({s, r});
             if (selected_ && selected_->section == s && selected_->row >= r) ++selected_->row;
         }
     }
@@ -394,15 +473,30 @@ void TableView::tile() {
                    std::to_string(p.section));
             continue;
         }
-        cell->setFrame(rectForRow(p));
-        cell->setHidden(false);
-        insertSubview(cell, 0);
-        visible_[p] = cell;
-        cell->setSelected(selected_ == p);
+        placeCell(cell, p);
         if (d) d->willDisplayCell(*this, *cell, p);
     }
     placeHeaderFooterViews();
     tiling_ = false;
+}
+
+void TableView::placeCell(const std::shared_ptr<TableViewCell>& cell, const IndexPath& p) {
+    cell->setFrame(rectForRow(p));
+    cell->setHidden(false);
+    applySeparator(*cell);
+    // Row order among the subviews, whatever order the rows came into view
+    // in: below the next visible row's cell, else above the previous one's,
+    // else behind everything.
+    auto next = visible_.upper_bound(p);
+    if (next != visible_.end()) {
+        insertSubviewBelow(cell, next->second.get());
+    } else if (!visible_.empty()) {
+        insertSubviewAbove(cell, visible_.rbegin()->second.get());
+    } else {
+        insertSubview(cell, 0);
+    }
+    visible_[p] = cell;
+    cell->setSelected(selected_ == p);
 }
 
 void TableView::placeHeaderFooterViews() {
@@ -623,6 +717,11 @@ void TableView::appendDebugProperties(DebugProperties& out) const {
     ScrollView::appendDebugProperties(out);
     out.emplace_back("sections", std::to_string(sections_.size()));
     if (style_ == Style::Grouped) out.emplace_back("style", "grouped");
+    out.emplace_back("separator", separatorStyle_ == SeparatorStyle::None ? "none" : "singleLine");
+    if (separatorStyle_ != SeparatorStyle::None) {
+        out.emplace_back("separatorInset", DebugFormat::insets(separatorInset_));
+        if (separatorColor_) out.emplace_back("separatorColor", separatorColor_->describe());
+    }
 }
 
 }  // namespace ui

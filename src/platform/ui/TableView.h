@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ui/Button.h"
@@ -26,13 +27,23 @@ namespace ui {
 // class or layout registered for the identifier, and answers null for an
 // identifier that was never registered and has no pooled cell.
 //
-// Heights: a row's height is asked of the delegate (none: rowHeight) when
-// the row is about to show, and cached until a reload. The content size is
-// computed without building any cell: the table header, then per section the
-// header, the rows (asked or, not yet asked, rowHeight) and the footer, then
-// the table footer. Section header and footer heights are asked for every
-// section at reload; without a delegate answer they are 0 in plain tables
-// (28 with a title) and 18 in grouped ones (38 with a title).
+// Heights: every row's height is asked of the delegate (none: rowHeight) at
+// reload, so the content size is true from the start. With an estimated row
+// height set (above 0) a row is asked only when it is about to show, and
+// counts as the estimate until then. Asked heights are cached until a reload
+// (or a reload of the row). The content size is computed without building any
+// cell: the table header, then per section the header, the rows and the
+// footer, then the table footer. Section header and footer heights are asked
+// for every section at reload; without a delegate answer they are 0 in plain
+// tables (28 with a title) and 18 in grouped ones (38 with a title). Row
+// offsets are worked out again only from a changed row on, so a layout pass
+// costs the same however long the table.
+//
+// Cells sit among the table's subviews in row order, behind the table's own
+// views (header, footer, section headers, refresh controls). Each placed cell
+// shows the table's separator (single line: a hairline in the separator
+// colour along its bottom, inset by the cell's own separator inset when it
+// set one, else the table's; none: no line).
 //
 // Updates: insertRows and deleteRows (alone or between beginUpdates and
 // endUpdates) check every section's new count from the data source against
@@ -74,14 +85,19 @@ public:
     std::shared_ptr<TableViewDelegate> tableDelegate() const { return tableDelegate_.lock(); }
 
     // --- settings
+    static Color defaultSeparatorColor();
     double rowHeight() const { return rowHeight_; }
-    void setRowHeight(double h) { rowHeight_ = h; }
+    void setRowHeight(double h);
+    // 0 (the default): heights are asked for every row at reload.
+    double estimatedRowHeight() const { return estimatedRowHeight_; }
+    void setEstimatedRowHeight(double h);
     SeparatorStyle separatorStyle() const { return separatorStyle_; }
-    void setSeparatorStyle(SeparatorStyle s) { separatorStyle_ = s; }
+    void setSeparatorStyle(SeparatorStyle s);
+    // Null: defaultSeparatorColor().
     std::optional<Color> separatorColor() const { return separatorColor_; }
-    void setSeparatorColor(std::optional<Color> c) { separatorColor_ = c; }
+    void setSeparatorColor(std::optional<Color> c);
     EdgeInsets separatorInset() const { return separatorInset_; }
-    void setSeparatorInset(const EdgeInsets& e) { separatorInset_ = e; }
+    void setSeparatorInset(const EdgeInsets& e);
     EdgeInsets layoutMargins() const { return layoutMargins_; }
     void setLayoutMargins(const EdgeInsets& e) { layoutMargins_ = e; }
     bool allowsSelection() const { return allowsSelection_; }
@@ -94,8 +110,14 @@ public:
     void setTableFooterView(std::shared_ptr<View> view);
 
     // --- reuse
+    // Cell must be a TableViewCell with a constructor Cell(TableViewCell::Style, std::string
+    // reuseIdentifier) (e.g. `using TableViewCell::TableViewCell;`); the table builds it with
+    // the default style.
     template <class Cell>
     void registerClass(const std::string& reuseId) {
+        static_assert(std::is_base_of_v<TableViewCell, Cell>, "registerClass<Cell>: Cell must derive from TableViewCell");
+        static_assert(std::is_constructible_v<Cell, TableViewCell::Style, std::string>,
+                      "registerClass<Cell> needs a constructor Cell(TableViewCell::Style, std::string reuseIdentifier)");
         registerFactory(reuseId, [](const std::string& id) {
             return std::static_pointer_cast<TableViewCell>(foundation::Object::create<Cell>(TableViewCell::Style::Default, id));
         });
@@ -165,11 +187,12 @@ private:
     struct Section {
         double header = 0;
         double footer = 0;
-        std::vector<double> heights;   // asked heights, or rowHeight until asked
+        std::vector<double> heights;   // asked heights, or the estimate until asked
         std::vector<bool> known;
         std::vector<double> starts;    // row offsets from the first row
         double top = 0;                // section start in content coordinates
         double rowsHeight = 0;
+        size_t dirtyFrom = 0;          // starts are right below this row
     };
     struct Update {
         bool insert;
@@ -180,6 +203,15 @@ private:
     void measureSection(long s);
     void relayoutOffsets();
     double ensureHeight(const IndexPath& path);
+    // The height a row not asked yet counts as.
+    double unaskedHeight() const;
+    void askEveryHeight();
+    bool asksLazily() const { return estimatedRowHeight_ > 0; }
+    void forgetHeight(const IndexPath& path);
+    void markRowsChanged(long section, long fromRow);
+    void placeCell(const std::shared_ptr<TableViewCell>& cell, const IndexPath& path);
+    void applySeparator(TableViewCell& cell) const;
+    void applySeparatorsToVisibleCells();
     void tile();
     void recycle(const IndexPath& path);
     void recycleAll();
@@ -191,6 +223,7 @@ private:
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> tableDelegate_;
     double rowHeight_ = 44;
+    double estimatedRowHeight_ = 0;
     SeparatorStyle separatorStyle_ = SeparatorStyle::SingleLine;
     std::optional<Color> separatorColor_;
     EdgeInsets separatorInset_{0, 15, 0, 0};

@@ -1,5 +1,10 @@
 #include "ui/TableViewCell.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "ui/TableViewSeparator.h"
+
 namespace ui {
 
 TableViewCell::TableViewCell(Style style, std::string reuseIdentifier)
@@ -69,6 +74,7 @@ void TableViewCell::layoutSubviews() {
     contentView_->setFrame(content);
     if (backgroundView_) backgroundView_->setFrame(b);
     if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
+    placeSeparator();
     const double w = std::max(0.0, content.width() - 30);
     if (detailTextLabel_) {
         textLabel_->setFrame(Rect{15, 0, w, b.height() / 2});
@@ -78,7 +84,83 @@ void TableViewCell::layoutSubviews() {
     }
 }
 
-std::string TableViewCell::displayedText() const { return textLabel_->text(); }
+void TableViewCell::setSeparatorInset(const EdgeInsets& e) {
+    ownSeparatorInset_ = e;
+    placeSeparator();
+}
+
+void TableViewCell::applyTableSeparator(bool shown, const Color& color, const EdgeInsets& tableInset) {
+    tableSeparatorInset_ = tableInset;
+    if (!shown) {
+        if (separatorView_) separatorView_->removeFromSuperview();
+        separatorView_.reset();
+        return;
+    }
+    if (!separatorView_) {
+        separatorView_ = TableViewSeparator::make();
+        addSubview(separatorView_);
+    }
+    separatorView_->setBackgroundColor(color);
+    placeSeparator();
+}
+
+void TableViewCell::placeSeparator() {
+    if (!separatorView_) return;
+    const Rect b = bounds();
+    const EdgeInsets inset = separatorInset();
+    const double t = TableViewSeparator::thickness();
+    separatorView_->setFrame({inset.left, b.height() - t, std::max(0.0, b.width() - inset.left - inset.right), t});
+}
+
+namespace {
+
+struct ShownText {
+    Rect frame;  // in the cell's coordinates
+    std::string text;
+};
+
+// Views under `view` that show text, not looking inside a view that answers
+// a text itself (a button's title label is its button's).
+void collectShownTexts(const View& cell, const View& view, std::vector<ShownText>& out) {
+    for (const auto& sub : view.subviews()) {
+        if (sub->isHidden() || sub->alpha() < 0.01) continue;
+        std::string text = sub->displayedText();
+        if (!text.empty()) {
+            out.push_back({sub->convertRect(sub->bounds(), &cell), std::move(text)});
+            continue;
+        }
+        collectShownTexts(cell, *sub, out);
+    }
+}
+
+}  // namespace
+
+std::string TableViewCell::displayedText() const {
+    std::vector<ShownText> texts;
+    collectShownTexts(*this, *contentView_, texts);
+    // Lines: sorted by top edge, a text joins the line above while its middle
+    // lies within that line's vertical extent; each line reads left to right.
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const ShownText& a, const ShownText& b) { return a.frame.minY() < b.frame.minY(); });
+    std::vector<std::vector<ShownText>> lines;
+    double lineBottom = 0;
+    for (auto& t : texts) {
+        if (lines.empty() || t.frame.midY() >= lineBottom) {
+            lines.emplace_back();
+            lineBottom = t.frame.maxY();
+        } else {
+            lineBottom = std::max(lineBottom, t.frame.maxY());
+        }
+        lines.back().push_back(std::move(t));
+    }
+    std::string out;
+    for (auto& line : lines) {
+        std::stable_sort(line.begin(), line.end(),
+                         [](const ShownText& a, const ShownText& b) { return a.frame.minX() < b.frame.minX(); });
+        for (const auto& t : line) out += (out.empty() ? "" : " ") + t.text;
+    }
+    return out;
+}
 
 void TableViewCell::appendDebugProperties(DebugProperties& out) const {
     View::appendDebugProperties(out);

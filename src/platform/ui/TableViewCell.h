@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/Label.h"
@@ -49,8 +50,15 @@ public:
     void setSelectionStyle(SelectionStyle s) { selectionStyle_ = s; updateSelectedBackground(); }
     AccessoryType accessoryType() const { return accessoryType_; }
     void setAccessoryType(AccessoryType t) { accessoryType_ = t; setNeedsLayout(); }
-    EdgeInsets separatorInset() const { return separatorInset_; }
-    void setSeparatorInset(const EdgeInsets& e) { separatorInset_ = e; }
+    // The inset of the separator line: the cell's own once set, else the
+    // table's (15 points on the left until a table says otherwise).
+    EdgeInsets separatorInset() const { return ownSeparatorInset_.value_or(tableSeparatorInset_); }
+    void setSeparatorInset(const EdgeInsets& e);
+    // The separator line while the table shows one (null otherwise).
+    const std::shared_ptr<View>& separatorView() const { return separatorView_; }
+    // Called by the table when it places the cell: whether a separator
+    // shows, its colour and the table's inset.
+    void applyTableSeparator(bool shown, const Color& color, const EdgeInsets& tableInset);
     EdgeInsets layoutMargins() const { return layoutMargins_; }
     void setLayoutMargins(const EdgeInsets& e) { layoutMargins_ = e; }
 
@@ -64,11 +72,15 @@ public:
     virtual void prepareForReuse();
 
     void layoutSubviews() override;
+    // The texts the cell shows (its labels, buttons and fields that are not
+    // hidden and hold text), in reading order: lines top to bottom, left to
+    // right within a line, joined by single spaces.
     std::string displayedText() const override;
     void appendDebugProperties(DebugProperties& out) const override;
 
 private:
     void updateSelectedBackground();
+    void placeSeparator();
 
     Style style_;
     std::string reuseIdentifier_;
@@ -79,7 +91,9 @@ private:
     std::shared_ptr<View> selectedBackgroundView_;
     SelectionStyle selectionStyle_ = SelectionStyle::Default;
     AccessoryType accessoryType_ = AccessoryType::None;
-    EdgeInsets separatorInset_{0, 15, 0, 0};
+    std::optional<EdgeInsets> ownSeparatorInset_;
+    EdgeInsets tableSeparatorInset_{0, 15, 0, 0};
+    std::shared_ptr<View> separatorView_;
     EdgeInsets layoutMargins_{8, 8, 8, 8};
     bool selected_ = false;
     bool highlighted_ = false;

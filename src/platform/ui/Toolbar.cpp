@@ -4,13 +4,6 @@
 
 namespace ui {
 
-namespace {
-bool isSpace(const BarButtonItem& item) {
-    return item.systemItem() == BarButtonItem::SystemItem::FlexibleSpace ||
-           item.systemItem() == BarButtonItem::SystemItem::FixedSpace;
-}
-}  // namespace
-
 Toolbar::Toolbar(const Rect& frame) : View(frame) {}
 
 void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool /*animated*/) {
@@ -23,24 +16,8 @@ void Toolbar::rebuild() {
         if (v) v->removeFromSuperview();
     views_.clear();
     for (auto& item : items_) {
-        std::shared_ptr<View> view;
-        if (item && !isSpace(*item)) {
-            if (item->customView()) {
-                view = item->customView();
-            } else {
-                auto button = Button::make(Button::Type::Custom);
-                if (!item->title().empty()) button->setTitle(item->title());
-                if (item->image()) button->setImage(item->image());
-                std::weak_ptr<BarButtonItem> weak = item;
-                button->addTarget(
-                    [weak](Control&) {
-                        if (auto i = weak.lock()) i->sendAction();
-                    },
-                    ControlEvent::TouchUpInside);
-                view = button;
-            }
-            addSubview(view);
-        }
+        std::shared_ptr<View> view = item ? item->makeView() : nullptr;
+        if (view) addSubview(view);
         views_.push_back(view);
     }
     frames_.assign(items_.size(), Rect{});
@@ -70,9 +47,8 @@ void Toolbar::layoutSubviews() {
         } else if (item->systemItem() == BarButtonItem::SystemItem::FixedSpace) {
             widths[i] = std::max(0.0, item->width());
         } else if (auto& v = views_[i]) {
-            if (auto button = std::dynamic_pointer_cast<Button>(v)) {
-                button->setTitleColor(item->tintColor() ? item->tintColor() : tintColor());
-                button->setEnabled(item->isEnabled());
+            if (auto button = std::dynamic_pointer_cast<Button>(v); button && v != item->customView()) {
+                item->updateButton(*button, tintColor());
                 widths[i] = item->width() > 0 ? item->width() : button->sizeThatFits({}).width;
             } else {
                 widths[i] = v->frame().width();

@@ -328,10 +328,19 @@ void View::layoutIfNeeded() {
 void View::layerBoundsSizeDidChange(Layer&, Size oldSize) {
     setNeedsLayout();
     if (contentMode_ == ContentMode::Redraw) setNeedsDisplay();
+    sizeChangeHandlers_.run(*this);
     if (!autoresizesSubviews_) return;
     const Size newSize = bounds().size;
     for (auto& s : std::vector<std::shared_ptr<View>>(subviews_)) s->applyAutoresizing(oldSize, newSize);
 }
+
+void View::invalidateIntrinsicContentSize() { ConstraintSolver::intrinsicContentSizeDidChange(*this); }
+
+uint64_t View::addSizeChangeHandler(std::function<void(View&)> handler) {
+    return sizeChangeHandlers_.add(std::move(handler));
+}
+
+void View::removeSizeChangeHandler(uint64_t id) { sizeChangeHandlers_.remove(id); }
 
 namespace {
 // Shares `delta` among the flexible parts in proportion to their current

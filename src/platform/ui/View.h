@@ -1,6 +1,8 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "ui/Color.h"
 #include "ui/DebugFormat.h"
 #include "ui/Geometry.h"
+#include "ui/HandlerList.h"
 #include "ui/Layer.h"
 #include "ui/LayerDelegate.h"
 #include "ui/Responder.h"
@@ -24,14 +27,13 @@ class GestureRecognizer;
 // Declares a view class's name for kind-of tests by class-name string:
 //   class Badge : public View { QV_VIEW_CLASS(Badge, View) ... };
 // Without it a class still answers its own name and "View", but not the
-// names of intermediate classes.
+// names of intermediate classes. What follows the macro is public, as in a
+// struct; write `private:` or `protected:` where the class needs it.
 #define QV_VIEW_CLASS(Self, Base)                                               \
 public:                                                                         \
     bool isKindOfClassNamed(std::string_view name) const override {             \
         return name == #Self || Base::isKindOfClassNamed(name);                 \
-    }                                                                           \
-                                                                                \
-private:
+    }
 
 // A rectangle on screen with a layer, subviews, touch handling and layout.
 // Nothing is drawn; every visual property is kept and readable.
@@ -191,6 +193,15 @@ public:
     // Resizes to sizeThatFits(current size), keeping the frame's origin.
     void sizeToFit();
     virtual Size intrinsicContentSize() const { return {kNoIntrinsicMetric, kNoIntrinsicMetric}; }
+    // Says intrinsicContentSize() may have changed: when the constraint pass
+    // that placed this view used another size, the pass of the view holding
+    // its constraints (its superview) is scheduled. Labels and buttons call it
+    // when their content changes.
+    void invalidateIntrinsicContentSize();
+    // Handlers run, in the order added, after every change of the bounds'
+    // size (helpers that keep a look tied to the size, e.g. a round corner).
+    uint64_t addSizeChangeHandler(std::function<void(View&)> handler);
+    void removeSizeChangeHandler(uint64_t id);
 
     // --- display (nothing is drawn yet; the pass is recorded)
     virtual void drawRect(const Rect& rect);
@@ -278,6 +289,7 @@ private:
     std::weak_ptr<Responder> owner_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::map<std::string, std::any> associated_;
+    HandlerList<View&> sizeChangeHandlers_;
 
     long tag_ = 0;
     bool opaque_ = true;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,3 +124,49 @@ TEST_F(ObjectTest, WeakListIteratesLiveEntriesOnASnapshot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen with reply handlers of several shapes.
+class ReplyScreen : public Object {
+public:
+    std::vector<std::string> heard;
+    void onLoaded(const std::string& name, int count) { heard.push_back(name + ":" + std::to_string(count)); }
+    void onMoved(std::unique_ptr<int> value) { heard.push_back("moved " + std::to_string(*value)); }
+    int onAsked() const {
+        ++asked;
+        return 7;
+    }
+    mutable int asked = 0;
+};
+
+}  // namespace
+
+TEST_F(ObjectTest, WeaklyRunsTheMethodWhileTheObjectLivesAndNothingOnceItIsGone) {
+    auto screen = Object::create<ReplyScreen>();
+    std::function<void(const std::string&, int)> loaded = screen->weakly(&ReplyScreen::onLoaded);
+    std::function<void(std::unique_ptr<int>)> moved;
+    auto movedOnce = screen->weakly(&ReplyScreen::onMoved);
+    auto asked = screen->weakly(&ReplyScreen::onAsked);
+
+    loaded("rooms", 3);
+    movedOnce(std::make_unique<int>(5));
+    asked();
+    EXPECT_THAT(screen->heard, ElementsAre("rooms:3", "moved 5"));
+    EXPECT_EQ(screen->asked, 1);
+
+    // The callables hold the screen weakly: it goes with its last owner, and
+    // later calls (arguments and all) do nothing.
+    std::weak_ptr<ReplyScreen> weak = screen;
+    screen.reset();
+    EXPECT_TRUE(weak.expired());
+    loaded("late", 1);
+    movedOnce(std::make_unique<int>(6));
+    asked();
+}
+
+TEST_F(ObjectTest, WeakSelfOfAClassTheObjectIsNotFailsInDebugBuilds) {
+    auto screen = Object::create<ReplyScreen>();
+    EXPECT_DEBUG_DEATH(screen->weakSelf<RoomScreen>(), "not a T");
+    EXPECT_EQ(screen->weakSelf<Object>().lock(), screen);
+}

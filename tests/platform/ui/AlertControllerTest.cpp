@@ -6,8 +6,8 @@
 #include "ui/AlertController.h"
 
 using namespace ui;
-using ui::testing::TransitionDriver;
-using ui::testing::WidgetFinder;
+using qvtest::TransitionDriver;
+using qvtest::WidgetFinder;
 
 namespace {
 class AlertControllerTest : public ControllerTest {
@@ -16,7 +16,7 @@ protected:
         ControllerTest::SetUp();
         root = showRoot("root");
     }
-    std::shared_ptr<ui::testing::ControllerProbe> root;
+    std::shared_ptr<qvtest::ControllerProbe> root;
 };
 }  // namespace
 

@@ -8,9 +8,9 @@
 #include "ui/Button.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
-using ui::testing::TransitionDriver;
-using ui::testing::WidgetFinder;
+using qvtest::TouchDriver;
+using qvtest::TransitionDriver;
+using qvtest::WidgetFinder;
 
 namespace {
 class AlertPresenterTest : public ControllerTest {
@@ -19,7 +19,7 @@ protected:
         ControllerTest::SetUp();
         root = showRoot("root");
     }
-    std::shared_ptr<ui::testing::ControllerProbe> root;
+    std::shared_ptr<qvtest::ControllerProbe> root;
 };
 
 // A card that keeps its own size whatever frame it is given, as some dialogs do.

@@ -9,9 +9,9 @@
 #include "ui/NavigationController.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
-using ui::testing::ViewFinder;
-using ui::testing::WidgetFinder;
+using qvtest::TouchDriver;
+using qvtest::ViewFinder;
+using qvtest::WidgetFinder;
 
 namespace {
 class BlockAlertViewTest : public ControllerTest {
@@ -88,7 +88,7 @@ TEST_F(BlockAlertViewTest, AnAlertLivesOnTheWindowAndSurvivesThePopOfItsScreen) 
                              [&](long i) { tapped = i; })
             ->show();
         nav->popViewController(true);
-        ui::testing::TransitionDriver::finishAll();
+        qvtest::TransitionDriver::finishAll();
     }
     runUntilIdle();
     auto alert = WidgetFinder::currentAlert();

@@ -10,8 +10,8 @@
 #include "ui/TextMeasurer.h"
 
 using namespace ui;
-using ui::testing::ViewDump;
-using ui::testing::ViewFinder;
+using qvtest::ViewDump;
+using qvtest::ViewFinder;
 
 class ButtonTest : public UiTest {};
 

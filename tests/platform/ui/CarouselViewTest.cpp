@@ -108,18 +108,18 @@ TEST_F(CarouselViewTest, TapSelectsTheItemUnderTheFingerAndBringsItToFront) {
     carousel->reloadData();
     carousel->layoutIfNeeded();
     // Cards need not take touches themselves (labels do not).
-    ui::testing::TouchDriver::tapAt(window(), {187.5, 180});
+    qvtest::TouchDriver::tapAt(window(), {187.5, 180});
     EXPECT_EQ(source->selected, std::vector<int>{0});
 
     // The right neighbour: its visible part right of the front card.
     auto right = carousel->itemViewAtIndex(1)->frame();
     ASSERT_GT(right.maxX() - 5, carousel->itemViewAtIndex(0)->frame().maxX());
-    ui::testing::TouchDriver::tapAt(window(), {right.maxX() - 5, 40 + right.midY()});
+    qvtest::TouchDriver::tapAt(window(), {right.maxX() - 5, 40 + right.midY()});
     EXPECT_EQ(source->selected, (std::vector<int>{0, 1}));
     EXPECT_EQ(carousel->currentItemIndex(), 1);
 
     // Outside any card: nothing.
-    ui::testing::TouchDriver::tapAt(window(), {2, 42});
+    qvtest::TouchDriver::tapAt(window(), {2, 42});
     EXPECT_EQ(source->selected.size(), 2u);
 }
 
@@ -127,12 +127,12 @@ TEST_F(CarouselViewTest, DragTurnsTheRingAndSettlesOnAnItem) {
     source->entries = {"a", "b", "c", "d", "e"};
     carousel->reloadData();
     // One item width to the left: the next item comes to the front.
-    ui::testing::TouchDriver::drag(window(), {300, 180}, {300 - 150 - 20, 180});
+    qvtest::TouchDriver::drag(window(), {300, 180}, {300 - 150 - 20, 180});
     runUntilIdle();
     EXPECT_EQ(carousel->currentItemIndex(), 1);
     EXPECT_DOUBLE_EQ(carousel->scrollOffset(), 1);
     // To the right past the first item: wraps to the last.
-    ui::testing::TouchDriver::drag(window(), {50, 180}, {50 + 300, 180});
+    qvtest::TouchDriver::drag(window(), {50, 180}, {50 + 300, 180});
     runUntilIdle();
     EXPECT_EQ(carousel->currentItemIndex(), 4);
     EXPECT_TRUE(source->selected.empty()) << "a drag is not a tap";

@@ -5,7 +5,7 @@
 #include "ui/CheckBox.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 
 namespace {
 class CheckBoxTest : public UiTest {};

@@ -14,8 +14,8 @@
 #include "ui/CollectionViewFlowLayout.h"
 
 using namespace ui;
-using ui::testing::ListDriver;
-using ui::testing::TouchDriver;
+using qvtest::ListDriver;
+using qvtest::TouchDriver;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "ui/TapGestureRecognizer.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 
 namespace {
 

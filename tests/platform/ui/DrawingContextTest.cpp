@@ -130,6 +130,38 @@ TEST(DrawingContextTest, CairoFillsStrokesWithCapsAndQuadraticCurves) {
     EXPECT_FALSE(painted(bmp, 15, 5));
 }
 
+TEST(DrawingContextTest, PixelsKeepTheirStraightColourThroughTheCairoSurface) {
+    // An image drawn 1:1 into a transparent surface and read back: opaque and
+    // fully transparent pixels exactly, partly transparent ones within the
+    // rounding of premultiplication.
+    using Pixel = image::Bitmap::Pixel;
+    const std::vector<Pixel> pixels = {
+        {255, 0, 0, 255}, {12, 200, 99, 255}, {0, 0, 0, 0}, {90, 60, 30, 128}, {255, 255, 255, 1}, {10, 250, 128, 64},
+    };
+    image::Bitmap source(static_cast<int>(pixels.size()), 1);
+    for (size_t i = 0; i < pixels.size(); ++i) source.setPixel(static_cast<int>(i), 0, pixels[i]);
+    auto picture = Image::fromBitmap(std::move(source));
+    ASSERT_NE(picture, nullptr);
+    CairoContext cx(static_cast<int>(pixels.size()), 1, 1);
+    cx.drawImage(*picture, {0, 0, static_cast<double>(pixels.size()), 1});
+    const auto out = cx.toBitmap();
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Pixel want = pixels[i];
+        const Pixel got = out.pixel(static_cast<int>(i), 0);
+        EXPECT_EQ(got.a, want.a);
+        // Premultiplying by alpha a keeps about 8 bits times a/255 of each colour.
+        const int tolerance = want.a == 255 || want.a == 0 ? 0 : 255 / want.a + 1;
+        if (want.a == 0) {
+            EXPECT_EQ(got, (Pixel{0, 0, 0, 0}));
+        } else {
+            EXPECT_NEAR(got.r, want.r, tolerance);
+            EXPECT_NEAR(got.g, want.g, tolerance);
+            EXPECT_NEAR(got.b, want.b, tolerance);
+        }
+    }
+}
+
 TEST(DrawingContextTest, CairoTextModesFillOutlineOrBoth) {
     auto inkAndHollow = [](GraphicsContext::TextDrawingMode mode) {
         CairoContext cx(120, 60, 1);

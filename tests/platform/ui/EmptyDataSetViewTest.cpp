@@ -13,7 +13,7 @@
 #include "ui/TableView.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 
 namespace {
 

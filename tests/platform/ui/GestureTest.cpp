@@ -12,7 +12,7 @@
 #include "ui/View.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "ui/TextMeasurer.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
-using ui::testing::ViewDump;
+using qvtest::TouchDriver;
+using qvtest::ViewDump;
 
 class LabelTest : public UiTest {};
 

@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 #include "support/UiTest.h"
 #include "ui/BasicAnimation.h"
+#include "ui/Button.h"
 #include "ui/ConstraintSolver.h"
 #include "ui/Label.h"
 #include "ui/LayoutConstraintMaker.h"
@@ -55,6 +56,20 @@ TEST_F(LayoutConstraintMakerTest, KindsSolveToExactFrames) {
     };
     const std::vector<Case> cases = {
         {"edges inset", [](M& m, auto&, auto&) { m.edges().equalToSuperview().inset(10); }, {10, 10, 300, 460}},
+        {"horizontal edges inset, a height and a top",
+         [](M& m, auto&, auto&) {
+             m.horizontalEdges().equalToSuperview().inset(12);
+             m.top().equalTo(30);
+             m.height().equalTo(44);
+         },
+         {12, 30, 296, 44}},
+        {"vertical edges inset, a width and a left",
+         [](M& m, auto&, auto&) {
+             m.verticalEdges().equalToSuperview().inset(5);
+             m.left().equalTo(7);
+             m.width().equalTo(20);
+         },
+         {7, 5, 20, 470}},
         {"superview offsets and fixed size",
          [](M& m, auto&, auto&) {
              m.left().equalTo(15);
@@ -302,11 +317,42 @@ TEST_F(LayoutConstraintMakerTest, LabelInACellContentViewUsesItsTextSize) {
     ASSERT_GT(text.width, 0);
     EXPECT_EQ(label->frame(), (Rect{15, (60 - text.height) / 2, text.width, text.height}));
 
+    // A text of another size schedules the content view's pass by itself.
+    label->setText("Followers and friends");
+    EXPECT_TRUE(cell->contentView()->needsLayout());
+    runUntilIdle();
+    EXPECT_EQ(label->frame().width(), label->intrinsicContentSize().width);
+    EXPECT_GT(label->frame().width(), text.width);
+    EXPECT_FALSE(label->isTruncated());
+
     label->setText(std::string(200, 'W'));  // far wider than the room left
-    label->superview()->setNeedsLayout();
-    container->layoutIfNeeded();
+    runUntilIdle();
     EXPECT_EQ(label->frame().maxX(), 275);
     EXPECT_EQ(label->frame().minX(), 15);
+
+    // A change that keeps the size asks for no pass of the container.
+    const int passes = cell->contentView()->layoutCount();
+    label->setTextColor(Color::red());
+    label->setText(std::string(200, 'W'));
+    runUntilIdle();
+    EXPECT_EQ(cell->contentView()->layoutCount(), passes);
+}
+
+TEST_F(LayoutConstraintMakerTest, AButtonWhoseTitleChangesItsSizeIsPlacedAgain) {
+    auto button = Button::make(Button::Type::System);
+    button->setTitle("Follow");
+    container->addSubview(button);
+    LayoutConstraintMaker::make(button, [&](auto& m) {
+        m.right().equalToSuperview().offset(-10);
+        m.top().equalToSuperview().offset(10);
+    });
+    runUntilIdle();
+    const double narrow = button->frame().width();
+    button->setTitle("Following everyone");
+    runUntilIdle();
+    EXPECT_EQ(button->frame().width(), button->intrinsicContentSize().width);
+    EXPECT_GT(button->frame().width(), narrow);
+    EXPECT_EQ(button->frame().maxX(), 310);
 }
 
 }  // namespace

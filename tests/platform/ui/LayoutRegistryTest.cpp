@@ -14,7 +14,7 @@
 #include "ui/ViewAnimation.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "ui/TapGestureRecognizer.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
-using ui::testing::WidgetFinder;
+using qvtest::TouchDriver;
+using qvtest::WidgetFinder;
 
 namespace {
 class LoadingHudTest : public UiTest {};

@@ -6,8 +6,8 @@
 #include "ui/ModalAlertView.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
-using ui::testing::WidgetFinder;
+using qvtest::TouchDriver;
+using qvtest::WidgetFinder;
 
 namespace {
 class ModalAlertViewTest : public ControllerTest {

@@ -5,13 +5,14 @@
 #include "support/TransitionDriver.h"
 #include "ui/Appearance.h"
 #include "ui/Image.h"
+#include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/PanGestureRecognizer.h"
 
 using namespace ui;
-using ui::testing::TransitionDriver;
+using qvtest::TransitionDriver;
 
 namespace {
 class NavigationControllerTest : public ControllerTest {
@@ -21,14 +22,14 @@ protected:
         root = probe("a");
         auto nav = NavigationController::make(root);
         nav->setDidShowHandler([this](NavigationController&, ViewController& vc, bool animated) {
-            shown.push_back(static_cast<ui::testing::ControllerProbe&>(vc).name() + (animated ? "+" : ""));
+            shown.push_back(static_cast<qvtest::ControllerProbe&>(vc).name() + (animated ? "+" : ""));
         });
         appWindow()->setRootViewController(nav);
         TransitionDriver::finishAll();
         events().clear();
         return nav;
     }
-    std::shared_ptr<ui::testing::ControllerProbe> root;
+    std::shared_ptr<qvtest::ControllerProbe> root;
     std::vector<std::string> shown;
 };
 }  // namespace
@@ -162,7 +163,7 @@ TEST_F(NavigationControllerTest, InteractivePopFollowsItsShouldBeginDelegate) {
     auto nav = showNav();
     auto& window = appWindow();
     // On the root screen the swipe never starts.
-    ui::testing::TouchDriver::drag(window, {5, 300}, {300, 300});
+    qvtest::TouchDriver::drag(window, {5, 300}, {300, 300});
     TransitionDriver::finishAll();
     EXPECT_TRUE(shown.empty());
 
@@ -170,16 +171,16 @@ TEST_F(NavigationControllerTest, InteractivePopFollowsItsShouldBeginDelegate) {
     TransitionDriver::finishAll();
     bool allow = false;
     nav->interactivePopGestureRecognizer()->setShouldBegin([&](GestureRecognizer&) { return allow; });
-    ui::testing::TouchDriver::drag(window, {5, 300}, {300, 300});
+    qvtest::TouchDriver::drag(window, {5, 300}, {300, 300});
     TransitionDriver::finishAll();
     EXPECT_EQ(nav->viewControllers().size(), 2u);
 
     allow = true;
     // Away from the edge nothing happens either.
-    ui::testing::TouchDriver::drag(window, {100, 300}, {370, 300});
+    qvtest::TouchDriver::drag(window, {100, 300}, {370, 300});
     TransitionDriver::finishAll();
     EXPECT_EQ(nav->viewControllers().size(), 2u);
-    ui::testing::TouchDriver::drag(window, {5, 300}, {300, 300});
+    qvtest::TouchDriver::drag(window, {5, 300}, {300, 300});
     TransitionDriver::finishAll();
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(shown, (std::vector<std::string>{"b", "a+"}));
@@ -205,7 +206,7 @@ TEST_F(NavigationControllerTest, EachContainerHasItsOwnBarStartingFromTheAppeara
     auto b = probe("b");
     b->navigationItem()->setTitle("Detail");
     nav->pushViewController(b, false);
-    EXPECT_EQ(nav->navigationBar()->displayedText(), "Detail");
+    EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), "Detail");
     EXPECT_EQ(nav->navigationBar()->backItem(), root->navigationItem());
     EXPECT_EQ(nav->navigationBar()->frame(), (Rect{0, 20, 375, 44}));
 }

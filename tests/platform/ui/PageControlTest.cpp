@@ -5,7 +5,7 @@
 #include "ui/PageControl.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "ui/PatternTextField.h"
 
 using namespace ui;
-using ui::testing::TextInputDriver;
+using qvtest::TextInputDriver;
 
 namespace {
 

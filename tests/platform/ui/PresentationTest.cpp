@@ -6,8 +6,8 @@
 #include "ui/NavigationController.h"
 
 using namespace ui;
-using ui::testing::ScreenFinder;
-using ui::testing::TransitionDriver;
+using qvtest::ScreenFinder;
+using qvtest::TransitionDriver;
 
 namespace {
 class PresentationTest : public ControllerTest {
@@ -18,7 +18,7 @@ protected:
         appWindow()->setRootViewController(root);
         events().clear();
     }
-    std::shared_ptr<ui::testing::ControllerProbe> root;
+    std::shared_ptr<qvtest::ControllerProbe> root;
 };
 }  // namespace
 

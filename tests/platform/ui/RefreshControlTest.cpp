@@ -16,8 +16,8 @@
 #include "ui/TableView.h"
 
 using namespace ui;
-using ui::testing::ListDriver;
-using ui::testing::RefreshDriver;
+using qvtest::ListDriver;
+using qvtest::RefreshDriver;
 using State = RefreshControl::State;
 
 namespace {
@@ -213,6 +213,21 @@ TEST_F(RefreshControlTest, AutoFooterFiresOnlyWhenVisibleIdleAndInView) {
     table->setContentOffset({0, 0});
     RefreshDriver::scrollFooterIntoView(*table);
     EXPECT_EQ(actions, 3);
+}
+
+TEST_F(RefreshControlTest, AutoFooterFollowsEveryChangeOfTheContentSize) {
+    auto footer = RefreshControl::installAutoFooter(table);
+    footer->setHidden(false);
+    // Rows added without a reload, and a plain scroll view whose content grows.
+    rows->count = 32;
+    ASSERT_TRUE(table->insertRows({IndexPath::forRow(30, 0), IndexPath::forRow(31, 0)}));
+    EXPECT_EQ(footer->frame().origin.y, 32 * 44);
+    auto scroll = ScrollView::make({0, 0, 320, 400});
+    window()->addSubview(scroll);
+    auto scrollFooter = RefreshControl::installAutoFooter(scroll);
+    scroll->setContentSize({320, 900});
+    EXPECT_EQ(scrollFooter->frame(), (Rect{0, 900, 320, RefreshControl::kFooterHeight}));
+    EXPECT_EQ(actions, 0);
 }
 
 TEST_F(RefreshControlTest, CollectionFooterHidesArrowAndStateTextAndHeaderAttaches) {

@@ -12,8 +12,8 @@
 #include "ui/Touch.h"
 
 using namespace ui;
-using ui::testing::ListDriver;
-using ui::testing::TouchDriver;
+using qvtest::ListDriver;
+using qvtest::TouchDriver;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "ui/SwipeActionCell.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 
 namespace {
 

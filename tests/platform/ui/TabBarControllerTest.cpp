@@ -16,8 +16,8 @@
 #include "ui/TabBarSwappableImageView.h"
 
 using namespace ui;
-using ui::testing::TransitionDriver;
-using ui::testing::ViewFinder;
+using qvtest::TransitionDriver;
+using qvtest::ViewFinder;
 
 namespace {
 class TabBarControllerTest : public ControllerTest {
@@ -35,17 +35,17 @@ protected:
         });
         tab->setDidSelectHandler([this](TabBarController&, ViewController& vc) { calls.push_back("did:" + name(vc)); });
         appWindow()->setRootViewController(tab);
-        ui::testing::ForcedLayout::run(appWindow());
+        qvtest::ForcedLayout::run(appWindow());
         events().clear();
     }
     static std::string name(ViewController& vc) {
         if (dynamic_cast<NavigationController*>(&vc) != nullptr) return "nav";
-        return static_cast<ui::testing::ControllerProbe&>(vc).name();
+        return static_cast<qvtest::ControllerProbe&>(vc).name();
     }
     std::shared_ptr<TabBarButton> button(size_t i) { return tab->tabBar()->itemViews().at(i); }
 
     std::shared_ptr<TabBarController> tab;
-    std::shared_ptr<ui::testing::ControllerProbe> a, b;
+    std::shared_ptr<qvtest::ControllerProbe> a, b;
     std::shared_ptr<NavigationController> navA;
     std::vector<std::string> calls;
     bool allow = true;
@@ -55,20 +55,20 @@ protected:
 TEST_F(TabBarControllerTest, TappingAnItemAsksThenSelectsAndReselectingStillCallsDidSelect) {
     EXPECT_EQ(tab->selectedIndex(), 0u);
     EXPECT_EQ(b->loadCount(), 0);  // a tab never shown loads nothing
-    ASSERT_TRUE(ui::testing::TouchDriver::tap(*button(1)));
+    ASSERT_TRUE(qvtest::TouchDriver::tap(*button(1)));
     EXPECT_EQ(calls, (std::vector<std::string>{"should:b", "did:b"}));
     EXPECT_EQ(tab->selectedViewController(), b);
     EXPECT_EQ(events(), (std::vector<std::string>{"a.willDisappear", "b.load", "b.willAppear", "a.didDisappear",
                                                   "b.didAppear"}));
     calls.clear();
     events().clear();
-    ASSERT_TRUE(ui::testing::TouchDriver::tap(*button(1)));
+    ASSERT_TRUE(qvtest::TouchDriver::tap(*button(1)));
     EXPECT_EQ(calls, (std::vector<std::string>{"should:b", "did:b"}));
     EXPECT_TRUE(events().empty());
     // A refusal keeps the tab and calls no didSelect.
     calls.clear();
     allow = false;
-    ASSERT_TRUE(ui::testing::TouchDriver::tap(*button(0)));
+    ASSERT_TRUE(qvtest::TouchDriver::tap(*button(0)));
     EXPECT_EQ(calls, (std::vector<std::string>{"should:nav"}));
     EXPECT_EQ(tab->selectedIndex(), 1u);
     // Selecting in code tells no delegate.
@@ -110,7 +110,7 @@ TEST_F(TabBarControllerTest, ItemViewsAnswerThePlatformClassNamesAndFollowTheIte
     item->setTitlePositionAdjustment({0, 3.4028234663852886e38});
     b->tabBarItem()->setTitle("Play");
     tab->setViewControllers({navA, b});
-    ui::testing::ForcedLayout::run(appWindow());
+    qvtest::ForcedLayout::run(appWindow());
     auto buttons = ViewFinder::byClassName(tab->tabBar(), "UITabBarButton");
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0]->frame(), (Rect{0, 0, 187.5, 49}));
@@ -185,11 +185,11 @@ TEST_F(TabBarControllerTest, ReplacedBarKeepsItemsSelectionAndTapsAndSubclassReS
     EXPECT_EQ(tab->tabBar(), bar);
     EXPECT_EQ(bar->superview(), tab->view());
     EXPECT_EQ(bar->items().size(), 2u);
-    ui::testing::ForcedLayout::run(appWindow());
+    qvtest::ForcedLayout::run(appWindow());
     ASSERT_EQ(bar->baseFrames.size(), 2u);
     EXPECT_EQ(bar->baseFrames[1], (Rect{187.5, 0, 187.5, 49}));
     EXPECT_EQ(bar->itemViews()[1]->frame(), (Rect{155.5 + 64, 0, 155.5, 49}));
-    ASSERT_TRUE(ui::testing::TouchDriver::tap(*bar->itemViews()[1]));
+    ASSERT_TRUE(qvtest::TouchDriver::tap(*bar->itemViews()[1]));
     EXPECT_EQ(tab->selectedViewController(), b);
     EXPECT_EQ(calls, (std::vector<std::string>{"should:b", "did:b"}));
 }

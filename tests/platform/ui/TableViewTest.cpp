@@ -9,15 +9,19 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "support/ListDriver.h"
+#include "support/ViewDump.h"
 #include "support/TouchDriver.h"
 #include "support/UiTest.h"
 #include "ui/LayoutBuilder.h"
+#include "ui/LayoutConstraintMaker.h"
 #include "ui/LayoutRegistry.h"
+#include "ui/Renderer.h"
+#include "ui/Screen.h"
 #include "ui/TableView.h"
 
 using namespace ui;
-using ui::testing::ListDriver;
-using ui::testing::TouchDriver;
+using qvtest::ListDriver;
+using qvtest::TouchDriver;
 
 namespace {
 
@@ -117,9 +121,10 @@ TEST_F(TableViewTest, CellDefaultsAndReuseRegistrations) {
     LayoutRegistry::shared().remove("LiveCell");
 }
 
-TEST_F(TableViewTest, OnlyVisibleRowsGetCellsAndHeightsWhileTheContentSizeNeedsNone) {
+TEST_F(TableViewTest, WithAnEstimateOnlyVisibleRowsGetCellsAndHeightsWhileTheContentSizeNeedsNone) {
     rows->counts = {1000};
     table->setRowHeight(50);
+    table->setEstimatedRowHeight(50);
     table->reloadData();
     EXPECT_EQ(table->contentSize(), (Size{320, 50000}));  // known before any cell
     EXPECT_EQ(table->cellsBuilt(), 0);
@@ -148,6 +153,152 @@ TEST_F(TableViewTest, OnlyVisibleRowsGetCellsAndHeightsWhileTheContentSizeNeedsN
     table->layoutIfNeeded();
     EXPECT_EQ(table->rectForRow({0, 2}), (Rect{0, 100, 320, 50}));
     EXPECT_EQ(table->contentSize().height, 50000 - 50 + 50);
+}
+
+TEST_F(TableViewTest, WithoutAnEstimateEveryHeightIsAskedAtReloadSoTheContentSizeIsTrue) {
+    // A delegate answering 63 pt while rowHeight stays 44.
+    rows->counts = {30, 5};
+    for (long r = 0; r < 30; ++r) rows->heights[IndexPath::forRow(r, 0)] = 63;
+    rows->heights[IndexPath::forRow(2, 1)] = 10;
+    table->reloadData();
+    EXPECT_EQ(rows->asked.size(), 35u);
+    EXPECT_EQ(table->cellsBuilt(), 0);
+    EXPECT_EQ(table->contentSize().height, 30 * 63 + 4 * 44 + 10);
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(0, 1)), (Rect{0, 30 * 63, 320, 44}));
+
+    // Layout and scrolling ask nothing more; a reloaded row is asked again and
+    // only what follows it moves.
+    ListDriver::scrollToEnd(*table);
+    EXPECT_EQ(rows->asked.size(), 35u);
+    rows->heights[IndexPath::forRow(10, 0)] = 100;
+    table->reloadRows({IndexPath::forRow(10, 0)});
+    EXPECT_EQ(rows->asked.size(), 36u);
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(10, 0)), (Rect{0, 10 * 63, 320, 100}));
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(11, 0)), (Rect{0, 10 * 63 + 100, 320, 63}));
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(4, 1)), (Rect{0, 30 * 63 + 37 + 3 * 44 + 10, 320, 44}));
+    EXPECT_EQ(table->contentSize().height, 30 * 63 + 37 + 4 * 44 + 10);
+
+    // Inserted rows are asked at once; a changed rowHeight reaches the rows
+    // without an answer of their own.
+    rows->counts = {31, 5};
+    ASSERT_TRUE(table->insertRows({IndexPath::forRow(0, 0)}));
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(0, 0)).height(), 63);  // row 0 answers 63
+    table->setRowHeight(20);
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(0, 1)).height(), 20);
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(2, 1)).height(), 10);
+}
+
+TEST_F(TableViewTest, CellsStayInRowOrderAmongTheSubviewsWhateverTheScrollHistory) {
+    rows->counts = {100};
+    auto header = View::make({0, 0, 320, 30});
+    table->setTableHeaderView(header);
+    table->reloadData();
+    ListDriver::scrollToEnd(*table);
+    table->setContentOffset({0, 600});  // rows come in above the visible ones
+    table->layoutIfNeeded();
+    table->setContentOffset({0, 300});
+    table->layoutIfNeeded();
+    std::vector<IndexPath> order;
+    for (const auto& sub : table->subviews()) {
+        if (auto cell = std::dynamic_pointer_cast<TableViewCell>(sub)) order.push_back(*table->indexPathForCell(*cell));
+    }
+    EXPECT_EQ(order, table->indexPathsForVisibleRows());
+    EXPECT_EQ(table->subviews().back(), header) << "the table's own views stay in front of the cells";
+}
+
+TEST_F(TableViewTest, SeparatorsLieAlongEachRowsBottomInTheTablesStyleAndInsets) {
+    rows->counts = {3};
+    table->reloadData();
+    table->layoutIfNeeded();
+    auto first = table->cellForRowAtIndexPath(IndexPath::forRow(0, 0));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->separatorView(), nullptr);
+    const double hairline = 1 / Screen::main().scale();
+    EXPECT_EQ(first->separatorView()->frame(), (Rect{15, 44 - hairline, 305, hairline}));
+    EXPECT_EQ(first->separatorView()->backgroundColor(), std::optional<Color>(TableView::defaultSeparatorColor()));
+    // Drawn as one device pixel along the row's bottom, from the inset on.
+    Renderer::Options twice;
+    twice.scale = 2;
+    const auto pixels = Renderer::renderBitmap(*window(), twice);
+    EXPECT_EQ(pixels.pixel(100, 87), (image::Bitmap::Pixel{200, 199, 204, 255}));
+    EXPECT_EQ(pixels.pixel(20, 87), (image::Bitmap::Pixel{255, 255, 255, 255})) << "inside the inset";
+    EXPECT_EQ(pixels.pixel(100, 85), (image::Bitmap::Pixel{255, 255, 255, 255})) << "above the line";
+
+    // The table's inset and colour reach the cells on screen; a cell's own inset wins.
+    auto second = table->cellForRowAtIndexPath(IndexPath::forRow(1, 0));
+    second->setSeparatorInset({0, 70, 0, 10});
+    table->setSeparatorInset({0, 0, 0, 0});
+    table->setSeparatorColor(Color::red());
+    EXPECT_EQ(first->separatorView()->frame().minX(), 0);
+    EXPECT_EQ(first->separatorView()->backgroundColor(), std::optional<Color>(Color::red()));
+    EXPECT_EQ(second->separatorView()->frame(), (Rect{70, 44 - hairline, 240, hairline}));
+
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    EXPECT_EQ(first->separatorView(), nullptr);
+    EXPECT_NE(qvtest::ViewDump::dump(*table).find("separator=none"), std::string::npos);
+}
+
+namespace {
+
+// A cell with a name placed by constraints (its text size decides its width)
+// and a count at the right edge.
+class NameCell : public TableViewCell {
+    QV_VIEW_CLASS(NameCell, TableViewCell)
+public:
+    NameCell(Style style, std::string reuseIdentifier) : TableViewCell(style, std::move(reuseIdentifier)) {}
+    std::shared_ptr<Label> name = Label::make();
+    std::shared_ptr<Label> count = Label::make();
+
+protected:
+    void didCreate() override {
+        TableViewCell::didCreate();
+        contentView()->addSubview(name);
+        contentView()->addSubview(count);
+        LayoutConstraintMaker::make(name, [](LayoutConstraintMaker& m) {
+            m.left().equalToSuperview().offset(15);
+            m.centerY().equalToSuperview();
+        });
+        LayoutConstraintMaker::make(count, [](LayoutConstraintMaker& m) {
+            m.right().equalToSuperview().offset(-15);
+            m.centerY().equalToSuperview();
+        });
+    }
+};
+
+class Names : public TableViewDataSource {
+public:
+    std::vector<std::string> names;
+    long numberOfRowsInSection(TableView&, long) override { return static_cast<long>(names.size()); }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& t, const IndexPath& p) override {
+        auto cell = std::static_pointer_cast<NameCell>(t.dequeueReusableCell("NameCell", p));
+        cell->name->setText(names[static_cast<size_t>(p.row)]);
+        cell->count->setText(std::to_string(p.row * 10) + " fans");
+        return cell;
+    }
+};
+
+}  // namespace
+
+TEST_F(TableViewTest, AReusedCellLaysOutItsLongerTextWithoutBeingAskedAndReadsInOrder) {
+    auto names = std::make_shared<Names>();
+    for (int i = 0; i < 20; ++i) names->names.push_back(i < 10 ? "Al" : "Alexandra Konstantinopoulou");
+    table->registerClass<NameCell>("NameCell");
+    table->setDataSource(names);
+    table->setTableDelegate(std::weak_ptr<TableViewDelegate>());
+    table->reloadData();
+    runUntilIdle();
+    ListDriver::scrollToEnd(table);
+    runUntilIdle();
+    const auto cells = ListDriver::visibleCellsAs<NameCell>(table);
+    ASSERT_FALSE(cells.empty());
+    EXPECT_LE(table->cellsBuilt(), 11) << "the long names went into reused cells";
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell->name->text());
+        EXPECT_EQ(cell->name->frame().width(), cell->name->intrinsicContentSize().width);
+        EXPECT_FALSE(cell->name->isTruncated());
+    }
+    // What a cell shows, in reading order: the name, then the count to its right.
+    EXPECT_EQ(ListDriver::visibleTexts(table).back(), "Alexandra Konstantinopoulou 190 fans");
 }
 
 TEST_F(TableViewTest, SectionsHeadersAndTheTableHeaderShapeTheContent) {

@@ -20,8 +20,8 @@ using namespace ui;
 using foundation::NotificationCenter;
 using foundation::Utf16;
 using foundation::Utf16Range;
-using ui::testing::TextInputDriver;
-using ui::testing::ViewDump;
+using qvtest::TextInputDriver;
+using qvtest::ViewDump;
 
 namespace {
 

@@ -15,7 +15,7 @@ using namespace ui;
 using foundation::NotificationCenter;
 using foundation::Utf16;
 using foundation::Utf16Range;
-using ui::testing::TextInputDriver;
+using qvtest::TextInputDriver;
 
 namespace {
 
@@ -116,7 +116,7 @@ TEST_F(TextViewTest, SecretTextViewsKeepTheirTextOutOfDumps) {
     auto view = addTextView({0, 0, 200, 60});
     view->setSecret(true);
     TextInputDriver::type(view, "private note");
-    const std::string dump = ui::testing::ViewDump::dump(*window());
+    const std::string dump = qvtest::ViewDump::dump(*window());
     EXPECT_EQ(dump.find("private"), std::string::npos) << dump;
     EXPECT_NE(dump.find("TextView"), std::string::npos) << dump;
     EXPECT_EQ(view->text(), "private note");

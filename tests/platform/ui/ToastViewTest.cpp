@@ -10,8 +10,8 @@
 #include "ui/ToastView.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
-using ui::testing::WidgetFinder;
+using qvtest::TouchDriver;
+using qvtest::WidgetFinder;
 
 namespace {
 class ToastViewTest : public UiTest {
@@ -177,11 +177,11 @@ TEST_F(WindowToastTest, AWindowToastOutlivesThePoppedScreen) {
     EXPECT_DOUBLE_EQ(onWindow->frame().maxY(), appWindow()->bounds().maxY() - ToastView::kEdgeMargin);
 
     nav->popViewController(true);
-    ui::testing::TransitionDriver::finishAll();
+    qvtest::TransitionDriver::finishAll();
     EXPECT_EQ(screen->view()->window(), nullptr);
     ASSERT_EQ(WidgetFinder::windowToasts().size(), 1u);
     EXPECT_EQ(WidgetFinder::windowToasts()[0]->text(), "重置密码成功");
-    EXPECT_TRUE(ui::testing::ViewFinder::isVisible(*onWindow));
+    EXPECT_TRUE(qvtest::ViewFinder::isVisible(*onWindow));
     EXPECT_GT(onWindow->remainingTime(), 0);
     // The popped screen's own toast still runs its time out.
     EXPECT_TRUE(onScreen->isShowing());

@@ -8,12 +8,15 @@
 #include "support/ViewDump.h"
 #include "support/ViewFinder.h"
 #include "ui/GradientLayer.h"
+#include "ui/Label.h"
 #include "ui/ShapeLayer.h"
+#include "ui/TableViewCell.h"
 #include "ui/View.h"
 
 using namespace ui;
-using ui::testing::ViewDump;
-using ui::testing::ViewFinder;
+using qvtest::Golden;
+using qvtest::ViewDump;
+using qvtest::ViewFinder;
 
 namespace {
 
@@ -102,5 +105,30 @@ TEST_F(ViewDumpTest, FindersAndVisibility) {
     EXPECT_TRUE(ViewFinder::isVisible(*titles.front()));
     EXPECT_FALSE(ViewFinder::isVisible(*root->subviews().back()));
     // The caption is not interactive: a tap on it lands on the header.
-    EXPECT_FALSE(ui::testing::TouchDriver::tap(*titles.front()));
+    EXPECT_FALSE(qvtest::TouchDriver::tap(*titles.front()));
+}
+
+TEST_F(ViewDumpTest, EmptyLabelsCanBeLeftOutAndCellsReadTheirTextsInOrder) {
+    // A custom cell that leaves its own text label empty: a title line, then
+    // a price at the right of the first line and a hidden badge.
+    auto cell = TableViewCell::make();
+    auto title = Label::make({15, 4, 200, 20});
+    title->setText("Room 7");
+    auto price = Label::make({250, 6, 60, 18});
+    price->setText("9 coins");
+    auto detail = Label::make({15, 26, 200, 16});
+    detail->setText("3 watching");
+    auto badge = Label::make({100, 26, 30, 16});
+    badge->setText("new");
+    badge->setHidden(true);
+    for (const auto& label : {detail, price, title, badge}) cell->contentView()->addSubview(label);
+    EXPECT_EQ(cell->displayedText(), "Room 7 9 coins 3 watching");
+
+    ViewDump::Options brief;
+    brief.skipEmptyLabels = true;
+    const std::string full = ViewDump::dump(cell);
+    const std::string trimmed = ViewDump::dump(cell, brief);
+    EXPECT_NE(full.find("Label frame=(15 0; 290 44)"), std::string::npos) << full;
+    EXPECT_EQ(trimmed.find("Label frame=(15 0; 290 44)"), std::string::npos) << trimmed;
+    EXPECT_NE(trimmed.find("text=\"9 coins\""), std::string::npos);
 }

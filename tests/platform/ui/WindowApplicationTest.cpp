@@ -8,7 +8,7 @@
 #include "ui/TabBarController.h"
 
 using namespace ui;
-using ui::testing::TransitionDriver;
+using qvtest::TransitionDriver;
 
 namespace {
 class WindowTest : public ControllerTest {};

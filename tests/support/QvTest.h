@@ -1,0 +1,17 @@
+#pragma once
+
+// The test support lives in one namespace, qvtest: fixtures, drivers,
+// finders, the view dump, goldens, screenshots, the fixture server and
+// temporary folders. Fixtures are also named at global scope (gtest's
+// TEST_F takes a bare fixture name), by a using-declaration in their header.
+//
+// The drivers, finders and the dump use no test framework, so they can serve
+// automation outside tests as well; fixtures, Golden and TempDir report
+// through gtest.
+namespace qvtest {}
+
+// Earlier names of the same namespace, for code written against them.
+namespace testsupport = qvtest;
+namespace ui {
+namespace testing = ::qvtest;
+}  // namespace ui

@@ -1,0 +1,172 @@
+#include "support/ScreenTest.h"
+
+#include <nlohmann/json.hpp>
+
+#include "api/ServerAddress.h"
+#include "api/WebClient.h"
+#include "foundation/Json.h"
+#include "foundation/Settings.h"
+#include "foundation/UserDefaults.h"
+#include "shell/AppImageLoader.h"
+#include "shell/BaseViewController.h"
+#include "shell/QVAPPSingleton.h"
+#include "support/TransitionDriver.h"
+#include "support/ViewDump.h"
+#include "ui/Image.h"
+#include "webimage/FakeImageFetcher.h"
+#include "webimage/WebImageLoader.h"
+
+namespace qvtest {
+
+namespace {
+
+constexpr const char* kConstraintConflict = "Unable to satisfy constraint";
+
+// Parses a test's JSON text, failing the test (and giving null) when it is not JSON.
+nlohmann::json parsed(const std::string& text) {
+    foundation::Json value;
+    if (!foundation::parseJson(text, value)) ADD_FAILURE() << "not JSON: " << text;
+    return value;
+}
+
+FixtureServer::Reply envelope(bool success, long code, const std::string& msg, nlohmann::json data) {
+    nlohmann::json body = {{"success", success}, {"code", code}, {"msg", msg}, {"data", std::move(data)}};
+    return FixtureServer::Reply::json(body.dump());
+}
+
+}  // namespace
+
+void ScreenTest::SetUp() {
+    ControllerTest::SetUp();
+    auto& settings = foundation::Settings::shared();
+    settings.reset();
+    settings.set("data.dir", dataDir.path());
+    settings.set("server.host", "127.0.0.1:" + std::to_string(server.port()));
+    foundation::UserDefaults::resetStandard(dataDir.path());
+    shell::QVAPPSingleton::resetForTesting();
+    server.setDefaultReply({.status = 404, .body = "no reply scripted for this path", .contentType = "text/plain"});
+
+    images_ = std::make_shared<webimage::FakeImageFetcher>();
+    images_->setDefault({webimage::FakeImageFetcher::Behavior::Fail, "", 0});
+    shell::AppImageLoader::setShared(
+        std::make_shared<webimage::WebImageLoader>(images_, nullptr, webimage::WebImageLoader::Options{}));
+
+    ui::Image::registerNamed(shell::BaseViewController::kBackImageName, {12, 20});
+    shell::BaseNavigationViewController::applyBarButtonAppearance();
+}
+
+void ScreenTest::TearDown() {
+    for (const auto& line : logLines()) {
+        if (line.find(kConstraintConflict) != std::string::npos) ADD_FAILURE() << "the layout broke a constraint: " << line;
+    }
+    api::WebClient::sharedClient().removeAllOperation();
+    server.releaseHeldReplies();
+    releaseScreens();
+    shell::AppImageLoader::reset();
+    images_.reset();
+    ui::Image::clearRegistry();
+    shell::QVAPPSingleton::resetForTesting();
+    foundation::Settings::shared().reset();
+    ControllerTest::TearDown();
+}
+
+// --- screens ----------------------------------------------------------------
+
+void ScreenTest::showRootScreen(const std::shared_ptr<ui::ViewController>& screen) {
+    navigation_ = shell::BaseNavigationViewController::make(screen);
+    appWindow()->setRootViewController(navigation_);
+    settle();
+}
+
+void ScreenTest::pushScreen(const std::shared_ptr<ui::ViewController>& screen) {
+    if (!navigation_) {
+        ADD_FAILURE() << "push before show: there is no navigation container";
+        return;
+    }
+    navigation_->pushViewController(screen, true);
+    settle();
+}
+
+void ScreenTest::releaseScreens() {
+    if (!navigation_) return;
+    if (appWindow()->rootViewController() == navigation_) appWindow()->setRootViewController(nullptr);
+    navigation_.reset();
+    runUntilIdle();
+}
+
+void ScreenTest::settle() {
+    EXPECT_TRUE(TransitionDriver::finishAll()) << "transitions still running";
+    appWindow()->layoutIfNeeded();
+    runUntilIdle();
+}
+
+std::string ScreenTest::dump() const {
+    if (!navigation_) return {};
+    ViewDump::Options options;
+    options.skipEmptyLabels = true;
+    return ViewDump::dump(navigation_->view(), options);
+}
+
+// --- session ----------------------------------------------------------------
+
+void ScreenTest::signIn(const std::string& userId, const std::string& ticket) {
+    shell::QVAPPSingleton::instance().cacheUserIDAndTicket(userId, ticket.empty() ? "ticket-" + userId : ticket);
+}
+
+// --- server -----------------------------------------------------------------
+
+std::string ScreenTest::api(const std::string& path) {
+    // The address without scheme and host: the context path and `path`.
+    const std::string url = api::serverUrl(path);
+    const auto host = url.find("://");
+    const auto slash = url.find('/', host == std::string::npos ? 0 : host + 3);
+    return slash == std::string::npos ? path : url.substr(slash);
+}
+
+FixtureServer::Reply ScreenTest::ok(const std::string& dataJson) { return envelope(true, 0, "", parsed(dataJson)); }
+
+FixtureServer::Reply ScreenTest::page(const std::vector<std::string>& items, bool hasNext) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& item : items) list.push_back(parsed(item));
+    return envelope(true, 0, "", {{"dataList", std::move(list)}, {"hasNextPage", hasNext}});
+}
+
+FixtureServer::Reply ScreenTest::refused(const std::string& msg) { return envelope(false, 1, msg, nullptr); }
+
+std::string ScreenTest::requestedPaths() const {
+    const auto requests = server.requests();
+    if (requests.empty()) return "none";
+    std::string out;
+    for (const auto& r : requests) out += (out.empty() ? "" : ", ") + r.path;
+    return out;
+}
+
+::testing::AssertionResult ScreenTest::awaitReplies(std::size_t n, double realTimeout) {
+    auto& client = api::WebClient::sharedClient();
+    const bool done = loop().runUntil(
+        [&] { return server.requestCount() >= n && client.taskCount() == 0; }, realTimeout);
+    runUntilIdle();
+    const std::size_t seen = server.requestCount();
+    if (done) return ::testing::AssertionSuccess() << seen << " replies; requested: " << requestedPaths();
+    auto failure = ::testing::AssertionFailure();
+    if (seen < n) {
+        failure << "awaited " << n << " replies, but the server saw only " << seen << " request(s)";
+    } else {
+        failure << "the server saw " << seen << " request(s), but " << client.taskCount()
+                << " reply(ies) never reached the client's blocks";
+    }
+    return failure << "; requested so far: " << requestedPaths();
+}
+
+std::vector<FixtureServer::RecordedRequest> ScreenTest::requestsTo(const std::string& path) const {
+    return server.requestsFor(api(path));
+}
+
+std::optional<std::string> ScreenTest::bodyField(const FixtureServer::RecordedRequest& request,
+                                                 const std::string& key) {
+    foundation::Json body;
+    if (!foundation::parseJsonObject(request.body, body)) return std::nullopt;
+    return foundation::jsonText(body, key);
+}
+
+}  // namespace qvtest

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/BaseNavigationViewController.h"
+#include "support/ControllerTest.h"
+#include "support/FixtureServer.h"
+#include "support/TempDir.h"
+
+namespace webimage {
+class FakeImageFetcher;
+}
+
+namespace qvtest {
+
+// Fixture for tests of one screen of the app, as it runs: ControllerTest
+// (key window, virtual clock, captured debug log) plus
+// - fresh user defaults and session store in a temporary folder (also the
+//   "data.dir" setting), every other setting at its default;
+// - the loopback fixture server, with the "server.host" setting (so the
+//   shared API client) pointed at it; unscripted paths answer 404;
+// - the app's image loader over a fake fetcher (nothing reaches the
+//   network; images fail unless scripted through images());
+// - the base screen's images ("arrow") and the app's bar-button look;
+// - show(screen): the screen as the root of a navigation container that is
+//   the window's root, transitions finished and layout done.
+// TearDown cancels the shared client's requests, releases held replies,
+// resets everything above and fails the test if the log holds an
+// "Unable to satisfy constraint" line.
+//
+//   class LoginScreenTest : public qvtest::ScreenTest {};
+//   TEST_F(LoginScreenTest, SignsIn) {
+//       server.reply(api("/open/phoneLogin"), ok(R"({"userId":"7","ticket":"t"})"));
+//       auto screen = show(LoginScreen::make());
+//       TextInputDriver::type(screen->phoneField(), "13800000000");
+//       TouchDriver::tap(screen->loginButton());
+//       ASSERT_TRUE(awaitReplies(1));
+//       EXPECT_TRUE(shell::QVAPPSingleton::instance().hasLogin());
+//   }
+class ScreenTest : public ControllerTest {
+protected:
+    // Real seconds; only a guard against a hung network.
+    static constexpr double kWait = 10.0;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // --- screens
+    // `screen` as the root of a new navigation container in the key window.
+    template <class T>
+    std::shared_ptr<T> show(std::shared_ptr<T> screen) {
+        showRootScreen(screen);
+        return screen;
+    }
+    // `screen` pushed (animated) on the shown container, the push finished.
+    template <class T>
+    std::shared_ptr<T> push(std::shared_ptr<T> screen) {
+        pushScreen(screen);
+        return screen;
+    }
+    const std::shared_ptr<shell::BaseNavigationViewController>& navigation() const { return navigation_; }
+    // Takes the container out of the window and lets it go, with its
+    // screens (released at the end of the turn, which this runs).
+    void releaseScreens();
+    // Finishes pending transitions and lays the window out.
+    void settle();
+    // The container's view tree (empty labels left out), for goldens.
+    std::string dump() const;
+
+    // --- session
+    // A signed-in user: the session store holds the id and the ticket
+    // ("ticket-<id>" unless given); nothing is posted.
+    void signIn(const std::string& userId, const std::string& ticket = {});
+
+    // --- server
+    // "/open/x" -> the path the server sees, with the app's context path.
+    static std::string api(const std::string& path);
+    // Replies in the server's envelope; the JSON texts are checked.
+    // {"success": true, "code": 0, "msg": "", "data": <dataJson>}
+    static FixtureServer::Reply ok(const std::string& dataJson = "null");
+    // ok({"dataList": [<items>], "hasNextPage": hasNext}), each item a JSON text.
+    static FixtureServer::Reply page(const std::vector<std::string>& items, bool hasNext);
+    // {"success": false, "code": 1, "msg": <msg>, "data": null}
+    static FixtureServer::Reply refused(const std::string& msg);
+    // Waits (at most `realTimeout` real seconds) until the server has seen at
+    // least n requests and the shared client has handed every reply to its
+    // blocks, then runs what they posted. The result names the paths
+    // requested so far.
+    ::testing::AssertionResult awaitReplies(std::size_t n, double realTimeout = kWait);
+    // Requests the server saw for an API path (the context path added).
+    std::vector<FixtureServer::RecordedRequest> requestsTo(const std::string& path) const;
+    // A member of a request's JSON body as text (numbers and flags as their
+    // text: "2", "1"); nullopt when the body is no JSON object or lacks it.
+    static std::optional<std::string> bodyField(const FixtureServer::RecordedRequest& request, const std::string& key);
+
+    // --- images: the fake fetcher behind the app's image loader.
+    webimage::FakeImageFetcher& images() { return *images_; }
+
+    TempDir dataDir{"quenvox-screen-test"};
+    FixtureServer server;
+
+private:
+    void showRootScreen(const std::shared_ptr<ui::ViewController>& screen);
+    void pushScreen(const std::shared_ptr<ui::ViewController>& screen);
+    std::string requestedPaths() const;
+
+    std::shared_ptr<shell::BaseNavigationViewController> navigation_;
+    std::shared_ptr<webimage::FakeImageFetcher> images_;
+};
+
+}  // namespace qvtest
+
+using qvtest::ScreenTest;
