@@ -17,9 +17,9 @@
 namespace {
 
 void BM_HttpSequentialPost(benchmark::State& state) {
-    testsupport::FixtureServer server;
+    qvtest::FixtureServer server;
     const std::string reply = qvbench::pageReplyBody();
-    server.reply("/quenvox-web/open/getHotestLive", testsupport::FixtureServer::Reply{
+    server.reply("/quenvox-web/open/getHotestLive", qvtest::FixtureServer::Reply{
                                                         .body = reply,
                                                         .contentType = "application/json;charset=UTF-8",
                                                     });

@@ -41,7 +41,7 @@ public:
                                            "127.0.0.1:" + std::to_string(server_.port()));
         shell::QVAPPSingleton::instance().cacheUserIDAndTicket("100001", "ticket-of-the-bench");
         server_.reply(std::string("/quenvox-web") + kPath,
-                      testsupport::FixtureServer::Reply{
+                      qvtest::FixtureServer::Reply{
                           .body = reply_,
                           .contentType = "application/json;charset=UTF-8",
                       });
@@ -90,7 +90,7 @@ private:
     }
 
     qvtest::TempDir defaults_{"quenvox-bench"};
-    testsupport::FixtureServer server_;
+    qvtest::FixtureServer server_;
     const std::string reply_;
     std::unique_ptr<api::WebClient> client_;
     std::unique_ptr<net::HttpSessionClient> raw_;

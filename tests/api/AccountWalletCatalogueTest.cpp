@@ -45,7 +45,7 @@ namespace {
 using api::Task;
 using api::WebClient;
 using foundation::OrderedJson;
-using Reply = testsupport::FixtureServer::Reply;
+using Reply = qvtest::FixtureServer::Reply;
 
 using Row = CatalogueRunner::Row;
 using Rule = CatalogueRunner::Rule;

@@ -50,7 +50,7 @@ protected:
 
     // Declared before the client so it outlives it.
     qvtest::TempDir defaultsDir{"quenvox-api-test"};
-    testsupport::FixtureServer server;
+    qvtest::FixtureServer server;
     std::unique_ptr<api::WebClient> client;
 
 private:

@@ -11,7 +11,7 @@
 namespace {
 
 using api::WebClient;
-using testsupport::FixtureServer;
+using qvtest::FixtureServer;
 using Reply = FixtureServer::Reply;
 
 // Records the order in which the base cancels, then cancels for real.

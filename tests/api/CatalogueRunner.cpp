@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-using testsupport::FixtureServer;
+using qvtest::FixtureServer;
 
 const std::vector<CatalogueRunner::Variant>& CatalogueRunner::usualVariants() {
     static const std::vector<Variant> variants = {

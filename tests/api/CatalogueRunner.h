@@ -87,11 +87,11 @@ protected:
     // its blocks ran, then until idle.
     void startAndWait(const Start& start, CatalogueRecorder& recorder);
     // The one request the server saw for `path`; an empty one (and a failure) otherwise.
-    testsupport::FixtureServer::RecordedRequest onlyRequest(const std::string& path);
+    qvtest::FixtureServer::RecordedRequest onlyRequest(const std::string& path);
     // Forgets earlier requests, scripts `reply` once for `path`, then startAndWait() and
     // onlyRequest().
-    testsupport::FixtureServer::RecordedRequest callOnce(
-        const std::string& path, const Start& start, const testsupport::FixtureServer::Reply& reply,
+    qvtest::FixtureServer::RecordedRequest callOnce(
+        const std::string& path, const Start& start, const qvtest::FixtureServer::Reply& reply,
         CatalogueRecorder& recorder);
 
     // How this fixture's rows write what a success block received.
@@ -107,6 +107,6 @@ private:
     void runVariant(const Row& row, const Variant& variant);
     void startAndCancel(const Row& row, CatalogueRecorder& recorder);
     static Expected expectedFor(const Row& row, const Variant& variant);
-    static testsupport::FixtureServer::Reply replyFor(const Variant& variant,
+    static qvtest::FixtureServer::Reply replyFor(const Variant& variant,
                                                       const std::string& data);
 };

@@ -45,7 +45,7 @@ using api::WebClient;
 using foundation::Json;
 using foundation::ModelMapper;
 using foundation::OrderedJson;
-using Reply = testsupport::FixtureServer::Reply;
+using Reply = qvtest::FixtureServer::Reply;
 
 using Row = CatalogueRunner::Row;
 using Rule = CatalogueRunner::Rule;

@@ -32,7 +32,7 @@ namespace {
 
 using api::Task;
 using api::WebClient;
-using Reply = testsupport::FixtureServer::Reply;
+using Reply = qvtest::FixtureServer::Reply;
 using foundation::OrderedJson;
 
 // Every field of each reply model, in declaration order, as the mapper writes it back.

@@ -24,7 +24,7 @@ namespace {
 using api::WebClient;
 using foundation::Json;
 using foundation::OrderedJson;
-using testsupport::FixtureServer;
+using qvtest::FixtureServer;
 using Reply = FixtureServer::Reply;
 
 class WebClientTest : public ApiServerTest {};

@@ -14,7 +14,7 @@
 namespace {
 
 using api::WebClient;
-using testsupport::FixtureServer;
+using qvtest::FixtureServer;
 using Reply = FixtureServer::Reply;
 
 const std::regex kJpgKey(R"(^\d{4}-\d{2}-\d{2}/\d{20,30}\.jpg$)");

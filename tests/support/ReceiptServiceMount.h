@@ -8,7 +8,7 @@
 #include "store/ReceiptVerificationService.h"
 #include "support/FixtureServer.h"
 
-namespace testsupport {
+namespace qvtest {
 
 // Serves the store's receipt verification service on a fixture server at `path` and points
 // the app's setting "iap.verifyUrl" at it. The service's delay and refusal become the fixture
@@ -30,4 +30,4 @@ inline void mountReceiptService(FixtureServer& server,
     foundation::Settings::shared().set("iap.verifyUrl", server.url(path));
 }
 
-}  // namespace testsupport
+}  // namespace qvtest

@@ -12,7 +12,7 @@
 #include "widgets/CorePasswordView.h"
 
 using namespace ui;
-using ui::testing::TextInputDriver;
+using qvtest::TextInputDriver;
 using widgets::CorePasswordBtn;
 using widgets::CorePasswordView;
 
@@ -110,7 +110,7 @@ TEST_F(CorePasswordViewTest, HiddenFieldSitsUnderTheBoxesAndATouchStartsInput) {
         EXPECT_FALSE(view->btns()[i]->isUserInteractionEnabled());
     }
 
-    EXPECT_TRUE(ui::testing::TouchDriver::tap(*view));
+    EXPECT_TRUE(qvtest::TouchDriver::tap(*view));
     EXPECT_TRUE(view->tf()->isFirstResponder());
     view->endInput();
     EXPECT_FALSE(view->tf()->isFirstResponder());
@@ -154,7 +154,7 @@ TEST_F(CorePasswordViewTest, ADumpOfAFilledEntryHoldsNoDigit) {
     view->beginInput();
     TextInputDriver::type(view->tf(), "918273");
     ASSERT_EQ(calls, std::vector<std::string>{"918273"});
-    const std::string dump = ui::testing::ViewDump::dump(*view);
+    const std::string dump = qvtest::ViewDump::dump(*view);
     EXPECT_NE(dump.find("CorePasswordTF"), std::string::npos) << dump;
     EXPECT_NE(dump.find("secret=1"), std::string::npos) << dump;
     // Text appears only quoted; every quoted text is a dot.

@@ -153,11 +153,11 @@ TEST_F(CountDownButtonTest, TapsReachTheHandlerOnlyWhileEnabledAndStopWithoutACo
         taps.push_back(tag);
     });
     button->countDownButtonHandler([&](CountDownButton&, long tag) { taps.push_back(tag * 10); });
-    EXPECT_TRUE(ui::testing::TouchDriver::tap(*button));
+    EXPECT_TRUE(qvtest::TouchDriver::tap(*button));
     EXPECT_EQ(taps, std::vector<long>{70}) << "the latest handler, once";
 
     button->startCountDownWithSecond(60);
-    EXPECT_FALSE(ui::testing::TouchDriver::tap(*button));
+    EXPECT_FALSE(qvtest::TouchDriver::tap(*button));
     EXPECT_EQ(taps.size(), 1u);
     button->stopCountDown();
     EXPECT_TRUE(button->isEnabled());

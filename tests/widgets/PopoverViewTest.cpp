@@ -11,7 +11,7 @@
 #include "widgets/PopoverView.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 using widgets::PopoverView;
 
 namespace {

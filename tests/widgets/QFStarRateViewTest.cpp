@@ -48,7 +48,7 @@ TEST_F(QFStarRateViewTest, ATapSetsWholeOrPartStarsFromItsPosition) {
         view->setAllowIncompleteStar(c.incomplete);
         view->setScorePercent(0.5);
         told_.clear();
-        ui::testing::TouchDriver::tapAt(window(), {10 + c.x, 210});
+        qvtest::TouchDriver::tapAt(window(), {10 + c.x, 210});
         EXPECT_DOUBLE_EQ(view->scorePercent(), c.score);
         ASSERT_EQ(told_.size(), 1u);
         EXPECT_DOUBLE_EQ(told_[0], c.score);
@@ -97,7 +97,7 @@ TEST_F(QFStarRateViewTest, FullStarsOverEmptyOnesAndNoStarsIgnoreTaps) {
     }
 
     auto none = addRating(0);
-    ui::testing::TouchDriver::tapAt(window(), {40, 210});
+    qvtest::TouchDriver::tapAt(window(), {40, 210});
     EXPECT_EQ(none->scorePercent(), 1.0);
     EXPECT_TRUE(told_.empty());
 }

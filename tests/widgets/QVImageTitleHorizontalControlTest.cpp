@@ -10,7 +10,7 @@
 #include "widgets/QVImageTitleHorizontalControl.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 using widgets::QVImageTitleHorizontalControl;
 
 namespace {

@@ -8,7 +8,7 @@
 #include "widgets/QXOnlyNumberTextFieldDelegate.h"
 
 using namespace ui;
-using ui::testing::TextInputDriver;
+using qvtest::TextInputDriver;
 using widgets::QXOnlyNumberTextFieldDelegate;
 
 namespace {

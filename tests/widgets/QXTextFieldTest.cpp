@@ -8,7 +8,7 @@
 #include "widgets/QXTextField.h"
 
 using namespace ui;
-using ui::testing::TextInputDriver;
+using qvtest::TextInputDriver;
 using widgets::QXTextField;
 
 namespace {

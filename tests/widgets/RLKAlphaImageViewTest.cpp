@@ -50,11 +50,11 @@ TEST_F(RLKAlphaImageViewTest, OnlyVisiblePixelsTakeTouchesTheRestReachTheViewBel
         SCOPED_TRACE(::testing::Message() << c.inView.x << "," << c.inView.y);
         EXPECT_NEAR(badge->getImageAlphaWithPointInside(c.inView), c.alpha, 1e-9);
         const Point inWindow{50 + c.inView.x, 50 + c.inView.y};
-        EXPECT_EQ(ui::testing::TouchDriver::tapAt(window(), inWindow), c.takesIt ? badge : below);
+        EXPECT_EQ(qvtest::TouchDriver::tapAt(window(), inWindow), c.takesIt ? badge : below);
     }
 
     badge->setImage(nullptr);
-    EXPECT_EQ(ui::testing::TouchDriver::tapAt(window(), {55, 55}), below);
+    EXPECT_EQ(qvtest::TouchDriver::tapAt(window(), {55, 55}), below);
 }
 
 }  // namespace

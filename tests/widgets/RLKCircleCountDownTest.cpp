@@ -23,7 +23,7 @@ protected:
     static std::string text(const RLKCircleCountDown& c) { return c.contentLabel()->text(); }
 
     const Rect frame_{135, 30, 105, 105};
-    std::shared_ptr<ui::testing::ControllerProbe> screen_;
+    std::shared_ptr<qvtest::ControllerProbe> screen_;
 };
 
 TEST_F(RLKCircleCountDownTest, CountsFromSixtyOnTheVisibleScreenAndEndsWithSuccessThenDelegateThenTimer) {

@@ -48,7 +48,7 @@ protected:
         return shown;
     }
 
-    std::shared_ptr<ui::testing::ControllerProbe> screen_;
+    std::shared_ptr<qvtest::ControllerProbe> screen_;
     std::shared_ptr<RLKCountdownLabelDelegate> delegate_;
     std::vector<std::string> events_;
     double t0_ = 0;

@@ -12,7 +12,7 @@
 #include "widgets/RLKDownMenuViewCell.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 using widgets::RLKDownMenuView;
 
 namespace {

@@ -46,7 +46,7 @@ TEST_F(RLKSwitchTest, EveryCompletedMoveReportsAndAMoveCutShortDoesNot) {
          },
          0, {true, true}, true},
         {"a tint", [](RLKSwitch& s) { s.setTintColor(Color::red()); }, 0, {false}, false},
-        {"a tap", [](RLKSwitch& s) { ui::testing::TouchDriver::tap(s); }, 0.2, {true}, true},
+        {"a tap", [](RLKSwitch& s) { qvtest::TouchDriver::tap(s); }, 0.2, {true}, true},
         {"cut short",
          [](RLKSwitch& s) {
              s.setOn(true, true);

@@ -11,7 +11,7 @@
 #include "widgets/RLKTextFiled.h"
 
 using namespace ui;
-using ui::testing::TextInputDriver;
+using qvtest::TextInputDriver;
 using widgets::RLKTextFiled;
 
 namespace {
@@ -67,7 +67,7 @@ TEST_F(RLKTextFiledTest, DigitsStaySecretAndNoEditMenuShows) {
 
     EXPECT_FALSE(TextInputDriver::showEditMenu(field));
     EXPECT_FALSE(EditMenu::shared().isMenuVisible());
-    const std::string dump = ui::testing::ViewDump::dump(*field);
+    const std::string dump = qvtest::ViewDump::dump(*field);
     EXPECT_EQ(dump.find("481516"), std::string::npos) << dump;
     EXPECT_NE(dump.find("secret=1"), std::string::npos) << dump;
 }

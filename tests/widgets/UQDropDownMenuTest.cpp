@@ -22,7 +22,7 @@
 #include "widgets/UQDropDownMenu.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 using widgets::UQCollectionViewCell;
 using widgets::UQDropDownMenu;
 using widgets::UQIndexPath;

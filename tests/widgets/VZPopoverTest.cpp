@@ -19,7 +19,7 @@
 #include "widgets/VZPopover.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 using widgets::VZPopover;
 
 namespace {

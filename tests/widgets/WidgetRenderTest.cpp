@@ -23,7 +23,8 @@
 #include "widgets/WidgetPng.h"
 
 using namespace ui;
-using ui::testing::TextInputDriver;
+using qvtest::Golden;
+using qvtest::TextInputDriver;
 
 namespace {
 
@@ -119,7 +120,7 @@ protected:
         runUntilIdle();
     }
 
-    std::shared_ptr<ui::testing::ControllerProbe> screen_;
+    std::shared_ptr<qvtest::ControllerProbe> screen_;
 };
 
 TEST_F(WidgetRenderTest, EachMainWidgetRendersOnAPlainScreen) {
@@ -141,7 +142,7 @@ TEST_F(WidgetRenderTest, AScreenOfWidgetsDumpsWithoutSecrets) {
     for (const auto& placed : widgetsOnAScreen()) placed.make(*screen_->view());
     settle();
     qvtest::saveScreenshot(*appWindow(), "widgets_screen");
-    const std::string dump = ui::testing::ViewDump::dump(*screen_->view());
+    const std::string dump = qvtest::ViewDump::dump(*screen_->view());
     EXPECT_EQ(dump.find("4711"), std::string::npos) << dump;
     EXPECT_TRUE(Golden::matches("widgets/shared_widgets_screen", dump));
 }

@@ -22,8 +22,9 @@
 #include "widgets/VZPopover.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
-using ui::testing::ViewDump;
+using qvtest::Golden;
+using qvtest::TouchDriver;
+using qvtest::ViewDump;
 
 // Each main widget on a plain screen: rendered to a PNG (the screen's size, not blank) and its
 // view tree compared with a golden dump.

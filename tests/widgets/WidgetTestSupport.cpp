@@ -11,7 +11,7 @@
 
 namespace widgettest {
 
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 
 std::shared_ptr<ui::View> addPlainScreen(const std::shared_ptr<ui::View>& window) {
     auto screen = ui::View::make(window->bounds());

@@ -122,8 +122,8 @@ TEST_F(ScriptedLivePlayerTest, VideoViewGoesInAtTheIndexShowsInDumpsAndComesOut)
     ASSERT_TRUE(video);
     EXPECT_EQ(root->subviews().front(), video) << "beneath the views already there";
     EXPECT_EQ(video->frame(), root->bounds());
-    EXPECT_NE(ui::testing::ViewDump::dump(*root).find("LiveVideoView kind=play"), std::string::npos)
-        << ui::testing::ViewDump::dump(*root);
+    EXPECT_NE(qvtest::ViewDump::dump(*root).find("LiveVideoView kind=play"), std::string::npos)
+        << qvtest::ViewDump::dump(*root);
 
     // Set up again: the old view leaves, the new one goes where asked.
     player->setupVideoWidget({0, 0, 100, 100}, root, 1);

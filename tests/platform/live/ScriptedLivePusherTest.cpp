@@ -43,7 +43,7 @@ TEST_F(ScriptedLivePusherTest, PreviewLiesBehindEverySubviewFillsTheViewAndFollo
     EXPECT_EQ(preview->frame(), root->bounds());
     root->setFrame({0, 0, 320, 480});
     EXPECT_EQ(preview->frame(), root->bounds());
-    EXPECT_NE(ui::testing::ViewDump::dump(*root).find("LiveVideoView kind=preview"), std::string::npos);
+    EXPECT_NE(qvtest::ViewDump::dump(*root).find("LiveVideoView kind=preview"), std::string::npos);
 
     pusher->stopPreview();
     EXPECT_EQ(preview->superview(), nullptr);

@@ -14,7 +14,7 @@
 namespace {
 
 using net::CloudUploader;
-using testsupport::FixtureServer;
+using qvtest::FixtureServer;
 
 constexpr double kWait = 10.0;
 

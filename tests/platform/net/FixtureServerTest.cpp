@@ -15,7 +15,7 @@ namespace {
 
 using net::HttpResponse;
 using net::HttpTask;
-using testsupport::FixtureServer;
+using qvtest::FixtureServer;
 
 constexpr double kWait = 10.0;
 

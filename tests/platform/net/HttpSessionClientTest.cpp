@@ -22,7 +22,7 @@ using net::HttpHeaders;
 using net::HttpResponse;
 using net::HttpSessionClient;
 using net::HttpTask;
-using testsupport::FixtureServer;
+using qvtest::FixtureServer;
 
 constexpr double kWait = 10.0;  // real seconds; only a guard against hangs
 

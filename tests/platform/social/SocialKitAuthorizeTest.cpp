@@ -12,8 +12,8 @@ using social::Platform;
 using social::SocialAccount;
 using social::SocialKit;
 using Script = social::SocialKit::AuthorizationScript;
-using ui::testing::TransitionDriver;
-using ui::testing::WidgetFinder;
+using qvtest::TransitionDriver;
+using qvtest::WidgetFinder;
 namespace code = social::code;
 
 namespace {

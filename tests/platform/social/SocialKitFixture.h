@@ -57,5 +57,5 @@ protected:
         return {"open-" + tag, "union-" + tag, "uid-" + tag, "https://img.test/" + tag + ".png", "name-" + tag, gender};
     }
 
-    std::shared_ptr<ui::testing::ControllerProbe> root;
+    std::shared_ptr<qvtest::ControllerProbe> root;
 };

@@ -7,8 +7,8 @@
 using social::Platform;
 using social::SocialKeys;
 using social::SocialKit;
-using ui::testing::TransitionDriver;
-using ui::testing::WidgetFinder;
+using qvtest::TransitionDriver;
+using qvtest::WidgetFinder;
 
 namespace {
 class SocialKitSetupTest : public SocialKitTest {};

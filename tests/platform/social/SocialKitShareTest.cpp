@@ -10,8 +10,8 @@ using social::Platform;
 using social::RecordedPost;
 using social::SocialKit;
 using PostScript = social::SocialKit::PostScript;
-using ui::testing::TransitionDriver;
-using ui::testing::WidgetFinder;
+using qvtest::TransitionDriver;
+using qvtest::WidgetFinder;
 namespace code = social::code;
 
 namespace {

@@ -13,8 +13,8 @@
 using store::StoreErrorCode;
 using store::StoreTestControls;
 using store::TransactionState;
-using ui::testing::ViewFinder;
-using ui::testing::WidgetFinder;
+using qvtest::ViewFinder;
+using qvtest::WidgetFinder;
 
 namespace {
 

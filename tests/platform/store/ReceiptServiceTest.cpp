@@ -18,7 +18,7 @@
 using store::AppReceipt;
 using store::ReceiptVerificationService;
 using store::StoreTestControls;
-using testsupport::FixtureServer;
+using qvtest::FixtureServer;
 
 namespace {
 
@@ -171,7 +171,7 @@ class ReceiptServiceHttpTest : public ReceiptServiceTest {
 protected:
     void SetUp() override {
         ReceiptServiceTest::SetUp();
-        testsupport::mountReceiptService(server, shared);
+        qvtest::mountReceiptService(server, shared);
     }
 
     // POSTs the body to the address of the setting and waits for the completion.

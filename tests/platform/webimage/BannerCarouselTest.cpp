@@ -82,17 +82,17 @@ TEST_F(BannerCarouselTest, TapOnAPageTellsTheCurrentDelegate) {
     auto first = std::make_shared<Selections>();
     carousel->setDelegate(first);
     carousel->scrollView()->setContentOffset({320, 0});
-    ASSERT_TRUE(ui::testing::TouchDriver::tap(*carousel->pageViews()[1]));
+    ASSERT_TRUE(qvtest::TouchDriver::tap(*carousel->pageViews()[1]));
     EXPECT_EQ(first->indexes, std::vector<int>{1});
 
     // Replaced: only the new delegate hears; a released one is not called.
     auto second = std::make_shared<Selections>();
     carousel->setDelegate(second);
-    ASSERT_TRUE(ui::testing::TouchDriver::tap(*carousel->pageViews()[1]));
+    ASSERT_TRUE(qvtest::TouchDriver::tap(*carousel->pageViews()[1]));
     EXPECT_EQ(first->indexes.size(), 1u);
     EXPECT_EQ(second->indexes, std::vector<int>{1});
     second.reset();
-    EXPECT_TRUE(ui::testing::TouchDriver::tap(*carousel->pageViews()[1]));
+    EXPECT_TRUE(qvtest::TouchDriver::tap(*carousel->pageViews()[1]));
 }
 
 TEST_F(BannerCarouselTest, AutoScrollTurnsPagesOnlyInAWindowAndWraps) {

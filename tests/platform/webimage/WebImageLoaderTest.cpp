@@ -437,7 +437,7 @@ TEST(Sha256Test, MatchesKnownDigests) {
 // The real fetcher against the loopback fixture server.
 class HttpWebImageLoaderTest : public UiTest {
 protected:
-    testsupport::FixtureServer server;
+    qvtest::FixtureServer server;
     qvtest::TempDir dir{"webimage"};
     std::shared_ptr<webimage::HttpImageFetcher> fetcher = std::make_shared<webimage::HttpImageFetcher>();
     std::unique_ptr<WebImageLoader> loader = std::make_unique<WebImageLoader>(
