@@ -3,13 +3,13 @@
 and "rate-0" (an empty one), 20 x 20 points at 2x, into the resources folder.
 
 Our own drawing: a five-pointed star, supersampled for smooth edges, written
-as RGBA PNG with the standard library only. Run it again after a change:
+as RGBA PNG with the standard library only (pngwrite.py). Run it again after a change:
     python3 resources/drawings/rating-stars.py
 """
 import math
 import os
-import struct
-import zlib
+
+from pngwrite import write_rgba
 
 SIZE = 40          # pixels (20 pt at 2x)
 SUPERSAMPLE = 4
@@ -59,29 +59,20 @@ def write_png(path, fill, stroke):
     inner = star_polygon(c, c + 1, SIZE * 0.48 - 3, SIZE * 0.2 - 1.5)
     cover_outer = coverage(outer)
     cover_inner = coverage(inner)
-    raw = bytearray()
+    rows = []
     for y in range(SIZE):
-        raw.append(0)
+        row = []
         for x in range(SIZE):
             body = cover_inner[y][x]
             rim = max(0.0, cover_outer[y][x] - body)
             alpha = body + rim
             if alpha <= 0:
-                raw += bytes((0, 0, 0, 0))
+                row.append((0, 0, 0, 0))
                 continue
             rgb = [(fill[k] * body + stroke[k] * rim) / alpha for k in range(3)]
-            raw += bytes((round(rgb[0]), round(rgb[1]), round(rgb[2]), round(alpha * 255)))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
+            row.append((round(rgb[0]), round(rgb[1]), round(rgb[2]), round(alpha * 255)))
+        rows.append(row)
+    write_rgba(path, SIZE, rows)
 
 if __name__ == "__main__":
     write_png(os.path.join(OUT, "rate-4@2x.png"), fill=(255, 180, 0), stroke=(230, 140, 0))
