@@ -55,10 +55,9 @@ public:
     // and centre set.
     void animateInView(const ui::View& host);
 
-    // The random source in use.
+private:
     std::uint64_t rand(double n);
 
-private:
     RandomSource random_;
     ui::Color strokeColor_ = ui::Color::white();
     ui::Color fillColor_ = ui::Color::white();

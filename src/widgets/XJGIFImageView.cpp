@@ -32,9 +32,9 @@ bool XJGIFImageView::isPlayableGIFData(const std::string& bytes) {
     return source && playable(*source);
 }
 
-std::unique_ptr<image::GifImageSource> XJGIFImageView::openGIFSource(const std::optional<std::string>& data,
+std::unique_ptr<image::GifImageSource> XJGIFImageView::openGIFSource(std::optional<std::string> data,
                                                                      const std::optional<std::string>& path) {
-    if (data) return image::GiflibImageSource::createWithData(*data);
+    if (data) return image::GiflibImageSource::createWithData(std::move(*data));
     if (path) return image::GiflibImageSource::createWithFile(*path);
     return nullptr;
 }
@@ -52,8 +52,10 @@ void XJGIFImageView::startGIFWithRunLoopMode(foundation::RunLoopMode mode) {
         std::weak_ptr<XJGIFImageView> weak = weakSelf<XJGIFImageView>();
         SourceOpener opener = opener_ ? opener_ : SourceOpener(&XJGIFImageView::openGIFSource);
         foundation::GlobalQueue::async(
-            [weak, opener = std::move(opener), data = gifData_, path = gifPath_, generation = generation_, mode] {
-                auto source = opener(data, path);
+            [weak, opener = std::move(opener), data = gifData_, path = gifPath_, generation = generation_,
+             mode]() mutable {
+                // The job's copy of the bytes goes to the source: one copy while it opens.
+                auto source = opener(std::move(data), path);
                 if (!source || !playable(*source)) return;
                 // Shared so the main-loop job can be copied; the view takes the source out of it.
                 auto holder = std::make_shared<std::unique_ptr<image::GifImageSource>>(std::move(source));

@@ -19,7 +19,8 @@ namespace widgets {
 // gifPath); registration (the view joins the manager's list, takes the source and reads the
 // frame count and frame 0's pixel size) comes back on the main loop. The display link is made
 // at once, in the caller's mode, so it may run before the source is there; ticks do nothing
-// until then. A view that is already registered opens nothing: registration lasts for the
+// until then; registration makes sure the link runs, as another view's stop may have ended
+// it meanwhile. A view that is already registered opens nothing: registration lasts for the
 // view's life, so a stopped view does not play again. A source with no frame, or a frame
 // whose properties cannot be read, counts as no source: nothing plays and the end block never
 // runs.
@@ -41,9 +42,9 @@ class XJGIFImageView : public ui::ImageView {
 public:
     using Block = std::function<void()>;
     // Opens a source from the bytes when given, else from the file path (both may be absent).
-    // Runs on the background queue.
-    using SourceOpener = std::function<std::unique_ptr<image::GifImageSource>(
-        const std::optional<std::string>& data, const std::optional<std::string>& path)>;
+    // Runs on the background queue; it may keep the bytes it is handed.
+    using SourceOpener = std::function<std::unique_ptr<image::GifImageSource>(std::optional<std::string> data,
+                                                                              const std::optional<std::string>& path)>;
 
     // The delay used when a frame gives neither delay (1/24 s as a float).
     static constexpr float kFallbackDelay = 1.0f / 24.0f;
@@ -57,7 +58,7 @@ public:
     // whose properties can be read. Synchronous; any thread.
     static bool isPlayableGIFData(const std::string& bytes);
     // The opener every view uses unless given another: giflib over the bytes or the file.
-    static std::unique_ptr<image::GifImageSource> openGIFSource(const std::optional<std::string>& data,
+    static std::unique_ptr<image::GifImageSource> openGIFSource(std::optional<std::string> data,
                                                                 const std::optional<std::string>& path);
 
     const std::optional<std::string>& gifData() const { return gifData_; }

@@ -30,7 +30,7 @@ struct FakeOpener {
     std::shared_ptr<int> calls = std::make_shared<int>(0);
 
     XJGIFImageView::SourceOpener opener() const {
-        return [frames = frames, calls = calls](const std::optional<std::string>&, const std::optional<std::string>&) {
+        return [frames = frames, calls = calls](std::optional<std::string>, const std::optional<std::string>&) {
             ++*calls;
             return std::make_unique<FakeGifImageSource>(frames);
         };
