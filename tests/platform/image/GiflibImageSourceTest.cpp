@@ -7,6 +7,7 @@
 
 #include "image/FakeGifImageSource.h"
 #include "image/GiflibImageSource.h"
+#include "support/GifWriter.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -15,79 +16,14 @@ using image::Bitmap;
 using image::GifFrameProperties;
 using image::GiflibImageSource;
 
-// Palette used by the fixtures: 0 red, 1 green, 2 blue, 3 white.
-const std::vector<GifColorType> kPalette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+// Fixture palette (tests/support/GifWriter): 0 red, 1 green, 2 blue, 3 white.
 const Bitmap::Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
     kWhite{255, 255, 255, 255}, kClear{0, 0, 0, 0};
 
-struct FixtureFrame {
-    int left = 0, top = 0, width = 1, height = 1;
-    std::vector<uint8_t> indexes;  // row-major, width * height
-    int delay = 0;                 // centiseconds
-    int disposal = DISPOSAL_UNSPECIFIED;
-    int transparent = NO_TRANSPARENT_COLOR;
-    bool interlace = false;
-    bool control = true;                   // write a graphic control block
-    std::vector<GifColorType> localPalette;  // empty: use the global one
-};
+using FixtureFrame = qvtest::GifFixtureFrame;
+using qvtest::writeGif;
 
-int appendBytes(GifFileType* gif, const GifByteType* bytes, int n) {
-    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), n);
-    return n;
-}
-
-ColorMapObject* makeMap(const std::vector<GifColorType>& colors) {
-    return GifMakeMapObject(static_cast<int>(colors.size()), colors.data());
-}
-
-// Writes a GIF with giflib's encoder; 89a unless no frame has a control block.
-std::string writeGif(int width, int height, const std::vector<FixtureFrame>& frames) {
-    std::string out;
-    int error = 0;
-    GifFileType* gif = EGifOpen(&out, appendBytes, &error);
-    EXPECT_NE(gif, nullptr);
-    bool any89 = false;
-    for (const auto& f : frames) any89 = any89 || f.control;
-    EGifSetGifVersion(gif, any89);
-    ColorMapObject* global = makeMap(kPalette);
-    EXPECT_EQ(EGifPutScreenDesc(gif, width, height, 8, 0, global), GIF_OK);
-    for (const auto& f : frames) {
-        if (f.control) {
-            GraphicsControlBlock gcb{f.disposal, false, f.delay, f.transparent};
-            GifByteType ext[4];
-            const size_t len = EGifGCBToExtension(&gcb, ext);
-            EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(len), ext), GIF_OK);
-        }
-        ColorMapObject* local = f.localPalette.empty() ? nullptr : makeMap(f.localPalette);
-        EXPECT_EQ(EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlace, local), GIF_OK);
-        GifFreeMapObject(local);
-        std::vector<int> rows;
-        if (f.interlace) {
-            for (int pass = 0; pass < 4; ++pass) {
-                const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
-                for (int r = start[pass]; r < f.height; r += step[pass]) rows.push_back(r);
-            }
-        } else {
-            for (int r = 0; r < f.height; ++r) rows.push_back(r);
-        }
-        for (int r : rows) {
-            std::vector<GifByteType> line(f.indexes.begin() + r * f.width, f.indexes.begin() + (r + 1) * f.width);
-            EXPECT_EQ(EGifPutLine(gif, line.data(), f.width), GIF_OK);
-        }
-    }
-    EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
-    GifFreeMapObject(global);
-    return out;
-}
-
-FixtureFrame solid(int w, int h, uint8_t index, int delay = 10) {
-    FixtureFrame f;
-    f.width = w;
-    f.height = h;
-    f.indexes.assign(static_cast<size_t>(w * h), index);
-    f.delay = delay;
-    return f;
-}
+FixtureFrame solid(int w, int h, uint8_t index, int delay = 10) { return qvtest::solidGifFrame(w, h, index, delay); }
 
 // Three 4x4 frames: red everywhere; a 2x2 green patch at (1,1) whose
 // bottom-right pixel is transparent; a blue dot at (0,0).

@@ -1,0 +1,148 @@
+#include "widgets/XJGIFImageView.h"
+
+#include <algorithm>
+
+#include "foundation/GlobalQueue.h"
+#include "foundation/RunLoop.h"
+#include "image/GiflibImageSource.h"
+#include "ui/Image.h"
+#include "widgets/XJGIFManager.h"
+
+namespace widgets {
+
+namespace {
+
+// Every frame must tell its properties: the delay of any frame and the size of frame 0 are
+// read while playing.
+bool playable(const image::GifImageSource& source) {
+    const std::size_t n = source.frameCount();
+    if (n == 0) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!source.propertiesAtIndex(i)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+XJGIFImageView::XJGIFImageView(const ui::Rect& frame) : ui::ImageView(frame) {}
+
+bool XJGIFImageView::isPlayableGIFData(const std::string& bytes) {
+    auto source = image::GiflibImageSource::createWithData(bytes);
+    return source && playable(*source);
+}
+
+std::unique_ptr<image::GifImageSource> XJGIFImageView::openGIFSource(std::optional<std::string> data,
+                                                                     const std::optional<std::string>& path) {
+    if (data) return image::GiflibImageSource::createWithData(std::move(*data));
+    if (path) return image::GiflibImageSource::createWithFile(*path);
+    return nullptr;
+}
+
+void XJGIFImageView::startGIFAndSuccess(Block block) {
+    fullGifOverBlock_ = std::move(block);
+    startGIFWithRunLoopMode(foundation::RunLoopMode::Default);
+}
+
+void XJGIFImageView::startGIFWithRunLoopMode(foundation::RunLoopMode mode) {
+    QV_ASSERT_MAIN();
+    auto& manager = XJGIFManager::shared();
+    // Registered once means registered for good: nothing is opened again.
+    if (!manager.contains(*this) && (gifData_ || gifPath_)) {
+        std::weak_ptr<XJGIFImageView> weak = weakSelf<XJGIFImageView>();
+        SourceOpener opener = opener_ ? opener_ : SourceOpener(&XJGIFImageView::openGIFSource);
+        foundation::GlobalQueue::async(
+            [weak, opener = std::move(opener), data = gifData_, path = gifPath_, generation = generation_,
+             mode]() mutable {
+                // The job's copy of the bytes goes to the source: one copy while it opens.
+                auto source = opener(std::move(data), path);
+                if (!source || !playable(*source)) return;
+                // Shared so the main-loop job can be copied; the view takes the source out of it.
+                auto holder = std::make_shared<std::unique_ptr<image::GifImageSource>>(std::move(source));
+                foundation::RunLoop::main().post([weak, holder, generation, mode] {
+                    if (auto view = weak.lock()) view->registerSource(std::move(*holder), generation, mode);
+                });
+            });
+    }
+    manager.ensureDisplayLink(mode);
+}
+
+void XJGIFImageView::registerSource(std::unique_ptr<image::GifImageSource> source, std::uint64_t generation,
+                                    foundation::RunLoopMode mode) {
+    auto& manager = XJGIFManager::shared();
+    // Stopped while the source was opening, or registered by an earlier start meanwhile.
+    if (generation != generation_ || manager.contains(*this)) return;
+    manager.registerView(sharedSelf<XJGIFImageView>());
+    source_ = std::move(source);
+    frameCount_ = source_->frameCount();
+    gifPixelSize_ = GIFDimensionalSize();
+    // Another view's stop may have ended the link while this source was opening.
+    manager.ensureDisplayLink(mode);
+}
+
+void XJGIFImageView::stopGIF() {
+    QV_ASSERT_MAIN();
+    ++generation_;
+    source_.reset();
+    XJGIFManager::shared().stopGIFView(*this);
+}
+
+void XJGIFImageView::removeFromSuperview() {
+    ui::ImageView::removeFromSuperview();
+    stopGIF();
+}
+
+void XJGIFImageView::teardown() {
+    source_.reset();
+    // This view has already left the manager's list: the link stops when no other view plays.
+    XJGIFManager::shared().stopGIFView(*this);
+    ui::ImageView::teardown();
+}
+
+float XJGIFImageView::frameDurationAtIndex(std::uint64_t i) const {
+    if (!source_) return kFallbackDelay;
+    const auto properties = source_->propertiesAtIndex(static_cast<std::size_t>(i));
+    if (!properties) return kFallbackDelay;
+    return static_cast<float>(properties->playbackDelay());
+}
+
+ui::Size XJGIFImageView::GIFDimensionalSize() const {
+    if (!source_) return {};
+    const auto properties = source_->propertiesAtIndex(0);
+    if (!properties) return {};
+    return {static_cast<double>(static_cast<float>(properties->pixelWidth)),
+            static_cast<double>(static_cast<float>(properties->pixelHeight))};
+}
+
+void XJGIFImageView::play() {
+    if (!source_) return;
+    const std::uint64_t n = frameCount_;
+    const float d = frameDurationAtIndex(std::min(index_ + 1, n - 1));
+    if (timestamp_ < d) {
+        timestamp_ = static_cast<float>(static_cast<double>(timestamp_) + XJGIFManager::shared().frameDuration());
+        return;
+    }
+    ++index_;
+    if (index_ == n) {
+        // The block may remove (and so stop) this view; the manager holds it meanwhile.
+        if (fullGifOverBlock_) {
+            Block block = fullGifOverBlock_;
+            block();
+        }
+        return;
+    }
+    index_ %= n;
+    // One frame decoded, handed to the layer and not kept here.
+    if (auto bitmap = source_->imageAtIndex(static_cast<std::size_t>(index_))) {
+        layer()->setContentsImage(ui::Image::fromBitmap(*bitmap));
+    }
+    timestamp_ = 0;
+}
+
+void XJGIFImageView::appendDebugProperties(ui::DebugProperties& out) const {
+    ui::ImageView::appendDebugProperties(out);
+    out.emplace_back("gif", source_ ? "playing" : "idle");
+    if (source_) out.emplace_back("frame", std::to_string(index_) + "/" + std::to_string(frameCount_));
+}
+
+}  // namespace widgets

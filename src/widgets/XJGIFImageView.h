@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/RunLoopMode.h"
+#include "image/GifImageSource.h"
+#include "ui/ImageView.h"
+
+namespace widgets {
+
+// An image view that plays an animated GIF frame by frame on the shared display link of
+// XJGIFManager. The full-screen gift player gives it a GIF's bytes and an end block.
+//
+// Start: the source opens on the background queue (gifData when set, else the file at
+// gifPath); registration (the view joins the manager's list, takes the source and reads the
+// frame count and frame 0's pixel size) comes back on the main loop. The display link is made
+// at once, in the caller's mode, so it may run before the source is there; ticks do nothing
+// until then; registration makes sure the link runs, as another view's stop may have ended
+// it meanwhile. A view that is already registered opens nothing: registration lasts for the
+// view's life, so a stopped view does not play again. A source with no frame, or a frame
+// whose properties cannot be read, counts as no source: nothing plays and the end block never
+// runs.
+//
+// Tick (play), with n frames, k = index and t = timestamp (a 32-bit float, as the arithmetic
+// below depends on its rounding): d = the delay of frame min(k + 1, n - 1); while t < d the
+// tick adds the link's frame duration to t; otherwise k advances. When k reaches n the end
+// block runs (each time it does) and k stays n with t kept, so the next tick wraps to frame
+// (n + 1) mod n at once. Any other advance decodes frame k mod n from the source (one frame:
+// the source keeps a running canvas), makes it the layer's contents, drops its own reference
+// and sets t to 0. So the first advance draws frame 1, and frame k shows for the delay of
+// frame min(k + 1, n - 1).
+//
+// Stop (stopGIF, and every removal from the superview): the source is released and, when no
+// registered view still plays, the shared link stops. A stop also cancels a start whose source
+// is still opening. Main thread only, except isPlayableGIFData.
+class XJGIFImageView : public ui::ImageView {
+    QV_VIEW_CLASS(XJGIFImageView, ui::ImageView)
+public:
+    using Block = std::function<void()>;
+    // Opens a source from the bytes when given, else from the file path (both may be absent).
+    // Runs on the background queue; it may keep the bytes it is handed.
+    using SourceOpener = std::function<std::unique_ptr<image::GifImageSource>(std::optional<std::string> data,
+                                                                              const std::optional<std::string>& path)>;
+
+    // The delay used when a frame gives neither delay (1/24 s as a float).
+    static constexpr float kFallbackDelay = 1.0f / 24.0f;
+
+    static std::shared_ptr<XJGIFImageView> make(const ui::Rect& frame = {}) {
+        return foundation::Object::create<XJGIFImageView>(frame);
+    }
+    explicit XJGIFImageView(const ui::Rect& frame = {});
+
+    // Whether the bytes open as a GIF this view can play: a source with at least one frame
+    // whose properties can be read. Synchronous; any thread.
+    static bool isPlayableGIFData(const std::string& bytes);
+    // The opener every view uses unless given another: giflib over the bytes or the file.
+    static std::unique_ptr<image::GifImageSource> openGIFSource(std::optional<std::string> data,
+                                                                const std::optional<std::string>& path);
+
+    const std::optional<std::string>& gifData() const { return gifData_; }
+    void setGifData(std::optional<std::string> data) { gifData_ = std::move(data); }
+    const std::optional<std::string>& gifPath() const { return gifPath_; }
+    void setGifPath(std::optional<std::string> path) { gifPath_ = std::move(path); }
+    const Block& fullGifOverBlock() const { return fullGifOverBlock_; }
+    void setFullGifOverBlock(Block block) { fullGifOverBlock_ = std::move(block); }
+    // Tests and special sources: how a start opens its source.
+    void setSourceOpener(SourceOpener opener) { opener_ = std::move(opener); }
+
+    // Keeps the block as the end block and starts in the default mode, so playback waits
+    // while the user drags a scroll view.
+    void startGIFAndSuccess(Block block);
+    void startGIFWithRunLoopMode(foundation::RunLoopMode mode);
+    void stopGIF();
+    bool isGIFPlaying() const { return source_ != nullptr; }
+
+    // One tick of the animation (the manager's link calls it).
+    void play();
+
+    // The delay of frame i as a float in seconds: the unclamped delay when not 0, else the
+    // delay when not 0, else 1/24 s; also 1/24 s without a source or for a frame whose
+    // properties cannot be read.
+    float frameDurationAtIndex(std::uint64_t i) const;
+    // Pixel width and height of frame 0 of the open source; zero without one.
+    ui::Size GIFDimensionalSize() const;
+    // Frame 0's pixel size as read at registration; zero before.
+    ui::Size gifPixelSize() const { return gifPixelSize_; }
+
+    std::uint64_t index() const { return index_; }
+    std::uint64_t frameCount() const { return frameCount_; }
+    float timestamp() const { return timestamp_; }
+    // The open source (null when not playing); tests read what it decoded.
+    image::GifImageSource* gifSource() const { return source_.get(); }
+
+    // View: the inherited removal, then stopGIF.
+    void removeFromSuperview() override;
+    void appendDebugProperties(ui::DebugProperties& out) const override;
+
+protected:
+    void teardown() override;
+
+private:
+    void registerSource(std::unique_ptr<image::GifImageSource> source, std::uint64_t generation,
+                        foundation::RunLoopMode mode);
+
+    std::uint64_t index_ = 0;
+    std::uint64_t frameCount_ = 0;
+    float timestamp_ = 0;
+    std::unique_ptr<image::GifImageSource> source_;
+    std::optional<std::string> gifPath_;
+    std::optional<std::string> gifData_;
+    Block fullGifOverBlock_;
+    ui::Size gifPixelSize_;
+    SourceOpener opener_;
+    // Counts stops: a source that finishes opening after a stop is dropped.
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace widgets
