@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Draws the pictures the fixture server hands out as avatars and room covers (the
+"{server}/images/..." addresses of tests/fixtures) into resources/fixtures/.
+
+Our own drawings: a head-and-shoulders figure on a coloured disc for each avatar, and a
+gradient sky with hills, a sun and a simple stage for each room cover. RGB PNG written with
+the standard library only. Run it again after a change:
+    python3 resources/drawings/fixture-images.py
+"""
+import math
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures")
+SS = 3  # supersampling per axis
+
+
+def write_png(path, width, height, pixel):
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        for x in range(width):
+            acc = [0.0, 0.0, 0.0]
+            for sy in range(SS):
+                for sx in range(SS):
+                    c = pixel(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS)
+                    for k in range(3):
+                        acc[k] += c[k]
+            raw += bytes(min(255, max(0, round(v / (SS * SS)))) for v in acc)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def mix(a, b, t):
+    return tuple(a[k] + (b[k] - a[k]) * t for k in range(3))
+
+
+def avatar(background, skin, shirt, hair):
+    size = 120
+
+    def pixel(x, y):
+        cx, cy = size / 2, size / 2
+        if (x - cx) ** 2 + (y - cy) ** 2 > (size / 2) ** 2:
+            return (255, 255, 255)
+        # shoulders: the top half of an ellipse below the head
+        if ((x - cx) / 42) ** 2 + ((y - 118) / 40) ** 2 <= 1:
+            return shirt
+        head = ((x - cx) / 22) ** 2 + ((y - 52) / 26) ** 2 <= 1
+        if head and y < 40 and ((x - cx) / 24) ** 2 + ((y - 46) / 26) ** 2 <= 1:
+            return hair
+        if head:
+            return skin
+        return background
+
+    return size, size, pixel
+
+
+def cover(sky_top, sky_bottom, hill, sun, stage):
+    w, h = 240, 240
+
+    def pixel(x, y):
+        if (x - 170) ** 2 + (y - 70) ** 2 <= 26 ** 2:
+            return sun
+        ridge = 150 + 18 * math.sin(x / 23.0) + 10 * math.sin(x / 9.0 + 1.3)
+        if y >= 200:
+            return stage
+        if y >= ridge:
+            return mix(hill, (0, 0, 0), (y - ridge) / 200)
+        return mix(sky_top, sky_bottom, y / h)
+
+    return w, h, pixel
+
+
+PICTURES = {
+    "avatar-demo.png": avatar((255, 196, 120), (250, 220, 190), (231, 76, 60), (60, 40, 30)),
+    "avatar-host1.png": avatar((150, 200, 255), (245, 215, 185), (52, 73, 160), (30, 30, 30)),
+    "avatar-host2.png": avatar((170, 230, 170), (230, 195, 160), (39, 120, 70), (90, 60, 30)),
+    "cover-demo.png": cover((255, 140, 100), (255, 220, 150), (120, 70, 140), (255, 250, 220), (60, 30, 60)),
+    "cover-room1.png": cover((40, 40, 110), (200, 110, 160), (50, 30, 80), (255, 230, 180), (20, 20, 40)),
+    "cover-room2.png": cover((90, 180, 255), (210, 240, 255), (60, 140, 70), (255, 240, 120), (110, 80, 50)),
+}
+
+
+if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    for name, (width, height, pixel) in PICTURES.items():
+        write_png(os.path.join(OUT, name), width, height, pixel)

@@ -1,0 +1,346 @@
+// The fixture files under tests/fixtures: they load, name real operations, fill the models
+// their replies map into, point at images that exist, and cover the screens' operations; and
+// the loader's own rules (format errors, which variant a request chooses, placeholders).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "api/QiniuTokenModel.h"
+#include "fixtures/ApiCatalogue.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Json.h"
+#include "foundation/JsonValue.h"
+#include "foundation/ModelMapper.h"
+#include "live/LiveInfo.h"
+#include "shell/CheckAppUpdate.h"
+#include "shell/CheckUpdateInfoModel.h"
+#include "shell/LoginInfoModel.h"
+#include "shell/UserInfo.h"
+#include "support/FixtureSet.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using foundation::Json;
+using foundation::ModelMapper;
+using testsupport::Fixture;
+using testsupport::FixtureSet;
+
+// The fields of a mapped record still at their default values ("key", "key.inner",
+// "key[2].inner"): an absent text, a zero number, false, a null or empty raw value, a missing
+// nested record or an empty list of records.
+void collectUnfilled(const ModelMapper::ModelType& type, const void* model, const std::string& prefix,
+                     std::vector<std::string>& out) {
+    using Kind = ModelMapper::FieldKind;
+    for (const auto& field : type.fields) {
+        const void* member = field.locate(const_cast<void*>(model));
+        const std::string name = prefix + field.key;
+        bool filled = true;
+        switch (field.kind) {
+            case Kind::Text:
+                filled = static_cast<const std::optional<std::string>*>(member)->has_value();
+                break;
+            case Kind::Int64:
+                filled = *static_cast<const std::int64_t*>(member) != 0;
+                break;
+            case Kind::Int32:
+                filled = *static_cast<const std::int32_t*>(member) != 0;
+                break;
+            case Kind::Double:
+                filled = *static_cast<const double*>(member) != 0;
+                break;
+            case Kind::Bool:
+                filled = *static_cast<const bool*>(member);
+                break;
+            case Kind::Raw: {
+                const auto& raw = *static_cast<const foundation::JsonValue*>(member);
+                filled = !raw.isNull() && ((!raw.isArray() && !raw.isObject()) || raw.size() > 0);
+                break;
+            }
+            case Kind::Model: {
+                const void* nested = field.nested->present(member);
+                filled = nested != nullptr;
+                if (filled) collectUnfilled(field.nested->type(), nested, name + ".", out);
+                break;
+            }
+            case Kind::ModelArray: {
+                const void* vector = field.nested->present(member);
+                const std::size_t count = vector != nullptr ? field.nested->count(vector) : 0;
+                filled = count > 0;
+                for (std::size_t i = 0; i < count; ++i) {
+                    collectUnfilled(field.nested->type(), field.nested->element(vector, i),
+                                    name + "[" + std::to_string(i) + "].", out);
+                }
+                break;
+            }
+        }
+        if (!filled) out.push_back(name);
+    }
+}
+
+// What a model checker reports for one record: the declared keys, and those left at default
+// (or "<not an object>").
+struct ModelCheck {
+    std::set<std::string> keys;
+    std::vector<std::string> unfilled;
+};
+
+template <class T>
+ModelCheck checkRecord(const Json& record) {
+    ModelCheck check;
+    for (const auto& field : ModelMapper::typeOf<T>().fields) check.keys.insert(field.key);
+    const std::optional<T> model = ModelMapper::fromJson<T>(record);
+    if (!model) {
+        check.unfilled.push_back("<not an object>");
+        return check;
+    }
+    collectUnfilled(ModelMapper::typeOf<T>(), &*model, "", check.unfilled);
+    return check;
+}
+
+// The models fixture files may name. A fixture of a new model adds its line here.
+const std::map<std::string, std::function<ModelCheck(const Json&)>>& modelCheckers() {
+    static const std::map<std::string, std::function<ModelCheck(const Json&)>> checkers = {
+        {"api::QiniuTokenModel", checkRecord<api::QiniuTokenModel>},
+        {"live::LiveInfo", checkRecord<live::LiveInfo>},
+        {"shell::CheckAppUpdate", checkRecord<shell::CheckAppUpdate>},
+        {"shell::CheckUpdateInfoModel", checkRecord<shell::CheckUpdateInfoModel>},
+        {"shell::LoginInfoModel", checkRecord<shell::LoginInfoModel>},
+        {"shell::UserInfo", checkRecord<shell::UserInfo>},
+    };
+    return checkers;
+}
+
+// Placeholder values as a server would fill them.
+const testsupport::FixturePlaceholders kValues{"http://127.0.0.1:40000", "rtmp://127.0.0.1:40001/live",
+                                               "T0123456789"};
+
+Json defaultReply(const Fixture& fixture) {
+    Json reply;
+    EXPECT_TRUE(foundation::parseJsonObject(
+        testsupport::expandPlaceholders(fixture.defaultVariant().body, kValues), reply))
+        << fixture.file;
+    return reply;
+}
+
+class ShippedFixturesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        auto loaded = FixtureSet::load(FixtureSet::shippedDir(), &error);
+        ASSERT_TRUE(loaded) << error;
+        set = std::move(*loaded);
+        ASSERT_FALSE(set.fixtures().empty());
+    }
+    FixtureSet set;
+};
+
+TEST_F(ShippedFixturesTest, EveryFileNamesAnOperationOfTheCatalogue) {
+    const auto& catalogue = fixtures::apiCataloguePaths();
+    ASSERT_FALSE(catalogue.empty());
+    for (const auto& fixture : set.fixtures()) {
+        EXPECT_TRUE(std::binary_search(catalogue.begin(), catalogue.end(), fixture.path))
+            << fixture.file << ": the server client has no operation " << fixture.path;
+    }
+}
+
+TEST_F(ShippedFixturesTest, EachDefaultReplyFillsItsModel) {
+    for (const auto& fixture : set.fixtures()) {
+        SCOPED_TRACE(fixture.file);
+        const Json reply = defaultReply(fixture);
+        EXPECT_TRUE(reply.value("success", false)) << "the default reply is a refusal";
+        if (fixture.model.empty()) {
+            EXPECT_TRUE(fixture.mayBeDefault.empty()) << "\"mayBeDefault\" without a \"model\"";
+            continue;
+        }
+        const auto checker = modelCheckers().find(fixture.model);
+        ASSERT_NE(checker, modelCheckers().end()) << "unknown model " << fixture.model
+                                                  << ": add it to modelCheckers()";
+        const Json& data = foundation::jsonMember(reply, "data");
+        std::vector<Json> records;
+        if (fixture.page) {
+            EXPECT_TRUE(foundation::jsonMember(data, "hasNextPage").is_boolean());
+            const Json& list = foundation::jsonMember(data, "dataList");
+            ASSERT_TRUE(list.is_array() && !list.empty()) << "a page needs records in \"dataList\"";
+            records.assign(list.begin(), list.end());
+        } else {
+            records.push_back(data);
+        }
+        for (const Json& record : records) {
+            const ModelCheck check = checker->second(record);
+            for (const auto& allowed : fixture.mayBeDefault) {
+                const std::string top = allowed.substr(0, allowed.find_first_of(".["));
+                EXPECT_TRUE(check.keys.count(top)) << "\"mayBeDefault\" names " << allowed
+                                                   << ", which " << fixture.model << " lacks";
+            }
+            for (const auto& field : check.unfilled) {
+                const bool allowed = std::find(fixture.mayBeDefault.begin(), fixture.mayBeDefault.end(),
+                                               field) != fixture.mayBeDefault.end();
+                EXPECT_TRUE(allowed) << field << " is left at its default in " << record.dump();
+            }
+        }
+    }
+}
+
+TEST_F(ShippedFixturesTest, ImageAddressesPointAtShippedImages) {
+    const std::string images = QV_SOURCE_DIR "/resources/fixtures/";
+    const std::string prefix = "{server}/images/";
+    int seen = 0;
+    for (const auto& fixture : set.fixtures()) {
+        for (const auto& variant : fixture.variants) {
+            for (size_t pos = variant.body.find(prefix); pos != std::string::npos;
+                 pos = variant.body.find(prefix, pos + 1)) {
+                const size_t start = pos + prefix.size();
+                const std::string name = variant.body.substr(start, variant.body.find('"', start) - start);
+                EXPECT_TRUE(foundation::FileUtil::isRegularFile(images + name))
+                    << fixture.file << " (" << variant.name << ") points at a missing image " << name;
+                ++seen;
+            }
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
+
+TEST_F(ShippedFixturesTest, TheDemoAccountSignsInWithItsCredentialsOnly) {
+    const Fixture* login = set.find("/open/phoneLogin");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->choose(R"({"phone":"13800138000","psw":"demo1234"})").name, login->defaultName);
+    EXPECT_TRUE(login->choose(R"({"phone":"13800138000","psw":"demo1234"})").account);
+    EXPECT_FALSE(login->choose(R"({"phone":"13800138000","psw":"demo12345"})").account);
+    EXPECT_FALSE(login->choose(R"({"phone":"13800138001","psw":"demo1234"})").account);
+    EXPECT_FALSE(login->choose("{}").account);
+}
+
+// Screens list the operations they call in tests/fixtures/screens.json; each must be an
+// operation of the catalogue with a default fixture, so a built screen can be tried against
+// the fixture process.
+TEST_F(ShippedFixturesTest, EveryOperationARegisteredScreenCallsHasAFixture) {
+    const auto text = foundation::FileUtil::readFile(FixtureSet::shippedDir() + "/screens.json");
+    ASSERT_TRUE(text);
+    Json json;
+    ASSERT_TRUE(foundation::parseJsonObject(*text, json)) << "screens.json is not a JSON object";
+    const Json& screens = foundation::jsonMember(json, "screens");
+    ASSERT_TRUE(screens.is_object()) << "screens.json needs a \"screens\" object";
+    const auto& catalogue = fixtures::apiCataloguePaths();
+    for (const auto& [screen, operations] : screens.items()) {
+        ASSERT_TRUE(operations.is_array()) << screen << ": a list of operation paths";
+        for (const Json& operation : operations) {
+            ASSERT_TRUE(operation.is_string()) << screen;
+            const std::string path = operation.get<std::string>();
+            EXPECT_TRUE(std::binary_search(catalogue.begin(), catalogue.end(), path))
+                << screen << " calls " << path << ", which is not an operation of the catalogue";
+            EXPECT_NE(set.find(path), nullptr) << screen << " calls " << path << ", which has no fixture";
+        }
+    }
+}
+
+// --- the format and the loader, on fixtures of the test's own ---
+
+class FixtureFormatTest : public ::testing::Test {
+protected:
+    qvtest::TempDir dir{"quenvox-fixture-format"};
+};
+
+TEST_F(FixtureFormatTest, AFileOutsideTheFormatIsRefusedNamingItAndTheFault) {
+    const std::string ok = R"({"success":true})";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* fault;
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", "{\"default\": ", "not a JSON object"},
+        {"no default", R"({"variants":{"a":{"reply":)" + ok + "}}}", "\"default\""},
+        {"unknown default", R"({"default":"b","variants":{"a":{"reply":)" + ok + "}}}", "\"b\" does not exist"},
+        {"no variants", R"({"default":"a","variants":{}})", "\"variants\""},
+        {"reply without success", R"({"default":"a","variants":{"a":{"reply":{"data":1}}}})", "boolean \"success\""},
+        {"bad status", R"({"default":"a","variants":{"a":{"status":99,"reply":)" + ok + "}}}", "\"status\""},
+        {"list in when", R"({"default":"a","variants":{"a":{"when":{"k":[1]},"reply":)" + ok + "}}}", "\"when\" of \"k\""},
+        {"ticket without account", R"({"default":"a","variants":{"a":{"reply":{"success":true,"t":"{ticket}"}}}})",
+         "{ticket} without an \"account\""},
+        {"serve names an unknown variant",
+         R"({"default":"a","serve":["a","x"],"variants":{"a":{"reply":)" + ok + "}}}", "unknown variant \"x\""},
+        {"serve without the default",
+         R"({"default":"a","serve":["b"],"variants":{"a":{"reply":)" + ok + R"(},"b":{"reply":)" + ok + "}}}",
+         "include the default"},
+        {"conditional last variant", R"({"default":"a","variants":{"a":{"when":{"k":"1"},"reply":)" + ok + "}}}",
+         "must have no \"when\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.write("open/thing.json", c.text);
+        std::string error;
+        EXPECT_FALSE(FixtureSet::load(dir.path(), &error));
+        EXPECT_NE(error.find(file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    }
+}
+
+TEST_F(FixtureFormatTest, PathsComeFromTheFoldersAndTopLevelFilesAreNotOperations) {
+    dir.write("open/a.json", R"({"default":"x","variants":{"x":{"reply":{"success":true}}}})");
+    dir.write("confined/deep/b.json", R"({"default":"x","variants":{"x":{"reply":{"success":true}}}})");
+    dir.write("open/notes.txt", "not a fixture");
+    dir.write("screens.json", R"({"screens":{}})");
+    std::string error;
+    const auto set = FixtureSet::load(dir.path(), &error);
+    ASSERT_TRUE(set) << error;
+    std::vector<std::string> paths;
+    for (const auto& fixture : set->fixtures()) paths.push_back(fixture.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/confined/deep/b", "/open/a"}));
+}
+
+TEST_F(FixtureFormatTest, TheFirstVariantToServeWhoseConditionsHoldAnswers) {
+    dir.write("open/code.json", R"({
+      "default": "sent",
+      "serve": ["accepted", "wrongCode", "noPhone", "sent"],
+      "variants": {
+        "accepted": {"when": {"code": "1234", "type": 2}, "reply": {"success": true}},
+        "wrongCode": {"when": {"code": "*"}, "reply": {"success": false}},
+        "noPhone": {"when": {"phone": null}, "reply": {"success": false}},
+        "sent": {"reply": {"success": true}}
+      }})");
+    std::string error;
+    const auto set = FixtureSet::load(dir.path(), &error);
+    ASSERT_TRUE(set) << error;
+    const Fixture& fixture = *set->find("/open/code");
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {R"({"phone":"1","code":"1234","type":2})", "accepted"},
+        {R"({"phone":"1","code":1234,"type":"2"})", "accepted"},  // compared as the app coerces
+        {R"({"phone":"1","code":"1234","type":4})", "wrongCode"},
+        {R"({"phone":"1","code":"","type":2})", "wrongCode"},     // present, if empty
+        {R"({"phone":"1","code":{"a":1}})", "wrongCode"},
+        {R"({"code":null})", "noPhone"},                          // null counts as absent
+        {"not json", "noPhone"},
+        {R"({"phone":"1"})", "sent"},
+    };
+    for (const auto& [body, expected] : cases) {
+        EXPECT_EQ(fixture.choose(body).name, expected) << body;
+    }
+}
+
+TEST(FixturePlaceholdersTest, ValuesAreReplacedAsJsonTextAndOtherBracesStay) {
+    const testsupport::FixturePlaceholders values{"http://h:1", "rtmp://m:2/live", "a\"b\\c"};
+    EXPECT_EQ(testsupport::expandPlaceholders(
+                  R"({"u":"{server}/images/x.png","r":"{media}/room1","t":"{ticket}","o":"{other}{"})", values),
+              R"({"u":"http://h:1/images/x.png","r":"rtmp://m:2/live/room1","t":"a\"b\\c","o":"{other}{"})");
+}
+
+TEST_F(FixtureFormatTest, StreamNamesAreWhatRoomsPlayAfterTheMediaAddress) {
+    dir.write("open/rooms.json", R"({"default":"a","variants":{
+        "a":{"reply":{"success":true,"data":["{media}/room2","{media}/room1","{media}/room2"]}},
+        "b":{"reply":{"success":true,"data":"{media}/late-night.show"}}}})");
+    std::string error;
+    const auto set = FixtureSet::load(dir.path(), &error);
+    ASSERT_TRUE(set) << error;
+    EXPECT_EQ(set->streamNames(), (std::vector<std::string>{"late-night.show", "room1", "room2"}));
+}
+
+}  // namespace
