@@ -24,7 +24,8 @@ namespace im {
 //
 // The store's connection never copies its write-ahead log back into the database itself: a
 // StoreCheckpointer does that on its own thread once the log has grown, so no write on the main
-// loop waits for it.
+// loop waits for it. (The first write after the log starts over still flushes the log's new
+// header, as SQLite requires so that a power loss cannot mix old and new frames.)
 //
 // Not thread-safe; the client uses it from the main thread.
 class MessageStore {
