@@ -126,41 +126,60 @@ std::shared_ptr<Conversation> ClientCore::handle(ConversationType type,
     return std::make_shared<Conversation>(weak_from_this(), generation, type, receiver);
 }
 
-void ClientCore::applyRow(Message& msg, const MessageStore::MessageRow& row) {
+void ClientCore::applyRow(Message& msg, const MessageStore::MessageRow& row,
+                          std::shared_ptr<Conversation> in) {
     msg.setMsgId(row.msgId);
     msg.setSender(row.sender);
     msg.setTimestamp(row.time);
     msg.setSelf(row.self);
     msg.setSeq(row.seq);
-    msg.setConversation(handle(row.type, row.receiver));
+    msg.setConversation(in ? std::move(in) : handle(row.type, row.receiver));
 }
 
-std::shared_ptr<Message> ClientCore::toMessage(const MessageStore::MessageRow& row) {
+std::shared_ptr<Message> ClientCore::toMessage(const MessageStore::MessageRow& row,
+                                               std::shared_ptr<Conversation> in) {
     auto msg = std::make_shared<Message>();
-    applyRow(*msg, row);
-    for (auto& elem : ElemCodec::decode(row.elemsJson)) msg->addElem(std::move(elem));
+    applyRow(*msg, row, std::move(in));
+    for (auto& elem : ElemCodec::fromStored(row.elemsJson, row.text)) msg->addElem(std::move(elem));
     return msg;
 }
+
+namespace {
+
+// A stored row of a delivery with the elements read from it, kept for the listener.
+struct Received {
+    MessageStore::MessageRow row;
+    std::vector<std::shared_ptr<Elem>> elems;
+};
+
+}  // namespace
 
 std::vector<std::string> ClientCore::ingest(const std::vector<ImEnvelope>& batch) {
     std::vector<std::string> ids;
     if (!alive || !store || user.empty()) return ids;
     std::vector<MessageStore::MessageRow> rows;
+    std::vector<std::vector<std::shared_ptr<Elem>>> elems;
     rows.reserve(batch.size());
+    elems.reserve(batch.size());
     for (const auto& env : batch) {
         if (env.type == ConversationType::Invalid || env.receiver.empty() || env.msgId.empty())
             continue;
+        auto parts = ElemCodec::decode(env.elemsJson);
+        auto stored = ElemCodec::toStored(parts);
         rows.push_back(MessageStore::MessageRow{env.msgId, env.type, env.receiver, env.sender,
                                                 env.timestamp, 0, env.sender == user,
-                                                env.elemsJson});
+                                                std::move(stored.json), std::move(stored.text)});
+        elems.push_back(std::move(parts));
     }
     if (store->append(rows) <= 0) return ids;
-    std::erase_if(rows, [](const MessageStore::MessageRow& row) {
-        return row.seq == 0;  // a repeated delivery
-    });
-    for (const auto& row : rows) ids.push_back(row.msgId);
+    std::vector<Received> received;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].seq == 0) continue;  // a repeated delivery
+        ids.push_back(rows[i].msgId);
+        received.push_back({std::move(rows[i]), std::move(elems[i])});
+    }
     std::weak_ptr<ClientCore> weak = weak_from_this();
-    post("onNewMessage", [weak, number = loginNumber, rows = std::move(rows)] {
+    post("onNewMessage", [weak, number = loginNumber, received = std::move(received)] {
         auto self = weak.lock();
         // Signed out (or in as someone else) since: the batch is not for whoever is there now.
         // The store generation cannot have moved without the login number moving too, so the
@@ -169,8 +188,18 @@ std::vector<std::string> ClientCore::ingest(const std::vector<ImEnvelope>& batch
         auto listener = self->messageListener.lock();
         if (!listener) return;
         std::vector<std::shared_ptr<Message>> msgs;
-        msgs.reserve(rows.size());
-        for (const auto& row : rows) msgs.push_back(self->toMessage(row));
+        msgs.reserve(received.size());
+        std::shared_ptr<Conversation> conversation;  // shared by consecutive lines of one
+        for (const auto& in : received) {
+            if (!conversation || conversation->getType() != in.row.type ||
+                conversation->getReceiver() != in.row.receiver) {
+                conversation = self->handle(in.row.type, in.row.receiver);
+            }
+            auto msg = std::make_shared<Message>();
+            self->applyRow(*msg, in.row, conversation);
+            for (const auto& elem : in.elems) msg->addElem(elem);
+            msgs.push_back(std::move(msg));
+        }
         listener->onNewMessage(msgs);
     });
     return ids;
@@ -218,8 +247,10 @@ std::vector<std::shared_ptr<Message>> ClientCore::lastMessages(uint64_t gen, Con
     std::vector<std::shared_ptr<Message>> msgs;
     MessageStore* s = storeFor(gen);
     if (!s) return msgs;
-    for (const auto& row : s->history(type, receiver, n, std::nullopt))
-        msgs.push_back(toMessage(row));
+    auto rows = s->history(type, receiver, n, std::nullopt);
+    msgs.reserve(rows.size());
+    auto conversation = handle(type, receiver);
+    for (const auto& row : rows) msgs.push_back(toMessage(row, conversation));
     return msgs;
 }
 
@@ -234,16 +265,25 @@ void ClientCore::getMessages(uint64_t gen, ConversationType type, const std::str
         return postFail(op, fail, ImError::kDetached, "the conversation belongs to another login");
     std::optional<int64_t> before;
     if (anchor) {
-        auto found = s->findMessage(anchor->msgId());
-        if (!found || found->type != type || found->receiver != receiver) {
+        auto found = s->place(type, receiver, anchor->msgId(), anchor->seq());
+        auto in = anchor->getConversation();
+        if (found && found->inConversation) {
+            before = found->seq;
+        } else if (!found && type == ConversationType::Group && anchor->seq() > 0 && in &&
+                   in->getType() == type && in->getReceiver() == receiver) {
+            // A room line the store has let go since it was read: every older line went before
+            // it, so the page is what is left before its position.
+            before = anchor->seq();
+        } else {
             return postFail(op, fail, ImError::kInvalidParam,
                             "the anchor is not in this conversation");
         }
-        before = found->seq;
     }
     std::vector<std::shared_ptr<Message>> msgs;
-    for (const auto& row : s->history(type, receiver, count, before))
-        msgs.push_back(toMessage(row));
+    auto rows = s->history(type, receiver, count, before);
+    msgs.reserve(rows.size());
+    auto conversation = handle(type, receiver);
+    for (const auto& row : rows) msgs.push_back(toMessage(row, conversation));
     if (ok) post(op + ".ok", [ok, msgs] { ok(msgs); });
 }
 
@@ -280,34 +320,38 @@ void ClientCore::sendMessage(uint64_t gen, ConversationType type, const std::str
     env.receiver = receiver;
     env.timestamp = foundation::RunLoop::main().wallNow();
     env.elemsJson = ElemCodec::encode(msg->elems());
+    auto stored = ElemCodec::toStored(msg->elems());
 
     std::weak_ptr<ClientCore> weak = weak_from_this();
-    transport->send(
-        user, env, [weak, gen, env, msg, ok, fail, op](int code, const std::string& text) {
-            auto self = weak.lock();
-            if (!self || !self->alive) return;
-            if (code != 0) return self->postFail(op, fail, code, text);
-            MessageStore* store = self->storeFor(gen);
-            if (!store)
-                return self->postFail(op, fail, ImError::kDetached, "signed out during the send");
-            std::vector<MessageStore::MessageRow> rows(1);
-            auto& row = rows[0];
-            row.msgId = env.msgId;
-            row.type = env.type;
-            row.receiver = env.receiver;
-            row.sender = env.sender;
-            row.time = env.timestamp;
-            row.self = true;
-            row.elemsJson = env.elemsJson;
-            if (store->append(rows) <= 0) {
-                // Delivered but not kept locally: report it rather than pretend the line is in
-                // history.
-                return self->postFail(op, fail, ImError::kStoreFailure,
-                                      "the sent message was not stored");
-            }
-            self->applyRow(*msg, row);
-            self->postOk(op, ok);
-        });
+    transport->send(user, env,
+                    [weak, gen, env, stored = std::move(stored), msg, ok, fail, op](
+                        int code, const std::string& text) {
+                        auto self = weak.lock();
+                        if (!self || !self->alive) return;
+                        if (code != 0) return self->postFail(op, fail, code, text);
+                        MessageStore* store = self->storeFor(gen);
+                        if (!store)
+                            return self->postFail(op, fail, ImError::kDetached,
+                                                  "signed out during the send");
+                        std::vector<MessageStore::MessageRow> rows(1);
+                        auto& row = rows[0];
+                        row.msgId = env.msgId;
+                        row.type = env.type;
+                        row.receiver = env.receiver;
+                        row.sender = env.sender;
+                        row.time = env.timestamp;
+                        row.self = true;
+                        row.elemsJson = stored.json;
+                        row.text = stored.text;
+                        if (store->append(rows) <= 0) {
+                            // Delivered but not kept locally: report it rather than pretend the
+                            // line is in history.
+                            return self->postFail(op, fail, ImError::kStoreFailure,
+                                                  "the sent message was not stored");
+                        }
+                        self->applyRow(*msg, row);
+                        self->postOk(op, ok);
+                    });
 }
 
 void ClientCore::setReadMessage(uint64_t gen, ConversationType type, const std::string& receiver,
@@ -316,8 +360,8 @@ void ClientCore::setReadMessage(uint64_t gen, ConversationType type, const std::
     MessageStore* s = storeFor(gen);
     if (!s) return;
     if (!upTo) return s->markRead(type, receiver, std::nullopt);
-    auto found = s->findMessage(upTo->msgId());
-    if (!found || found->type != type || found->receiver != receiver) return;
+    auto found = s->place(type, receiver, upTo->msgId(), upTo->seq());
+    if (!found || !found->inConversation) return;
     s->markRead(type, receiver, found->seq);
 }
 

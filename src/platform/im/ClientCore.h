@@ -75,13 +75,18 @@ public:
                bool needsLogin = true);
 
     std::shared_ptr<Conversation> handle(ConversationType type, const std::string& receiver);
-    std::shared_ptr<Message> toMessage(const MessageStore::MessageRow& row);
-    // Gives msg the stored row's identity: id, sender, time, own flag, seq and conversation.
-    void applyRow(Message& msg, const MessageStore::MessageRow& row);
-    // Stores the envelopes and posts the listener with what was stored (the listener is skipped
-    // when the login has ended by then). The messages are built only when a listener is there
-    // to take them. Returns the stored messages' ids. The service has already left out blocked
-    // senders.
+    // The message of a stored row, in the conversation `in` (made from the row when null).
+    std::shared_ptr<Message> toMessage(const MessageStore::MessageRow& row,
+                                       std::shared_ptr<Conversation> in = nullptr);
+    // Gives msg the stored row's identity: id, sender, time, own flag, seq and conversation
+    // (`in`, or a handle made from the row when null).
+    void applyRow(Message& msg, const MessageStore::MessageRow& row,
+                  std::shared_ptr<Conversation> in = nullptr);
+    // Stores the envelopes of one service delivery in one transaction and posts the listener
+    // with what was stored (the listener is skipped when the login has ended by then). Each
+    // envelope's elements are read once, here; the messages are built only when a listener is
+    // there to take them. Returns the stored messages' ids. The service has already left out
+    // blocked senders.
     std::vector<std::string> ingest(const std::vector<ImEnvelope>& batch);
     // The store when it is still the one of `generation`.
     MessageStore* storeFor(uint64_t generation) const;

@@ -39,7 +39,9 @@ public:
     // Up to `count` stored messages strictly older than `anchor`, newest first; with no anchor
     // the newest ones. The last element of a page is the anchor of the next one; an empty page
     // means the start of the conversation was reached. An anchor that is not in this
-    // conversation's store fails with ImError::kInvalidParam. ok/fail are posted to the main loop.
+    // conversation's store fails with ImError::kInvalidParam, except a group line read from this
+    // conversation that the store has let go since (a room keeps its newest lines only): the
+    // page then holds what is left before it. ok/fail are posted to the main loop.
     void getMessages(int count, std::shared_ptr<Message> anchor,
                      std::function<void(std::vector<std::shared_ptr<Message>>)> ok, FailBlock fail);
 

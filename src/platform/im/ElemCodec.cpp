@@ -1,7 +1,10 @@
 #include "im/ElemCodec.h"
 
+#include <climits>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "foundation/Json.h"
 #include "im/CustomElem.h"
 #include "im/ImageElem.h"
 #include "im/OtherElem.h"
@@ -16,9 +19,20 @@ std::string stringField(const nlohmann::json& entry, const char* key) {
     return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-int intField(const nlohmann::json& entry, const char* key) {
+// A pixel size: a whole number in 0..INT_MAX, anything else 0 (unknown). Reading a larger
+// number as int would wrap it into a negative size.
+int sizeField(const nlohmann::json& entry, const char* key) {
     auto it = entry.find(key);
-    return it != entry.end() && it->is_number_integer() ? it->get<int>() : 0;
+    if (it == entry.end()) return 0;
+    if (it->is_number_unsigned()) {
+        auto value = it->get<std::uint64_t>();
+        return value <= static_cast<std::uint64_t>(INT_MAX) ? static_cast<int>(value) : 0;
+    }
+    if (it->is_number_integer()) {
+        auto value = it->get<std::int64_t>();
+        return value >= 0 && value <= INT_MAX ? static_cast<int>(value) : 0;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -59,16 +73,16 @@ std::string ElemCodec::encode(const std::vector<std::shared_ptr<Elem>>& elems) {
 
 std::vector<std::shared_ptr<Elem>> ElemCodec::decode(const std::string& json) {
     std::vector<std::shared_ptr<Elem>> elems;
-    auto list = nlohmann::json::parse(json, nullptr, false);
-    if (!list.is_array()) return elems;
+    foundation::Json list;
+    if (!foundation::parseJson(json, list) || !list.is_array()) return elems;
     for (const auto& entry : list) {
         if (!entry.is_object()) continue;
         std::string type = stringField(entry, "type");
         if (type == "text") {
             elems.push_back(TextElem::make(stringField(entry, "text")));
         } else if (type == "image") {
-            elems.push_back(ImageElem::make(stringField(entry, "url"), intField(entry, "width"),
-                                            intField(entry, "height")));
+            elems.push_back(ImageElem::make(stringField(entry, "url"), sizeField(entry, "width"),
+                                            sizeField(entry, "height")));
         } else if (type == "custom") {
             elems.push_back(
                 CustomElem::make(stringField(entry, "data"), stringField(entry, "desc")));
@@ -77,6 +91,18 @@ std::vector<std::shared_ptr<Elem>> ElemCodec::decode(const std::string& json) {
         }
     }
     return elems;
+}
+
+ElemCodec::Stored ElemCodec::toStored(const std::vector<std::shared_ptr<Elem>>& elems) {
+    if (elems.size() == 1 && elems.front() && elems.front()->type() == ElemType::Text)
+        return {std::string(), static_cast<const TextElem&>(*elems.front()).text()};
+    return {encode(elems), std::nullopt};
+}
+
+std::vector<std::shared_ptr<Elem>> ElemCodec::fromStored(const std::string& json,
+                                                         const std::optional<std::string>& text) {
+    if (text) return {TextElem::make(*text)};
+    return decode(json);
 }
 
 }  // namespace im

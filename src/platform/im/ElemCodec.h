@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,14 +9,28 @@ namespace im {
 
 class Elem;
 
-// Elements to and from the JSON text kept in the store and carried between client and
-// service: [{"type":"text","text":"..."}, {"type":"image","url":...,"width":..,"height":..},
+// Elements to and from the JSON text carried between client and service:
+// [{"type":"text","text":"..."}, {"type":"image","url":...,"width":..,"height":..},
 // {"type":"custom","data":...,"desc":...}, {"type":"other","kind":...}].
+// The text comes from outside, so it is read with the app's depth-limited parser.
 class ElemCodec {
 public:
     static std::string encode(const std::vector<std::shared_ptr<Elem>>& elems);
-    // Unreadable text gives no elements; unknown entries become OtherElem.
+    // Unreadable text (malformed, not an array, nested too deeply) gives no elements; unknown
+    // entries become OtherElem. An image size that is not a whole number in 0..INT_MAX reads as
+    // 0 (unknown).
     static std::vector<std::shared_ptr<Elem>> decode(const std::string& json);
+
+    // The store's form of a message's elements. A message that is exactly one text element (a
+    // chat line, by far the most common) is kept as that text alone, which reads back without
+    // any parsing; every other message as encode() writes it.
+    struct Stored {
+        std::string json;                 // empty when `text` is set
+        std::optional<std::string> text;  // the one text element's text
+    };
+    static Stored toStored(const std::vector<std::shared_ptr<Elem>>& elems);
+    static std::vector<std::shared_ptr<Elem>> fromStored(const std::string& json,
+                                                         const std::optional<std::string>& text);
 };
 
 }  // namespace im

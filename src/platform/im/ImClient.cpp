@@ -297,6 +297,11 @@ std::shared_ptr<Conversation> ImClient::getConversationByIndex(int64_t i) const 
     return core_->handle(row->type, row->receiver);
 }
 
+int64_t ImClient::getUnreadTotal(ConversationType type,
+                                 const std::vector<std::string>& except) const {
+    return core_->store ? core_->store->unreadTotal(type, except) : 0;
+}
+
 bool ImClient::deleteConversation(ConversationType type, const std::string& receiver) {
     core_->record("deleteConversation", {std::to_string(static_cast<int>(type)), receiver});
     return core_->store && core_->store->deleteConversation(type, receiver);

@@ -43,6 +43,9 @@ class UserStatusListener;
 //
 // Conversation order: most recent activity first (creation, a received message, an own send);
 // reading does not move a conversation. Conversations without messages are listed.
+//
+// History: one-to-one conversations keep every message. A group (a room's chat) keeps its newest
+// 1,000 lines; older ones go as new ones arrive and stop counting as unread.
 // deleteConversation hides a conversation and resets its unread count but keeps its messages;
 // a later getConversation or an incoming message brings it back at the front.
 //
@@ -111,9 +114,16 @@ public:
     // an invalid type or empty receiver, or when no store is open.
     std::shared_ptr<Conversation> getConversation(ConversationType type,
                                                   const std::string& receiver);
+    // The list is read from the store once and kept until it changes, so walking it by index
+    // (count, then every index) costs one ordered read however long it is.
     int64_t getConversationCount() const;
     // Null when i is out of range.
     std::shared_ptr<Conversation> getConversationByIndex(int64_t i) const;
+    // The sum of the unread counts of the listed conversations of `type`, leaving out those
+    // whose receiver is in `except`; 0 when no store is open. One query, whatever the length of
+    // the list.
+    int64_t getUnreadTotal(ConversationType type,
+                           const std::vector<std::string>& except = {}) const;
     // False when there is no such listed conversation.
     bool deleteConversation(ConversationType type, const std::string& receiver);
 

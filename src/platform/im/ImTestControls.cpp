@@ -75,6 +75,10 @@ int64_t ImTestControls::readMark(ConversationType type, const std::string& recei
     return row ? row->readSeq : 0;
 }
 
+void ImTestControls::waitForStoreCheckpoints() {
+    if (client_.core_->store) client_.core_->store->waitForCheckpoints();
+}
+
 void ImTestControls::holdCallbacks(bool hold) {
     client_.core_->holdCallbacks = hold;
     if (!hold) releaseAll();

@@ -62,6 +62,10 @@ public:
     std::vector<std::string> blackList() const;
     // The store position of the last message marked read (0 = none).
     int64_t readMark(ConversationType type, const std::string& receiver) const;
+    // Blocks until the background checkpoints of the open store asked for so far have run: what
+    // the pauses between deliveries give them in a running app. For benchmarks that deliver
+    // back to back on the virtual clock.
+    void waitForStoreCheckpoints();
 
     // While held, callbacks are queued instead of posted; release them in any order. A
     // released callback is posted (it runs on a later turn). Turning holding off releases

@@ -94,6 +94,16 @@ struct LocalImService::Impl {
         for (auto& sink : sinksOf(user)) sink->deliver({env});
     }
 
+    // One delivery of the envelopes the user may see: not its own, none from a blocked sender.
+    void deliverBatchTo(const std::string& user, const std::vector<ImEnvelope>& batch) {
+        std::vector<ImEnvelope> visible;
+        for (const auto& env : batch) {
+            if (env.sender != user && !blocks(user, env.sender)) visible.push_back(env);
+        }
+        if (visible.empty()) return;
+        for (auto& sink : sinksOf(user)) sink->deliver(visible);
+    }
+
     Group* group(const std::string& id) {
         auto it = groups.find(id);
         return it == groups.end() ? nullptr : &it->second;
@@ -357,20 +367,30 @@ std::string LocalImService::injectIncoming(const std::string& toUser, const std:
 std::string LocalImService::injectGroupMessage(const std::string& groupId,
                                                const std::string& sender,
                                                const std::vector<std::shared_ptr<Elem>>& elems) {
-    ImEnvelope env;
-    env.msgId = foundation::Uuid::v4();
-    env.sender = sender;
-    env.type = ConversationType::Group;
-    env.receiver = groupId;
-    env.timestamp = foundation::RunLoop::main().wallNow();
-    env.elemsJson = ElemCodec::encode(elems);
+    return injectGroupMessages(groupId, {{sender, elems}}).front();
+}
+
+std::vector<std::string> LocalImService::injectGroupMessages(const std::string& groupId,
+                                                             const std::vector<GroupLine>& lines) {
+    std::vector<ImEnvelope> batch;
+    std::vector<std::string> ids;
+    const double now = foundation::RunLoop::main().wallNow();
+    for (const auto& line : lines) {
+        ImEnvelope env;
+        env.msgId = foundation::Uuid::v4();
+        env.sender = line.sender;
+        env.type = ConversationType::Group;
+        env.receiver = groupId;
+        env.timestamp = now;
+        env.elemsJson = ElemCodec::encode(line.elems);
+        ids.push_back(env.msgId);
+        batch.push_back(std::move(env));
+    }
     if (Group* g = impl_->group(groupId)) {
         std::vector<std::string> recipients = g->order;
-        for (const auto& member : recipients) {
-            if (member != sender) impl_->deliverTo(member, env);
-        }
+        for (const auto& member : recipients) impl_->deliverBatchTo(member, batch);
     }
-    return env.msgId;
+    return ids;
 }
 
 void LocalImService::forceOffline(const std::string& user) {

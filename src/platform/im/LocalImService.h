@@ -84,6 +84,15 @@ public:
     // Delivers a group line from `sender` to every session of every other member.
     std::string injectGroupMessage(const std::string& groupId, const std::string& sender,
                                    const std::vector<std::shared_ptr<Elem>>& elems);
+    struct GroupLine {
+        std::string sender;
+        std::vector<std::shared_ptr<Elem>> elems;
+    };
+    // Pushes several group lines at once, as a busy room's server does: every session of every
+    // member gets, in one delivery, the lines it may see (not its own, none from a peer on its
+    // black list). Returns the new messages' ids in order.
+    std::vector<std::string> injectGroupMessages(const std::string& groupId,
+                                                 const std::vector<GroupLine>& lines);
 
     // Ends every session of the user as if it signed in elsewhere (onForceOffline).
     void forceOffline(const std::string& user);

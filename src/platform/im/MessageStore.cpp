@@ -1,24 +1,23 @@
 #include "im/MessageStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
-#include <map>
 
-#include "foundation/FileUtil.h"
 #include "foundation/Log.h"
+#include "im/ConversationList.h"
+#include "im/StoreCheckpointer.h"
+#include "im/StoreFiles.h"
 
 namespace im {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kTables = R"sql(
 CREATE TABLE IF NOT EXISTS conversations(
     id INTEGER PRIMARY KEY,
     type INTEGER NOT NULL,
@@ -28,8 +27,8 @@ CREATE TABLE IF NOT EXISTS conversations(
     read_seq INTEGER NOT NULL DEFAULT 0,
     deleted INTEGER NOT NULL DEFAULT 0,
     sort_key INTEGER NOT NULL,
+    message_count INTEGER NOT NULL DEFAULT 0,
     UNIQUE(type, receiver));
-CREATE INDEX IF NOT EXISTS conversations_by_order ON conversations(deleted, sort_key);
 CREATE TABLE IF NOT EXISTS messages(
     seq INTEGER PRIMARY KEY,
     msg_id TEXT NOT NULL UNIQUE,
@@ -37,15 +36,32 @@ CREATE TABLE IF NOT EXISTS messages(
     sender TEXT NOT NULL,
     time REAL NOT NULL,
     is_self INTEGER NOT NULL,
-    elems TEXT NOT NULL);
+    elems TEXT NOT NULL,
+    text TEXT);
 CREATE INDEX IF NOT EXISTS messages_by_conversation ON messages(conversation, seq);
 CREATE TABLE IF NOT EXISTS black_list(
     position INTEGER PRIMARY KEY,
     peer TEXT NOT NULL UNIQUE);
 )sql";
 
+// Version 1 kept no message count per conversation and every message as JSON, and read the
+// conversation list from the table in order (now it is read once and kept in memory).
+constexpr const char* kFromVersion1 = R"sql(
+DROP INDEX IF EXISTS conversations_by_order;
+ALTER TABLE conversations ADD COLUMN message_count INTEGER NOT NULL DEFAULT 0;
+UPDATE conversations SET message_count =
+    (SELECT COUNT(*) FROM messages WHERE conversation = conversations.id);
+ALTER TABLE messages ADD COLUMN text TEXT;
+)sql";
+
 const char* kConversationColumns =
     "id, type, receiver, last_activity, unread, read_seq, deleted, sort_key";
+const char* kMessageColumns = "seq, msg_id, sender, time, is_self, elems, text";
+
+// A group that grew past its limit before this version (or while the limit was larger) is cut
+// down over several batches, this many lines beyond the batch's own at a time, so no single
+// write holds the main loop for long.
+constexpr int64_t kPruneCatchUp = 256;
 
 // A prepared statement. use() hands it out for one run; the guard it returns resets the
 // statement and clears its bindings when it goes out of scope. A query left unreset after
@@ -89,8 +105,10 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Binds without a copy: every bound text outlives the statement's use, whose guard clears the
+// bindings when it ends.
 void bindText(sqlite3_stmt* s, int i, const std::string& text) {
-    sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 std::string columnText(sqlite3_stmt* s, int i) {
@@ -99,7 +117,7 @@ std::string columnText(sqlite3_stmt* s, int i) {
                 : std::string();
 }
 
-// The message columns every message query starts with: seq, msg_id, sender, time, is_self, elems.
+// The columns of kMessageColumns, in that order.
 MessageStore::MessageRow messageColumns(sqlite3_stmt* s) {
     MessageStore::MessageRow row;
     row.seq = sqlite3_column_int64(s, 0);
@@ -108,40 +126,63 @@ MessageStore::MessageRow messageColumns(sqlite3_stmt* s) {
     row.time = sqlite3_column_double(s, 3);
     row.self = sqlite3_column_int(s, 4) != 0;
     row.elemsJson = columnText(s, 5);
+    if (sqlite3_column_type(s, 6) != SQLITE_NULL) row.text = columnText(s, 6);
     return row;
+}
+
+bool isDamage(int code) {
+    code &= 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// Runs a statement to its end, handing each row it returns to onRow; true when it completed.
+template <class OnRow>
+bool run(sqlite3_stmt* s, OnRow&& onRow) {
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) onRow(s);
+    return rc == SQLITE_DONE;
 }
 
 }  // namespace
 
 struct MessageStore::Impl {
     std::string path;
+    Options options;
     sqlite3* db = nullptr;
     int64_t nextSortKey = 1;
+    std::unique_ptr<StoreCheckpointer> checkpointer;
+    // The conversation table in memory; reloaded after a write that was rolled back.
+    ConversationList conversations;
+    bool conversationsLoaded = false;
 
     using StatementPtr = std::unique_ptr<Statement>;
-    StatementPtr findConversation, insertConversation, reviveConversation, countConversations,
-        conversationAt, deleteConversation, setSortKey, touchConversation, insertMessage, history,
-        findMessage, markAllRead, markReadUpTo, blackList, isBlocked, addBlocked, removeBlocked,
-        clearBlocked, begin, commit, rollback;
+    StatementPtr loadConversations, insertConversation, reviveConversation, deleteConversation,
+        setSortKey, touchConversation, insertMessage, pruneCutoff, pruneUnread, pruneMessages,
+        history, findMessage, messageAt, messageById, markAllRead, markReadUpTo, blackList,
+        isBlocked, addBlocked, removeBlocked, clearBlocked, begin, commit, rollback;
 
     ~Impl() {
-        // Statements must be finalized before the connection closes.
+        // The checkpointer's connection goes first, then the statements, then this connection.
+        checkpointer.reset();
         for (StatementPtr* st : all()) st->reset();
         if (db) sqlite3_close_v2(db);
     }
 
     std::vector<StatementPtr*> all() {
-        return {&findConversation,
+        return {&loadConversations,
                 &insertConversation,
                 &reviveConversation,
-                &countConversations,
-                &conversationAt,
                 &deleteConversation,
                 &setSortKey,
                 &touchConversation,
                 &insertMessage,
+                &pruneCutoff,
+                &pruneUnread,
+                &pruneMessages,
                 &history,
                 &findMessage,
+                &messageAt,
+                &messageById,
                 &markAllRead,
                 &markReadUpTo,
                 &blackList,
@@ -170,140 +211,210 @@ struct MessageStore::Impl {
         return rc == SQLITE_DONE || rc == SQLITE_ROW;
     }
 
-    static ConversationRow readConversation(sqlite3_stmt* s) {
-        ConversationRow row;
-        row.type = static_cast<ConversationType>(sqlite3_column_int(s, 1));
-        row.receiver = columnText(s, 2);
-        row.lastActivity = sqlite3_column_double(s, 3);
-        row.unread = sqlite3_column_int64(s, 4);
-        row.readSeq = sqlite3_column_int64(s, 5);
-        row.deleted = sqlite3_column_int(s, 6) != 0;
-        row.sortKey = sqlite3_column_int64(s, 7);
-        return row;
-    }
-
-    // (row id, row) of a conversation.
-    std::optional<std::pair<int64_t, ConversationRow>> find(ConversationType type,
-                                                            const std::string& receiver) {
-        auto s = findConversation->use();
-        sqlite3_bind_int(s, 1, static_cast<int>(type));
-        bindText(s, 2, receiver);
-        if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
-        return std::make_pair(sqlite3_column_int64(s, 0), readConversation(s));
-    }
-
-    // Creates or revives the conversation at the front; returns its row id (0 on failure).
-    int64_t ensure(ConversationType type, const std::string& receiver, double now) {
-        if (auto found = find(type, receiver)) {
-            if (found->second.deleted) {
-                auto s = reviveConversation->use();
-                sqlite3_bind_int64(s, 1, found->first);
-                sqlite3_bind_int64(s, 2, nextSortKey++);
-                sqlite3_bind_double(s, 3, now);
-                if (sqlite3_step(s) != SQLITE_DONE) return 0;
-            }
-            return found->first;
+    // Reads the conversation table into memory; false when it cannot be read.
+    bool load() {
+        conversations.clear();
+        conversationsLoaded = false;
+        int64_t maxKey = 0;
+        auto s = loadConversations->use();
+        bool ok = run(s, [&](sqlite3_stmt* row) {
+            ConversationRow r;
+            r.type = static_cast<ConversationType>(sqlite3_column_int(row, 1));
+            r.receiver = columnText(row, 2);
+            r.lastActivity = sqlite3_column_double(row, 3);
+            r.unread = sqlite3_column_int64(row, 4);
+            r.readSeq = sqlite3_column_int64(row, 5);
+            r.deleted = sqlite3_column_int(row, 6) != 0;
+            r.sortKey = sqlite3_column_int64(row, 7);
+            maxKey = std::max(maxKey, r.sortKey);
+            conversations.load(sqlite3_column_int64(row, 0), std::move(r));
+        });
+        if (!ok) {
+            conversations.clear();
+            return false;
         }
+        nextSortKey = std::max(nextSortKey, maxKey + 1);
+        conversationsLoaded = true;
+        return true;
+    }
+
+    ConversationList& list() {
+        if (!conversationsLoaded) load();
+        return conversations;
+    }
+
+    ConversationList::Entry* entry(ConversationType type, const std::string& receiver) {
+        return list().find(type, receiver);
+    }
+
+    // Adds the conversation at the front; null on failure.
+    ConversationList::Entry* create(ConversationType type, const std::string& receiver,
+                                    double now) {
+        const int64_t key = nextSortKey++;
         auto s = insertConversation->use();
         sqlite3_bind_int(s, 1, static_cast<int>(type));
         bindText(s, 2, receiver);
         sqlite3_bind_double(s, 3, now);
-        sqlite3_bind_int64(s, 4, nextSortKey++);
-        if (sqlite3_step(s) != SQLITE_DONE) return 0;
-        return sqlite3_last_insert_rowid(db);
+        sqlite3_bind_int64(s, 4, key);
+        if (sqlite3_step(s) != SQLITE_DONE) return nullptr;
+        ConversationRow row;
+        row.type = type;
+        row.receiver = receiver;
+        row.lastActivity = now;
+        row.sortKey = key;
+        return list().addFront(sqlite3_last_insert_rowid(db), std::move(row));
     }
+
+    // Drops a group's `excess` oldest lines; the received ones among them that were unread stop
+    // counting. Sets *unread to the count after; false when the write failed.
+    bool prune(int64_t id, int64_t excess, int64_t* unread) {
+        int64_t cutoff = 0;
+        {
+            auto s = pruneCutoff->use();
+            sqlite3_bind_int64(s, 1, id);
+            sqlite3_bind_int64(s, 2, excess - 1);
+            int rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE) return true;
+            if (rc != SQLITE_ROW) return false;
+            cutoff = sqlite3_column_int64(s, 0);
+        }
+        {
+            auto s = pruneUnread->use();
+            sqlite3_bind_int64(s, 1, id);
+            sqlite3_bind_int64(s, 2, cutoff);
+            sqlite3_bind_int64(s, 3, excess);
+            if (!run(s, [&](sqlite3_stmt* row) { *unread = sqlite3_column_int64(row, 0); }))
+                return false;
+        }
+        auto s = pruneMessages->use();
+        sqlite3_bind_int64(s, 1, id);
+        sqlite3_bind_int64(s, 2, cutoff);
+        return sqlite3_step(s) == SQLITE_DONE;
+    }
+
+    // Asks for a background checkpoint once the log has grown to the set size. Runs after every
+    // commit of this connection; replaces SQLite's own checkpoint on commit.
+    static int onCommit(void* arg, sqlite3*, const char*, int logPages) {
+        auto* impl = static_cast<Impl*>(arg);
+        if (logPages >= impl->options.checkpointPages && impl->checkpointer)
+            impl->checkpointer->request();
+        return SQLITE_OK;
+    }
+
+    // Opens the database, brings its tables to the current version, prepares the statements and
+    // reads the conversations. *code is SQLite's code of the step that failed.
+    static std::unique_ptr<Impl> connect(const std::string& path, const Options& options,
+                                         std::string* why, int* code);
 };
 
-MessageStore::MessageStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-MessageStore::~MessageStore() = default;
-
-std::unique_ptr<MessageStore> MessageStore::open(const std::string& path, std::string* error) {
-    auto fail = [&](std::string why) -> std::unique_ptr<MessageStore> {
-        if (error) *error = std::move(why);
-        return nullptr;
-    };
-    std::filesystem::path file(path);
-    if (file.has_parent_path() &&
-        !foundation::FileUtil::createDirectories(file.parent_path().string(), 0700)) {
-        return fail("cannot create the folder of " + path);
-    }
-    // Create the file owner-only before SQLite opens it; the journal files inherit its mode.
-    if (int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600); fd >= 0) {
-        ::close(fd);
-    } else {
-        return fail("cannot create " + path);
-    }
-
+std::unique_ptr<MessageStore::Impl> MessageStore::Impl::connect(const std::string& path,
+                                                                const Options& options,
+                                                                std::string* why, int* code) {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
-    if (sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        std::string why = impl->db ? sqlite3_errmsg(impl->db) : "out of memory";
-        return fail("cannot open " + path + ": " + why);
+    impl->options = options;
+    auto fail = [&](std::string text) -> std::unique_ptr<Impl> {
+        *code = impl->db ? sqlite3_extended_errcode(impl->db) : SQLITE_NOMEM;
+        *why = std::move(text) + ": " +
+               (impl->db ? std::string(sqlite3_errmsg(impl->db)) : std::string("out of memory"));
+        return nullptr;
+    };
+    // The connection is only ever used by one thread at a time (the main one), so SQLite's own
+    // locking of it is left out.
+    if (sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        return fail("cannot open " + path);
     }
-    sqlite3_busy_timeout(impl->db, 2000);
-    if (!impl->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"))
+    sqlite3* db = impl->db;
+    sqlite3_busy_timeout(db, 2000);
+    // Checkpoints are the background checkpointer's, on commit and on close alike.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Pages of the database file are read through a mapping rather than a read call each: a
+    // history page touches one table page per message. Messages name their conversation by an
+    // id taken from the conversations held in memory, which follow the table (the foreign key
+    // is not checked on every insert).
+    if (!impl->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                    "PRAGMA mmap_size=67108864;"))
         return fail("cannot configure " + path);
 
     sqlite3_stmt* version = nullptr;
-    int current = 0;
-    if (sqlite3_prepare_v2(impl->db, "PRAGMA user_version", -1, &version, nullptr) == SQLITE_OK &&
+    int current = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr) == SQLITE_OK &&
         sqlite3_step(version) == SQLITE_ROW) {
         current = sqlite3_column_int(version, 0);
     }
     sqlite3_finalize(version);
-    if (current > kSchemaVersion) return fail(path + " was written by a newer version");
-    if (!impl->exec(kSchema)) return fail("cannot create the tables of " + path);
-    if (current < kSchemaVersion &&
-        !impl->exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str())) {
-        return fail("cannot mark the version of " + path);
+    if (current < 0) return fail("cannot read the version of " + path);
+    if (current > kSchemaVersion) {
+        *code = SQLITE_OK;
+        *why = path + " was written by a newer version";
+        return nullptr;
+    }
+    if (current < kSchemaVersion) {
+        std::string upgrade = "BEGIN IMMEDIATE;";
+        upgrade += current == 1 ? kFromVersion1 : kTables;
+        upgrade += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
+        if (!impl->exec(upgrade.c_str())) {
+            auto failed = fail("cannot create the tables of " + path);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return failed;
+        }
     }
 
-    sqlite3* db = impl->db;
     const std::string cols = kConversationColumns;
-    auto prepare = [db](Impl::StatementPtr& st, const std::string& sql) {
+    const std::string msgCols = kMessageColumns;
+    auto prepare = [db](StatementPtr& st, const std::string& sql) {
         st = std::make_unique<Statement>(db, sql);
     };
-    prepare(impl->findConversation,
-            "SELECT " + cols + " FROM conversations WHERE type = ?1 AND receiver = ?2");
+    prepare(impl->loadConversations,
+            "SELECT " + cols + " FROM conversations ORDER BY sort_key DESC");
     prepare(impl->insertConversation,
             "INSERT INTO conversations(type, receiver, last_activity, sort_key) "
             "VALUES(?1, ?2, ?3, ?4)");
-    prepare(
-        impl->reviveConversation,
-        "UPDATE conversations SET deleted = 0, sort_key = ?2, last_activity = ?3 WHERE id = ?1");
-    prepare(impl->countConversations, "SELECT COUNT(*) FROM conversations WHERE deleted = 0");
-    prepare(impl->conversationAt, "SELECT " + cols +
-                                      " FROM conversations WHERE deleted = 0 "
-                                      "ORDER BY sort_key DESC LIMIT 1 OFFSET ?1");
+    prepare(impl->reviveConversation,
+            "UPDATE conversations SET deleted = 0, sort_key = ?2, last_activity = ?3 "
+            "WHERE id = ?1");
     // The read mark moves past the kept messages so a revived conversation counts only what
     // arrives after the deletion.
     prepare(impl->deleteConversation,
             "UPDATE conversations SET deleted = 1, unread = 0, read_seq = COALESCE("
-            "(SELECT MAX(seq) FROM messages WHERE conversation = conversations.id), read_seq) "
-            "WHERE type = ?1 AND receiver = ?2 AND deleted = 0");
-    prepare(impl->setSortKey,
-            "UPDATE conversations SET sort_key = ?3 WHERE type = ?1 AND receiver = ?2");
+            "(SELECT MAX(seq) FROM messages WHERE conversation = ?1), read_seq) "
+            "WHERE id = ?1 RETURNING read_seq");
+    prepare(impl->setSortKey, "UPDATE conversations SET sort_key = ?2 WHERE id = ?1");
     prepare(impl->touchConversation,
-            "UPDATE conversations SET deleted = 0, sort_key = ?2, last_activity = "
-            "MAX(last_activity, ?3), "
-            "unread = unread + ?4 WHERE id = ?1");
+            "UPDATE conversations SET deleted = 0, sort_key = ?2, "
+            "last_activity = MAX(last_activity, ?3), unread = unread + ?4, "
+            "message_count = message_count + ?5 WHERE id = ?1 "
+            "RETURNING message_count, unread, last_activity");
     prepare(impl->insertMessage,
-            "INSERT OR IGNORE INTO messages(msg_id, conversation, sender, time, is_self, elems) "
-            "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
-    prepare(impl->history,
-            "SELECT seq, msg_id, sender, time, is_self, elems FROM messages "
-            "WHERE conversation = ?1 AND seq < ?2 ORDER BY seq DESC LIMIT ?3");
+            "INSERT OR IGNORE INTO messages(msg_id, conversation, sender, time, is_self, elems, "
+            "text) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    prepare(impl->pruneCutoff,
+            "SELECT seq FROM messages WHERE conversation = ?1 ORDER BY seq LIMIT 1 OFFSET ?2");
+    prepare(impl->pruneUnread,
+            "UPDATE conversations SET unread = MAX(0, unread - (SELECT COUNT(*) FROM messages "
+            "WHERE conversation = ?1 AND seq > conversations.read_seq AND seq <= ?2 "
+            "AND is_self = 0)), message_count = message_count - ?3 WHERE id = ?1 "
+            "RETURNING unread");
+    prepare(impl->pruneMessages, "DELETE FROM messages WHERE conversation = ?1 AND seq <= ?2");
+    prepare(impl->history, "SELECT " + msgCols +
+                               " FROM messages WHERE conversation = ?1 AND seq < ?2 "
+                               "ORDER BY seq DESC LIMIT ?3");
     prepare(impl->findMessage,
-            "SELECT m.seq, m.msg_id, m.sender, m.time, m.is_self, m.elems, c.type, c.receiver "
-            "FROM messages m JOIN conversations c ON c.id = m.conversation WHERE m.msg_id = ?1");
+            "SELECT m.seq, m.msg_id, m.sender, m.time, m.is_self, m.elems, m.text, c.type, "
+            "c.receiver FROM messages m JOIN conversations c ON c.id = m.conversation "
+            "WHERE m.msg_id = ?1");
+    prepare(impl->messageAt, "SELECT msg_id, conversation FROM messages WHERE seq = ?1");
+    prepare(impl->messageById, "SELECT seq, conversation FROM messages WHERE msg_id = ?1");
     prepare(impl->markAllRead,
             "UPDATE conversations SET unread = 0, read_seq = COALESCE("
-            "(SELECT MAX(seq) FROM messages WHERE conversation = ?1), read_seq) WHERE id = ?1");
+            "(SELECT MAX(seq) FROM messages WHERE conversation = ?1), read_seq) WHERE id = ?1 "
+            "RETURNING unread, read_seq");
     // Counts only the received messages after the mark, through the (conversation, seq) index.
-    prepare(
-        impl->markReadUpTo,
-        "UPDATE conversations SET read_seq = ?2, unread = (SELECT COUNT(*) FROM messages "
-        "WHERE conversation = ?1 AND seq > ?2 AND is_self = 0) WHERE id = ?1 AND read_seq < ?2");
+    prepare(impl->markReadUpTo,
+            "UPDATE conversations SET read_seq = ?2, unread = (SELECT COUNT(*) FROM messages "
+            "WHERE conversation = ?1 AND seq > ?2 AND is_self = 0) WHERE id = ?1 AND "
+            "read_seq < ?2 RETURNING unread, read_seq");
     prepare(impl->blackList, "SELECT peer FROM black_list ORDER BY position");
     prepare(impl->isBlocked, "SELECT 1 FROM black_list WHERE peer = ?1");
     prepare(impl->addBlocked, "INSERT OR IGNORE INTO black_list(peer) VALUES(?1)");
@@ -312,17 +423,66 @@ std::unique_ptr<MessageStore> MessageStore::open(const std::string& path, std::s
     prepare(impl->begin, "BEGIN IMMEDIATE");
     prepare(impl->commit, "COMMIT");
     prepare(impl->rollback, "ROLLBACK");
-    for (Impl::StatementPtr* st : impl->all()) {
+    for (StatementPtr* st : impl->all()) {
         if (!(*st)->ok()) return fail("cannot prepare the statements of " + path);
     }
 
-    sqlite3_stmt* maxKey = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT COALESCE(MAX(sort_key), 0) FROM conversations", -1, &maxKey,
-                           nullptr) == SQLITE_OK &&
-        sqlite3_step(maxKey) == SQLITE_ROW) {
-        impl->nextSortKey = sqlite3_column_int64(maxKey, 0) + 1;
+    // Reading every conversation and both ends of the messages: a damaged file mostly shows
+    // here already.
+    if (!impl->load()) return fail("cannot read the conversations of " + path);
+    sqlite3_stmt* probe = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT MIN(seq), MAX(seq) FROM messages", -1, &probe, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(probe);
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_ROW) return fail("cannot read the messages of " + path);
+    return impl;
+}
+
+MessageStore::MessageStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+MessageStore::~MessageStore() = default;
+
+std::unique_ptr<MessageStore> MessageStore::open(const std::string& path, std::string* error) {
+    return open(path, error, Options());
+}
+
+std::unique_ptr<MessageStore> MessageStore::open(const std::string& path, std::string* error,
+                                                 const Options& options) {
+    auto fail = [&](std::string why) -> std::unique_ptr<MessageStore> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    if (!StoreFiles::prepare(path)) return fail("cannot create " + path + " or its folder");
+
+    std::string why;
+    int code = SQLITE_OK;
+    auto impl = Impl::connect(path, options, &why, &code);
+    if (!impl && isDamage(code)) {
+        // Nothing can be read from it and every later login would fail the same way: keep it
+        // for a look and start over, so the user can use IM again.
+        QV_LOGF("im store: %@; moved aside to %@.corrupt, starting an empty store", why, path);
+        StoreFiles::moveAside(path);
+        if (!StoreFiles::prepare(path)) return fail("cannot create " + path);
+        impl = Impl::connect(path, options, &why, &code);
     }
-    sqlite3_finalize(maxKey);
+    if (!impl) return fail(why);
+
+    std::string checkpointerError;
+    impl->checkpointer = StoreCheckpointer::start(path, &checkpointerError);
+    if (impl->checkpointer) {
+        sqlite3_wal_hook(impl->db, &Impl::onCommit, impl.get());
+        // A passive checkpoint can only catch up while the writes pause, so a long run of
+        // back-to-back writes grows the log past the mark; once it has been copied back and
+        // starts over, it is cut down to twice the mark (pages of 4 KiB, SQLite's default).
+        const std::string limit = "PRAGMA journal_size_limit=" +
+                                  std::to_string(int64_t{2} * options.checkpointPages * 4096);
+        impl->exec(limit.c_str());
+        // A log left by the last session is copied back now, off the main loop.
+        impl->checkpointer->request();
+    } else {
+        QV_LOGF("im store: no background checkpoints (%@); checkpointing on commit",
+                checkpointerError);
+        sqlite3_wal_autocheckpoint(impl->db, options.checkpointPages);
+    }
     return std::unique_ptr<MessageStore>(new MessageStore(std::move(impl)));
 }
 
@@ -332,71 +492,120 @@ const std::string& MessageStore::path() const {
 
 bool MessageStore::ensureConversation(ConversationType type, const std::string& receiver,
                                       double now) {
-    return impl_->ensure(type, receiver, now) != 0;
+    auto* entry = impl_->entry(type, receiver);
+    if (!entry) return impl_->create(type, receiver, now) != nullptr;
+    if (!entry->row.deleted) return true;
+    const int64_t key = impl_->nextSortKey++;
+    auto s = impl_->reviveConversation->use();
+    sqlite3_bind_int64(s, 1, entry->id);
+    sqlite3_bind_int64(s, 2, key);
+    sqlite3_bind_double(s, 3, now);
+    if (sqlite3_step(s) != SQLITE_DONE) return false;
+    entry->row.sortKey = key;
+    entry->row.lastActivity = now;
+    impl_->conversations.moveToFront(entry);
+    return true;
 }
 
 std::optional<MessageStore::ConversationRow> MessageStore::findConversation(
     ConversationType type, const std::string& receiver) const {
-    auto found = impl_->find(type, receiver);
-    if (!found) return std::nullopt;
-    return found->second;
+    auto* entry = impl_->entry(type, receiver);
+    if (!entry) return std::nullopt;
+    return entry->row;
 }
 
 int64_t MessageStore::conversationCount() const {
-    auto s = impl_->countConversations->use();
-    return sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    return static_cast<int64_t>(impl_->list().size());
 }
 
 std::optional<MessageStore::ConversationRow> MessageStore::conversationAt(int64_t index) const {
-    if (index < 0) return std::nullopt;
-    auto s = impl_->conversationAt->use();
-    sqlite3_bind_int64(s, 1, index);
-    if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
-    return Impl::readConversation(s);
+    const auto& list = impl_->list();
+    if (index < 0 || index >= static_cast<int64_t>(list.size())) return std::nullopt;
+    return list.at(static_cast<size_t>(index))->row;
+}
+
+int64_t MessageStore::unreadTotal(ConversationType type,
+                                  const std::vector<std::string>& except) const {
+    return impl_->list().unreadTotal(type, except);
 }
 
 bool MessageStore::deleteConversation(ConversationType type, const std::string& receiver) {
+    auto* entry = impl_->entry(type, receiver);
+    if (!entry || entry->row.deleted) return false;
     auto s = impl_->deleteConversation->use();
-    sqlite3_bind_int(s, 1, static_cast<int>(type));
-    bindText(s, 2, receiver);
-    return sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(impl_->db) > 0;
+    sqlite3_bind_int64(s, 1, entry->id);
+    int64_t readSeq = entry->row.readSeq;
+    if (!run(s, [&](sqlite3_stmt* row) { readSeq = sqlite3_column_int64(row, 0); })) return false;
+    entry->row.unread = 0;
+    entry->row.readSeq = readSeq;
+    impl_->conversations.unlist(entry);
+    return true;
 }
 
 void MessageStore::setOrder(const std::vector<std::pair<ConversationType, std::string>>& front) {
     for (auto it = front.rbegin(); it != front.rend(); ++it) {
+        auto* entry = impl_->entry(it->first, it->second);
+        if (!entry) continue;
+        const int64_t key = impl_->nextSortKey++;
         auto s = impl_->setSortKey->use();
-        sqlite3_bind_int(s, 1, static_cast<int>(it->first));
-        bindText(s, 2, it->second);
-        sqlite3_bind_int64(s, 3, impl_->nextSortKey++);
-        sqlite3_step(s);
+        sqlite3_bind_int64(s, 1, entry->id);
+        sqlite3_bind_int64(s, 2, key);
+        if (sqlite3_step(s) != SQLITE_DONE) continue;
+        entry->row.sortKey = key;
+        if (!entry->row.deleted) impl_->conversations.moveToFront(entry);
     }
 }
 
 int MessageStore::append(std::vector<MessageRow>& batch) {
     if (batch.empty()) return 0;
-    if (!impl_->step(impl_->begin)) return -1;
+    auto& list = impl_->list();
+    if (!impl_->conversationsLoaded || !impl_->step(impl_->begin)) return -1;
+    // What the batch does to each conversation: one update each at the end.
+    struct Touch {
+        ConversationList::Entry* entry = nullptr;
+        int64_t stored = 0;
+        int64_t received = 0;
+        double lastTime = 0;
+        size_t lastRow = 0;  // the batch position of its last stored message
+        int64_t sortKey = 0;
+        int64_t unread = 0;
+        double lastActivity = 0;
+    };
+    std::vector<Touch> touches;
     int stored = 0;
     bool ok = true;
-    std::map<std::pair<int, std::string>, int64_t> ids;
-    for (auto& row : batch) {
+    ConversationList::Entry* last = nullptr;
+    for (size_t i = 0; i < batch.size() && ok; ++i) {
+        MessageRow& row = batch[i];
         row.seq = 0;
-        auto key = std::make_pair(static_cast<int>(row.type), row.receiver);
-        auto it = ids.find(key);
-        if (it == ids.end()) {
-            int64_t id = impl_->ensure(row.type, row.receiver, row.time);
-            if (id == 0) {
+        // A room's push is one conversation throughout: look it up once.
+        ConversationList::Entry* entry = last;
+        if (!entry || entry->row.type != row.type || entry->row.receiver != row.receiver) {
+            entry = list.find(row.type, row.receiver);
+            if (!entry) entry = impl_->create(row.type, row.receiver, row.time);
+            if (!entry) {
                 ok = false;
                 break;
             }
-            it = ids.emplace(key, id).first;
+            if (entry->batchSlot < 0) {
+                entry->batchSlot = static_cast<int>(touches.size());
+                touches.push_back({entry});
+            }
+            last = entry;
         }
+        Touch* touch = &touches[static_cast<size_t>(entry->batchSlot)];
         auto s = impl_->insertMessage->use();
         bindText(s, 1, row.msgId);
-        sqlite3_bind_int64(s, 2, it->second);
+        sqlite3_bind_int64(s, 2, touch->entry->id);
         bindText(s, 3, row.sender);
         sqlite3_bind_double(s, 4, row.time);
         sqlite3_bind_int(s, 5, row.self ? 1 : 0);
-        bindText(s, 6, row.elemsJson);
+        if (row.text) {
+            sqlite3_bind_text(s, 6, "", 0, SQLITE_STATIC);
+            bindText(s, 7, *row.text);
+        } else {
+            bindText(s, 6, row.elemsJson);
+        }
         if (sqlite3_step(s) != SQLITE_DONE) {
             ok = false;
             break;
@@ -404,19 +613,54 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
         if (sqlite3_changes(impl_->db) == 0) continue;  // already stored
         row.seq = sqlite3_last_insert_rowid(impl_->db);
         ++stored;
+        ++touch->stored;
+        if (!row.self) ++touch->received;
+        touch->lastTime = touch->stored == 1 ? row.time : std::max(touch->lastTime, row.time);
+        touch->lastRow = i;
+    }
 
-        auto t = impl_->touchConversation->use();
-        sqlite3_bind_int64(t, 1, it->second);
-        sqlite3_bind_int64(t, 2, impl_->nextSortKey++);
-        sqlite3_bind_double(t, 3, row.time);
-        sqlite3_bind_int(t, 4, row.self ? 0 : 1);
-        if (sqlite3_step(t) != SQLITE_DONE) {
-            ok = false;
-            break;
+    for (const Touch& touch : touches) touch.entry->batchSlot = -1;
+    // The conversation whose message came last ends up in front, as if each had been moved
+    // forward message by message.
+    std::erase_if(touches, [](const Touch& t) { return t.stored == 0; });
+    std::sort(touches.begin(), touches.end(),
+              [](const Touch& a, const Touch& b) { return a.lastRow < b.lastRow; });
+    for (Touch& touch : touches) {
+        if (!ok) break;
+        int64_t kept = 0;
+        touch.sortKey = impl_->nextSortKey++;
+        {
+            auto s = impl_->touchConversation->use();
+            sqlite3_bind_int64(s, 1, touch.entry->id);
+            sqlite3_bind_int64(s, 2, touch.sortKey);
+            sqlite3_bind_double(s, 3, touch.lastTime);
+            sqlite3_bind_int64(s, 4, touch.received);
+            sqlite3_bind_int64(s, 5, touch.stored);
+            ok = run(s, [&](sqlite3_stmt* row) {
+                kept = sqlite3_column_int64(row, 0);
+                touch.unread = sqlite3_column_int64(row, 1);
+                touch.lastActivity = sqlite3_column_double(row, 2);
+            });
+        }
+        const int64_t limit = impl_->options.groupLineLimit;
+        if (ok && touch.entry->row.type == ConversationType::Group && limit > 0 && kept > limit) {
+            ok = impl_->prune(touch.entry->id, std::min(kept - limit, touch.stored + kPruneCatchUp),
+                              &touch.unread);
         }
     }
-    if (ok && impl_->step(impl_->commit)) return stored;
+    if (ok && impl_->step(impl_->commit)) {
+        for (const Touch& touch : touches) {
+            auto& row = touch.entry->row;
+            row.sortKey = touch.sortKey;
+            row.unread = touch.unread;
+            row.lastActivity = touch.lastActivity;
+            list.moveToFront(touch.entry);
+        }
+        return stored;
+    }
     impl_->step(impl_->rollback);
+    // Conversations made inside the transaction are gone again: read the table afresh.
+    impl_->load();
     for (auto& row : batch) row.seq = 0;
     QV_LOGF("im store: a batch of %d messages was not stored: %@", static_cast<int>(batch.size()),
             std::string(sqlite3_errmsg(impl_->db)));
@@ -428,18 +672,19 @@ std::vector<MessageStore::MessageRow> MessageStore::history(
     std::optional<int64_t> beforeSeq) const {
     std::vector<MessageRow> rows;
     if (count <= 0) return rows;
-    auto found = impl_->find(type, receiver);
-    if (!found) return rows;
+    auto* entry = impl_->entry(type, receiver);
+    if (!entry) return rows;
     auto s = impl_->history->use();
-    sqlite3_bind_int64(s, 1, found->first);
+    sqlite3_bind_int64(s, 1, entry->id);
     sqlite3_bind_int64(s, 2, beforeSeq.value_or(std::numeric_limits<int64_t>::max()));
     sqlite3_bind_int(s, 3, count);
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        MessageRow row = messageColumns(s);
+    rows.reserve(static_cast<size_t>(std::min(count, 1000)));
+    run(s, [&](sqlite3_stmt* r) {
+        MessageRow row = messageColumns(r);
         row.type = type;
         row.receiver = receiver;
         rows.push_back(std::move(row));
-    }
+    });
     return rows;
 }
 
@@ -448,20 +693,48 @@ std::optional<MessageStore::MessageRow> MessageStore::findMessage(const std::str
     bindText(s, 1, msgId);
     if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
     MessageRow row = messageColumns(s);
-    row.type = static_cast<ConversationType>(sqlite3_column_int(s, 6));
-    row.receiver = columnText(s, 7);
+    row.type = static_cast<ConversationType>(sqlite3_column_int(s, 7));
+    row.receiver = columnText(s, 8);
     return row;
+}
+
+std::optional<MessageStore::Placement> MessageStore::place(ConversationType type,
+                                                           const std::string& receiver,
+                                                           const std::string& msgId,
+                                                           int64_t seqHint) const {
+    int64_t seq = 0;
+    int64_t conversation = 0;
+    if (seqHint > 0) {
+        auto s = impl_->messageAt->use();
+        sqlite3_bind_int64(s, 1, seqHint);
+        if (sqlite3_step(s) == SQLITE_ROW && columnText(s, 0) == msgId) {
+            seq = seqHint;
+            conversation = sqlite3_column_int64(s, 1);
+        }
+    }
+    if (seq == 0) {
+        auto s = impl_->messageById->use();
+        bindText(s, 1, msgId);
+        if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
+        seq = sqlite3_column_int64(s, 0);
+        conversation = sqlite3_column_int64(s, 1);
+    }
+    auto* entry = impl_->entry(type, receiver);
+    return Placement{seq, entry && entry->id == conversation};
 }
 
 void MessageStore::markRead(ConversationType type, const std::string& receiver,
                             std::optional<int64_t> upToSeq) {
-    auto found = impl_->find(type, receiver);
-    if (!found) return;
+    auto* entry = impl_->entry(type, receiver);
+    if (!entry) return;
     Statement& mark = upToSeq ? *impl_->markReadUpTo : *impl_->markAllRead;
     auto s = mark.use();
-    sqlite3_bind_int64(s, 1, found->first);
+    sqlite3_bind_int64(s, 1, entry->id);
     if (upToSeq) sqlite3_bind_int64(s, 2, *upToSeq);
-    sqlite3_step(s);
+    run(s, [&](sqlite3_stmt* row) {
+        entry->row.unread = sqlite3_column_int64(row, 0);
+        entry->row.readSeq = sqlite3_column_int64(row, 1);
+    });
 }
 
 std::vector<std::string> MessageStore::blackList() const {
@@ -512,11 +785,21 @@ bool MessageStore::replaceBlackList(const std::vector<std::string>& peers) {
 }
 
 bool MessageStore::checkpoint() {
+    // Only one checkpoint runs at a time: let a background one finish first.
+    waitForCheckpoints();
     int logFrames = -1;
     int copiedFrames = -1;
     int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames,
                                        &copiedFrames);
     return rc == SQLITE_OK && logFrames == copiedFrames;
+}
+
+uint64_t MessageStore::backgroundCheckpoints() const {
+    return impl_->checkpointer ? impl_->checkpointer->completed() : 0;
+}
+
+void MessageStore::waitForCheckpoints() {
+    if (impl_->checkpointer) impl_->checkpointer->waitIdle();
 }
 
 }  // namespace im

@@ -18,6 +18,15 @@ namespace im {
 // activity. Messages get their store position (seq) on insert; history pages walk the
 // (conversation, seq) index. Unread counts live on the conversation row and change on write.
 //
+// Group conversations (room chat) keep their newest lines only (Options::groupLineLimit); the
+// oldest go as new ones arrive, and a line that goes stops counting as unread. One-to-one and
+// system conversations keep everything.
+//
+// The store's connection never copies its write-ahead log back into the database itself: a
+// StoreCheckpointer does that on its own thread once the log has grown, so no write on the main
+// loop waits for it. (The first write after the log starts over still flushes the log's new
+// header, as SQLite requires so that a power loss cannot mix old and new frames.)
+//
 // Not thread-safe; the client uses it from the main thread.
 class MessageStore {
 public:
@@ -38,13 +47,27 @@ public:
         double time = 0;
         int64_t seq = 0;
         bool self = false;
+        // The elements as ElemCodec JSON, or, for a message that is one text line, empty with
+        // the line in `text` (ElemCodec's stored form).
         std::string elemsJson;
+        std::optional<std::string> text;
+    };
+    struct Options {
+        // Lines kept per group conversation; 0 keeps every line.
+        int64_t groupLineLimit = 1000;
+        // Size of the write-ahead log, in pages, at which a background checkpoint is asked for.
+        int checkpointPages = 1000;
     };
 
     // Opens (creating folders, file and tables as needed) the store at path; null with *error
-    // set when that fails.
+    // set when that fails. The folder is made owner-only (0700) and the file and its journals
+    // owner-only (0600), also when an earlier version left them open to others. A file that is
+    // not a database or is damaged (truncated, malformed) is moved aside to "<path>.corrupt"
+    // (its log with it), with a debug line, and an empty store is started in its place.
     static std::unique_ptr<MessageStore> open(const std::string& path,
                                               std::string* error = nullptr);
+    static std::unique_ptr<MessageStore> open(const std::string& path, std::string* error,
+                                              const Options& options);
     ~MessageStore();
     MessageStore(const MessageStore&) = delete;
     MessageStore& operator=(const MessageStore&) = delete;
@@ -56,19 +79,25 @@ public:
     bool ensureConversation(ConversationType type, const std::string& receiver, double now);
     std::optional<ConversationRow> findConversation(ConversationType type,
                                                     const std::string& receiver) const;
-    // Listed (not deleted) conversations, front first.
+    // Listed (not deleted) conversations, front first. The list is read once into memory and
+    // reused until the next change, so walking it by index costs one ordered read in all.
     int64_t conversationCount() const;
     std::optional<ConversationRow> conversationAt(int64_t index) const;
+    // The sum of the unread counts of the listed conversations of a type, leaving out the named
+    // receivers. One query.
+    int64_t unreadTotal(ConversationType type, const std::vector<std::string>& except = {}) const;
     // Hides a listed conversation and zeroes its unread count; messages stay. False when there
     // is no listed conversation of that name.
     bool deleteConversation(ConversationType type, const std::string& receiver);
     // Moves the named conversations to the front in this order.
     void setOrder(const std::vector<std::pair<ConversationType, std::string>>& front);
 
-    // Stores the batch in one transaction: each message's conversation is created or revived
-    // and moved to the front, received (non-self) messages add one to its unread count.
-    // Messages whose id is already stored are skipped. Fills seq of the stored rows and returns
-    // how many were stored; -1 when the write failed (nothing stored).
+    // Stores the batch in one transaction: each message's conversation is created when absent;
+    // each conversation that got messages is updated once (revived, moved to the front in the
+    // order of its last message in the batch, its unread count raised by the received ones) and
+    // a group's oldest lines beyond the limit go. Messages whose id is already stored are
+    // skipped. Fills seq of the stored rows and returns how many were stored; -1 when the write
+    // failed (nothing stored).
     int append(std::vector<MessageRow>& batch);
     // Up to count messages of the conversation with seq < beforeSeq (no bound when absent),
     // newest first.
@@ -76,6 +105,16 @@ public:
                                     std::optional<int64_t> beforeSeq) const;
     // The message's seq and conversation, when stored.
     std::optional<MessageRow> findMessage(const std::string& msgId) const;
+    // Where a message is stored: its seq, and whether that is in the named conversation.
+    // `seqHint` is the seq the message was read with (0 when unknown): the lookup then goes by
+    // position, checked against the id, instead of through the id index. Nullopt when the
+    // message is not stored.
+    struct Placement {
+        int64_t seq = 0;
+        bool inConversation = false;
+    };
+    std::optional<Placement> place(ConversationType type, const std::string& receiver,
+                                   const std::string& msgId, int64_t seqHint = 0) const;
 
     // Marks read up to seq (everything when absent); the unread count becomes the number of
     // received messages after the mark.
@@ -91,9 +130,14 @@ public:
     // failed (the list is then unchanged).
     bool replaceBlackList(const std::vector<std::string>& peers);
 
-    // Copies the write-ahead log into the database file and empties the log. False when that
-    // could not be completed, e.g. because a read is still open on the store.
+    // Copies the write-ahead log into the database file and empties the log, on the calling
+    // thread. False when that could not be completed, e.g. because a read is still open on the
+    // store.
     bool checkpoint();
+    // Background checkpoints run to the end so far; waitForCheckpoints blocks until the ones
+    // asked for have run (tests and benchmarks).
+    uint64_t backgroundCheckpoints() const;
+    void waitForCheckpoints();
 
 private:
     struct Impl;

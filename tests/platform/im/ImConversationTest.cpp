@@ -270,6 +270,57 @@ TEST_F(ImConversationTest, EachUserHasItsOwnStore) {
     EXPECT_EQ(code, im::ImError::kDetached);
 }
 
+TEST_F(ImConversationTest, ARoomKeepsItsNewestLinesAndAPrivateChatKeepsEveryMessage) {
+    auto client = makeClient();
+    signIn(*client, "me");
+    auto listener = std::make_shared<RecordingListener>();
+    client->setMessageListener(listener);
+    service->createGroup("room-1", {"me", "sam"});
+    im::ImTestControls controls(*client);
+    for (int push = 0; push < 21; ++push) {
+        std::vector<im::LocalImService::GroupLine> lines;
+        std::vector<im::ImTestControls::Incoming> privateLines;
+        for (int i = 0; i < 50; ++i) {
+            const std::string n = std::to_string(push * 50 + i);
+            lines.push_back({"sam", text("r" + n)});
+            privateLines.push_back({"ann", ConversationType::C2C, "", text("p" + n)});
+        }
+        service->injectGroupMessages("room-1", lines);
+        controls.injectBatch(privateLines);
+    }
+    runUntilIdle();
+
+    auto room = client->getConversation(ConversationType::Group, "room-1");
+    auto kept = room->getLastMessages(5000);
+    ASSERT_EQ(kept.size(), 1000u);
+    EXPECT_EQ(textOf(kept.front()), "r1049");
+    EXPECT_EQ(textOf(kept.back()), "r50");
+    EXPECT_EQ(room->getUnReadMessageNum(), 1000);
+    auto ann = client->getConversation(ConversationType::C2C, "ann");
+    EXPECT_EQ(ann->getLastMessages(5000).size(), 1050u);
+    EXPECT_EQ(ann->getUnReadMessageNum(), 1050);
+    EXPECT_EQ(client->getUnreadTotal(ConversationType::C2C), 1050);
+    EXPECT_EQ(client->getUnreadTotal(ConversationType::C2C, {"ann"}), 0);
+    EXPECT_EQ(client->getUnreadTotal(ConversationType::Group), 1000);
+
+    // A page anchored on a line that went after it was heard holds what is left before it.
+    std::shared_ptr<im::Message> gone;
+    for (const auto& heard : listener->all()) {
+        if (!gone && heard->getConversation()->getType() == ConversationType::Group) gone = heard;
+    }
+    ASSERT_TRUE(gone);
+    ASSERT_EQ(textOf(gone), "r0");
+    auto older = page(room, 20, gone);
+    ASSERT_TRUE(older);
+    EXPECT_TRUE(older->empty());
+    auto fromKept = page(room, 3, kept[1]);
+    ASSERT_TRUE(fromKept);
+    EXPECT_EQ(textsOf(*fromKept), (std::vector<std::string>{"r1047", "r1046", "r1045"}));
+    int code = 0;
+    EXPECT_FALSE(page(ann, 3, gone, &code)) << "the room's line is no anchor elsewhere";
+    EXPECT_EQ(code, im::ImError::kInvalidParam);
+}
+
 TEST_F(ImConversationTest, ElementsOfEveryKindSurviveTheStore) {
     auto client = makeClient();
     signIn(*client, "me");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "ImFixture.h"
 #include "im/ImTestControls.h"
 
@@ -116,6 +119,62 @@ TEST_F(ImServiceTest, GroupLinesReachTheOtherMembersWithTheGroupAsReceiver) {
     EXPECT_EQ(
         textsOf(cat.client->getConversation(ConversationType::Group, "room-1")->getLastMessages(5)),
         (std::vector<std::string>{"hello room"}));
+}
+
+TEST_F(ImServiceTest, APushedBatchIsStoredAndCountedBeforeAnyOfItIsHeard) {
+    auto ann = peer("ann");
+    auto bob = peer("bob");
+    join(ann, "room-1");
+    join(bob, "room-1");
+    service->createGroup("room-1", {"sam", "troll"});
+    bool blocked = false;
+    bob.client->addBlackList({"troll"}, [&] { blocked = true; }, {});
+    runUntilIdle();
+    ASSERT_TRUE(blocked);
+
+    // What each listener finds in its store for every line of the delivery it is told about.
+    struct Seen {
+        bool stored = false;
+        int64_t unread = -1;
+    };
+    std::map<std::string, std::vector<Seen>> seen;
+    for (Peer* p : {&ann, &bob}) {
+        auto* client = p->client.get();
+        auto* log = &seen[client->getLoginUser()];
+        p->listener->onBatch = [client,
+                                log](const std::vector<std::shared_ptr<im::Message>>& msgs) {
+            auto room = client->getConversation(ConversationType::Group, "room-1");
+            auto kept = room->getLastMessages(100);
+            for (const auto& msg : msgs) {
+                bool stored = std::any_of(kept.begin(), kept.end(), [&](const auto& m) {
+                    return im::Message::same(m, msg) && m->seq() == msg->seq() && m->seq() > 0;
+                });
+                log->push_back({stored, room->getUnReadMessageNum()});
+            }
+        };
+    }
+    auto ids = service->injectGroupMessages("room-1", {{"sam", text("one")},
+                                                       {"troll", text("spam")},
+                                                       {"ann", text("two")},
+                                                       {"sam", text("three")}});
+    ASSERT_EQ(ids.size(), 4u);
+    runUntilIdle();
+
+    // One delivery each, of the lines that member may see, all stored and counted first.
+    ASSERT_EQ(ann.listener->batches.size(), 1u);
+    EXPECT_EQ(textsOf(ann.listener->batches[0]),
+              (std::vector<std::string>{"one", "spam", "three"}));
+    ASSERT_EQ(bob.listener->batches.size(), 1u);
+    EXPECT_EQ(textsOf(bob.listener->batches[0]), (std::vector<std::string>{"one", "two", "three"}));
+    for (const auto& [user, lines] : seen) {
+        SCOPED_TRACE(user);
+        ASSERT_EQ(lines.size(), 3u);
+        for (const auto& line : lines) {
+            EXPECT_TRUE(line.stored);
+            EXPECT_EQ(line.unread, 3);
+        }
+    }
+    EXPECT_EQ(bob.listener->batches[0][1]->msgId(), ids[2]);
 }
 
 TEST_F(ImServiceTest, SilencedMembersCannotSendUntilTheirTimeIsUp) {

@@ -1,0 +1,190 @@
+// Room chat through the IM client as the app takes it: a signed-in viewer in one busy room, the
+// in-process service pushing the room's lines, the client storing and counting them and a
+// listener reading every line's text. 200 lines/s for 10 simulated minutes on the virtual clock;
+// every main-loop turn is timed in real time.
+//
+// Figures: mean main-loop time per line, p99 and maximum of the turn times (a turn carries one
+// service push), the room's stored lines at the end, the store's file sizes and the process's
+// resident memory growth over the run. Two shapes of push: 20 lines every 100 ms, and every line
+// on its own (a service that does not batch). The in-process service's own share of a turn
+// (making the envelopes, encoding their elements and routing them) is the run with the viewer
+// signed out.
+//
+// Between two pushes the store's background checkpointer is given the time it has in the app
+// (the gap between pushes), outside the timed turns. Run it with the checkpointer on a core of
+// its own (taskset over two cores) to time the main loop alone; on one core a checkpoint that
+// starts during a turn competes with it for the core. Turn times are given in real time and in
+// the main thread's CPU time: the difference is waiting, for the core on a loaded machine and
+// for the disk (the one flush left on the main loop is that of the log's new header, once
+// each time the log starts over).
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "foundation/RunLoop.h"
+#include "foundation/VirtualClock.h"
+#include "im/Conversation.h"
+#include "im/ImClient.h"
+#include "im/ImTestControls.h"
+#include "im/LocalImService.h"
+#include "im/Message.h"
+#include "im/MessageListener.h"
+#include "im/TextElem.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kLinesPerSecond = 200;
+constexpr double kSimulatedSeconds = 600;
+const std::string kRoom = "room-bench";
+
+// Reads every line the way a room's chat does: the text of each element.
+class ReadingListener : public im::MessageListener {
+public:
+    void onNewMessage(const std::vector<std::shared_ptr<im::Message>>& msgs) override {
+        for (const auto& msg : msgs) {
+            for (const auto& elem : msg->elems()) {
+                if (elem->type() == im::ElemType::Text)
+                    bytes += static_cast<const im::TextElem&>(*elem).text().size();
+            }
+            ++lines;
+        }
+    }
+    int64_t lines = 0;
+    size_t bytes = 0;
+};
+
+// CPU time of the calling thread, in seconds.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double megabytes(const std::string& path) {
+    std::error_code error;
+    auto bytes = std::filesystem::file_size(path, error);
+    return error ? 0.0 : static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+double residentMegabytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
+}
+
+// One chat line as rooms send it: a text element carrying the sender's record.
+std::vector<std::shared_ptr<im::Elem>> roomLine(int64_t n) {
+    return {
+        im::TextElem::make(R"({"type":2,"userId":")" + std::to_string(10000 + n % 300) +
+                           R"(","name":"viewer","avatar":"http://127.0.0.1/a.jpg","msg":"line )" +
+                           std::to_string(n) + R"("})")};
+}
+
+// range(0): lines per service push (20 = one push every 100 ms, 1 = every line on its own);
+// range(1): 1 = the viewer is signed in, 0 = signed out (the service's share alone).
+void BM_ImRoomIntake(benchmark::State& state) {
+    const int perPush = static_cast<int>(state.range(0));
+    const bool viewer = state.range(1) == 1;
+    for (auto _ : state) {
+        auto clock = std::make_shared<foundation::VirtualClock>();
+        foundation::RunLoop::resetMain(clock);
+        auto& loop = foundation::RunLoop::main();
+        qvtest::TempDir dir("quenvox-im-room-bench");
+        auto service = std::make_shared<im::LocalImService>();
+        service->createGroup(kRoom, {"viewer", "talker-1", "talker-2", "talker-3"});
+        auto client = std::make_unique<im::ImClient>(service, dir.path());
+        auto listener = std::make_shared<ReadingListener>();
+        client->setMessageListener(listener);
+        bool signedIn = false;
+        client->login({1400000000, "36862", "1400000000", "viewer", "sig"},
+                      [&] { signedIn = true; }, {});
+        loop.runUntilIdle();
+        if (!signedIn) {
+            state.SkipWithError("login failed");
+            return;
+        }
+        const std::string storePath = client->currentStorePath();
+        im::ImTestControls controls(*client);
+        if (!viewer) {
+            client->logout();
+            loop.runUntilIdle();
+        }
+        const double rssBefore = residentMegabytes();
+
+        const double interval = perPush / kLinesPerSecond;
+        const int64_t pushes = static_cast<int64_t>(kSimulatedSeconds / interval);
+        std::vector<double> turns;
+        std::vector<double> cpuTurns;
+        turns.reserve(static_cast<size_t>(pushes));
+        cpuTurns.reserve(static_cast<size_t>(pushes));
+        double total = 0;
+        int64_t n = 0;
+        for (int64_t push = 0; push < pushes; ++push) {
+            // The push's lines are made before the clock starts: building them is the
+            // service's work, not the client's.
+            std::vector<im::LocalImService::GroupLine> lines;
+            for (int i = 0; i < perPush; ++i)
+                lines.push_back({"talker-" + std::to_string(1 + i % 3), roomLine(n++)});
+            const double cpuStart = threadSeconds();
+            auto start = Clock::now();
+            service->injectGroupMessages(kRoom, lines);
+            loop.runUntilIdle();
+            double took = std::chrono::duration<double>(Clock::now() - start).count();
+            turns.push_back(took);
+            cpuTurns.push_back(threadSeconds() - cpuStart);
+            total += took;
+            controls.waitForStoreCheckpoints();
+            loop.advance(interval);
+        }
+
+        std::sort(turns.begin(), turns.end());
+        std::sort(cpuTurns.begin(), cpuTurns.end());
+        const double lineCount = static_cast<double>(pushes) * perPush;
+        state.counters["lines"] = lineCount;
+        state.counters["heard"] = static_cast<double>(listener->lines);
+        state.counters["mean_us_per_line"] = total / lineCount * 1e6;
+        state.counters["p50_turn_us"] = turns[turns.size() / 2] * 1e6;
+        state.counters["p99_turn_us"] = turns[turns.size() * 99 / 100] * 1e6;
+        state.counters["max_turn_ms"] = turns.back() * 1e3;
+        // The same on the main thread's own clock: what is left once time spent waiting for the
+        // core (a loaded machine) is taken out.
+        state.counters["p99_turn_cpu_us"] = cpuTurns[cpuTurns.size() * 99 / 100] * 1e6;
+        state.counters["max_turn_cpu_ms"] = cpuTurns.back() * 1e3;
+        auto room = client->getConversation(im::ConversationType::Group, kRoom);
+        state.counters["room_kept"] =
+            room ? static_cast<double>(room->getLastMessages(1000000).size()) : 0.0;
+        state.SetLabel(viewer ? "viewer signed in" : "service alone (viewer signed out)");
+        state.counters["db_MB"] = megabytes(storePath);
+        state.counters["wal_MB"] = megabytes(storePath + "-wal");
+        state.counters["rss_growth_MB"] = residentMegabytes() - rssBefore;
+        client.reset();
+    }
+}
+BENCHMARK(BM_ImRoomIntake)
+    ->Args({20, 1})
+    ->Args({1, 1})
+    ->Args({20, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "im/ImTypes.h"
+#include "im/MessageStore.h"
+
+namespace im {
+
+// A message store's conversations held in memory: every row of its conversation table, and the
+// listed (not deleted) ones in list order, front first. The conversation list, unread counts and
+// row-id lookups read it, so walking 5,000 conversations by index costs no query at all. The
+// store changes it together with its table, after each write has gone through.
+class ConversationList {
+public:
+    using Row = MessageStore::ConversationRow;
+    struct Entry {
+        int64_t id = 0;  // the table's row id
+        Row row;
+        int batchSlot = -1;  // the store's scratch while it writes a batch
+    };
+
+    void clear();
+    // Adds a row read from the table; rows are added front first (largest sort key first).
+    Entry* load(int64_t id, Row row);
+    // Adds a new conversation at the front.
+    Entry* addFront(int64_t id, Row row);
+    // Null when the store has no such conversation.
+    Entry* find(ConversationType type, const std::string& receiver);
+
+    // Lists the conversation at the front (a deleted one is listed again).
+    void moveToFront(Entry* entry);
+    // Takes the conversation off the list (deleted).
+    void unlist(Entry* entry);
+
+    size_t size() const { return listed_.size(); }
+    const Entry* at(size_t index) const { return listed_[index]; }
+    // The sum of the unread counts of the listed conversations of a type but the excepted ones.
+    int64_t unreadTotal(ConversationType type, const std::vector<std::string>& except) const;
+
+private:
+    const std::string& keyOf(ConversationType type, const std::string& receiver);
+
+    std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
+    std::vector<Entry*> listed_;
+    std::string key_;  // reused for lookups
+};
+
+}  // namespace im

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace im {
+
+// Copies a store's write-ahead log back into its database file on a thread of its own, over a
+// connection of its own, so the main loop never waits for that copy or for the disk flushes
+// that come with it. The store's connection only appends to the log; it asks for a checkpoint
+// when the log has grown (request()), and the thread runs a passive one: it copies what it can
+// without waiting for the store's reads or writes and without holding them up.
+//
+// Destroying it cancels a checkpoint in progress (the log keeps what was not copied) and waits
+// for the thread; its connection closes without a checkpoint of its own.
+class StoreCheckpointer {
+public:
+    // Null (with *error set) when the database cannot be opened.
+    static std::unique_ptr<StoreCheckpointer> start(const std::string& path,
+                                                    std::string* error = nullptr);
+    ~StoreCheckpointer();
+    StoreCheckpointer(const StoreCheckpointer&) = delete;
+    StoreCheckpointer& operator=(const StoreCheckpointer&) = delete;
+
+    // Any thread. Requests made while one is waiting or running are served together.
+    void request();
+    // How many checkpoints have run to the end (every frame of the log copied).
+    uint64_t completed() const;
+    // Blocks until every request made before the call has been served. Tests and benchmarks.
+    void waitIdle();
+
+private:
+    struct State;
+    explicit StoreCheckpointer(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace im
