@@ -8,8 +8,10 @@ as RGBA PNG with the standard library only. Run it again after a change:
 """
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.dont_write_bytecode = True  # keep the resources folder free of caches
+from pngsketch import polygon, write_rgba_png  # noqa: E402
 
 SIZE = 40          # pixels (20 pt at 2x)
 SUPERSAMPLE = 4
@@ -25,19 +27,8 @@ def star_polygon(cx, cy, outer, inner):
     return points
 
 
-def inside(poly, x, y):
-    hit = False
-    j = len(poly) - 1
-    for i in range(len(poly)):
-        xi, yi = poly[i]
-        xj, yj = poly[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            hit = not hit
-        j = i
-    return hit
-
-
-def coverage(poly):
+def coverage(points):
+    inside = polygon(points)
     cells = []
     n = SUPERSAMPLE
     for py in range(SIZE):
@@ -46,7 +37,7 @@ def coverage(poly):
             count = 0
             for sy in range(n):
                 for sx in range(n):
-                    if inside(poly, px + (sx + 0.5) / n, py + (sy + 0.5) / n):
+                    if inside(px + (sx + 0.5) / n, py + (sy + 0.5) / n):
                         count += 1
             row.append(count / (n * n))
         cells.append(row)
@@ -59,28 +50,20 @@ def write_png(path, fill, stroke):
     inner = star_polygon(c, c + 1, SIZE * 0.48 - 3, SIZE * 0.2 - 1.5)
     cover_outer = coverage(outer)
     cover_inner = coverage(inner)
-    raw = bytearray()
+    rows = []
     for y in range(SIZE):
-        raw.append(0)
+        row = bytearray()
         for x in range(SIZE):
             body = cover_inner[y][x]
             rim = max(0.0, cover_outer[y][x] - body)
             alpha = body + rim
             if alpha <= 0:
-                raw += bytes((0, 0, 0, 0))
+                row += bytes((0, 0, 0, 0))
                 continue
             rgb = [(fill[k] * body + stroke[k] * rim) / alpha for k in range(3)]
-            raw += bytes((round(rgb[0]), round(rgb[1]), round(rgb[2]), round(alpha * 255)))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+            row += bytes((round(rgb[0]), round(rgb[1]), round(rgb[2]), round(alpha * 255)))
+        rows.append(row)
+    write_rgba_png(path, SIZE, SIZE, rows)
 
 
 if __name__ == "__main__":
