@@ -4,14 +4,14 @@
 
 Our own drawing: a white disc with a salmon cross (the chip's own colour, so
 the cross reads as cut out of the disc), supersampled for smooth edges and
-written as RGBA PNG with the standard library only (pngwrite.py). Run it again after a
+written as RGBA PNG with the standard library only (pngsketch.py). Run it again after a
 change:
     python3 resources/drawings/delete-tag-icon.py
 """
 import math
 import os
 
-from pngwrite import write_rgba
+from pngsketch import write_rgba_png
 
 SIZE = 28          # pixels (14 pt at 2x)
 SUPERSAMPLE = 4
@@ -58,8 +58,8 @@ def write_png(path):
             mix = cross / disc
             rgb = [DISC[i] * (1 - mix) + CROSS[i] * mix for i in range(3)]
             row.append((round(rgb[0]), round(rgb[1]), round(rgb[2]), round(alpha * 255)))
-        rows.append(row)
-    write_rgba(path, SIZE, rows)
+        rows.append(b"".join(bytes(pixel) for pixel in row))
+    write_rgba_png(path, SIZE, SIZE, rows)
 
 if __name__ == "__main__":
     write_png(os.path.join(OUT, "x-myTag@2x.png"))

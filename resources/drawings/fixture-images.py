@@ -9,17 +9,17 @@ the standard library only. Run it again after a change:
 """
 import math
 import os
-import struct
-import zlib
+
+from pngsketch import write_rgba_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures")
 SS = 3  # supersampling per axis
 
 
 def write_png(path, width, height, pixel):
-    raw = bytearray()
+    rows = []
     for y in range(height):
-        raw.append(0)
+        row = bytearray()
         for x in range(width):
             acc = [0.0, 0.0, 0.0]
             for sy in range(SS):
@@ -27,17 +27,9 @@ def write_png(path, width, height, pixel):
                     c = pixel(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS)
                     for k in range(3):
                         acc[k] += c[k]
-            raw += bytes(min(255, max(0, round(v / (SS * SS)))) for v in acc)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+            row += bytes(min(255, max(0, round(v / (SS * SS)))) for v in acc)
+        rows.append(row)
+    write_rgba_png(path, width, height, rows, channels=3)
 
 
 def mix(a, b, t):

@@ -3,13 +3,15 @@
 and "rate-0" (an empty one), 20 x 20 points at 2x, into the resources folder.
 
 Our own drawing: a five-pointed star, supersampled for smooth edges, written
-as RGBA PNG with the standard library only (pngwrite.py). Run it again after a change:
+as RGBA PNG with the standard library only. Run it again after a change:
     python3 resources/drawings/rating-stars.py
 """
 import math
 import os
+import sys
 
-from pngwrite import write_rgba
+sys.dont_write_bytecode = True  # keep the resources folder free of caches
+from pngsketch import polygon, write_rgba_png  # noqa: E402
 
 SIZE = 40          # pixels (20 pt at 2x)
 SUPERSAMPLE = 4
@@ -25,19 +27,8 @@ def star_polygon(cx, cy, outer, inner):
     return points
 
 
-def inside(poly, x, y):
-    hit = False
-    j = len(poly) - 1
-    for i in range(len(poly)):
-        xi, yi = poly[i]
-        xj, yj = poly[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            hit = not hit
-        j = i
-    return hit
-
-
-def coverage(poly):
+def coverage(points):
+    inside = polygon(points)
     cells = []
     n = SUPERSAMPLE
     for py in range(SIZE):
@@ -46,7 +37,7 @@ def coverage(poly):
             count = 0
             for sy in range(n):
                 for sx in range(n):
-                    if inside(poly, px + (sx + 0.5) / n, py + (sy + 0.5) / n):
+                    if inside(px + (sx + 0.5) / n, py + (sy + 0.5) / n):
                         count += 1
             row.append(count / (n * n))
         cells.append(row)
@@ -61,18 +52,19 @@ def write_png(path, fill, stroke):
     cover_inner = coverage(inner)
     rows = []
     for y in range(SIZE):
-        row = []
+        row = bytearray()
         for x in range(SIZE):
             body = cover_inner[y][x]
             rim = max(0.0, cover_outer[y][x] - body)
             alpha = body + rim
             if alpha <= 0:
-                row.append((0, 0, 0, 0))
+                row += bytes((0, 0, 0, 0))
                 continue
             rgb = [(fill[k] * body + stroke[k] * rim) / alpha for k in range(3)]
-            row.append((round(rgb[0]), round(rgb[1]), round(rgb[2]), round(alpha * 255)))
+            row += bytes((round(rgb[0]), round(rgb[1]), round(rgb[2]), round(alpha * 255)))
         rows.append(row)
-    write_rgba(path, SIZE, rows)
+    write_rgba_png(path, SIZE, SIZE, rows)
+
 
 if __name__ == "__main__":
     write_png(os.path.join(OUT, "rate-4@2x.png"), fill=(255, 180, 0), stroke=(230, 140, 0))

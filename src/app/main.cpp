@@ -25,7 +25,10 @@
 
 #include "foundation/RunLoop.h"
 #include "shell/AppDelegate.h"
+#include "shell/AppRegistration.h"
 #include "shell/ButtonExtension.h"
+#include "shell/NRBTabBarController.h"
+#include "shell/NRBTabBarControllerConfig.h"
 #include "ui/Application.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
@@ -79,11 +82,11 @@ CommandLine parseCommandLine(int argc, char** argv) {
 }
 
 // Until the start-up sequence chooses the first screen, the delegate's key
-// window shows one empty screen.
+// window shows the main tab bar as a guest sees it.
 std::shared_ptr<ui::ApplicationDelegate> makeDelegate() {
     auto delegate = shell::AppDelegate::make();
     auto window = ui::Window::make();
-    window->setRootViewController(ui::ViewController::make());
+    window->setRootViewController(shell::NRBTabBarControllerConfig::make()->tabBarController());
     window->makeKeyAndVisible();
     delegate->setWindow(std::move(window));
     return delegate;
@@ -170,6 +173,8 @@ int main(int argc, char** argv) {
 
     // Every button of the app answers touches in at least 44 x 44 points.
     shell::ButtonExtension::installMinimumTouchArea();
+    // What the app's parts provide each other, before the first screen.
+    const auto registrations = shell::AppRegistration::registerAll();
     ui::Application::run(argc, argv, makeDelegate);
     return status;
 }

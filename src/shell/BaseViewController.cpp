@@ -6,10 +6,13 @@
 #include "foundation/NotificationCenter.h"
 #include "shell/AppImageLoader.h"
 #include "shell/NotificationNames.h"
+#include "shell/QVAPPSingleton.h"
+#include "shell/SignInPrompt.h"
 #include "ui/Application.h"
 #include "ui/ApplicationDelegate.h"
 #include "ui/AttributedString.h"
 #include "ui/BarButtonItem.h"
+#include "ui/BlockAlertView.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/LoadingHud.h"
@@ -173,6 +176,20 @@ std::shared_ptr<ui::RefreshControl> BaseViewController::addUploadAction(const st
 }
 
 // --- login / logout ---------------------------------------------------------
+
+void BaseViewController::showLoginViewController(const Block& action) {
+    if (QVAPPSingleton::instance().hasLogin()) {
+        if (action) action();
+        return;
+    }
+    std::weak_ptr<BaseViewController> weak = weakSelf<BaseViewController>();
+    auto alert = ui::BlockAlertView::make(SignInPrompt::kGateTitle, std::nullopt, SignInPrompt::kCancelTitle,
+                                          {SignInPrompt::kSignInTitle}, [weak](long index) {
+                                              if (index != SignInPrompt::kSignInIndex) return;
+                                              if (auto self = weak.lock()) SignInPrompt::presentPhoneLogin(*self);
+                                          });
+    alert->show();
+}
 
 void BaseViewController::onUserLogin() {
     if (userLoginBlock) userLoginBlock();

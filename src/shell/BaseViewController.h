@@ -159,6 +159,10 @@ public:
                                                         Block action);
 
     // --- login / logout
+    // The login gate around an action that needs an account: with a session the action runs at
+    // once; otherwise an alert asks (SignInPrompt's texts) and "登录" presents the phone sign-in
+    // from this screen. The action is dropped then: it never runs after a later sign-in.
+    void showLoginViewController(const Block& action);
     void onUserLogin();
     void onUserLogout();
 

@@ -7,6 +7,7 @@
 
 #include "support/ControllerTest.h"
 #include "support/Golden.h"
+#include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
 #include "support/ViewDump.h"
@@ -20,7 +21,6 @@
 #include "widgets/RLKLabel.h"
 #include "widgets/RLKSwitch.h"
 #include "widgets/RLKTextFiled.h"
-#include "widgets/WidgetPng.h"
 
 using namespace ui;
 using qvtest::Golden;
@@ -131,7 +131,7 @@ TEST_F(WidgetRenderTest, EachMainWidgetRendersOnAPlainScreen) {
         settle();
         ASSERT_EQ(widget->superview(), screen_->view());
         const auto png = ui::render(*appWindow());
-        EXPECT_TRUE(widgetstest::pngShowsSomethingIn(png, windowSize, widget->frame()));
+        EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, windowSize, widget->frame()));
         qvtest::saveScreenshot(*appWindow(), "widget_" + placed.name);
         widget->removeFromSuperview();
         runUntilIdle();

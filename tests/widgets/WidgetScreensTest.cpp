@@ -7,6 +7,7 @@
 #include "WidgetTestSupport.h"
 #include "support/ControllerTest.h"
 #include "support/Golden.h"
+#include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TouchDriver.h"
 #include "support/ViewDump.h"
@@ -23,6 +24,7 @@
 
 using namespace ui;
 using qvtest::Golden;
+using qvtest::RenderedPng;
 using qvtest::TouchDriver;
 using qvtest::ViewDump;
 
@@ -75,12 +77,7 @@ protected:
     // Lets every opening animation finish, then renders the window and dumps `root`.
     void expectSeen(const std::string& name, const View& root) {
         advance(0.5);
-        const auto facts = widgettest::renderFacts(*appWindow());
-        const Size screenSize = Screen::main().bounds().size;
-        EXPECT_EQ(facts.width, static_cast<int>(screenSize.width));
-        EXPECT_EQ(facts.height, static_cast<int>(screenSize.height));
-        EXPECT_GT(facts.colours, 1u);
-        EXPECT_GT(facts.nonWhitePixels, 200u);
+        EXPECT_TRUE(RenderedPng::sizedAndNotBlank(RenderedPng::of(*appWindow()), Screen::main().bounds().size));
         qvtest::saveScreenshot(*appWindow(), "widgets_" + name);
         EXPECT_TRUE(Golden::matches("widgets/" + name, ViewDump::dump(root)));
     }

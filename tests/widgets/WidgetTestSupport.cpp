@@ -1,11 +1,6 @@
 #include "WidgetTestSupport.h"
 
-#include <set>
-#include <tuple>
-
 #include "support/TouchDriver.h"
-#include "ui/Image.h"
-#include "ui/Renderer.h"
 #include "ui/Touch.h"
 #include "ui/Window.h"
 
@@ -42,26 +37,5 @@ bool tapItem(const std::shared_ptr<ui::View>& window, ui::CollectionView& grid, 
     auto attributes = grid.collectionViewLayout()->layoutAttributesForItemAtIndexPath(ui::IndexPath::forItem(item, 0));
     return attributes && tapInside(window, grid, attributes->frame);
 }
-
-PngFacts pngFacts(const std::vector<uint8_t>& png) {
-    PngFacts facts;
-    auto image = ui::Image::fromData(png);
-    if (!image || !image->bitmap()) return facts;
-    const auto& bitmap = *image->bitmap();
-    facts.width = bitmap.width();
-    facts.height = bitmap.height();
-    std::set<std::tuple<uint8_t, uint8_t, uint8_t, uint8_t>> colours;
-    for (int y = 0; y < bitmap.height(); ++y) {
-        for (int x = 0; x < bitmap.width(); ++x) {
-            const auto p = bitmap.pixel(x, y);
-            colours.insert({p.r, p.g, p.b, p.a});
-            if (p.r != 255 || p.g != 255 || p.b != 255) ++facts.nonWhitePixels;
-        }
-    }
-    facts.colours = colours.size();
-    return facts;
-}
-
-PngFacts renderFacts(ui::Window& window) { return pngFacts(ui::render(window)); }
 
 }  // namespace widgettest

@@ -1,0 +1,100 @@
+"""Small drawing helpers for the scripts in this folder: shapes given as
+inside tests, sampled several times per pixel for smooth edges, painted in
+layers and written as RGBA PNG with the standard library only.
+
+A shape is a function (x, y) -> bool in pixel coordinates (y grows
+downwards). A layer is (shape, (r, g, b), alpha); later layers paint over
+earlier ones.
+"""
+import math
+import struct
+import zlib
+
+
+def write_rgba_png(path, width, height, rows, channels=4):
+    """Writes `rows` (one bytes-like of width * channels values per row):
+    RGBA with 4 channels, RGB with 3."""
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)
+        raw += row
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if channels == 4 else 2, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def polygon(points):
+    def inside(x, y):
+        hit = False
+        j = len(points) - 1
+        for i in range(len(points)):
+            xi, yi = points[i]
+            xj, yj = points[j]
+            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                hit = not hit
+            j = i
+        return hit
+    return inside
+
+
+def circle(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def ellipse(cx, cy, rx, ry):
+    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1
+
+
+def ring(cx, cy, outer, inner):
+    return lambda x, y: inner * inner < (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer
+
+
+def rect(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
+
+
+def union(*shapes):
+    return lambda x, y: any(s(x, y) for s in shapes)
+
+
+def minus(shape, hole):
+    return lambda x, y: shape(x, y) and not hole(x, y)
+
+
+def regular_points(cx, cy, radius, count, start_degrees):
+    return [(cx + radius * math.cos(math.radians(start_degrees + i * 360 / count)),
+             cy + radius * math.sin(math.radians(start_degrees + i * 360 / count))) for i in range(count)]
+
+
+def paint(path, width, height, layers, supersample=3):
+    """Paints the layers over a transparent canvas and writes the PNG."""
+    n = supersample
+    offsets = [((sx + 0.5) / n, (sy + 0.5) / n) for sy in range(n) for sx in range(n)]
+    rows = []
+    for py in range(height):
+        row = bytearray()
+        for px in range(width):
+            r = g = b = a = 0.0
+            for shape, colour, alpha in layers:
+                count = sum(1 for dx, dy in offsets if shape(px + dx, py + dy))
+                if count == 0:
+                    continue
+                cover = alpha * count / len(offsets)
+                # "over" compositing with premultiplied values
+                r = colour[0] * cover + r * (1 - cover)
+                g = colour[1] * cover + g * (1 - cover)
+                b = colour[2] * cover + b * (1 - cover)
+                a = cover + a * (1 - cover)
+            if a <= 0:
+                row += bytes((0, 0, 0, 0))
+            else:
+                row += bytes((round(r / a), round(g / a), round(b / a), round(a * 255)))
+        rows.append(row)
+    write_rgba_png(path, width, height, rows)

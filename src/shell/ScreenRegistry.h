@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ui {
+class ViewController;
+}
+
+namespace shell {
+
+// Where the shell gets the screens of other subsystems without linking them: the tab roots,
+// the screens the publish menu pushes and the phone sign-in screen. Each subsystem fills its
+// factories in the registration function (AppRegistration); the shell asks by class name.
+//
+// Unfilled, a name gives a plain base screen named after the missing one (MissingScreen:
+// className() and kind-of tests answer the name, its view's accessibility id is the name), so
+// the app runs, and guards that look for a class by name still recognise it.
+//
+// Main thread only.
+class ScreenRegistry {
+public:
+    using Factory = std::function<std::shared_ptr<ui::ViewController>()>;
+
+    // The tab roots.
+    static constexpr const char* kLive = "LiveViewController";
+    static constexpr const char* kChannelLive = "ChannelLiveViewController";
+    static constexpr const char* kDiscovery = "DiscoveryViewController";
+    static constexpr const char* kMine = "MineViewController";
+    // What the publish menu pushes.
+    static constexpr const char* kHostLive = "HostLiveViewController";
+    static constexpr const char* kEditTask = "EditTaskViewController";
+    // The phone sign-in.
+    static constexpr const char* kPhoneLogin = "PhoneLoginController";
+
+    // An empty factory unfills the name.
+    static void setFactory(const std::string& name, Factory factory);
+    static bool isFilled(const std::string& name);
+    // Tests: every name back to unfilled.
+    static void reset();
+
+    // A new screen of that class: the factory's, else (unfilled, or a factory answering null)
+    // a MissingScreen named after it.
+    static std::shared_ptr<ui::ViewController> make(const std::string& name);
+};
+
+}  // namespace shell
