@@ -32,7 +32,7 @@
 #include "widgets/ChooseTagViewController.h"
 #include "widgets/DeleteTagLabel.h"
 #include "widgets/TagLabel.h"
-#include "widgets/WidgetPng.h"
+#include "support/RenderedPng.h"
 
 using namespace ui;
 using qvtest::Golden;
@@ -371,8 +371,8 @@ TEST_F(ChooseTagViewControllerTest, TheChooserRendersAndDumps) {
     const Rect strip =
         screen->chooseTagView()->convertRect(screen->chooseTagView()->bounds(), nullptr);
     const Rect grid = screen->myTagView()->convertRect(screen->myTagView()->bounds(), nullptr);
-    EXPECT_TRUE(widgetstest::pngShowsSomethingIn(png, windowSize, strip));
-    EXPECT_TRUE(widgetstest::pngShowsSomethingIn(png, windowSize, grid));
+    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, windowSize, strip));
+    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, windowSize, grid));
     qvtest::saveScreenshot(*appWindow(), "widgets_tag_chooser");
     EXPECT_TRUE(
         Golden::matches("widgets/tag_chooser", qvtest::ViewDump::dump(*screen->view())));

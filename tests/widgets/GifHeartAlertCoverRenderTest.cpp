@@ -18,7 +18,7 @@
 #include "widgets/RLKAlertView.h"
 #include "widgets/RLKImageHud.h"
 #include "widgets/RZHeartFlyView.h"
-#include "widgets/WidgetPng.h"
+#include "support/RenderedPng.h"
 #include "widgets/XJGIFImageView.h"
 #include "widgets/XJGIFManager.h"
 
@@ -133,7 +133,7 @@ TEST_F(GifHeartAlertCoverRenderTest, EachWidgetRendersOnAPlainScreen) {
         settle();
         ASSERT_EQ(widget->superview(), screen_->view());
         const auto png = ui::render(*appWindow());
-        EXPECT_TRUE(widgetstest::pngShowsSomethingIn(png, windowSize, widget->frame()));
+        EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, windowSize, widget->frame()));
         qvtest::saveScreenshot(*appWindow(), "widget_" + placed.name);
         widget->removeFromSuperview();
         runUntilIdle();

@@ -20,7 +20,7 @@
 #include "widgets/TagRecords.h"
 #include "widgets/UserTagView.h"
 #include "widgets/WQTagListView.h"
-#include "widgets/WidgetPng.h"
+#include "support/RenderedPng.h"
 
 using namespace ui;
 using qvtest::Golden;
@@ -122,7 +122,7 @@ TEST_F(TagWidgetsRenderTest, EachTagWidgetRendersOnAPlainScreen) {
         settle();
         ASSERT_EQ(widget->superview(), screen_->view());
         const auto png = ui::render(*appWindow());
-        EXPECT_TRUE(widgetstest::pngShowsSomethingIn(png, windowSize, widget->frame()));
+        EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, windowSize, widget->frame()));
         qvtest::saveScreenshot(*appWindow(), "widget_" + placed.name);
         widget->removeFromSuperview();
         runUntilIdle();
