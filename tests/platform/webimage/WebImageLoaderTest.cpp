@@ -283,9 +283,10 @@ TEST_F(WebImageLoaderTest, DefaultDecoderTakesPngAndTheFirstFrameOfAGif) {
         for (int x = 0; x < 3; ++x) blue.setPixel(x, y, {0, 0, 255, 255});
     const std::vector<uint8_t> png = image::PngCodec::encode(blue);
     // One red pixel: 89a header, two-colour palette, one LZW-coded frame.
-    const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
-                          ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
-                          43);
+    // The length comes from the literal itself (it holds zero bytes, so strlen cannot tell).
+    static const char kGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                               ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    const std::string gif(kGif, sizeof kGif - 1);
     const struct {
         std::string url, bytes;
         int width;
