@@ -37,6 +37,12 @@ bool shouldMask(std::string_view key, const J& value) {
 
 std::optional<std::string> scrubEmbedded(const std::string& text, int depth);
 
+// An object key as the log shows it: scanned as text when it could hold a pair.
+std::string scrubbedKey(const std::string& key) {
+    if (key.find_first_of("\"=:") == std::string::npos) return key;
+    return LogScrubber::scrubText(key);
+}
+
 // Masks in place; true when anything changed.
 template <class J>
 bool scrubInPlace(J& value, int depth) {
@@ -46,6 +52,7 @@ bool scrubInPlace(J& value, int depth) {
     }
     bool changed = false;
     if (value.is_object()) {
+        bool keysChanged = false;
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (LogScrubber::isSecretKey(it.key()) && shouldMask(it.key(), it.value())) {
                 it.value() = std::string(LogScrubber::kMask);
@@ -53,6 +60,14 @@ bool scrubInPlace(J& value, int depth) {
             } else {
                 changed = scrubInPlace(it.value(), depth + 1) || changed;
             }
+            keysChanged = keysChanged || scrubbedKey(it.key()) != it.key();
+        }
+        if (keysChanged) {
+            // A key that is itself text with a pair in it ("a token=..."): rebuilt in order.
+            J rebuilt = J::object();
+            for (auto it = value.begin(); it != value.end(); ++it) rebuilt[scrubbedKey(it.key())] = std::move(it.value());
+            value = std::move(rebuilt);
+            changed = true;
         }
     } else if (value.is_array()) {
         for (auto& element : value) changed = scrubInPlace(element, depth + 1) || changed;
@@ -235,7 +250,12 @@ private:
         if (!LogScrubber::isSecretKey(key)) return false;
         ++p;
         while (p < s_.size() && (isSpace(s_[p]) || s_[p] == '\r' || s_[p] == '\n')) ++p;
-        copyTo(p);  // the key, the colon and the space as they were
+        // The key's own text is scanned too: in free text a quoted "key" can span a pair. Its
+        // text holds no quote of its own level, so this nests at most once per level.
+        copyTo(keyStart);
+        out_.append(Scanner(s_.substr(keyStart, keyEnd - keyStart)).run());
+        pos_ = keyEnd;
+        copyTo(p);  // the closing quote, the colon and the space as they were
         maskJsonValue(level, isCodeKey(key));
         return true;
     }

@@ -127,12 +127,16 @@ TEST(LogScrubberTest, QuotedKeysAreReadToTheirClosingQuote) {
         {"{\"" + longKey + "\":\"hunter2\",\"n\":1", "{\"" + longKey + "\":\"***\",\"n\":1"},
         // The same inside a JSON string (one level of escaping).
         {R"(extra={\"a\\\"ticket\":\"T-1\"})", R"(extra={\"a\\\"ticket\":\"***\"})"},
+        // A quoted "key" spanning free text: what it spans is scanned as well.
+        {R"("a, token=T-9, Password":"x")", R"("a, token=***, Password":"***")"},
         // A quote that opens no key leaves the text as it was.
         {R"(say "hi" to "you": ok)", R"(say "hi" to "you": ok)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LogScrubber::scrubText(c.text), c.expected) << c.text;
     }
+    // In a JSON document too, a key that holds a pair is shown scrubbed.
+    EXPECT_EQ(LogScrubber::scrubJsonText(R"({"n":1,"a token=T-9":2})"), R"({"n":1,"a token=***":"***"})");
 }
 
 TEST(LogScrubberTest, OnlyRealKeyValuePairsAreMasked) {
