@@ -239,8 +239,7 @@ private:
         if (closeQuote == std::string_view::npos) return false;
         const std::size_t keyEnd = closeQuote - level;
         if (keyEnd <= keyStart) return false;
-        std::size_t p = closeQuote + 1;
-        while (p < s_.size() && (isSpace(s_[p]) || s_[p] == '\r' || s_[p] == '\n')) ++p;
+        std::size_t p = skipBlanks(closeQuote + 1);
         if (p >= s_.size() || s_[p] != ':') return false;
         // Escapes are dropped for matching: "pass\"word" and "pass\\word" read as secret.
         std::string key;
@@ -248,8 +247,7 @@ private:
             if (ch != '\\') key.push_back(ch);
         }
         if (!LogScrubber::isSecretKey(key)) return false;
-        ++p;
-        while (p < s_.size() && (isSpace(s_[p]) || s_[p] == '\r' || s_[p] == '\n')) ++p;
+        p = skipBlanks(p + 1);
         // The key's own text is scanned too: in free text a quoted "key" can span a pair. Its
         // text holds no quote of its own level, so this nests at most once per level.
         copyTo(keyStart);
@@ -260,8 +258,22 @@ private:
         return true;
     }
 
+    // Past blanks and line breaks from `p`.
+    std::size_t skipBlanks(std::size_t p) const {
+        while (p < s_.size() && (isSpace(s_[p]) || s_[p] == '\r' || s_[p] == '\n')) ++p;
+        return p;
+    }
+
     void maskJsonValue(std::size_t level, bool stringsOnly) {
-        if (pos_ >= s_.size()) return;
+        // In broken text a masked "value" may be a key itself ("ticket": "token": "abc", or a
+        // bare "token:"): what follows its separator is masked too, along the whole chain.
+        while (maskOneJsonValue(level, stringsOnly)) stringsOnly = false;
+    }
+
+    // Masks the value at pos_. True when it turned out to be followed by a separator of its
+    // own; pos_ is then at the next value.
+    bool maskOneJsonValue(std::size_t level, bool stringsOnly) {
+        if (pos_ >= s_.size()) return false;
         // A quoted value at the same level as its key.
         bool quoted = pos_ + level < s_.size() && s_[pos_ + level] == '"';
         for (std::size_t i = 0; quoted && i < level; ++i) quoted = s_[pos_ + i] == '\\';
@@ -270,21 +282,32 @@ private:
             copyTo(contentStart);
             const std::size_t close = closingQuote(s_, contentStart, level);
             mask();
-            pos_ = close == std::string_view::npos ? s_.size() : close - level;
-            return;
+            if (close == std::string_view::npos) {
+                pos_ = s_.size();
+                return false;
+            }
+            pos_ = close - level;
+            const std::size_t colon = skipBlanks(close + 1);
+            if (colon >= s_.size() || s_[colon] != ':') return false;
+            copyTo(skipBlanks(colon + 1));
+            return true;
         }
-        if (stringsOnly) return;
+        if (stringsOnly) return false;
         const char c = s_[pos_];
         if (c == '{' || c == '[') {
             mask();
             pos_ = containerEnd(s_, pos_);
-            return;
+            return false;
         }
         const std::size_t end = bareValueEnd(s_, pos_);
         const std::string_view token = s_.substr(pos_, end - pos_);
-        if (token.empty() || token == "true" || token == "false" || token == "null") return;
+        if (token.empty() || token == "true" || token == "false" || token == "null") return false;
         mask();
         pos_ = end;
+        // (A trailing '=' is base64 padding, not a separator.)
+        if (token.back() != ':') return false;
+        copyTo(skipBlanks(pos_));
+        return true;
     }
 
     // At the start of a word: key=value or key: value. A doubled separator ("==", "::") or a
@@ -307,19 +330,14 @@ private:
         while (p < s_.size() && isSpace(s_[p])) ++p;
         copyTo(p);
         if (pos_ >= s_.size()) return true;
-        const char q = s_[pos_];
-        if (q == '"' || q == '\'') {
-            const std::size_t close = s_.find(q, pos_ + 1);
+        if (s_[pos_] == '\'') {
+            const std::size_t close = s_.find('\'', pos_ + 1);
             copyTo(pos_ + 1);
             mask();
             pos_ = close == std::string_view::npos ? s_.size() : close;
             return true;
         }
-        const std::size_t end = bareValueEnd(s_, pos_);
-        if (end > pos_) {
-            mask();
-            pos_ = end;
-        }
+        maskJsonValue(0, false);
         return true;
     }
 

@@ -129,6 +129,9 @@ TEST(LogScrubberTest, QuotedKeysAreReadToTheirClosingQuote) {
         {R"(extra={\"a\\\"ticket\":\"T-1\"})", R"(extra={\"a\\\"ticket\":\"***\"})"},
         // A quoted "key" spanning free text: what it spans is scanned as well.
         {R"("a, token=T-9, Password":"x")", R"("a, token=***, Password":"***")"},
+        // Broken text where a secret's masked "value" turns out to be a key of its own.
+        {R"({"ticket": "token": "abc", "n":1)", R"({"ticket": "***": "***", "n":1)"},
+        {"ticket: token: abc def", "ticket: *** *** def"},
         // A quote that opens no key leaves the text as it was.
         {R"(say "hi" to "you": ok)", R"(say "hi" to "you": ok)"},
     };
