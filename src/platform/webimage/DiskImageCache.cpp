@@ -77,10 +77,8 @@ std::optional<std::string> DiskImageCache::read(const std::string& url) const {
         QV_LOGF("image cache entry %@ is not a regular file; not read", name);
         return std::nullopt;
     }
-    if (wallNow() - modifiedAt(st) > limits_.maxAge) {
-        ::unlink(path.c_str());
-        return std::nullopt;
-    }
+    // Expired: absent. Removing it is left to the sweeps, which run under the writers' lock.
+    if (wallNow() - modifiedAt(st) > limits_.maxAge) return std::nullopt;
     auto bytes = foundation::FileUtil::readFile(path);
     if (!bytes || bytes->empty()) return std::nullopt;
     return bytes;

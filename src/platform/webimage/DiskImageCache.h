@@ -14,8 +14,8 @@ namespace webimage {
 //
 // Entries are bounded by age and by size: an entry older than maxAge (by
 // the main run loop's wall clock, which stamps each entry as it is written)
-// reads as absent and is removed; tidy() and trimTo() remove the entries
-// written longest ago once the folder holds more than allowed.
+// reads as absent; tidy() and trimTo() remove expired entries, then the
+// entries written longest ago once the folder holds more than allowed.
 //
 // Only regular files are read: anything else where an entry should be (a
 // directory, a named pipe) is never opened for a blocking read; it reads as
