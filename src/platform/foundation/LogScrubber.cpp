@@ -215,8 +215,12 @@ public:
             const char c = s_[pos_];
             if (c == '"' && quotedKey()) continue;
             if (isKeyChar(c) && (pos_ == 0 || !isKeyChar(s_[pos_ - 1])) && bareKey()) continue;
-            out_.push_back(c);
-            ++pos_;
+            // As it is, up to the next place a key could start.
+            std::size_t next = pos_ + 1;
+            while (next < s_.size() && s_[next] != '"' && !(isKeyChar(s_[next]) && !isKeyChar(s_[next - 1]))) {
+                ++next;
+            }
+            copyTo(next);
         }
         return std::move(out_);
     }
