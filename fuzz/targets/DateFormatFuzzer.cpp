@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         double instant = 0;
         std::memcpy(&instant, data, sizeof instant);
         DateFormat("yyyy-MM-dd HH:mm:ss.SSS EEEE a").format(instant);
-        DateFormat("yyyy-MM-dd", DateFormat::Locale::ZhCN, foundation::TimeZone::named("America/New_York"))
+        DateFormat("yyyy-MM-dd", DateFormat::Locale::ZhCN,
+                   foundation::TimeZone::named("America/New_York"))
             .format(instant);
     }
     return 0;

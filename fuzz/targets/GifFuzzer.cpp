@@ -14,7 +14,8 @@ void checkFrame(image::GiflibImageSource& source, std::size_t index) {
     QV_FUZZ_CHECK(properties.has_value());
     const auto frame = source.imageAtIndex(index);
     if (!frame) return;  // undecodable frame data
-    QV_FUZZ_CHECK(frame->width() == properties->pixelWidth && frame->height() == properties->pixelHeight);
+    QV_FUZZ_CHECK(frame->width() == properties->pixelWidth &&
+                  frame->height() == properties->pixelHeight);
     QV_FUZZ_CHECK_BITMAP(*frame);
 }
 
@@ -24,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image::DecodeLimits limits;
     limits.maxPixels = 1024 * 1024;  // the fuzzer's memory and time, not a different code path
     limits.maxAnimationPixels = 8 * 1024 * 1024;
-    auto source = image::GiflibImageSource::createWithData(std::string(reinterpret_cast<const char*>(data), size),
-                                                           limits, 64);
+    auto source = image::GiflibImageSource::createWithData(
+        std::string(reinterpret_cast<const char*>(data), size), limits, 64);
     if (!source) return 0;
     QV_FUZZ_CHECK(source->frameCount() > 0);
     for (std::size_t i = 0; i < source->frameCount(); ++i) checkFrame(*source, i);

@@ -3,11 +3,10 @@
 // invitation's alert answered.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "FuzzApp.h"
-#include <nlohmann/json.hpp>
-
 #include "foundation/Json.h"
 #include "foundation/JsonValue.h"
 #include "push/PushService.h"
@@ -23,13 +22,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& world = fuzzapp::app();
     foundation::Json parsed;
-    if (!foundation::parseJson(std::string_view(reinterpret_cast<const char*>(data), size), parsed)) return 0;
+    if (!foundation::parseJson(std::string_view(reinterpret_cast<const char*>(data), size), parsed))
+        return 0;
     const foundation::JsonValue payload(std::move(parsed));
     push::PushService::shared().handleReceiveNotification(payload);
     world.delegate->didReceiveRemoteNotification(ui::Application::shared(), payload);
-    if (auto alert = ui::BlockAlertView::currentAlert()) alert->tapButtonAtIndex(alert->numberOfButtons() - 1);
+    if (auto alert = ui::BlockAlertView::currentAlert())
+        alert->tapButtonAtIndex(alert->numberOfButtons() - 1);
     world.delegate->filterNoti(payload, true);
-    if (auto alert = ui::BlockAlertView::currentAlert()) alert->tapButtonAtIndex(alert->numberOfButtons() - 1);
+    if (auto alert = ui::BlockAlertView::currentAlert())
+        alert->tapButtonAtIndex(alert->numberOfButtons() - 1);
     fuzzapp::clearScreens();
     return 0;
 }

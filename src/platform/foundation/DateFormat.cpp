@@ -267,7 +267,8 @@ std::optional<double> DateFormat::parse(std::string_view text) const {
             // Digit runs are capped so a value always fits: a field that would need more
             // digits than that never matches.
             if (adjacent && t.count > kMaxFieldDigits) return std::nullopt;
-            const std::size_t maxDigits = adjacent ? static_cast<std::size_t>(t.count) : kMaxFieldDigits;
+            const std::size_t maxDigits =
+                adjacent ? static_cast<std::size_t>(t.count) : kMaxFieldDigits;
             const std::size_t start = pos;
             std::int64_t value = 0;
             while (pos < text.size() && pos - start < maxDigits && text[pos] >= '0' &&

@@ -205,7 +205,8 @@ bool FileUtil::writeFileAtomic(const std::string& path, const std::string& data,
     if (dir.empty()) dir = ".";
 
     // The temporary name starts with a dot and the target's name so a leftover is recognisable.
-    std::string tmpl = (dir / ("." + target.filename().string() + kAtomicTempInfix + "XXXXXX")).string();
+    std::string tmpl =
+        (dir / ("." + target.filename().string() + kAtomicTempInfix + "XXXXXX")).string();
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) return false;
 

@@ -65,7 +65,8 @@ bool scrubInPlace(J& value, int depth) {
         if (keysChanged) {
             // A key that is itself text with a pair in it ("a token=..."): rebuilt in order.
             J rebuilt = J::object();
-            for (auto it = value.begin(); it != value.end(); ++it) rebuilt[scrubbedKey(it.key())] = std::move(it.value());
+            for (auto it = value.begin(); it != value.end(); ++it)
+                rebuilt[scrubbedKey(it.key())] = std::move(it.value());
             value = std::move(rebuilt);
             changed = true;
         }
@@ -217,7 +218,8 @@ public:
             if (isKeyChar(c) && (pos_ == 0 || !isKeyChar(s_[pos_ - 1])) && bareKey()) continue;
             // As it is, up to the next place a key could start.
             std::size_t next = pos_ + 1;
-            while (next < s_.size() && s_[next] != '"' && !(isKeyChar(s_[next]) && !isKeyChar(s_[next - 1]))) {
+            while (next < s_.size() && s_[next] != '"' &&
+                   !(isKeyChar(s_[next]) && !isKeyChar(s_[next - 1]))) {
                 ++next;
             }
             copyTo(next);

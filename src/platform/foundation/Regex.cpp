@@ -30,10 +30,10 @@ pcre2_code* compileOne(std::string_view pattern, uint32_t anchoring) {
     PCRE2_SIZE errorOffset = 0;
     // UTF without UCP: \d, \w, \s and POSIX classes stay ASCII. ALT_BSUX reads "\uhhhh" as a
     // code point, as the validators' patterns are written.
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                     anchoring | PCRE2_UTF | PCRE2_MATCH_INVALID_UTF |
-                                         PCRE2_ALT_BSUX | PCRE2_DOLLAR_ENDONLY,
-                                     &error, &errorOffset, nullptr);
+    pcre2_code* code = pcre2_compile(
+        reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+        anchoring | PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_ALT_BSUX | PCRE2_DOLLAR_ENDONLY,
+        &error, &errorOffset, nullptr);
     // Without a JIT (or when it refuses the pattern) the interpreter runs instead.
     if (code) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
     return code;

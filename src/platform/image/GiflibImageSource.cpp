@@ -107,7 +107,8 @@ bool GiflibImageSource::scan(const DecodeLimits& limits, std::size_t maxFrames) 
         frame.height = gif->Image.Height;
         if (!limits.allows(frame.width, frame.height)) break;
         // Every pixel of a frame is decompressed, on the canvas or not.
-        animationPixels += static_cast<std::uint64_t>(frame.width) * static_cast<std::uint64_t>(frame.height);
+        animationPixels +=
+            static_cast<std::uint64_t>(frame.width) * static_cast<std::uint64_t>(frame.height);
         if (animationPixels > limits.maxAnimationPixels) break;
         if (!gif->Image.ColorMap && !gif->SColorMap) break;
         // Skip the compressed pixels: they are decoded when the frame is shown.
@@ -162,7 +163,8 @@ GiflibImageSource::Clip GiflibImageSource::clip(const Frame& f) const {
 
 std::uint8_t* GiflibImageSource::canvasAt(int x, int y) {
     return canvas_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                             static_cast<std::size_t>(x)) * 4;
+                             static_cast<std::size_t>(x)) *
+                                4;
 }
 
 bool GiflibImageSource::decodeNext() {
@@ -176,7 +178,8 @@ bool GiflibImageSource::decodeNext() {
         if (previous.disposal == DISPOSE_BACKGROUND && !r.empty()) {
             for (int y = r.y0; y < r.y1; ++y) std::fill_n(canvasAt(r.x0, y), r.rowBytes(), 0);
             pixelWork_ += r.area();
-        } else if (previous.disposal == DISPOSE_PREVIOUS && !r.empty() && saved_.size() == r.area() * 4) {
+        } else if (previous.disposal == DISPOSE_PREVIOUS && !r.empty() &&
+                   saved_.size() == r.area() * 4) {
             const std::uint8_t* from = saved_.data();
             for (int y = r.y0; y < r.y1; ++y, from += r.rowBytes()) {
                 std::copy_n(from, r.rowBytes(), canvasAt(r.x0, y));
@@ -191,7 +194,8 @@ bool GiflibImageSource::decodeNext() {
         const Clip r = clip(frame);
         saved_.resize(r.area() * 4);
         std::uint8_t* to = saved_.data();
-        for (int y = r.y0; y < r.y1; ++y, to += r.rowBytes()) std::copy_n(canvasAt(r.x0, y), r.rowBytes(), to);
+        for (int y = r.y0; y < r.y1; ++y, to += r.rowBytes())
+            std::copy_n(canvasAt(r.x0, y), r.rowBytes(), to);
         pixelWork_ += r.area();
     }
 
@@ -245,7 +249,8 @@ bool GiflibImageSource::decodeNext() {
             drawRow(row);
         }
     }
-    pixelWork_ += static_cast<std::uint64_t>(frame.width) * static_cast<std::uint64_t>(frame.height);
+    pixelWork_ +=
+        static_cast<std::uint64_t>(frame.width) * static_cast<std::uint64_t>(frame.height);
     ++nextIndex_;
     ++framesDecoded_;
     return true;

@@ -34,9 +34,9 @@ namespace image {
 // included) touches at most about that many pixels plus one canvas.
 //
 // Undecodable input gives no source (null): not a GIF, a logical screen of
-// zero size or over the caps, more bytes than limits.maxBytes, or no complete frame. A file that breaks off
-// after some complete frames keeps those frames. Frames past maxFrames, or
-// past the animation's pixel budget, are ignored.
+// zero size or over the caps, more bytes than limits.maxBytes, or no complete frame. A file that
+// breaks off after some complete frames keeps those frames. Frames past maxFrames, or past the
+// animation's pixel budget, are ignored.
 class GiflibImageSource : public GifImageSource {
 public:
     static constexpr std::size_t kDefaultMaxFrames = 2000;
@@ -77,7 +77,9 @@ private:
         bool empty() const { return x0 >= x1 || y0 >= y1; }
         std::size_t rowBytes() const { return static_cast<std::size_t>(x1 - x0) * 4; }
         std::uint64_t area() const {
-            return empty() ? 0 : static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
+            return empty()
+                       ? 0
+                       : static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
         }
     };
 

@@ -38,7 +38,8 @@ double modifiedAt(const struct stat& st) {
 
 bool isStagedName(const std::string& name) {
     return name.size() > kStagedSuffix.size() &&
-           name.compare(name.size() - kStagedSuffix.size(), kStagedSuffix.size(), kStagedSuffix) == 0;
+           name.compare(name.size() - kStagedSuffix.size(), kStagedSuffix.size(), kStagedSuffix) ==
+               0;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -58,7 +59,8 @@ bool writeAll(int fd, const std::string& data) {
 
 }  // namespace
 
-DiskImageCache::DiskImageCache(std::string directory) : DiskImageCache(std::move(directory), Limits{}) {}
+DiskImageCache::DiskImageCache(std::string directory)
+    : DiskImageCache(std::move(directory), Limits{}) {}
 
 DiskImageCache::DiskImageCache(std::string directory, Limits limits)
     : directory_(std::move(directory)), limits_(limits) {}
@@ -89,9 +91,10 @@ std::optional<std::string> DiskImageCache::stage(const std::string& url, const s
     // Each staged file has a name of its own: two writes of one URL never share one.
     static std::atomic<std::uint64_t> counter{0};
     foundation::FileUtil::createDirectories(directory_, kFolderMode);
-    const std::string temp = (fs::path(directory_) / (fileNameFor(url) + "." + std::to_string(++counter) +
-                                                      std::string(kStagedSuffix)))
-                                 .string();
+    const std::string temp =
+        (fs::path(directory_) /
+         (fileNameFor(url) + "." + std::to_string(++counter) + std::string(kStagedSuffix)))
+            .string();
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
     if (fd < 0) return std::nullopt;
     // The creation mode is filtered by the umask; the entry must still be owner-only.

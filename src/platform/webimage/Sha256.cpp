@@ -15,7 +15,8 @@ std::array<std::uint8_t, 32> Sha256::digest(std::string_view data) {
 
 std::string Sha256::hex(std::string_view data) {
     const auto d = digest(data);
-    return foundation::Text::hexPairs(std::string_view(reinterpret_cast<const char*>(d.data()), d.size()));
+    return foundation::Text::hexPairs(
+        std::string_view(reinterpret_cast<const char*>(d.data()), d.size()));
 }
 
 }  // namespace webimage

@@ -25,7 +25,8 @@ constexpr unsigned kImageViewSlot = ~0u;
 }  // namespace
 
 struct WebImageLoader::Shared {
-    Shared(std::string directory, DiskImageCache::Limits limits, Decoder decoder, std::size_t maxBytes)
+    Shared(std::string directory, DiskImageCache::Limits limits, Decoder decoder,
+           std::size_t maxBytes)
         : disk(std::move(directory), limits), decoder(std::move(decoder)), maxBytes(maxBytes) {}
 
     std::shared_ptr<ui::Image> decode(const std::string& bytes) const {
@@ -55,7 +56,8 @@ struct WebImageLoader::Shared {
         if (!disk.commit(*staged, url)) return;
         diskBytes += bytes.size();
         // Trimmed to below the limit, so the folder is not walked again at every write.
-        if (diskBytes > disk.limits().maxBytes) diskBytes = disk.trimTo(disk.limits().maxBytes / 4 * 3);
+        if (diskBytes > disk.limits().maxBytes)
+            diskBytes = disk.trimTo(disk.limits().maxBytes / 4 * 3);
     }
     void clear() {
         std::lock_guard<std::mutex> lock(mutex);

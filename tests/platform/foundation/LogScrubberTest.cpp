@@ -139,7 +139,8 @@ TEST(LogScrubberTest, QuotedKeysAreReadToTheirClosingQuote) {
         EXPECT_EQ(LogScrubber::scrubText(c.text), c.expected) << c.text;
     }
     // In a JSON document too, a key that holds a pair is shown scrubbed.
-    EXPECT_EQ(LogScrubber::scrubJsonText(R"({"n":1,"a token=T-9":2})"), R"({"n":1,"a token=***":"***"})");
+    EXPECT_EQ(LogScrubber::scrubJsonText(R"({"n":1,"a token=T-9":2})"),
+              R"({"n":1,"a token=***":"***"})");
 }
 
 TEST(LogScrubberTest, OnlyRealKeyValuePairsAreMasked) {

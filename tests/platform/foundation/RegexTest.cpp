@@ -41,7 +41,10 @@ TEST(RegexTest, FullMatchWorksOnCodePoints) {
         {"\\u4E00", "一", true},
         {"^\\d+$", "123\n", false},  // '$' is the very end, not before a final newline
         {"\\s", "\u3000", false},    // ideographic space is not ASCII white space
-        {"a.b", "a\xff" "b", false},  // an invalid byte matches no character
+        {"a.b",
+         "a\xff"
+         "b",
+         false},  // an invalid byte matches no character
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Regex::fullMatch(c.pattern, c.text), c.matches) << c.pattern << " ~ " << c.text;

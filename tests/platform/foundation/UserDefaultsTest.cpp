@@ -164,8 +164,12 @@ TEST(UserDefaultsTest, FileIsOwnerOnlyEvenUnderAPermissiveUmask) {
 }
 
 TEST(UserDefaultsTest, CorruptFileLoadsEmptyIsMovedAsideAndIsReplacedOnWrite) {
-    const std::vector<std::string> contents = {"{\"a\": 1,", "[1, 2]",   "",
-                                               "\"text\"",   "\xff\xfe", "null",
+    const std::vector<std::string> contents = {"{\"a\": 1,",
+                                               "[1, 2]",
+                                               "",
+                                               "\"text\"",
+                                               "\xff\xfe",
+                                               "null",
                                                "{\"a\":" + std::string(100'000, '[')};
     for (const auto& content : contents) {
         SCOPED_TRACE(content.substr(0, 20));

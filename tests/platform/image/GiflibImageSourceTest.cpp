@@ -187,10 +187,12 @@ TEST(GiflibImageSourceTest, DisposalOfFramesOffTheScreenTouchesOnlyTheCanvas) {
     // A red 4x4 screen, then frames lying wholly or partly past its right and bottom edges
     // with each disposal method, then a blue dot: the frames off the screen draw and clear
     // nothing, the part of a frame on it is drawn, cleared or restored as its disposal says.
-    for (int disposal : {DISPOSAL_UNSPECIFIED, DISPOSE_DO_NOT, DISPOSE_BACKGROUND, DISPOSE_PREVIOUS}) {
+    for (int disposal :
+         {DISPOSAL_UNSPECIFIED, DISPOSE_DO_NOT, DISPOSE_BACKGROUND, DISPOSE_PREVIOUS}) {
         SCOPED_TRACE(disposal);
         std::vector<FixtureFrame> frames = {solid(4, 4, 0)};
-        for (auto [left, top] : {std::pair{200, 1}, std::pair{1, 300}, std::pair{60000, 60000}, std::pair{3, 3}}) {
+        for (auto [left, top] :
+             {std::pair{200, 1}, std::pair{1, 300}, std::pair{60000, 60000}, std::pair{3, 3}}) {
             FixtureFrame f = solid(3, 3, 1);
             f.left = left;
             f.top = top;
@@ -213,8 +215,9 @@ TEST(GiflibImageSourceTest, DisposalOfFramesOffTheScreenTouchesOnlyTheCanvas) {
         auto last = source->imageAtIndex(5);
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->pixel(0, 0), kBlue);
-        const Bitmap::Pixel cornerAfter =
-            disposal == DISPOSE_BACKGROUND ? kClear : (disposal == DISPOSE_PREVIOUS ? kRed : kGreen);
+        const Bitmap::Pixel cornerAfter = disposal == DISPOSE_BACKGROUND
+                                              ? kClear
+                                              : (disposal == DISPOSE_PREVIOUS ? kRed : kGreen);
         EXPECT_EQ(last->pixel(3, 3), cornerAfter);
         EXPECT_EQ(last->pixel(2, 2), kRed);
     }

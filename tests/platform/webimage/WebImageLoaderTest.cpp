@@ -237,7 +237,8 @@ TEST_F(WebImageLoaderTest, MemoryCacheIsBoundedByDecodedBytes) {
     const std::string kC = "https://img.example/c.png";
     for (const auto& [url, name] : {std::pair{kA, "a"}, std::pair{kB, "b"}, std::pair{kC, "c"}}) {
         serve(url, name, 0.5);
-        for (WebImageLoader* l : {&small, &tiny}) l->setImage(ui::ImageView::make(), url, placeholder);
+        for (WebImageLoader* l : {&small, &tiny})
+            l->setImage(ui::ImageView::make(), url, placeholder);
         advance(1);
         if (url == kB) {
             EXPECT_NE(small.cachedImage(kA), nullptr) << "two images fit";
@@ -260,7 +261,8 @@ TEST_F(WebImageLoaderTest, DiskCacheIsBoundedBySizeAndAge) {
     options.diskLimits.maxBytes = 16;  // three 5-byte entries fit, a fourth does not
     options.diskLimits.maxAge = 60;
     WebImageLoader bounded(fetcher, decodeNamed, options);
-    const std::vector<std::string> urls = {kA, kB, "https://img.example/c", "https://img.example/d"};
+    const std::vector<std::string> urls = {kA, kB, "https://img.example/c",
+                                           "https://img.example/d"};
     for (std::size_t i = 0; i < urls.size(); ++i) {
         serve(urls[i], std::string(1, static_cast<char>('a' + i)), 0.5);
         bounded.setImage(ui::ImageView::make(), urls[i], placeholder);
@@ -291,7 +293,9 @@ TEST_F(WebImageLoaderTest, FolderLeftByEarlierRunsIsTidiedBeforeTheFirstDiskAcce
     const std::string cacheDir = dir.file("old");
     ASSERT_TRUE(foundation::FileUtil::createDirectories(cacheDir, 0755));
     const webimage::DiskImageCache disk(cacheDir);
-    const auto entry = [&](const std::string& url) { return cacheDir + "/" + disk.fileNameFor(url); };
+    const auto entry = [&](const std::string& url) {
+        return cacheDir + "/" + disk.fileNameFor(url);
+    };
     // A loose entry, a named pipe and a folder where entries should be, a write a crash
     // interrupted, and an entry far older than the age limit.
     const std::string kC = "https://img.example/c", kOld = "https://img.example/old";
@@ -313,7 +317,8 @@ TEST_F(WebImageLoaderTest, FolderLeftByEarlierRunsIsTidiedBeforeTheFirstDiskAcce
     EXPECT_EQ(view->shownImageName(), "a");
 
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(cacheDir)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(cacheDir))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     std::vector<std::string> expected = {disk.fileNameFor(kA), disk.fileNameFor(kB)};
     std::sort(expected.begin(), expected.end());
@@ -391,8 +396,9 @@ TEST_F(WebImageLoaderTest, DefaultDecoderTakesPngAndTheFirstFrameOfAGif) {
     const std::vector<uint8_t> png = image::PngCodec::encode(blue);
     // One red pixel: 89a header, two-colour palette, one LZW-coded frame.
     // The length comes from the literal itself (it holds zero bytes, so strlen cannot tell).
-    static const char kGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
-                               ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    static const char kGif[] =
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+        ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
     const std::string gif(kGif, sizeof kGif - 1);
     const struct {
         std::string url, bytes;
