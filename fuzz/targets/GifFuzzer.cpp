@@ -1,5 +1,6 @@
 // GIF bytes from any URL: every frame's image is the logical screen, width x height x 4
 // bytes, and frames are reached both in order and by jumping (the replay path).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string(reinterpret_cast<const char*>(data), size), limits, 64);
     if (!source) return 0;
     QV_FUZZ_CHECK(source->frameCount() > 0);
-    for (std::size_t i = 0; i < source->frameCount(); ++i) checkFrame(*source, i);
-    // Back to the start, then a jump to the last frame.
+    // The first frames in order (each handed out is a canvas copy: a few keep inputs fast),
+    // then back to the start, then a jump to the last frame.
+    for (std::size_t i = 0; i < std::min<std::size_t>(source->frameCount(), 8); ++i)
+        checkFrame(*source, i);
     checkFrame(*source, 0);
     checkFrame(*source, source->frameCount() - 1);
     QV_FUZZ_CHECK(!source->imageAtIndex(source->frameCount()));
