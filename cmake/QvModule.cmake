@@ -15,7 +15,7 @@ function(qv_module name dir)
 endfunction()
 
 # qv_test(name dir LIBS ...): one gtest executable from every .cpp under
-# tests/<dir>, registered with CTest test by test.
+# tests/<dir>, registered with CTest test by test, each labelled <name>.
 function(qv_test name dir)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
@@ -25,6 +25,7 @@ function(qv_test name dir)
   add_executable(${name} ${srcs})
   target_precompile_headers(${name} REUSE_FROM qv_test_pch)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # Labelled with the executable's name, so "ctest -L net_tests" runs one executable's tests.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "QV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS ${name})
 endfunction()

@@ -12,6 +12,9 @@ namespace foundation {
 namespace {
 
 using Names = std::array<std::string_view, 12>;
+
+// The most digits one numeric field reads.
+constexpr int kMaxFieldDigits = 9;
 using DayNames = std::array<std::string_view, 7>;
 
 constexpr Names kEnMonthsShort = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -261,7 +264,11 @@ std::optional<double> DateFormat::parse(std::string_view text) const {
         }
         if (isNumericToken(t)) {
             const bool adjacent = i + 1 < tokens_.size() && isNumericToken(tokens_[i + 1]);
-            const std::size_t maxDigits = adjacent ? static_cast<std::size_t>(t.count) : 9;
+            // Digit runs are capped so a value always fits: a field that would need more
+            // digits than that never matches.
+            if (adjacent && t.count > kMaxFieldDigits) return std::nullopt;
+            const std::size_t maxDigits =
+                adjacent ? static_cast<std::size_t>(t.count) : kMaxFieldDigits;
             const std::size_t start = pos;
             std::int64_t value = 0;
             while (pos < text.size() && pos - start < maxDigits && text[pos] >= '0' &&

@@ -25,7 +25,7 @@ namespace foundation {
 // Two locales: ZhCN (the app's, default) and EnUSPosix (fixed English names, used for
 // "MMM dd, yyyy"). Examples in ZhCN: "aHH:mm" -> "下午14:05", "ccc" -> "周三".
 //
-// parse() reads the whole text or fails (nullopt): numeric fields take one or more digits
+// parse() reads the whole text or fails (nullopt): numeric fields take one to nine digits
 // (exactly the pattern's count when another number follows without a separator), "yy" takes
 // two digits and means 2000-2049 for 00-49 and 1950-1999 for 50-99, month and weekday names
 // match either length without regard to case, and an impossible date (February 30, month 13,

@@ -8,14 +8,15 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace foundation {
 
 namespace {
+
+// Temporary files of writeFileAtomic: "." + name + this + six random characters.
+constexpr const char* kAtomicTempInfix = ".tmp-";
 
 bool lstatPath(const std::string& path, struct stat& st) {
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
@@ -134,12 +135,59 @@ bool FileUtil::createDirectories(const std::string& path, mode_t mode) {
 }
 
 std::optional<std::string> FileUtil::readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(buf).str();
+    if (path.empty()) return std::nullopt;
+    // Opened without blocking, so a named pipe (or a device) at the path cannot stall the
+    // caller; only a regular file is then read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+bool FileUtil::restrictMode(const std::string& path, mode_t mode) {
+    struct stat st;
+    if (!lstatPath(path, st) || S_ISLNK(st.st_mode)) return false;
+    if ((st.st_mode & 07777 & ~mode) == 0) return true;
+    return ::chmod(path.c_str(), st.st_mode & 07777 & mode) == 0;
+}
+
+std::size_t FileUtil::removeAtomicWriteLeftovers(const std::string& path) {
+    if (path.empty()) return 0;
+    const fs::path target(path);
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string prefix = "." + target.filename().string() + kAtomicTempInfix;
+    std::vector<fs::path> leftovers;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+            leftovers.push_back(it->path());
+        }
+    }
+    std::size_t removed = 0;
+    for (const auto& leftover : leftovers) {
+        if (::unlink(leftover.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 bool FileUtil::writeFile(const std::string& path, const std::string& data) {
@@ -157,7 +205,8 @@ bool FileUtil::writeFileAtomic(const std::string& path, const std::string& data,
     if (dir.empty()) dir = ".";
 
     // The temporary name starts with a dot and the target's name so a leftover is recognisable.
-    std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string tmpl =
+        (dir / ("." + target.filename().string() + kAtomicTempInfix + "XXXXXX")).string();
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) return false;
 

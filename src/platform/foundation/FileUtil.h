@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,8 +48,15 @@ public:
     // directory exists at the path afterwards.
     static bool createDirectories(const std::string& path, mode_t mode = 0755);
 
-    // Whole-file read; nullopt when the file cannot be opened or read.
+    // Whole-file read of a regular file (a link to one is followed); nullopt when it cannot be
+    // opened or read, or when the path names anything else: a directory, a named pipe or a
+    // device is never read, nor waited on.
     static std::optional<std::string> readFile(const std::string& path);
+
+    // Clears the permission bits of the file or directory at the path that `mode` does not
+    // allow (0600 on a 0644 file gives 0600; a 0400 file stays 0400). A link is left alone.
+    // True when the path's mode is within `mode` afterwards.
+    static bool restrictMode(const std::string& path, mode_t mode);
 
     // Plain write (truncate and write). Prefer writeFileAtomic for anything that must survive a
     // crash in one piece.
@@ -60,6 +68,9 @@ public:
     // On failure the temporary file is removed and the old file is left untouched.
     static bool writeFileAtomic(const std::string& path, const std::string& data,
                                 mode_t mode = 0600);
+    // Removes the temporary files that writeFileAtomic(path, ...) calls interrupted by a crash
+    // left next to `path`; returns how many. Call it before any write to the path starts.
+    static std::size_t removeAtomicWriteLeftovers(const std::string& path);
 };
 
 }  // namespace foundation

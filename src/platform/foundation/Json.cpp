@@ -279,14 +279,17 @@ const Json& sharedNull() {
 
 }  // namespace
 
-bool parseJson(std::string_view text, Json& out) {
+namespace {
+
+template <class J>
+bool parseLimited(std::string_view text, J& out) {
     try {
         if (!nestingWithinLimit(text)) {
             out = nullptr;
             return false;
         }
-        out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
-                          /*ignore_comments=*/false);
+        out = J::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
+                       /*ignore_comments=*/false);
         if (out.is_discarded()) {
             out = nullptr;
             return false;
@@ -296,6 +299,16 @@ bool parseJson(std::string_view text, Json& out) {
         out = nullptr;
         return false;
     }
+}
+
+}  // namespace
+
+bool parseJson(std::string_view text, Json& out) {
+    return parseLimited(text, out);
+}
+
+bool parseJson(std::string_view text, OrderedJson& out) {
+    return parseLimited(text, out);
 }
 
 bool parseJsonObject(std::string_view text, Json& out) {

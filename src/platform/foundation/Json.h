@@ -56,6 +56,8 @@ inline constexpr int kMaxJsonDepth = 512;
 // Parses any JSON value, fragments included (a top-level string, number, true, false or null).
 // Returns false and leaves `out` null for malformed, empty or too deeply nested text.
 bool parseJson(std::string_view text, Json& out);
+// The same, keeping object keys in the order of the text.
+bool parseJson(std::string_view text, OrderedJson& out);
 
 // Like parseJson, but succeeds only when the text is a JSON object.
 bool parseJsonObject(std::string_view text, Json& out);

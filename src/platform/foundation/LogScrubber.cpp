@@ -3,6 +3,8 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "foundation/Json.h"
+
 namespace foundation {
 
 namespace {
@@ -33,29 +35,50 @@ bool shouldMask(std::string_view key, const J& value) {
     return true;
 }
 
-std::string scrubEmbedded(const std::string& text);
+std::optional<std::string> scrubEmbedded(const std::string& text, int depth);
 
+// An object key as the log shows it: scanned as text when it could hold a pair.
+std::string scrubbedKey(const std::string& key) {
+    if (key.find_first_of("\"=:") == std::string::npos) return key;
+    return LogScrubber::scrubText(key);
+}
+
+// Masks in place; true when anything changed.
 template <class J>
-void scrubInPlace(J& value, int depth) {
+bool scrubInPlace(J& value, int depth) {
     if (depth > kMaxDepth) {
         value = std::string(LogScrubber::kMask);
-        return;
+        return true;
     }
+    bool changed = false;
     if (value.is_object()) {
+        bool keysChanged = false;
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (LogScrubber::isSecretKey(it.key()) && shouldMask(it.key(), it.value())) {
                 it.value() = std::string(LogScrubber::kMask);
+                changed = true;
             } else {
-                scrubInPlace(it.value(), depth + 1);
+                changed = scrubInPlace(it.value(), depth + 1) || changed;
             }
+            keysChanged = keysChanged || scrubbedKey(it.key()) != it.key();
+        }
+        if (keysChanged) {
+            // A key that is itself text with a pair in it ("a token=..."): rebuilt in order.
+            J rebuilt = J::object();
+            for (auto it = value.begin(); it != value.end(); ++it)
+                rebuilt[scrubbedKey(it.key())] = std::move(it.value());
+            value = std::move(rebuilt);
+            changed = true;
         }
     } else if (value.is_array()) {
-        for (auto& element : value) scrubInPlace(element, depth + 1);
+        for (auto& element : value) changed = scrubInPlace(element, depth + 1) || changed;
     } else if (value.is_string()) {
-        const auto& text = value.template get_ref<const std::string&>();
-        std::string scrubbed = scrubEmbedded(text);
-        if (scrubbed != text) value = std::move(scrubbed);
+        if (auto scrubbed = scrubEmbedded(value.template get_ref<const std::string&>(), depth)) {
+            value = std::move(*scrubbed);
+            changed = true;
+        }
     }
+    return changed;
 }
 
 std::string dumpCompact(const nlohmann::ordered_json& value) {
@@ -64,20 +87,21 @@ std::string dumpCompact(const nlohmann::ordered_json& value) {
 }
 
 // A string value may itself hold JSON (a payload passed through as text) or a URL with a
-// query: scrub those too.
-std::string scrubEmbedded(const std::string& text) {
+// query: scrub those too. The embedded document counts toward the depth of the one holding
+// it, and its nesting is checked before it is parsed. Nullopt when nothing had to change.
+std::optional<std::string> scrubEmbedded(const std::string& text, int depth) {
     std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && (text[first] == '{' || text[first] == '[')) {
-        auto inner = nlohmann::ordered_json::parse(text, nullptr, false);
-        if (!inner.is_discarded()) {
-            const std::string before = dumpCompact(inner);
-            scrubInPlace(inner, 1);
-            const std::string after = dumpCompact(inner);
-            return after == before ? text : after;
+        nlohmann::ordered_json inner;
+        if (parseJson(text, inner)) {
+            if (!scrubInPlace(inner, depth + 1)) return std::nullopt;
+            return dumpCompact(inner);
         }
     }
-    if (text.find_first_of("\"=:") == std::string::npos) return text;
-    return LogScrubber::scrubText(text);
+    if (text.find_first_of("\"=:") == std::string::npos) return std::nullopt;
+    std::string scrubbed = LogScrubber::scrubText(text);
+    if (scrubbed == text) return std::nullopt;
+    return scrubbed;
 }
 
 // --- the text scanner --------------------------------------------------------------------
@@ -97,10 +121,12 @@ std::size_t backslashRunBefore(std::string_view s, std::size_t pos) {
     return run;
 }
 
-// Whether the quote at `pos` closes a string quoted at `level` (0: plain JSON, 1: JSON inside
-// a JSON string, ...). At level k every backslash of the inner text appears 2^k times and the
-// delimiter itself is preceded by k backslashes, so the quote closes when the inner backslash
-// count (run - k) / 2^k is even.
+// A quote preceded by `level` backslashes opens a string quoted at that level (0: plain JSON,
+// 1: JSON inside a JSON string, 3: one level further, ...). Inside it, each backslash of the
+// inner text appears 2^level times after the level's own escaping, so a later quote closes the
+// string when its run of backslashes is `level` plus an even multiple of 2^level.
+constexpr std::size_t kMaxLevel = 15;
+
 bool closesAtLevel(std::string_view s, std::size_t pos, std::size_t level) {
     const std::size_t run = backslashRunBefore(s, pos);
     if (run < level) return false;
@@ -108,15 +134,6 @@ bool closesAtLevel(std::string_view s, std::size_t pos, std::size_t level) {
     const std::size_t unit = std::size_t{1} << level;
     if (rest % unit != 0) return false;
     return (rest / unit) % 2 == 0;
-}
-
-// End (exclusive, pointing at the closing quote's first backslash) of the string whose
-// content starts at `from`; npos when the string is not closed.
-std::size_t stringContentEnd(std::string_view s, std::size_t from, std::size_t level) {
-    for (std::size_t p = from; p < s.size(); ++p) {
-        if (s[p] == '"' && closesAtLevel(s, p, level)) return p - level;
-    }
-    return std::string_view::npos;
 }
 
 // End (exclusive) of a JSON object or array starting at `from`; the text end when it is not
@@ -169,10 +186,25 @@ bool isBareDelimiter(char c) {
     }
 }
 
+// A bare value ends at a delimiter, or where a run of three or more '=' starts: a value's own
+// '=' come one or two at a time (base64 padding), a longer run is a divider of the message.
 std::size_t bareValueEnd(std::string_view s, std::size_t from) {
     std::size_t p = from;
-    while (p < s.size() && !isBareDelimiter(s[p])) ++p;
+    while (p < s.size() && !isBareDelimiter(s[p])) {
+        if (s[p] == '=' && s.substr(p, 3) == "===") break;
+        ++p;
+    }
     return p;
+}
+
+// Position of the first quote at or after `from` that closes a string quoted at `level`; npos
+// when none does. A quote that opens a string also closes the one before it at the same level,
+// so the strings a scan walks through never overlap and the whole scan stays linear.
+std::size_t closingQuote(std::string_view s, std::size_t from, std::size_t level) {
+    for (std::size_t p = s.find('"', from); p != std::string_view::npos; p = s.find('"', p + 1)) {
+        if (closesAtLevel(s, p, level)) return p;
+    }
+    return std::string_view::npos;
 }
 
 class Scanner {
@@ -184,8 +216,13 @@ public:
             const char c = s_[pos_];
             if (c == '"' && quotedKey()) continue;
             if (isKeyChar(c) && (pos_ == 0 || !isKeyChar(s_[pos_ - 1])) && bareKey()) continue;
-            out_.push_back(c);
-            ++pos_;
+            // As it is, up to the next place a key could start.
+            std::size_t next = pos_ + 1;
+            while (next < s_.size() && s_[next] != '"' &&
+                   !(isKeyChar(s_[next]) && !isKeyChar(s_[next - 1]))) {
+                ++next;
+            }
+            copyTo(next);
         }
         return std::move(out_);
     }
@@ -198,67 +235,96 @@ private:
 
     void mask() { out_.append(LogScrubber::kMask); }
 
-    // At a quote: "key" (or \"key\") followed by ':' and a value.
+    // At a quote: "key" (or \"key\", ...) followed by ':' and a value. The key runs to the
+    // quote that closes it at its level, escaped quotes and backslashes included.
     bool quotedKey() {
-        const std::size_t level = std::min<std::size_t>(backslashRunBefore(s_, pos_), 4);
+        const std::size_t level = backslashRunBefore(s_, pos_);
+        if (level > kMaxLevel) return false;
         const std::size_t keyStart = pos_ + 1;
-        std::size_t keyEnd = keyStart;
-        while (keyEnd < s_.size() && keyEnd - keyStart <= 64 && s_[keyEnd] != '"' &&
-               s_[keyEnd] != '\\') {
-            ++keyEnd;
-        }
-        if (keyEnd == keyStart || keyEnd + level >= s_.size()) return false;
-        for (std::size_t i = 0; i < level; ++i) {
-            if (s_[keyEnd + i] != '\\') return false;
-        }
-        const std::size_t closeQuote = keyEnd + level;
-        if (s_[closeQuote] != '"') return false;
-        const std::string_view key = s_.substr(keyStart, keyEnd - keyStart);
-        std::size_t p = closeQuote + 1;
-        while (p < s_.size() && (isSpace(s_[p]) || s_[p] == '\r' || s_[p] == '\n')) ++p;
+        const std::size_t closeQuote = closingQuote(s_, keyStart, level);
+        if (closeQuote == std::string_view::npos) return false;
+        const std::size_t keyEnd = closeQuote - level;
+        if (keyEnd <= keyStart) return false;
+        std::size_t p = skipBlanks(closeQuote + 1);
         if (p >= s_.size() || s_[p] != ':') return false;
+        // Escapes are dropped for matching: "pass\"word" and "pass\\word" read as secret.
+        std::string key;
+        for (char ch : s_.substr(keyStart, keyEnd - keyStart)) {
+            if (ch != '\\') key.push_back(ch);
+        }
         if (!LogScrubber::isSecretKey(key)) return false;
-        ++p;
-        while (p < s_.size() && (isSpace(s_[p]) || s_[p] == '\r' || s_[p] == '\n')) ++p;
-        copyTo(p);  // the key, the colon and the space as they were
+        p = skipBlanks(p + 1);
+        // The key's own text is scanned too: in free text a quoted "key" can span a pair. Its
+        // text holds no quote of its own level, so this nests at most once per level.
+        copyTo(keyStart);
+        out_.append(Scanner(s_.substr(keyStart, keyEnd - keyStart)).run());
+        pos_ = keyEnd;
+        copyTo(p);  // the closing quote, the colon and the space as they were
         maskJsonValue(level, isCodeKey(key));
         return true;
     }
 
+    // Past blanks and line breaks from `p`.
+    std::size_t skipBlanks(std::size_t p) const {
+        while (p < s_.size() && (isSpace(s_[p]) || s_[p] == '\r' || s_[p] == '\n')) ++p;
+        return p;
+    }
+
     void maskJsonValue(std::size_t level, bool stringsOnly) {
-        if (pos_ >= s_.size()) return;
+        // In broken text a masked "value" may be a key itself ("ticket": "token": "abc", or a
+        // bare "token:"): what follows its separator is masked too, along the whole chain.
+        while (maskOneJsonValue(level, stringsOnly)) stringsOnly = false;
+    }
+
+    // Masks the value at pos_. True when it turned out to be followed by a separator of its
+    // own; pos_ is then at the next value.
+    bool maskOneJsonValue(std::size_t level, bool stringsOnly) {
+        if (pos_ >= s_.size()) return false;
         // A quoted value at the same level as its key.
         bool quoted = pos_ + level < s_.size() && s_[pos_ + level] == '"';
         for (std::size_t i = 0; quoted && i < level; ++i) quoted = s_[pos_ + i] == '\\';
         if (quoted) {
             const std::size_t contentStart = pos_ + level + 1;
             copyTo(contentStart);
-            const std::size_t end = stringContentEnd(s_, contentStart, level);
+            const std::size_t close = closingQuote(s_, contentStart, level);
             mask();
-            pos_ = end == std::string_view::npos ? s_.size() : end;
-            return;
+            if (close == std::string_view::npos) {
+                pos_ = s_.size();
+                return false;
+            }
+            pos_ = close - level;
+            const std::size_t colon = skipBlanks(close + 1);
+            if (colon >= s_.size() || s_[colon] != ':') return false;
+            copyTo(skipBlanks(colon + 1));
+            return true;
         }
-        if (stringsOnly) return;
+        if (stringsOnly) return false;
         const char c = s_[pos_];
         if (c == '{' || c == '[') {
             mask();
             pos_ = containerEnd(s_, pos_);
-            return;
+            return false;
         }
         const std::size_t end = bareValueEnd(s_, pos_);
         const std::string_view token = s_.substr(pos_, end - pos_);
-        if (token.empty() || token == "true" || token == "false" || token == "null") return;
+        if (token.empty() || token == "true" || token == "false" || token == "null") return false;
         mask();
         pos_ = end;
+        // (A trailing '=' is base64 padding, not a separator.)
+        if (token.back() != ':') return false;
+        copyTo(skipBlanks(pos_));
+        return true;
     }
 
-    // At the start of a word: key=value or key: value.
+    // At the start of a word: key=value or key: value. A doubled separator ("==", "::") or a
+    // run of them is not a pair.
     bool bareKey() {
         std::size_t keyEnd = pos_;
         while (keyEnd < s_.size() && isKeyChar(s_[keyEnd])) ++keyEnd;
         std::size_t p = keyEnd;
         while (p < s_.size() && isSpace(s_[p])) ++p;
         if (p >= s_.size() || (s_[p] != '=' && s_[p] != ':')) return false;
+        if (p + 1 < s_.size() && s_[p + 1] == s_[p]) return false;
         const std::string_view key = s_.substr(pos_, keyEnd - pos_);
         if (!LogScrubber::isSecretKey(key)) return false;
         if (isCodeKey(key)) {
@@ -270,19 +336,14 @@ private:
         while (p < s_.size() && isSpace(s_[p])) ++p;
         copyTo(p);
         if (pos_ >= s_.size()) return true;
-        const char q = s_[pos_];
-        if (q == '"' || q == '\'') {
-            const std::size_t close = s_.find(q, pos_ + 1);
+        if (s_[pos_] == '\'') {
+            const std::size_t close = s_.find('\'', pos_ + 1);
             copyTo(pos_ + 1);
             mask();
             pos_ = close == std::string_view::npos ? s_.size() : close;
             return true;
         }
-        const std::size_t end = bareValueEnd(s_, pos_);
-        if (end > pos_) {
-            mask();
-            pos_ = end;
-        }
+        maskJsonValue(0, false);
         return true;
     }
 
@@ -322,8 +383,9 @@ bool LogScrubber::isSecretKey(std::string_view key) {
 }
 
 std::string LogScrubber::scrubJsonText(std::string_view jsonText) {
-    auto value = nlohmann::ordered_json::parse(jsonText, nullptr, false);
-    if (value.is_discarded()) return scrubText(jsonText);
+    nlohmann::ordered_json value;
+    // Malformed, truncated or too deeply nested text: the scanner never recurses.
+    if (!parseJson(jsonText, value)) return scrubText(jsonText);
     scrubInPlace(value, 0);
     return dumpCompact(value);
 }

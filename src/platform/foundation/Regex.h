@@ -7,26 +7,25 @@
 
 namespace foundation {
 
-// Regular expressions over UTF-8 text, matched code point by code point (ECMAScript syntax of
-// std::regex on wide characters, where wchar_t holds a whole code point on this platform).
+// Regular expressions over UTF-8 text, matched code point by code point (PCRE2 in UTF mode,
+// compiled to machine code where the JIT is available).
 //
 //   Regex::fullMatch("^1[3-9]\\d{9}$", phone)
 //   Regex::fullMatch("[\\u4E00-\\u9FA5]{2,8}", name)       // ranges are code points
 //
-// Differences from the plain std::regex reading, chosen to match how our validators are
-// written:
-// - "\d" is ASCII [0-9] only (so are "\w" and "\s" in their ASCII sense).
-// - A possessive quantifier ("{8,16}+", "*+", "++", "?+") is read as the greedy one; for a
-//   whole-text match the result is the same for every pattern we use.
-// - Texts longer than kMaxTextLength code points never match: the standard matcher recurses
-//   per character and would exhaust the stack on very long input. Validators only see short
-//   fields.
+// The dialect is the one our validators are written in:
+// - "\d", "\w" and "\s" are ASCII only ([0-9], [A-Za-z0-9_], white space).
+// - "\uhhhh" is the code point U+hhhh ("\u005B" is a literal '['); "\xhh" takes two digits.
+// - Possessive quantifiers ("{8,16}+", "*+", "++") are honoured.
+// - "$" matches at the very end of the text only, never before a final newline.
+// - Bytes that are not valid UTF-8 in a text never match any character (no error, no throw).
+// Any length of text is matched: the matcher keeps its backtracking state on the heap, within
+// a fixed match limit; a pattern that would backtrack past that limit does not match.
 // An invalid pattern never throws: it matches nothing and isValid() says false. Compiled
 // patterns are cached, so the static helpers may be called with a literal each time.
+// Safe to use from several threads at once.
 class Regex {
 public:
-    static constexpr std::size_t kMaxTextLength = 4096;
-
     explicit Regex(std::string_view pattern);
     ~Regex();
     Regex(const Regex&);
@@ -41,10 +40,7 @@ public:
     static bool fullMatch(std::string_view pattern, std::string_view text);
     static bool search(std::string_view pattern, std::string_view text);
 
-    // The pattern as given to std::wregex after the rewrites above (tests).
-    static std::string translatePattern(std::string_view pattern);
-
-    struct Compiled;  // the compiled std::wregex (implementation detail)
+    struct Compiled;  // the compiled PCRE2 code (implementation detail)
 
 private:
     std::shared_ptr<const Compiled> compiled_;

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/FileUtil.h"
+#include "foundation/Json.h"
+#include "foundation/Log.h"
 #include "foundation/Settings.h"
 
 namespace foundation {
@@ -23,20 +25,37 @@ std::string joinPath(const std::string& dir, const char* name) {
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-nlohmann::json loadObject(const std::string& path) {
-    const auto text = FileUtil::readFile(path);
-    if (!text) return nlohmann::json::object();
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_object()) return nlohmann::json::object();
-    return parsed;
+// Whatever is at the path and cannot be loaded is renamed to "<path>.unreadable" (replacing an
+// earlier one), so the next write starts a fresh file and the old bytes stay for a look.
+void moveAside(const std::string& path, const char* why) {
+    const std::string aside = path + ".unreadable";
+    if (::rename(path.c_str(), aside.c_str()) == 0) {
+        QV_LOGF("defaults file %@: %@; moved aside to %@, starting empty", path, why, aside);
+    } else {
+        QV_LOGF("defaults file %@: %@; starting empty", path, why);
+    }
 }
 
-// An older or hand-made file may be readable by others; the store can hold a session ticket.
-void tightenMode(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0077) != 0) {
-        ::chmod(path.c_str(), kFileMode);
+// The stored object; an empty one when there is no file yet or when what is there cannot be
+// loaded (then it is moved aside).
+nlohmann::json loadObject(const std::string& path) {
+    if (!FileUtil::exists(path)) return nlohmann::json::object();
+    // A directory or a named pipe is never opened for reading: a pipe would block.
+    if (!FileUtil::isRegularFile(path)) {
+        moveAside(path, "not a regular file");
+        return nlohmann::json::object();
     }
+    const auto text = FileUtil::readFile(path);
+    if (!text) {
+        moveAside(path, "cannot be read");
+        return nlohmann::json::object();
+    }
+    nlohmann::json parsed;
+    if (!parseJson(*text, parsed) || !parsed.is_object()) {
+        moveAside(path, "truncated or not a JSON object");
+        return nlohmann::json::object();
+    }
+    return parsed;
 }
 
 // from_chars takes a leading '-' but not '+'; accept "+n" and refuse "+-n".
@@ -117,7 +136,10 @@ void UserDefaults::reopen(std::string dir) {
     std::lock_guard<std::mutex> lock(mutex_);
     state_->dir = std::move(dir);
     const std::string path = joinPath(state_->dir, kFileName);
-    tightenMode(path);
+    // A write that a crash interrupted leaves its temporary file behind.
+    FileUtil::removeAtomicWriteLeftovers(path);
+    // An older or hand-made file may be readable by others; the store can hold a session ticket.
+    if (FileUtil::isRegularFile(path)) FileUtil::restrictMode(path, kFileMode);
     state_->values = loadObject(path);
     state_->dirty = false;
 }

@@ -16,8 +16,10 @@ namespace foundation {
 //   - every write is flushed at once and atomically (temporary file in the same folder,
 //     fsync, rename): after a crash the file holds either the old or the new content;
 //   - the file is owner-only (0600) whatever the umask, and a missing folder is created 0700.
-// A file that cannot be parsed (or is not a JSON object) loads as an empty store; the next
-// write replaces it.
+// At opening, temporary files left by an interrupted write are removed, and a file that cannot
+// be loaded (truncated, not a JSON object, nested too deeply, unreadable, or not a regular file
+// at all: a directory or a named pipe is never opened for reading) is moved aside to
+// "defaults.json.unreadable" with a debug line; the store then starts empty.
 //
 // Storing a null value removes the key. Nested values are stored as given.
 // Getters are lenient in the way a settings store usually is (see each one); a value of a

@@ -82,6 +82,7 @@ bool GiflibImageSource::scan(const DecodeLimits& limits, std::size_t maxFrames) 
 
     GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     bool haveControl = false;
+    std::uint64_t animationPixels = 0;
     while (frames_.size() < maxFrames) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &type) == GIF_ERROR) break;
@@ -105,6 +106,10 @@ bool GiflibImageSource::scan(const DecodeLimits& limits, std::size_t maxFrames) 
         frame.width = gif->Image.Width;
         frame.height = gif->Image.Height;
         if (!limits.allows(frame.width, frame.height)) break;
+        // Every pixel of a frame is decompressed, on the canvas or not.
+        animationPixels +=
+            static_cast<std::uint64_t>(frame.width) * static_cast<std::uint64_t>(frame.height);
+        if (animationPixels > limits.maxAnimationPixels) break;
         if (!gif->Image.ColorMap && !gif->SColorMap) break;
         // Skip the compressed pixels: they are decoded when the frame is shown.
         int codeSize = 0;
@@ -148,29 +153,51 @@ void GiflibImageSource::rewind() {
     broken_ = !decoder_->gif;
 }
 
+GiflibImageSource::Clip GiflibImageSource::clip(const Frame& f) const {
+    // Frame positions and sizes are 16-bit, so the sums cannot overflow an int.
+    Clip c{std::max(f.left, 0), std::max(f.top, 0), std::min(f.left + f.width, width_),
+           std::min(f.top + f.height, height_)};
+    if (c.empty()) return {};
+    return c;
+}
+
+std::uint8_t* GiflibImageSource::canvasAt(int x, int y) {
+    return canvas_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                             static_cast<std::size_t>(x)) *
+                                4;
+}
+
 bool GiflibImageSource::decodeNext() {
     GifFileType* gif = decoder_->gif;
     if (!gif) return false;
-    const auto clip = [&](const Frame& f, auto&& fn) {
-        const int x0 = std::max(f.left, 0), x1 = std::min(f.left + f.width, width_);
-        const int y0 = std::max(f.top, 0), y1 = std::min(f.top + f.height, height_);
-        for (int y = y0; y < y1; ++y) fn(y, x0, x1);
-    };
 
     // Dispose of the previous frame before drawing this one.
     if (nextIndex_ > 0) {
         const Frame& previous = frames_[nextIndex_ - 1];
-        if (previous.disposal == DISPOSE_BACKGROUND) {
-            clip(previous, [&](int y, int x0, int x1) {
-                auto* row = canvas_.data() + (static_cast<std::size_t>(y) * width_ + x0) * 4;
-                std::fill(row, row + static_cast<std::size_t>(x1 - x0) * 4, 0);
-            });
-        } else if (previous.disposal == DISPOSE_PREVIOUS && !saved_.empty()) {
-            canvas_ = saved_;
+        const Clip r = clip(previous);
+        if (previous.disposal == DISPOSE_BACKGROUND && !r.empty()) {
+            for (int y = r.y0; y < r.y1; ++y) std::fill_n(canvasAt(r.x0, y), r.rowBytes(), 0);
+            pixelWork_ += r.area();
+        } else if (previous.disposal == DISPOSE_PREVIOUS && !r.empty() &&
+                   saved_.size() == r.area() * 4) {
+            const std::uint8_t* from = saved_.data();
+            for (int y = r.y0; y < r.y1; ++y, from += r.rowBytes()) {
+                std::copy_n(from, r.rowBytes(), canvasAt(r.x0, y));
+            }
+            pixelWork_ += r.area();
         }
     }
     const Frame& frame = frames_[nextIndex_];
-    if (frame.disposal == DISPOSE_PREVIOUS) saved_ = canvas_;
+    saved_.clear();
+    if (frame.disposal == DISPOSE_PREVIOUS) {
+        // Only what the frame covers needs to come back.
+        const Clip r = clip(frame);
+        saved_.resize(r.area() * 4);
+        std::uint8_t* to = saved_.data();
+        for (int y = r.y0; y < r.y1; ++y, to += r.rowBytes())
+            std::copy_n(canvasAt(r.x0, y), r.rowBytes(), to);
+        pixelWork_ += r.area();
+    }
 
     // Move the reader to this frame's pixels.
     for (;;) {
@@ -190,17 +217,17 @@ bool GiflibImageSource::decodeNext() {
     const ColorMapObject* palette = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
     if (!palette) return false;
 
+    const Clip r = clip(frame);
     std::vector<GifByteType> line(static_cast<std::size_t>(frame.width));
     const auto drawRow = [&](int row) {
         const int y = frame.top + row;
-        if (y < 0 || y >= height_) return;
-        for (int i = 0; i < frame.width; ++i) {
-            const int x = frame.left + i;
-            const int index = line[static_cast<std::size_t>(i)];
-            if (x < 0 || x >= width_ || index == frame.transparentIndex) continue;
+        if (y < r.y0 || y >= r.y1) return;
+        for (int x = r.x0; x < r.x1; ++x) {
+            const int index = line[static_cast<std::size_t>(x - frame.left)];
+            if (index == frame.transparentIndex) continue;
             if (index >= palette->ColorCount) continue;  // out of the palette: leave as is
             const GifColorType& c = palette->Colors[index];
-            auto* px = canvas_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+            auto* px = canvasAt(x, y);
             px[0] = c.Red;
             px[1] = c.Green;
             px[2] = c.Blue;
@@ -222,6 +249,8 @@ bool GiflibImageSource::decodeNext() {
             drawRow(row);
         }
     }
+    pixelWork_ +=
+        static_cast<std::uint64_t>(frame.width) * static_cast<std::uint64_t>(frame.height);
     ++nextIndex_;
     ++framesDecoded_;
     return true;
@@ -237,6 +266,7 @@ std::shared_ptr<const Bitmap> GiflibImageSource::imageAtIndex(std::size_t index)
         }
         if (broken_) return nullptr;
     }
+    pixelWork_ += static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
     return std::make_shared<Bitmap>(width_, height_, canvas_);
 }
 

@@ -20,18 +20,23 @@ namespace image {
 // onto one running canvas: asking for frame k after frame k-1 decodes frame
 // k alone, asking for the frame just returned decodes nothing, and only
 // going back (or skipping forward) replays from the start. The source keeps
-// one canvas (plus one saved copy for disposal 3), never a cache of frames.
+// one canvas (plus, for disposal 3, a copy of the pixels under the frame's
+// rectangle), never a cache of frames.
 //
 // Compositing: the canvas starts fully transparent; a frame's transparent
 // index leaves the pixel below; disposal 0 and 1 keep the frame, 2 clears
 // its rectangle to transparent, 3 restores what was under it, each before
-// the next frame is drawn. Parts of a frame outside the logical screen are
-// clipped.
+// the next frame is drawn. Every rectangle is clipped to the logical screen:
+// a frame with no part on it draws and clears nothing.
+//
+// Work is bounded: frames are kept only while their pixels together stay
+// within limits.maxAnimationPixels, so decoding any one frame (replay
+// included) touches at most about that many pixels plus one canvas.
 //
 // Undecodable input gives no source (null): not a GIF, a logical screen of
-// zero size or over the caps, more bytes than limits.maxBytes, or no complete frame. A file that breaks off
-// after some complete frames keeps those frames. Frames past maxFrames are
-// ignored.
+// zero size or over the caps, more bytes than limits.maxBytes, or no complete frame. A file that
+// breaks off after some complete frames keeps those frames. Frames past maxFrames, or past the
+// animation's pixel budget, are ignored.
 class GiflibImageSource : public GifImageSource {
 public:
     static constexpr std::size_t kDefaultMaxFrames = 2000;
@@ -55,6 +60,8 @@ public:
 
     // Frames decoded since opening (replays count again); for tests.
     std::size_t framesDecoded() const { return framesDecoded_; }
+    // Pixels decoded, cleared, saved, restored or copied out since opening; for tests.
+    std::uint64_t pixelWork() const { return pixelWork_; }
 
 private:
     struct Frame {
@@ -64,11 +71,24 @@ private:
         int delayCentiseconds = 0;
     };
     struct Decoder;
+    // A frame's rectangle clipped to the canvas; empty when no part of it is on the canvas.
+    struct Clip {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+        std::size_t rowBytes() const { return static_cast<std::size_t>(x1 - x0) * 4; }
+        std::uint64_t area() const {
+            return empty()
+                       ? 0
+                       : static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
+        }
+    };
 
     explicit GiflibImageSource(std::string bytes);
     bool scan(const DecodeLimits& limits, std::size_t maxFrames);
     void rewind();
     bool decodeNext();
+    Clip clip(const Frame& frame) const;
+    std::uint8_t* canvasAt(int x, int y);
 
     std::string bytes_;
     int width_ = 0;
@@ -77,10 +97,11 @@ private:
 
     std::unique_ptr<Decoder> decoder_;
     std::vector<std::uint8_t> canvas_;
-    std::vector<std::uint8_t> saved_;  // canvas before a disposal-3 frame
+    std::vector<std::uint8_t> saved_;  // canvas under a disposal-3 frame's clipped rectangle
     std::size_t nextIndex_ = 0;        // frame decodeNext() draws
     bool broken_ = false;              // the running decoder failed
     std::size_t framesDecoded_ = 0;
+    std::uint64_t pixelWork_ = 0;
 };
 
 }  // namespace image

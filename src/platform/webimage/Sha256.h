@@ -7,7 +7,7 @@
 
 namespace webimage {
 
-// SHA-256 of a byte string (FIPS 180-4), for naming cache files after the
+// SHA-256 of a byte string (OpenSSL's), for naming cache files after the
 // URL they hold without writing the URL itself anywhere.
 class Sha256 {
 public:

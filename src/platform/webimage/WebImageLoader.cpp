@@ -1,5 +1,7 @@
 #include "webimage/WebImageLoader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <span>
 #include <string_view>
@@ -23,14 +25,16 @@ constexpr unsigned kImageViewSlot = ~0u;
 }  // namespace
 
 struct WebImageLoader::Shared {
-    Shared(std::string directory, Decoder decoder, std::size_t maxBytes)
-        : disk(std::move(directory)), decoder(std::move(decoder)), maxBytes(maxBytes) {}
+    Shared(std::string directory, DiskImageCache::Limits limits, Decoder decoder,
+           std::size_t maxBytes)
+        : disk(std::move(directory), limits), decoder(std::move(decoder)), maxBytes(maxBytes) {}
 
     std::shared_ptr<ui::Image> decode(const std::string& bytes) const {
         if (bytes.size() > maxBytes || !decoder) return nullptr;
         return decoder(bytes);
     }
-    std::shared_ptr<ui::Image> readDisk(const std::string& url) const {
+    std::shared_ptr<ui::Image> readDisk(const std::string& url) {
+        tidyOnce();
         auto bytes = disk.read(url);
         return bytes ? decode(*bytes) : nullptr;
     }
@@ -41,36 +45,54 @@ struct WebImageLoader::Shared {
     // Writes unless the disk was cleared since `since` was read. The bytes go to disk outside
     // the lock, so clearing or measuring on the main loop never waits for a large write.
     void write(const std::string& url, const std::string& bytes, std::uint64_t since) {
+        tidyOnce();
         auto staged = disk.stage(url, bytes);
         if (!staged) return;
         std::lock_guard<std::mutex> lock(mutex);
-        if (generation == since) {
-            disk.commit(*staged, url);
-        } else {
+        if (generation != since) {
             disk.discard(*staged);
+            return;
         }
+        if (!disk.commit(*staged, url)) return;
+        diskBytes += bytes.size();
+        // Trimmed to below the limit, so the folder is not walked again at every write.
+        if (diskBytes > disk.limits().maxBytes)
+            diskBytes = disk.trimTo(disk.limits().maxBytes / 4 * 3);
     }
     void clear() {
         std::lock_guard<std::mutex> lock(mutex);
         ++generation;
         disk.clear();
+        diskBytes = 0;
     }
     std::uint64_t size() {
         std::lock_guard<std::mutex> lock(mutex);
         return disk.totalSize();
     }
+    // Once per loader, before its first disk read or write (on the background queue, as both
+    // run there): every later write of this loader waits for it, so nothing staged is taken
+    // for a leftover.
+    void tidyOnce() {
+        std::call_once(tidied, [this] {
+            std::lock_guard<std::mutex> lock(mutex);
+            diskBytes = disk.tidy();
+        });
+    }
 
     const DiskImageCache disk;
     const Decoder decoder;
     const std::size_t maxBytes;
+    std::once_flag tidied;
     std::mutex mutex;  // disk writes against clearing and measuring
     std::uint64_t generation = 0;
+    std::uint64_t diskBytes = 0;  // what the folder holds, as far as this loader knows
 };
 
 WebImageLoader::WebImageLoader(std::shared_ptr<ImageFetcher> fetcher, Decoder decoder, Options options)
     : fetcher_(std::move(fetcher)), decoder_(std::move(decoder)), options_(std::move(options)) {
     if (!decoder_) decoder_ = defaultDecoder();
-    shared_ = std::make_shared<Shared>(options_.diskCacheDirectory, decoder_, options_.maxBytes);
+    shared_ = std::make_shared<Shared>(options_.diskCacheDirectory, options_.diskLimits, decoder_,
+                                       options_.maxBytes);
 }
 
 WebImageLoader::Decoder WebImageLoader::defaultDecoder() {
@@ -246,25 +268,42 @@ void WebImageLoader::cancelAll() {
     for (const auto& key : keys) cancelKey(key);
 }
 
+std::size_t WebImageLoader::memoryCost(const ui::Image& image) {
+    if (const auto& bitmap = image.bitmap()) return bitmap->rgba().size();
+    // An image without decoded pixels costs what they would take at its scale.
+    const double w = std::ceil(image.size().width * image.scale());
+    const double h = std::ceil(image.size().height * image.scale());
+    return static_cast<std::size_t>(std::max(1.0, std::max(w, 0.0) * std::max(h, 0.0) * 4));
+}
+
 void WebImageLoader::remember(const std::string& url, const std::shared_ptr<ui::Image>& image) {
-    if (options_.memoryCapacity == 0) return;
-    if (auto it = memoryIndex_.find(url); it != memoryIndex_.end()) memory_.erase(it->second);
-    memory_.emplace_front(url, image);
+    if (auto it = memoryIndex_.find(url); it != memoryIndex_.end()) {
+        memoryBytes_ -= it->second->cost;
+        memory_.erase(it->second);
+        memoryIndex_.erase(it);
+    }
+    if (!image) return;
+    const std::size_t cost = memoryCost(*image);
+    if (cost > options_.memoryBytes) return;
+    memory_.push_front(Cached{url, image, cost});
     memoryIndex_[url] = memory_.begin();
-    while (memory_.size() > options_.memoryCapacity) {
-        memoryIndex_.erase(memory_.back().first);
+    memoryBytes_ += cost;
+    while (memoryBytes_ > options_.memoryBytes) {
+        memoryBytes_ -= memory_.back().cost;
+        memoryIndex_.erase(memory_.back().url);
         memory_.pop_back();
     }
 }
 
 std::shared_ptr<ui::Image> WebImageLoader::cachedImage(const std::string& url) const {
     auto it = memoryIndex_.find(url);
-    return it == memoryIndex_.end() ? nullptr : it->second->second;
+    return it == memoryIndex_.end() ? nullptr : it->second->image;
 }
 
 void WebImageLoader::clearMemory() {
     memory_.clear();
     memoryIndex_.clear();
+    memoryBytes_ = 0;
 }
 
 void WebImageLoader::clearDisk() {

@@ -23,7 +23,8 @@ class View;
 namespace webimage {
 
 // Loads images from http(s) URLs into image views and buttons, through a
-// memory cache, a disk cache and an ImageFetcher. Called on the main loop
+// memory cache and a disk cache (both bounded in bytes, the disk also in
+// age) and an ImageFetcher. Called on the main loop
 // only; the disk read, the decoding and the disk write run on
 // foundation::GlobalQueue and their results come back to the main loop,
 // where views are updated.
@@ -65,8 +66,13 @@ public:
     struct Options {
         // Folder of the disk cache; empty: no disk cache.
         std::string diskCacheDirectory;
-        // Images kept in memory, least recently used dropped first.
-        std::size_t memoryCapacity = 200;
+        // What the disk cache may hold, in bytes and in age. The folder is tidied on the
+        // first disk access after start (see DiskImageCache::tidy); once a write takes it past
+        // maxBytes, the oldest entries go until it holds three quarters of that.
+        DiskImageCache::Limits diskLimits = {};
+        // Decoded pixel bytes kept in memory, least recently used dropped first. An image
+        // larger than this is shown but not kept.
+        std::size_t memoryBytes = 64u * 1024 * 1024;
         // Encoded bytes accepted for decoding.
         std::size_t maxBytes = 32u * 1024 * 1024;
     };
@@ -99,6 +105,10 @@ public:
     std::string lastUrl(const ui::View* view) const;
     std::size_t loadingCount() const { return loads_.size(); }
     std::shared_ptr<ui::Image> cachedImage(const std::string& url) const;
+    // Decoded bytes the memory cache holds now.
+    std::size_t memoryCacheBytes() const { return memoryBytes_; }
+    // What an image costs the memory cache: its decoded pixels, 4 bytes each.
+    static std::size_t memoryCost(const ui::Image& image);
 
     static bool isFetchableUrl(const std::string& url);
 
@@ -136,8 +146,14 @@ private:
     std::map<Key, Load> loads_;
     std::map<const ui::View*, std::pair<std::weak_ptr<ui::View>, std::string>> lastUrls_;
     // Memory cache: most recently used at the front.
-    std::list<std::pair<std::string, std::shared_ptr<ui::Image>>> memory_;
+    struct Cached {
+        std::string url;
+        std::shared_ptr<ui::Image> image;
+        std::size_t cost = 0;
+    };
+    std::list<Cached> memory_;
     std::map<std::string, decltype(memory_)::iterator> memoryIndex_;
+    std::size_t memoryBytes_ = 0;
     std::uint64_t nextToken_ = 1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -201,3 +201,27 @@ TEST(FileUtilTest, ReadWriteAndAtomicWrite) {
     ASSERT_TRUE(FileUtil::writeFile(tmp.file("plain.txt"), "hello"));
     EXPECT_EQ(FileUtil::readFile(tmp.file("plain.txt")), "hello");
 }
+
+TEST(FileUtilTest, OnlyRegularFilesAreReadAndModesOnlyTighten) {
+    qvtest::TempDir tmp;
+    // A named pipe without a writer: a blocking open would never return.
+    ASSERT_EQ(::mkfifo(tmp.file("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(tmp.file("pipe").c_str(), tmp.file("link-to-pipe").c_str()), 0);
+    for (const char* name : {"pipe", "link-to-pipe", ""}) {
+        EXPECT_EQ(FileUtil::readFile(tmp.file(name)), std::nullopt) << name;
+    }
+    const std::string big(200'000, 'z');
+    ASSERT_TRUE(FileUtil::writeFile(tmp.file("big"), big));
+    ASSERT_EQ(::symlink(tmp.file("big").c_str(), tmp.file("link-to-big").c_str()), 0);
+    EXPECT_EQ(FileUtil::readFile(tmp.file("link-to-big")), big);
+
+    struct stat st {};
+    ASSERT_EQ(::chmod(tmp.file("big").c_str(), 0664), 0);
+    EXPECT_TRUE(FileUtil::restrictMode(tmp.file("big"), 0600));
+    ASSERT_EQ(::stat(tmp.file("big").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::chmod(tmp.file("big").c_str(), 0400), 0);
+    EXPECT_TRUE(FileUtil::restrictMode(tmp.file("big"), 0600));
+    ASSERT_EQ(::stat(tmp.file("big").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0400u) << "never loosened";
+}

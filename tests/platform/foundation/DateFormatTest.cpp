@@ -334,6 +334,10 @@ TEST_F(DateTest, ParsesWholeTextsOnly) {
         {"hh:mm a", L::EnUSPosix, "13:00 PM", std::nullopt},
         {"HH:mm", L::ZhCN, "24:00", std::nullopt},
         {"yyyy-MM-dd ccc", L::ZhCN, "2026-01-05 周一", cal.date(2026, 1, 5)},
+        // Long digit runs from outside: refused, never wrapped around.
+        {"yyyyyyyyyyyyyyyyyyyyMMdd", L::ZhCN, "999999999999999999990105", std::nullopt},
+        {"yyyy-MM-dd", L::ZhCN, "2026-01-0000000000000000000000005", std::nullopt},
+        {"SSSSSSSSSSSSSSSSSSSSSSSSss", L::ZhCN, "12345678901234567890123456", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DateFormat(c.pattern, c.locale).parse(c.text), c.expected)

@@ -113,6 +113,87 @@ TEST(LogScrubberTest, TextScanCoversQueriesFormsEscapedJsonAndHeaderLines) {
     }
 }
 
+TEST(LogScrubberTest, QuotedKeysAreReadToTheirClosingQuote) {
+    const std::string longKey = std::string(80, 'x') + "Password";
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        // An escaped quote inside the key, in a truncated body that only the scanner sees.
+        {R"({"a\"password":"hunter2","n":1)", R"({"a\"password":"***","n":1)"},
+        {R"({"pass\\word":"hunter2")", R"({"pass\\word":"***")"},
+        // Keys of any length.
+        {"{\"" + longKey + "\":\"hunter2\",\"n\":1", "{\"" + longKey + "\":\"***\",\"n\":1"},
+        // The same inside a JSON string (one level of escaping).
+        {R"(extra={\"a\\\"ticket\":\"T-1\"})", R"(extra={\"a\\\"ticket\":\"***\"})"},
+        // A quoted "key" spanning free text: what it spans is scanned as well.
+        {R"("a, token=T-9, Password":"x")", R"("a, token=***, Password":"***")"},
+        // Broken text where a secret's masked "value" turns out to be a key of its own.
+        {R"({"ticket": "token": "abc", "n":1)", R"({"ticket": "***": "***", "n":1)"},
+        {"ticket: token: abc def", "ticket: *** *** def"},
+        // A quote that opens no key leaves the text as it was.
+        {R"(say "hi" to "you": ok)", R"(say "hi" to "you": ok)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LogScrubber::scrubText(c.text), c.expected) << c.text;
+    }
+    // In a JSON document too, a key that holds a pair is shown scrubbed.
+    EXPECT_EQ(LogScrubber::scrubJsonText(R"({"n":1,"a token=T-9":2})"),
+              R"({"n":1,"a token=***":"***"})");
+}
+
+TEST(LogScrubberTest, OnlyRealKeyValuePairsAreMasked) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"https://h.example/api/user/token=====debug response ==== {\"ok\":1}",
+         "https://h.example/api/user/token=====debug response ==== {\"ok\":1}"},
+        {"=====debug response", "=====debug response"},
+        {"https://h.example/x?ticket=T-5=====debug response ====",
+         "https://h.example/x?ticket=***=====debug response ===="},
+        {"token==abc Ticket:: x", "token==abc Ticket:: x"},
+        {"sig=YWJj== next", "sig=*** next"},  // base64 padding stays part of the value
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LogScrubber::scrubText(c.text), c.expected) << c.text;
+    }
+}
+
+TEST(LogScrubberTest, DeeplyNestedInputIsScrubbedWithoutRecursingIntoIt) {
+    const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+    // A reply over the nesting limit is scanned as text.
+    const std::string reply = R"({"ticket":"T-deep","rows":)" + deep + "}";
+    const std::string scrubbed = LogScrubber::scrubJsonText(reply);
+    EXPECT_EQ(scrubbed.find("T-deep"), std::string::npos);
+    EXPECT_EQ(scrubbed.size(), reply.size() - std::string("T-deep").size() + 3);
+
+    // The same nesting held in a string value is not parsed either.
+    json holder = {{"payload", deep}, {"token", "tk-9"}};
+    const json out = LogScrubber::scrubJson(holder);
+    EXPECT_EQ(out["payload"], deep);
+    EXPECT_EQ(out["token"], "***");
+
+    // JSON held in a string counts toward the depth of the document holding it.
+    json nested = "x";
+    for (int i = 0; i < 200; ++i) nested = json::array({nested});
+    json outer = {{"inner", nested.dump()}};
+    for (int i = 0; i < 100; ++i) outer = json::array({outer});
+    EXPECT_NO_FATAL_FAILURE(LogScrubber::scrubJson(outer));
+}
+
+TEST(LogScrubberTest, TextWithManyQuotesIsScannedInLinearTime) {
+    // Quotes at several levels of escaping, none followed by a colon: a scanner that searched
+    // from each quote to the end of the text would not finish this.
+    std::string text;
+    for (int i = 0; i < 100'000; ++i) text += i % 2 ? "\\\\\\\"k" : "\\\\\\\\\\\"k";
+    text += "\"password\": \"hunter2\"";
+    const std::string scrubbed = LogScrubber::scrubText(text);
+    EXPECT_EQ(scrubbed.find("hunter2"), std::string::npos);
+}
+
 TEST(LogScrubberTest, HeadersAreMaskedByNameWhateverTheCase) {
     const std::map<std::string, std::string> headers = {
         {"ticket", "T-hdr"},

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -162,18 +163,55 @@ TEST(UserDefaultsTest, FileIsOwnerOnlyEvenUnderAPermissiveUmask) {
     EXPECT_EQ(reopened.string("k"), "v");
 }
 
-TEST(UserDefaultsTest, CorruptFileLoadsEmptyAndIsReplacedOnWrite) {
-    const std::vector<std::string> contents = {"{\"a\": 1,", "[1, 2]",   "",
-                                               "\"text\"",   "\xff\xfe", "null"};
+TEST(UserDefaultsTest, CorruptFileLoadsEmptyIsMovedAsideAndIsReplacedOnWrite) {
+    const std::vector<std::string> contents = {"{\"a\": 1,",
+                                               "[1, 2]",
+                                               "",
+                                               "\"text\"",
+                                               "\xff\xfe",
+                                               "null",
+                                               "{\"a\":" + std::string(100'000, '[')};
     for (const auto& content : contents) {
+        SCOPED_TRACE(content.substr(0, 20));
         qvtest::TempDir tmp;
         tmp.write("defaults.json", content);
         UserDefaults store(tmp.path());
-        EXPECT_TRUE(store.keys().empty()) << content;
+        EXPECT_TRUE(store.keys().empty());
+        // The unreadable bytes are kept aside, not lost.
+        EXPECT_EQ(FileUtil::readFile(tmp.file("defaults.json.unreadable")), content);
         store.setBool("ok", true);
         UserDefaults reopened(tmp.path());
-        EXPECT_EQ(reopened.boolean("ok"), true) << content;
+        EXPECT_EQ(reopened.boolean("ok"), true);
     }
+}
+
+TEST(UserDefaultsTest, ANonRegularFileAtThePathIsNeverReadAndIsMovedAside) {
+    qvtest::TempDir pipeDir;
+    ASSERT_EQ(::mkfifo(pipeDir.file("defaults.json").c_str(), 0600), 0);
+    qvtest::TempDir folderDir;
+    ASSERT_EQ(::mkdir(folderDir.file("defaults.json").c_str(), 0700), 0);
+    for (const auto* tmp : {&pipeDir, &folderDir}) {
+        // Opening a store over a named pipe with no writer would block forever if it read it.
+        UserDefaults store(tmp->path());
+        EXPECT_TRUE(store.keys().empty());
+        EXPECT_TRUE(FileUtil::exists(tmp->file("defaults.json.unreadable")));
+        store.setString("k", "v");
+        EXPECT_TRUE(store.synchronize());
+        EXPECT_EQ(UserDefaults(tmp->path()).string("k"), "v");
+    }
+    EXPECT_EQ(FileUtil::readFile(pipeDir.file("defaults.json.unreadable")), std::nullopt);
+}
+
+TEST(UserDefaultsTest, TemporaryFilesOfAnInterruptedWriteAreRemovedAtOpening) {
+    qvtest::TempDir tmp;
+    tmp.write("defaults.json", R"({"k":"v"})");
+    tmp.write(".defaults.json.tmp-a1B2c3", R"({"k":"half)");
+    tmp.write(".other.json.tmp-a1B2c3", "not ours");
+    UserDefaults store(tmp.path());
+    EXPECT_EQ(store.string("k"), "v");
+    auto names = entriesOf(tmp.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".other.json.tmp-a1B2c3", "defaults.json"}));
 }
 
 TEST(UserDefaultsTest, GettersConvertCompatibleValuesOnly) {

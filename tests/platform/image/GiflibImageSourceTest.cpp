@@ -119,6 +119,71 @@ TEST(GiflibImageSourceTest, CanvasStartsTransparentAndClipsFramesOutsideTheScree
     EXPECT_EQ(img->pixel(3, 3), kGreen);
 }
 
+TEST(GiflibImageSourceTest, DisposalOfFramesOffTheScreenTouchesOnlyTheCanvas) {
+    // A red 4x4 screen, then frames lying wholly or partly past its right and bottom edges
+    // with each disposal method, then a blue dot: the frames off the screen draw and clear
+    // nothing, the part of a frame on it is drawn, cleared or restored as its disposal says.
+    for (int disposal :
+         {DISPOSAL_UNSPECIFIED, DISPOSE_DO_NOT, DISPOSE_BACKGROUND, DISPOSE_PREVIOUS}) {
+        SCOPED_TRACE(disposal);
+        std::vector<FixtureFrame> frames = {solid(4, 4, 0)};
+        for (auto [left, top] :
+             {std::pair{200, 1}, std::pair{1, 300}, std::pair{60000, 60000}, std::pair{3, 3}}) {
+            FixtureFrame f = solid(3, 3, 1);
+            f.left = left;
+            f.top = top;
+            f.disposal = disposal;
+            frames.push_back(f);
+        }
+        frames.push_back(solid(1, 1, 2));
+        auto source = GiflibImageSource::createWithData(writeGif(4, 4, frames));
+        ASSERT_NE(source, nullptr);
+        ASSERT_EQ(source->frameCount(), 6u);
+        auto offScreen = source->imageAtIndex(3);
+        ASSERT_NE(offScreen, nullptr);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) EXPECT_EQ(offScreen->pixel(x, y), kRed) << x << "," << y;
+        }
+        auto corner = source->imageAtIndex(4);
+        ASSERT_NE(corner, nullptr);
+        EXPECT_EQ(corner->pixel(3, 3), kGreen);
+        EXPECT_EQ(corner->pixel(2, 3), kRed);
+        auto last = source->imageAtIndex(5);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->pixel(0, 0), kBlue);
+        const Bitmap::Pixel cornerAfter = disposal == DISPOSE_BACKGROUND
+                                              ? kClear
+                                              : (disposal == DISPOSE_PREVIOUS ? kRed : kGreen);
+        EXPECT_EQ(last->pixel(3, 3), cornerAfter);
+        EXPECT_EQ(last->pixel(2, 2), kRed);
+    }
+}
+
+TEST(GiflibImageSourceTest, ManyTinyFramesOnALargeScreenCostTheirOwnPixels) {
+    // 1000 one-pixel frames that restore what was under them, on a 1000x1000 screen: jumping
+    // to the last frame replays them all, and each one costs its own pixel, not the canvas.
+    constexpr int kSide = 1000;
+    constexpr int kFrames = 1000;
+    std::vector<FixtureFrame> frames;
+    for (int i = 0; i < kFrames; ++i) {
+        FixtureFrame f = solid(1, 1, static_cast<uint8_t>(i % 3));
+        f.left = i;
+        f.top = i;
+        f.disposal = i + 1 < kFrames ? DISPOSE_PREVIOUS : DISPOSE_DO_NOT;
+        frames.push_back(f);
+    }
+    auto source = GiflibImageSource::createWithData(writeGif(kSide, kSide, frames));
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->frameCount(), static_cast<size_t>(kFrames));
+    auto last = source->imageAtIndex(kFrames - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->pixel(kFrames - 1, kFrames - 1), kRed);
+    EXPECT_EQ(last->pixel(kFrames - 2, kFrames - 2), kClear) << "each earlier frame was taken back";
+    const std::uint64_t canvas = std::uint64_t{kSide} * kSide;
+    // One canvas copied out, and a few pixels per frame drawn, saved and restored.
+    EXPECT_LE(source->pixelWork(), canvas + 4u * kFrames);
+}
+
 TEST(GiflibImageSourceTest, DecodesInterlacedRowsAndLocalPalettes) {
     FixtureFrame f;
     f.width = 2;
@@ -191,6 +256,15 @@ TEST(GiflibImageSourceTest, SizeByteAndFrameCapsApply) {
     auto capped = GiflibImageSource::createWithData(bytes, {}, 2);
     ASSERT_NE(capped, nullptr);
     EXPECT_EQ(capped->frameCount(), 2u);
+
+    // The frames' pixels together are bounded as well: later frames are left out.
+    image::DecodeLimits budget;
+    budget.maxAnimationPixels = 2 * 40 * 30 + 1;
+    auto withinBudget = GiflibImageSource::createWithData(bytes, budget);
+    ASSERT_NE(withinBudget, nullptr);
+    EXPECT_EQ(withinBudget->frameCount(), 2u);
+    budget.maxAnimationPixels = 40 * 30 - 1;
+    EXPECT_EQ(GiflibImageSource::createWithData(bytes, budget), nullptr);
 }
 
 TEST(GiflibImageSourceTest, KeepsTheCompleteFramesOfATruncatedFile) {

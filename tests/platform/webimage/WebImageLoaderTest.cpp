@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/FileUtil.h"
 #include "foundation/GlobalQueue.h"
 #include "image/Bitmap.h"
 #include "image/PngCodec.h"
@@ -221,6 +225,114 @@ TEST_F(WebImageLoaderTest, DiskCacheIsNamedByHashAndSurvivesClearMemoryUntilClea
     EXPECT_EQ(v->shownImageName(), "placeholder");
 }
 
+TEST_F(WebImageLoaderTest, MemoryCacheIsBoundedByDecodedBytes) {
+    // Each test image is 10x10 points at scale 2: 1,600 bytes of pixels.
+    const std::size_t cost = WebImageLoader::memoryCost(*decodeNamed("img:x"));
+    ASSERT_EQ(cost, 1600u);
+    WebImageLoader::Options options;
+    options.memoryBytes = 2 * cost;
+    WebImageLoader small(fetcher, decodeNamed, options);
+    options.memoryBytes = cost - 1;
+    WebImageLoader tiny(fetcher, decodeNamed, options);
+    const std::string kC = "https://img.example/c.png";
+    for (const auto& [url, name] : {std::pair{kA, "a"}, std::pair{kB, "b"}, std::pair{kC, "c"}}) {
+        serve(url, name, 0.5);
+        for (WebImageLoader* l : {&small, &tiny})
+            l->setImage(ui::ImageView::make(), url, placeholder);
+        advance(1);
+        if (url == kB) {
+            EXPECT_NE(small.cachedImage(kA), nullptr) << "two images fit";
+        }
+    }
+    EXPECT_EQ(small.cachedImage(kA), nullptr) << "the least recently used went first";
+    EXPECT_NE(small.cachedImage(kB), nullptr);
+    EXPECT_NE(small.cachedImage(kC), nullptr);
+    EXPECT_EQ(small.memoryCacheBytes(), 2 * cost);
+    // An image larger than the whole cache is shown but not kept.
+    EXPECT_EQ(tiny.memoryCacheBytes(), 0u);
+    EXPECT_EQ(tiny.cachedImage(kC), nullptr);
+    small.clearMemory();
+    EXPECT_EQ(small.memoryCacheBytes(), 0u);
+}
+
+TEST_F(WebImageLoaderTest, DiskCacheIsBoundedBySizeAndAge) {
+    WebImageLoader::Options options;
+    options.diskCacheDirectory = dir.file("bounded");
+    options.diskLimits.maxBytes = 16;  // three 5-byte entries fit, a fourth does not
+    options.diskLimits.maxAge = 60;
+    WebImageLoader bounded(fetcher, decodeNamed, options);
+    const std::vector<std::string> urls = {kA, kB, "https://img.example/c",
+                                           "https://img.example/d"};
+    for (std::size_t i = 0; i < urls.size(); ++i) {
+        serve(urls[i], std::string(1, static_cast<char>('a' + i)), 0.5);
+        bounded.setImage(ui::ImageView::make(), urls[i], placeholder);
+        advance(1);
+    }
+    // Past 16 bytes the entries written longest ago went, down to three quarters of it.
+    const webimage::DiskImageCache disk(options.diskCacheDirectory, options.diskLimits);
+    EXPECT_EQ(bounded.diskCacheSize(), 10u);
+    EXPECT_EQ(disk.read(kA), std::nullopt);
+    EXPECT_EQ(disk.read(kB), std::nullopt);
+    EXPECT_EQ(disk.read(urls[3]), "img:d");
+
+    // An entry older than maxAge reads as absent: fetched again, then fresh on disk.
+    bounded.clearMemory();
+    advance(61);
+    EXPECT_EQ(disk.read(urls[2]), std::nullopt);
+    auto v = ui::ImageView::make();
+    Calls calls;
+    bounded.setImage(v, urls[3], placeholder, calls.record());
+    advance(1);
+    ASSERT_EQ(calls.results.size(), 1u);
+    EXPECT_EQ(calls.results[0].cacheType, CacheType::None);
+    EXPECT_EQ(fetcher->requests().size(), urls.size() + 1);
+    EXPECT_EQ(disk.read(urls[3]), "img:d");
+}
+
+TEST_F(WebImageLoaderTest, FolderLeftByEarlierRunsIsTidiedBeforeTheFirstDiskAccess) {
+    const std::string cacheDir = dir.file("old");
+    ASSERT_TRUE(foundation::FileUtil::createDirectories(cacheDir, 0755));
+    const webimage::DiskImageCache disk(cacheDir);
+    const auto entry = [&](const std::string& url) {
+        return cacheDir + "/" + disk.fileNameFor(url);
+    };
+    // A loose entry, a named pipe and a folder where entries should be, a write a crash
+    // interrupted, and an entry far older than the age limit.
+    const std::string kC = "https://img.example/c", kOld = "https://img.example/old";
+    ASSERT_TRUE(foundation::FileUtil::writeFile(entry(kB), "img:b"));
+    ASSERT_EQ(::chmod(entry(kB).c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(entry(kA).c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(entry(kC).c_str(), 0700), 0);
+    ASSERT_TRUE(foundation::FileUtil::writeFile(entry(kB) + ".7.tmp", "img:half"));
+    ASSERT_TRUE(foundation::FileUtil::writeFile(entry(kOld), "img:old"));
+    const struct timespec longAgo[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, entry(kOld).c_str(), longAgo, 0), 0);
+
+    WebImageLoader l(fetcher, decodeNamed, WebImageLoader::Options{.diskCacheDirectory = cacheDir});
+    serve(kA, "a", 0.5);
+    Calls calls;
+    l.setImage(view, kA, placeholder, calls.record());
+    advance(1);  // a blocking read of the pipe would never get here
+    ASSERT_EQ(calls.results.size(), 1u);
+    EXPECT_EQ(view->shownImageName(), "a");
+
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(cacheDir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {disk.fileNameFor(kA), disk.fileNameFor(kB)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    struct stat st {};
+    for (const std::string& path : {entry(kA), entry(kB)}) {
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << path;
+    }
+    ASSERT_EQ(::stat(cacheDir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
 TEST_F(WebImageLoaderTest, CancelAllStopsEveryLoadSilently) {
     serve(kA, "a");
     serve(kB, "b");
@@ -283,9 +395,11 @@ TEST_F(WebImageLoaderTest, DefaultDecoderTakesPngAndTheFirstFrameOfAGif) {
         for (int x = 0; x < 3; ++x) blue.setPixel(x, y, {0, 0, 255, 255});
     const std::vector<uint8_t> png = image::PngCodec::encode(blue);
     // One red pixel: 89a header, two-colour palette, one LZW-coded frame.
-    const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
-                          ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
-                          43);
+    // The length comes from the literal itself (it holds zero bytes, so strlen cannot tell).
+    static const char kGif[] =
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+        ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    const std::string gif(kGif, sizeof kGif - 1);
     const struct {
         std::string url, bytes;
         int width;
@@ -487,6 +601,28 @@ TEST_F(HttpWebImageLoaderTest, AHeldOldReplyNeverOverwritesTheNewerImage) {
 }
 
 }  // namespace
+
+TEST(DiskImageCacheTest, ANamedPipeOrFolderAtAnEntryIsNeverReadAndNewFilesAreOwnerOnly) {
+    const mode_t savedMask = ::umask(0);
+    qvtest::TempDir dir{"webimage"};
+    webimage::DiskImageCache disk(dir.file("cache"));
+    const std::string pipeUrl = "http://127.0.0.1/pipe.png", folderUrl = "http://127.0.0.1/dir.png";
+    ASSERT_TRUE(foundation::FileUtil::createDirectories(dir.file("cache"), 0700));
+    ASSERT_EQ(::mkfifo(dir.file("cache/" + disk.fileNameFor(pipeUrl)).c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(dir.file("cache/" + disk.fileNameFor(folderUrl)).c_str(), 0700), 0);
+    EXPECT_EQ(disk.read(pipeUrl), std::nullopt);
+    EXPECT_EQ(disk.read(folderUrl), std::nullopt);
+
+    // A write replaces the pipe; the new entry is owner-only whatever the umask.
+    auto staged = disk.stage(pipeUrl, "bytes");
+    ASSERT_TRUE(staged);
+    ASSERT_TRUE(disk.commit(*staged, pipeUrl));
+    EXPECT_EQ(disk.read(pipeUrl), "bytes");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("cache/" + disk.fileNameFor(pipeUrl)).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ::umask(savedMask);
+}
 
 TEST(DiskImageCacheTest, StagedWritesHaveFilesOfTheirOwnAndAClearBeforeCommitLeavesNothing) {
     qvtest::TempDir dir{"webimage"};
