@@ -21,14 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     response.headers.set("Content-Type", "application/json; charset=utf-8");
     response.body.assign(reinterpret_cast<const char*>(data), size);
 
-    const api::WebClient::ReplyOutcome outcome = api::WebClient::interpretReply(response);
+    const api::WebClient::ReplyOutcome outcome = api::WebClient::interpretReply(response, /*withText=*/true);
     if (!outcome.ok) {
         QV_FUZZ_CHECK(!outcome.errorText.empty());
         return 0;
     }
-    if (outcome.json) {
-        foundation::LogScrubber::scrubJsonText(foundation::toJsonText(*outcome.json));
-    }
+    if (outcome.replyText) foundation::LogScrubber::scrubJsonText(*outcome.replyText);
     using Rules = api::OperationRules;
     if (auto record = Rules::dataAs<live::LiveInfo>(outcome.envelope)) {
         const std::string text = foundation::ModelMapper::toJsonText(*record);
