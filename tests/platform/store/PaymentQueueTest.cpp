@@ -318,6 +318,13 @@ TEST_F(PaymentQueueTest, TheQueueFileIsOwnerOnlyAndACorruptOneIsMovedAside) {
     StoreTestControls::restart();
     EXPECT_EQ(describeUnfinished(), "QVP_600:purchased");
     EXPECT_EQ(modeOf(journalPath()), 0600u);
+
+    // A second corrupt file is kept beside the first rather than over it.
+    dir.write("store/transactions.json", "second");
+    StoreTestControls::restart();
+    EXPECT_EQ(describeUnfinished(), "");
+    EXPECT_EQ(foundation::FileUtil::readFile(journalPath() + ".corrupt"), garbage);
+    EXPECT_EQ(foundation::FileUtil::readFile(journalPath() + ".corrupt-2"), "second");
 }
 
 TEST_F(PaymentQueueTest, TheJournalReadsBackWhatItWroteAndRefusesAnythingElse) {
