@@ -118,8 +118,18 @@ bool AppReceipt::add(const std::string& path, const std::string& bundleIdentifie
                      const ReceiptEntry& entry) {
     auto receipt = read(path);
     if (!receipt || receipt->bundleIdentifier != bundleIdentifier) {
-        if (foundation::FileUtil::exists(path)) {
-            QV_LOG("store: the receipt was unreadable or of another app; starting a new one");
+        // Whatever the old file held stays on disk: a receipt cut short, signed with an earlier
+        // key or made for another bundle may still be wanted. Anything but a plain file at the
+        // path is not ours to move; the write below then fails.
+        if (foundation::FileUtil::isRegularFile(path)) {
+            const char* tag = receipt ? "other-bundle" : "corrupt";
+            const auto aside = StoreFile::moveAside(path, tag);
+            if (!aside) {
+                QV_LOGF("store: could not move the old receipt %@ aside; keeping it", path);
+                return false;
+            }
+            QV_LOGF("store: the receipt was %@; moved aside to %@, starting a new one",
+                    std::string(receipt ? "of another bundle" : "unreadable"), *aside);
         }
         receipt = AppReceipt{bundleIdentifier, {}};
     }

@@ -46,8 +46,11 @@ public:
     // missing, unreadable or not authentic.
     static std::optional<AppReceipt> read(const std::string& path);
     // Adds `entry` first in the receipt at `path` for `bundleIdentifier` and writes it back
-    // atomically, owner-only. A missing or bad receipt, or one of another bundle, is replaced
-    // by a new one. False when the file cannot be written.
+    // atomically, owner-only. A missing receipt is started; a bad one (unreadable, not
+    // authentic) is moved aside to "<path>.corrupt", one of another bundle to
+    // "<path>.other-bundle" (numbered when taken, see StoreFile::moveAside) with a debug line,
+    // and a new one started. False when the file cannot be written or the old one cannot be
+    // moved aside.
     static bool add(const std::string& path, const std::string& bundleIdentifier,
                     const ReceiptEntry& entry);
     // Writes `receipt` to `path` atomically, owner-only.

@@ -42,7 +42,7 @@ struct PaymentQueue::State {
                                [&](const auto& tx) { return tx.transactionIdentifier == id; });
         return it == unfinished.end() ? nullptr : &*it;
     }
-    void save() const { journal.save(unfinished); }
+    bool save() const { return journal.save(unfinished); }
 
     std::string folder;
     TransactionJournal journal;
@@ -165,7 +165,13 @@ void PaymentQueue::addPayment(const Payment& payment) {
         failWith(tx, StoreErrorCode::ProductNotAvailable);
     }
     s.unfinished.push_back(tx);
-    changed(tx);
+    if (!s.save() && tx.state == TransactionState::Purchasing) {
+        // A payment the store cannot write down would not survive a restart: it is not taken.
+        failWith(tx, StoreErrorCode::StorageFailed);
+        s.unfinished.back() = tx;
+        s.save();
+    }
+    deliver({tx});
     if (tx.state == TransactionState::Purchasing) ask(tx);
 }
 
@@ -226,16 +232,21 @@ bool PaymentQueue::answerAskToBuy(const std::string& transactionIdentifier, bool
 }
 
 void PaymentQueue::purchase(PaymentTransaction& transaction) {
-    transaction.state = TransactionState::Purchased;
-    transaction.error.reset();
-    transaction.transactionDate = now();
+    const double date = now();
     const ReceiptEntry entry{transaction.transactionIdentifier,
                              transaction.payment.productIdentifier, transaction.payment.quantity,
-                             milliseconds(transaction.transactionDate)};
+                             milliseconds(date)};
+    // The receipt is the proof of purchase: without its entry no verification can confirm
+    // the purchase, so it is not one.
     if (!AppReceipt::add(AppReceipt::pathIn(state().folder), foundation::Bundle::main().identifier(),
                          entry)) {
         QV_LOGF("store: could not add transaction %@ to the receipt", transaction.transactionIdentifier);
+        failWith(transaction, StoreErrorCode::StorageFailed);
+        return;
     }
+    transaction.state = TransactionState::Purchased;
+    transaction.error.reset();
+    transaction.transactionDate = date;
 }
 
 std::string PaymentQueue::restore(const std::string& productIdentifier) {

@@ -17,8 +17,10 @@ namespace store {
 //
 // - addPayment() makes a transaction (a new unique id) in the purchasing state and asks the
 //   person with the confirm sheet on the key window; "Buy" makes it purchased (and adds it to
-//   the application receipt), "Cancel" makes it failed (PaymentCancelled). A payment for a
-//   product the catalogue does not sell, or with a quantity below 1, fails at once.
+//   the application receipt), "Cancel" makes it failed (PaymentCancelled). A purchase whose
+//   receipt entry cannot be written fails (StorageFailed) instead. A payment for a product the
+//   catalogue does not sell, with a quantity below 1, or that cannot be written to the
+//   transaction file (StorageFailed) fails at once.
 // - Every change of a transaction is an update, delivered on a later main-loop turn to each
 //   observer registered when the change happened, in the order of the changes. An observer
 //   added later is caught up instead: on the turn after its addition it gets the transactions

@@ -20,6 +20,8 @@ std::string StoreError::standardText(StoreErrorCode code) {
             return "购买请求未获批准";
         case StoreErrorCode::PaymentInterrupted:
             return "购买未完成";
+        case StoreErrorCode::StorageFailed:
+            return "无法保存购买记录";
         case StoreErrorCode::Unknown:
             break;
     }

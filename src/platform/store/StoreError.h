@@ -14,6 +14,7 @@ enum class StoreErrorCode : int {
     ProductNotAvailable = 4,  // the payment names a product the store does not sell
     PaymentDeclined = 5,      // an ask-to-buy request was declined
     PaymentInterrupted = 6,   // the app ended while the confirm sheet was up
+    StorageFailed = 7,        // the store could not write the receipt or the transaction file
 };
 
 struct StoreError {

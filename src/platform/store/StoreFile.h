@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace store {
@@ -11,6 +12,11 @@ public:
     // Creates the parent folder (0700) when missing, then replaces the file atomically with
     // mode 0600. False when either step fails.
     static bool writeOwnerOnly(const std::string& path, const std::string& bytes);
+
+    // Keeps a file the store can no longer use by renaming it, in its folder, to
+    // "<path>.<tag>", or "<path>.<tag>-2", "-3" ... when that name is taken: an earlier file
+    // moved aside is never overwritten. The new path, or nullopt when nothing could be renamed.
+    static std::optional<std::string> moveAside(const std::string& path, const std::string& tag);
 };
 
 }  // namespace store

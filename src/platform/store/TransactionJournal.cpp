@@ -1,7 +1,5 @@
 #include "store/TransactionJournal.h"
 
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "foundation/FileUtil.h"
@@ -84,9 +82,8 @@ std::vector<PaymentTransaction> TransactionJournal::load() const {
     if (text) {
         if (auto transactions = decode(*text)) return std::move(*transactions);
     }
-    const std::string aside = path_ + ".corrupt";
-    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
-        QV_LOGF("store: unreadable transaction file moved aside to %@; starting empty", aside);
+    if (const auto aside = StoreFile::moveAside(path_, "corrupt")) {
+        QV_LOGF("store: unreadable transaction file moved aside to %@; starting empty", *aside);
     } else {
         foundation::FileUtil::removeItem(path_);
         QV_LOGF("store: unreadable transaction file %@ removed; starting empty", path_);

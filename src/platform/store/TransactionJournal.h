@@ -12,8 +12,8 @@ namespace store {
 // The file that keeps the payment queue's unfinished transactions across restarts.
 //
 // Every save replaces the file atomically and owner-only (0600). A file that cannot be read as
-// ours is moved aside to "<path>.corrupt" with a debug line, and the queue starts empty rather
-// than stop working.
+// ours is moved aside to "<path>.corrupt" (or "<path>.corrupt-2" ... when an earlier one is
+// still there) with a debug line, and the queue starts empty rather than stop working.
 class TransactionJournal {
 public:
     explicit TransactionJournal(std::string path) : path_(std::move(path)) {}

@@ -300,6 +300,54 @@ TEST_F(PaymentQueueTest, ARestartDecidesWhatWasStillWaiting) {
     EXPECT_EQ(describeUnfinished(), "QVP_61:failed|QVP_600:purchased|QVP_980:purchased");
 }
 
+TEST_F(PaymentQueueTest, APurchaseWhoseReceiptCannotBeWrittenFailsInsteadOfBeingReported) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& id)> decide;
+        Updates updates;
+    };
+    const std::vector<Case> cases = {
+        {"confirmed", [](const std::string& id) { EXPECT_TRUE(StoreTestControls::confirm(id)); },
+         {"QVP_61:purchasing", "QVP_61:failed"}},
+        {"ask-to-buy approved",
+         [](const std::string& id) {
+             EXPECT_TRUE(StoreTestControls::askToBuy(id));
+             EXPECT_TRUE(StoreTestControls::approve(id));
+         },
+         {"QVP_61:purchasing", "QVP_61:deferred", "QVP_61:failed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreTestControls::reset(dir.file(c.name));
+        // Something that is not a receipt file stands where the receipt goes.
+        ASSERT_TRUE(foundation::FileUtil::createDirectories(store::AppReceipt::path(), 0700));
+        auto observer = std::make_shared<RecordingObserver>();
+        queue().addTransactionObserver(observer);
+        c.decide(buy("QVP_61"));
+        runUntilIdle();
+
+        EXPECT_EQ(observer->updates, c.updates);
+        ASSERT_FALSE(observer->seen.empty());
+        EXPECT_EQ(observer->seen.back().error, StoreError::make(StoreErrorCode::StorageFailed));
+        EXPECT_FALSE(StoreTestControls::readReceipt());
+        EXPECT_TRUE(foundation::FileUtil::isDirectory(store::AppReceipt::path()));  // left alone
+        StoreTestControls::restart();  // and it stays failed
+        EXPECT_EQ(describeUnfinished(), "QVP_61:failed");
+    }
+}
+
+TEST_F(PaymentQueueTest, APaymentThatCannotBeWrittenToTheQueueFileFailsAtOnce) {
+    queue().addTransactionObserver(a);
+    ASSERT_TRUE(foundation::FileUtil::createDirectories(journalPath(), 0700));
+    buy("QVP_61");
+    EXPECT_TRUE(StoreTestControls::awaitingConfirmation().empty());
+    runUntilIdle();
+    EXPECT_EQ(a->updates, Updates{"QVP_61:failed"});
+    EXPECT_EQ(a->seen.at(0).error, StoreError::make(StoreErrorCode::StorageFailed));
+    EXPECT_FALSE(StoreTestControls::readReceipt());
+    EXPECT_TRUE(logged("could not write the transaction file"));
+}
+
 TEST_F(PaymentQueueTest, TheQueueFileIsOwnerOnlyAndACorruptOneIsMovedAside) {
     buy("QVP_61");
     EXPECT_EQ(modeOf(journalPath()), 0600u);
@@ -318,6 +366,13 @@ TEST_F(PaymentQueueTest, TheQueueFileIsOwnerOnlyAndACorruptOneIsMovedAside) {
     StoreTestControls::restart();
     EXPECT_EQ(describeUnfinished(), "QVP_600:purchased");
     EXPECT_EQ(modeOf(journalPath()), 0600u);
+
+    // A second corrupt file is kept beside the first rather than over it.
+    dir.write("store/transactions.json", "second");
+    StoreTestControls::restart();
+    EXPECT_EQ(describeUnfinished(), "");
+    EXPECT_EQ(foundation::FileUtil::readFile(journalPath() + ".corrupt"), garbage);
+    EXPECT_EQ(foundation::FileUtil::readFile(journalPath() + ".corrupt-2"), "second");
 }
 
 TEST_F(PaymentQueueTest, TheJournalReadsBackWhatItWroteAndRefusesAnythingElse) {

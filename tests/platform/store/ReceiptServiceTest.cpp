@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -162,6 +163,51 @@ TEST_F(ReceiptServiceTest, AReceiptOfAnotherBundleIsRefusedUnlessTheServiceServe
     ASSERT_TRUE(receipt);
     EXPECT_EQ(receipt->bundleIdentifier, "net.quenvox.live");
     EXPECT_EQ(receipt->entries.size(), 1u);
+}
+
+TEST_F(ReceiptServiceTest, AReceiptTheStoreCannotAddToIsMovedAsideNotOverwritten) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;  // acts on a receipt holding one purchase
+        const char* aside;
+        const char* logLine;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", [] { ASSERT_TRUE(StoreTestControls::corruptReceipt()); }, "receipt.corrupt",
+         "unreadable"},
+        {"signed with an earlier key",
+         [] { foundation::Settings::shared().set("store.receiptKey", "the next key"); },
+         "receipt.corrupt", "unreadable"},
+        {"of another bundle",
+         [] { foundation::Settings::shared().set("bundle.identifier", "org.example.next"); },
+         "receipt.other-bundle", "of another bundle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreTestControls::reset(dir.file(c.name));
+        logLines.clear();
+        // Two rounds: the second file moved aside keeps the first one's name free of it.
+        for (const std::string suffix : {"", "-2"}) {
+            foundation::Settings::shared().unset("store.receiptKey");
+            foundation::Settings::shared().unset("bundle.identifier");
+            ASSERT_TRUE(StoreTestControls::removeReceipt());
+            purchase("QVP_61");
+            c.spoil();
+            const std::string old = appReceiptBytes();
+            const auto id = purchase("QVP_600");
+
+            EXPECT_EQ(foundation::FileUtil::readFile(dir.file(std::string(c.name) + "/store/" +
+                                                              c.aside + suffix)),
+                      old);
+            const auto receipt = StoreTestControls::readReceipt();
+            ASSERT_TRUE(receipt);
+            EXPECT_EQ(receipt->entries.size(), 1u);
+            EXPECT_EQ(receipt->entries.at(0).transactionIdentifier, id);
+            EXPECT_EQ(StoreTestControls::unfinished().back().state, store::TransactionState::Purchased);
+        }
+        EXPECT_TRUE(logged(c.logLine));
+        EXPECT_TRUE(logged("moved aside"));
+    }
 }
 
 namespace {
