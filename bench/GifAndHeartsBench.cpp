@@ -115,7 +115,7 @@ void BM_HeartsFrame(benchmark::State& state) {
     auto clock = std::make_shared<foundation::VirtualClock>();
     foundation::RunLoop::resetMain(clock);
     auto& loop = foundation::RunLoop::main();
-    auto window = ui::testing::TestWindow::make();
+    auto window = qvtest::TestWindow::make();
     auto host = ui::View::make(window->bounds());
     window->addSubview(host);
     const int count = static_cast<int>(state.range(0));

@@ -31,8 +31,8 @@ namespace {
 
 using foundation::Json;
 using foundation::ModelMapper;
-using testsupport::Fixture;
-using testsupport::FixtureSet;
+using qvtest::Fixture;
+using qvtest::FixtureSet;
 
 // The fields of a mapped record still at their default values ("key", "key.inner",
 // "key[2].inner"): an absent text, a zero number, false, a null or empty raw value, a missing
@@ -120,13 +120,13 @@ const std::map<std::string, std::function<ModelCheck(const Json&)>>& modelChecke
 }
 
 // Placeholder values as a server would fill them.
-const testsupport::FixturePlaceholders kValues{"http://127.0.0.1:40000", "rtmp://127.0.0.1:40001/live",
+const qvtest::FixturePlaceholders kValues{"http://127.0.0.1:40000", "rtmp://127.0.0.1:40001/live",
                                                "T0123456789"};
 
 Json defaultReply(const Fixture& fixture) {
     Json reply;
     EXPECT_TRUE(foundation::parseJsonObject(
-        testsupport::expandPlaceholders(fixture.defaultVariant().body, kValues), reply))
+        qvtest::expandPlaceholders(fixture.defaultVariant().body, kValues), reply))
         << fixture.file;
     return reply;
 }
@@ -327,8 +327,8 @@ TEST_F(FixtureFormatTest, TheFirstVariantToServeWhoseConditionsHoldAnswers) {
 }
 
 TEST(FixturePlaceholdersTest, ValuesAreReplacedAsJsonTextAndOtherBracesStay) {
-    const testsupport::FixturePlaceholders values{"http://h:1", "rtmp://m:2/live", "a\"b\\c"};
-    EXPECT_EQ(testsupport::expandPlaceholders(
+    const qvtest::FixturePlaceholders values{"http://h:1", "rtmp://m:2/live", "a\"b\\c"};
+    EXPECT_EQ(qvtest::expandPlaceholders(
                   R"({"u":"{server}/images/x.png","r":"{media}/room1","t":"{ticket}","o":"{other}{"})", values),
               R"({"u":"http://h:1/images/x.png","r":"rtmp://m:2/live/room1","t":"a\"b\\c","o":"{other}{"})");
 }

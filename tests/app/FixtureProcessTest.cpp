@@ -119,7 +119,7 @@ protected:
     }
 
     static std::string operation(const std::string& path) {
-        return std::string(testsupport::kContextPath) + path;
+        return std::string(qvtest::kContextPath) + path;
     }
 
     static net::HttpHeaders session(const std::string& userId, const std::string& ticket) {
@@ -283,7 +283,7 @@ TEST_F(FixtureProcessTest, TheTicketSurvivesARestart) {
 TEST_F(FixtureProcessTest, APathWithoutAFixtureIsRefusedNamingIt) {
     ASSERT_NO_FATAL_FAILURE(start());
     std::string error;
-    const auto set = testsupport::FixtureSet::load(testsupport::FixtureSet::shippedDir(), &error);
+    const auto set = qvtest::FixtureSet::load(qvtest::FixtureSet::shippedDir(), &error);
     ASSERT_TRUE(set) << error;
     std::string missing;
     for (const auto& path : fixtures::apiCataloguePaths()) {
@@ -378,7 +378,7 @@ TEST(FixtureProgramTest, ListsTheStreamsOfItsRoomsAndRefusesUnusableArguments) {
     ASSERT_TRUE(list.started()) << list.error();
     EXPECT_EQ(list.waitForExit(kWait), 0) << list.transcript();
     std::string error;
-    const auto set = testsupport::FixtureSet::load(testsupport::FixtureSet::shippedDir(), &error);
+    const auto set = qvtest::FixtureSet::load(qvtest::FixtureSet::shippedDir(), &error);
     ASSERT_TRUE(set) << error;
     std::string expected;
     for (const auto& name : set->streamNames()) expected += (expected.empty() ? "" : ",") + name;

@@ -18,7 +18,7 @@
 
 namespace {
 
-using testsupport::FixtureServer;
+using qvtest::FixtureServer;
 
 constexpr const char* kPath = "/quenvox-web/confined/getSettedTags";
 

@@ -10,7 +10,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/Json.h"
 
-namespace testsupport {
+namespace qvtest {
 
 namespace {
 
@@ -313,4 +313,4 @@ std::vector<std::string> FixtureSet::streamNames() const {
     return {names.begin(), names.end()};
 }
 
-}  // namespace testsupport
+}  // namespace qvtest

@@ -7,7 +7,7 @@
 
 #include "support/FixtureServer.h"
 
-namespace testsupport {
+namespace qvtest {
 
 // The canned server replies kept under tests/fixtures/ (docs/fixtures.md): one file per
 // operation path, each holding named variants of the reply. The fixture process serves them
@@ -15,10 +15,10 @@ namespace testsupport {
 // about the server. No gtest inside: the fixture process links it.
 //
 //   std::string error;
-//   auto set = testsupport::FixtureSet::load(testsupport::FixtureSet::shippedDir(), &error);
+//   auto set = qvtest::FixtureSet::load(qvtest::FixtureSet::shippedDir(), &error);
 //   const auto* login = set->find("/open/phoneLogin");
-//   server.reply(testsupport::kContextPath + login->path,
-//                testsupport::replyOf(*login->variant("wrongPassword"), {}));
+//   server.reply(qvtest::kContextPath + login->path,
+//                qvtest::replyOf(*login->variant("wrongPassword"), {}));
 
 // The context path the app puts before every operation path ("/quenvox-web/open/getFlag").
 inline constexpr std::string_view kContextPath = "/quenvox-web";
@@ -106,4 +106,4 @@ private:
     std::vector<Fixture> fixtures_;
 };
 
-}  // namespace testsupport
+}  // namespace qvtest

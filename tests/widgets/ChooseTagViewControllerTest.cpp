@@ -35,10 +35,11 @@
 #include "widgets/WidgetPng.h"
 
 using namespace ui;
-using testsupport::FixtureServer;
-using ui::testing::TouchDriver;
-using ui::testing::TransitionDriver;
-using ui::testing::WidgetFinder;
+using qvtest::Golden;
+using qvtest::FixtureServer;
+using qvtest::TouchDriver;
+using qvtest::TransitionDriver;
+using qvtest::WidgetFinder;
 using widgets::ChooseTagViewController;
 using widgets::DeleteTagLabel;
 using widgets::TagLabel;
@@ -158,7 +159,7 @@ TEST_F(ChooseTagViewControllerTest, WantOrderModeOffersEveryCategorysTagsInOrder
 
     ASSERT_NE(screen->myTagView(), nullptr);
     EXPECT_EQ(screen->myTagView()->frame(), (Rect{0, 108, 375, 145}));
-    EXPECT_FALSE(ui::testing::ViewFinder::byText(screen->myTagView(), "请选择系统标签").empty());
+    EXPECT_FALSE(qvtest::ViewFinder::byText(screen->myTagView(), "请选择系统标签").empty());
     const auto chips = gridChips(*screen);
     std::vector<std::string> texts;
     for (const auto& chip : chips) texts.push_back(chip->text());
@@ -177,7 +178,7 @@ TEST_F(ChooseTagViewControllerTest, LiveRoomModeAsksForTheSignedInUsersOwnTags) 
 
     EXPECT_EQ(screen->navigationItem()->title(), "我的标签");
     EXPECT_EQ(screen->titleLabel()->text(), "请选择直播间标签(0/2)");
-    EXPECT_FALSE(ui::testing::ViewFinder::byText(screen->myTagView(), "我的个性标签").empty());
+    EXPECT_FALSE(qvtest::ViewFinder::byText(screen->myTagView(), "我的个性标签").empty());
     ASSERT_NE(screen->viewModel(), nullptr) << "kept by the screen";
     const auto chips = gridChips(*screen);
     ASSERT_EQ(chips.size(), 2u);
@@ -214,7 +215,7 @@ TEST_F(ChooseTagViewControllerTest, TheGridGrowsWithTheRowsItsTagsFill) {
         }
         // The header keeps its place (below a 10-pt grid's edge when empty); the line lies on
         // the grid's last point.
-        auto headers = ui::testing::ViewFinder::byText(screen->myTagView(), "我的个性标签");
+        auto headers = qvtest::ViewFinder::byText(screen->myTagView(), "我的个性标签");
         ASSERT_EQ(headers.size(), 1u);
         EXPECT_EQ(headers[0]->frame(), (Rect{15, 15, 345, 20}));
         std::vector<double> lines;
@@ -374,7 +375,7 @@ TEST_F(ChooseTagViewControllerTest, TheChooserRendersAndDumps) {
     EXPECT_TRUE(widgetstest::pngShowsSomethingIn(png, windowSize, grid));
     qvtest::saveScreenshot(*appWindow(), "widgets_tag_chooser");
     EXPECT_TRUE(
-        Golden::matches("widgets/tag_chooser", ui::testing::ViewDump::dump(*screen->view())));
+        Golden::matches("widgets/tag_chooser", qvtest::ViewDump::dump(*screen->view())));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "widgets/XJGIFManager.h"
 
 using namespace ui;
+using qvtest::Golden;
 
 // The GIF view, a heart, both alert grids, the image HUD and the cover flow on a plain screen:
 // each rendered to a PNG (the screen's size, something drawn where the widget is), and a view
@@ -119,7 +120,7 @@ protected:
         };
     }
 
-    std::shared_ptr<ui::testing::ControllerProbe> screen_;
+    std::shared_ptr<qvtest::ControllerProbe> screen_;
     std::shared_ptr<NoActions> target_ = std::make_shared<NoActions>();
 };
 
@@ -143,7 +144,7 @@ TEST_F(GifHeartAlertCoverRenderTest, AScreenOfThemDumps) {
     for (const auto& placed : widgetsOnAScreen()) placed.make(*screen_->view());
     settle();
     qvtest::saveScreenshot(*appWindow(), "gif_heart_alert_cover_screen");
-    EXPECT_TRUE(Golden::matches("widgets/gif_heart_alert_cover_screen", ui::testing::ViewDump::dump(*screen_->view())));
+    EXPECT_TRUE(Golden::matches("widgets/gif_heart_alert_cover_screen", qvtest::ViewDump::dump(*screen_->view())));
 }
 
 }  // namespace

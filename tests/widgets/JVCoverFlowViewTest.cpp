@@ -15,7 +15,7 @@
 #include "widgets/JVCoverFlowView.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 using widgets::JVCoverFlowView;
 using widgets::JVCoverFlowViewDelegate;
 

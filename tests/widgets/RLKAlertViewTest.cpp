@@ -13,9 +13,9 @@
 #include "widgets/RLKAlertView.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
-using ui::testing::TransitionDriver;
-using ui::testing::WidgetFinder;
+using qvtest::TouchDriver;
+using qvtest::TransitionDriver;
+using qvtest::WidgetFinder;
 using widgets::RLKAlertTarget;
 using widgets::RLKAlertView;
 
@@ -55,7 +55,7 @@ protected:
         return presenter;
     }
 
-    std::shared_ptr<ui::testing::ControllerProbe> root_;
+    std::shared_ptr<qvtest::ControllerProbe> root_;
 };
 
 TEST_F(RLKAlertViewTest, SheetRowsAreFortyPointsWithAGapBeforeTheLastOnAScreenWideSheet) {

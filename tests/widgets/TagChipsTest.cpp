@@ -18,7 +18,7 @@
 #include "widgets/TagRecords.h"
 
 using namespace ui;
-using ui::testing::TouchDriver;
+using qvtest::TouchDriver;
 using widgets::DeleteTagLabel;
 using widgets::TagLabel;
 using widgets::TagRecords;

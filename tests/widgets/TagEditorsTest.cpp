@@ -26,10 +26,10 @@
 #include "widgets/UserTagView.h"
 
 using namespace ui;
-using ui::testing::ListDriver;
-using ui::testing::TextInputDriver;
-using ui::testing::TouchDriver;
-using ui::testing::ViewFinder;
+using qvtest::ListDriver;
+using qvtest::TextInputDriver;
+using qvtest::TouchDriver;
+using qvtest::ViewFinder;
 using widgets::CustomTagsView;
 using widgets::DeleteTagLabel;
 using widgets::SystemTagsView;

@@ -23,6 +23,7 @@
 #include "widgets/WidgetPng.h"
 
 using namespace ui;
+using qvtest::Golden;
 
 namespace {
 
@@ -93,7 +94,7 @@ std::vector<Placed> tagWidgetsOnAScreen() {
              auto view = widgets::CustomTagsView::load();
              view->setFrame({0, 505, 375, widgets::CustomTagsView::kHeight});
              screen.addSubview(view);
-             ui::testing::TextInputDriver::type(view->tagTextField(), "篮球");
+             qvtest::TextInputDriver::type(view->tagTextField(), "篮球");
              return view;
          }},
     };
@@ -110,7 +111,7 @@ protected:
         advance(0.5);
         runUntilIdle();
     }
-    std::shared_ptr<ui::testing::ControllerProbe> screen_;
+    std::shared_ptr<qvtest::ControllerProbe> screen_;
 };
 
 TEST_F(TagWidgetsRenderTest, EachTagWidgetRendersOnAPlainScreen) {
@@ -133,7 +134,7 @@ TEST_F(TagWidgetsRenderTest, AScreenOfTagWidgetsDumps) {
     settle();
     qvtest::saveScreenshot(*appWindow(), "tag_widgets_screen");
     EXPECT_TRUE(Golden::matches("widgets/tag_widgets_screen",
-                                ui::testing::ViewDump::dump(*screen_->view())));
+                                qvtest::ViewDump::dump(*screen_->view())));
 }
 
 }  // namespace
