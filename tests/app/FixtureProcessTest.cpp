@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -45,6 +46,43 @@ constexpr double kWait = 20.0;
 const std::string kMedia = "rtmp://127.0.0.1:1935/live";
 const std::string kDemoPhone = "13800138000";
 const std::string kDemoPassword = "demo1234";
+
+// A socket on a free port of 127.0.0.1, listening or only bound; closed with it.
+struct LoopbackPort {
+    explicit LoopbackPort(bool listening) {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+            (!listening || ::listen(fd, 1) == 0) &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port = ntohs(address.sin_port);
+        }
+    }
+    ~LoopbackPort() { close(); }
+    LoopbackPort(const LoopbackPort&) = delete;
+    LoopbackPort& operator=(const LoopbackPort&) = delete;
+    void close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    int fd = -1;
+    int port = 0;  // 0 when it could not be had
+};
+
+// The resident memory of a process in KiB; -1 when unreadable.
+long residentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        long value = 0;
+        if (key == "VmRSS:" && status >> value) return value;
+        status.ignore(1 << 12, '\n');
+    }
+    return -1;
+}
 
 struct Answer {
     int status = 0;
@@ -280,7 +318,7 @@ TEST_F(FixtureProcessTest, TheTicketSurvivesARestart) {
     EXPECT_EQ(demoLogin().second, ticket);
 }
 
-TEST_F(FixtureProcessTest, APathWithoutAFixtureIsRefusedNamingIt) {
+TEST_F(FixtureProcessTest, AnyPathItDoesNotServeIsRefusedNamingIt) {
     ASSERT_NO_FATAL_FAILURE(start());
     std::string error;
     const auto set = qvtest::FixtureSet::load(qvtest::FixtureSet::shippedDir(), &error);
@@ -291,17 +329,46 @@ TEST_F(FixtureProcessTest, APathWithoutAFixtureIsRefusedNamingIt) {
     }
     ASSERT_FALSE(missing.empty()) << "every operation has a fixture: pick another way to test this";
 
-    const Answer refused = call(operation(missing));
-    EXPECT_EQ(refused.status, 404);
-    EXPECT_FALSE(foundation::jsonMember(refused.json(), "success").get<bool>());
-    EXPECT_NE(foundation::jsonText(refused.json(), "msg").value_or("").find(missing), std::string::npos)
-        << refused.body;
-    EXPECT_NE(process->waitForLine(ChildProcess::Stream::Err,
-                                   [&](const std::string& line) { return line.find(missing) != std::string::npos; },
-                                   kWait),
-              std::nullopt);
+    struct Case {
+        std::string method;
+        std::string path;
+        std::string named;  // in the reply's msg and the log line
+    };
+    const std::vector<Case> cases = {
+        // An operation of the catalogue is named as the app's client names it.
+        {"POST", operation(missing), "no fixture for " + missing},
+        {"POST", operation("/open/noSuchOperation"), "/quenvox-web/open/noSuchOperation"},
+        {"GET", "/elsewhere?page=2", "/elsewhere"},
+        {"GET", std::string(FixtureService::kImagesPath) + "no-such.png", "/images/no-such.png"},
+    };
+    for (const auto& c : cases) {
+        const Answer refused = call(c.path, c.method == "GET" ? "" : "{}", {}, c.method);
+        EXPECT_EQ(refused.status, 404) << c.path;
+        EXPECT_EQ(refused.mimeType, "application/json") << c.path;
+        EXPECT_EQ(foundation::jsonMember(refused.json(), "success"), false) << c.path;
+        EXPECT_NE(foundation::jsonText(refused.json(), "msg").value_or("").find(c.named), std::string::npos)
+            << refused.body;
+        const std::string logged = c.method + " " + c.path.substr(0, c.path.find('?')) + " 404 ";
+        EXPECT_NE(process->waitForLine(ChildProcess::Stream::Err,
+                                       [&](const std::string& line) { return line.find(logged) != std::string::npos; },
+                                       kWait),
+                  std::nullopt)
+            << logged << "\n"
+            << process->transcript();
+    }
+}
 
-    EXPECT_EQ(call("/quenvox-web/open/noSuchOperation").status, 404);
+// It runs as long as the app does: nothing of what it was sent stays once answered.
+TEST_F(FixtureProcessTest, KeepsNoRequestOnceAnswered) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::string body(1 << 20, 'x');
+    constexpr int kRequests = 64;  // MiB sent
+    ASSERT_EQ(call("/sink", body).status, 404);  // the connection's buffers are in place
+    const long before = residentKb(process->pid());
+    ASSERT_GT(before, 0);
+    for (int i = 0; i < kRequests; ++i) ASSERT_EQ(call("/sink", body).status, 404);
+    const long grown = residentKb(process->pid()) - before;
+    EXPECT_LT(grown, kRequests * 1024 / 2) << grown << " KiB more after " << kRequests << " MiB of requests";
 }
 
 TEST_F(FixtureProcessTest, AnUploadIsStoredServedAndKeptAcrossARestart) {
@@ -347,15 +414,10 @@ TEST_F(FixtureProcessTest, AnUploadIsStoredServedAndKeptAcrossARestart) {
 
 TEST_F(FixtureProcessTest, ServesTheReceiptVerificationServiceAndAGivenPort) {
     // A port that was free a moment ago.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const int port = ntohs(address.sin_port);
-    ::close(fd);
+    LoopbackPort free(false);
+    ASSERT_NE(free.port, 0);
+    const int port = free.port;
+    free.close();
 
     ASSERT_NO_FATAL_FAILURE(start({"--port", std::to_string(port)}));
     EXPECT_EQ(base, "http://127.0.0.1:" + std::to_string(port));
@@ -387,18 +449,30 @@ TEST(FixtureProgramTest, ListsTheStreamsOfItsRoomsAndRefusesUnusableArguments) {
 
     qvtest::TempDir broken{"quenvox-fixture-broken"};
     broken.write("open/x.json", "{");
-    const std::vector<std::pair<std::vector<std::string>, int>> cases = {
-        {{QV_FIXTURES_EXE, "--port", "http"}, 2},
-        {{QV_FIXTURES_EXE, "--media", "http://127.0.0.1/live"}, 2},
-        {{QV_FIXTURES_EXE, "--state"}, 2},
-        {{QV_FIXTURES_EXE, "--bogus"}, 2},
-        {{QV_FIXTURES_EXE, "--fixtures", broken.path()}, 1},
+    LoopbackPort taken(true);
+    ASSERT_NE(taken.port, 0);
+    const std::string takenPort = std::to_string(taken.port);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string said;  // on standard error
     };
-    for (const auto& [args, status] : cases) {
-        ChildProcess refused({args});
+    const std::vector<Case> cases = {
+        {{QV_FIXTURES_EXE, "--port", "http"}, 2, "--port"},
+        {{QV_FIXTURES_EXE, "--media", "http://127.0.0.1/live"}, 2, "--media"},
+        {{QV_FIXTURES_EXE, "--state"}, 2, "--state"},
+        {{QV_FIXTURES_EXE, "--bogus"}, 2, "--bogus"},
+        {{QV_FIXTURES_EXE, "--fixtures", broken.path()}, 1, "x.json"},
+        {{QV_FIXTURES_EXE, "--port", takenPort}, 1, "127.0.0.1:" + takenPort},
+    };
+    for (const auto& c : cases) {
+        ChildProcess refused({c.args});
         ASSERT_TRUE(refused.started()) << refused.error();
-        EXPECT_EQ(refused.waitForExit(kWait), status) << args.back() << ": " << refused.transcript();
-        EXPECT_TRUE(refused.lines(ChildProcess::Stream::Out).empty()) << args.back();
+        EXPECT_EQ(refused.waitForExit(kWait), c.status) << c.args.back() << ": " << refused.transcript();
+        EXPECT_TRUE(refused.lines(ChildProcess::Stream::Out).empty()) << c.args.back();
+        std::string said;
+        for (const auto& line : refused.lines(ChildProcess::Stream::Err)) said += line + "\n";
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.args.back() << ": " << said;
     }
 }
 

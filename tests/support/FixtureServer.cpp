@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -261,12 +262,19 @@ struct FixtureServer::Impl {
     std::set<int> connections;  // open connection sockets
     int connectionThreads = 0;
 
-    std::vector<RecordedRequest> log;
+    std::deque<RecordedRequest> log;
+    std::optional<std::size_t> recordLimit;
     std::map<std::string, Reply, std::less<>> standing;
     std::map<std::string, std::deque<Reply>, std::less<>> once;
     std::map<std::string, Handler, std::less<>> hooks;
-    Reply fallback = Reply{404, "not found", "text/plain"};
+    Handler fallback = fixedReply(Reply{404, "not found", "text/plain"});
 
+    static Handler fixedReply(Reply reply) {
+        return [reply = std::move(reply)](const RecordedRequest&) { return reply; };
+    }
+    // Listens on 127.0.0.1:port (0 = a free one); false, with `error`, when it cannot.
+    bool listen(int port, std::string& error);
+    void record(const RecordedRequest& request);
     void acceptLoop();
     void serve(int fd);
     // Reads one request; false when the connection is over.
@@ -375,7 +383,7 @@ void FixtureServer::Impl::serve(int fd) {
         uint64_t generation = 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            log.push_back(request);
+            record(request);
             // A release that comes once the request is visible ends its hold.
             generation = releaseGeneration;
         }
@@ -407,6 +415,13 @@ void FixtureServer::Impl::serve(int fd) {
     }
 }
 
+// Under the mutex.
+void FixtureServer::Impl::record(const RecordedRequest& request) {
+    if (recordLimit && *recordLimit == 0) return;
+    log.push_back(request);
+    if (recordLimit && log.size() > *recordLimit) log.pop_front();
+}
+
 FixtureServer::Reply FixtureServer::Impl::replyFor(const RecordedRequest& request) {
     Handler hook;
     {
@@ -418,11 +433,13 @@ FixtureServer::Reply FixtureServer::Impl::replyFor(const RecordedRequest& reques
             return reply;
         }
         auto h = hooks.find(request.path);
-        if (h == hooks.end()) {
-            auto s = standing.find(request.path);
-            return s != standing.end() ? s->second : fallback;
+        if (h != hooks.end()) {
+            hook = h->second;
+        } else if (auto s = standing.find(request.path); s != standing.end()) {
+            return s->second;
+        } else {
+            hook = fallback;
         }
-        hook = h->second;
     }
     try {
         return hook(request);
@@ -438,24 +455,58 @@ void FixtureServer::Impl::hold(double seconds, uint64_t generation) {
                       [&] { return stopping || releaseGeneration != generation; });
 }
 
-FixtureServer::FixtureServer() : impl_(std::make_unique<Impl>()) {
+bool FixtureServer::Impl::listen(int wanted, std::string& error) {
+    if (wanted < 0 || wanted > 65535) {
+        error = "FixtureServer: no such port " + std::to_string(wanted);
+        return false;
+    }
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw std::runtime_error("FixtureServer: no socket");
+    if (fd < 0) {
+        error = std::string("FixtureServer: no socket: ") + std::strerror(errno);
+        return false;
+    }
+    if (wanted != 0) {
+        // A given port is usually the one of the previous run, which may still
+        // hold it in TIME_WAIT. (Not for port 0: with it the kernel may pick a
+        // port whose bind succeeds but whose listen then fails.)
+        const int one = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;  // ephemeral
+    address.sin_port = htons(static_cast<uint16_t>(wanted));
     socklen_t length = sizeof(address);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
         ::listen(fd, 128) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        error = "FixtureServer: cannot listen on 127.0.0.1:" + std::to_string(wanted) + ": " +
+                std::strerror(errno);
         ::close(fd);
-        throw std::runtime_error("FixtureServer: cannot listen on 127.0.0.1");
+        return false;
     }
-    impl_->listenFd = fd;
-    impl_->port = ntohs(address.sin_port);
+    listenFd = fd;
+    port = ntohs(address.sin_port);
     // Listening already: clients may connect as soon as this returns.
-    impl_->acceptThread = std::thread([impl = impl_.get()] { impl->acceptLoop(); });
+    acceptThread = std::thread([this] { acceptLoop(); });
+    return true;
+}
+
+FixtureServer::FixtureServer() : FixtureServer(Options{}) {}
+
+FixtureServer::FixtureServer(Options options) : impl_(std::make_unique<Impl>()) {
+    impl_->recordLimit = options.recordLimit;
+    std::string error;
+    if (!impl_->listen(options.port, error)) throw std::runtime_error(error);
+}
+
+std::unique_ptr<FixtureServer> FixtureServer::create(Options options, std::string& error) {
+    try {
+        return std::make_unique<FixtureServer>(std::move(options));
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+        return nullptr;
+    }
 }
 
 FixtureServer::~FixtureServer() {
@@ -508,8 +559,14 @@ void FixtureServer::onRequest(const std::string& path, Handler handler) {
 }
 
 void FixtureServer::setDefaultReply(Reply reply) {
+    Handler handler = Impl::fixedReply(std::move(reply));
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->fallback = std::move(reply);
+    impl_->fallback = std::move(handler);
+}
+
+void FixtureServer::onUnscripted(Handler handler) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->fallback = std::move(handler);
 }
 
 void FixtureServer::clearReplies() {
@@ -529,7 +586,7 @@ void FixtureServer::releaseHeldReplies() {
 
 std::vector<FixtureServer::RecordedRequest> FixtureServer::requests() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    return impl_->log;
+    return {impl_->log.begin(), impl_->log.end()};
 }
 
 std::vector<FixtureServer::RecordedRequest> FixtureServer::requestsFor(

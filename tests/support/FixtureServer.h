@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,13 +13,15 @@
 
 namespace qvtest {
 
-// A scripted HTTP server on 127.0.0.1 (ephemeral port) for tests.
+// A scripted HTTP server on 127.0.0.1 (an ephemeral port, or a given one)
+// for tests and the fixture process.
 //
 // It runs on threads of its own from construction to destruction. Each path
 // answers with the reply scripted for it (one-shot replies first, then the
-// standing one, then a handler hook); an unscripted path gets 404. Every
-// request is recorded before its reply is made, so a test can wait for a
-// request to arrive while its reply is still held back.
+// standing one, then a handler hook); an unscripted path gets the fallback
+// handler's reply, or the default one (404). Every request is recorded
+// before its reply is made, so a test can wait for a request to arrive while
+// its reply is still held back; a long-running server records fewer or none.
 //
 //   qvtest::FixtureServer server;
 //   server.reply("/open/ping", {.body = R"({"success":true})"});
@@ -84,10 +87,24 @@ public:
     // Runs on a server thread for each request to its path.
     using Handler = std::function<Reply(const RecordedRequest& request)>;
 
+    struct Options {
+        // The port of 127.0.0.1 to listen on; 0 takes a free one.
+        int port = 0;
+        // How many requests the record keeps, the oldest dropped first: 0
+        // keeps none (a server that runs for days), nullopt every one.
+        std::optional<std::size_t> recordLimit = std::nullopt;
+    };
+
     // The body sent for a Reply with `garbage` set.
     static const std::string& garbageBody();
 
+    // Listening once constructed; throws std::runtime_error, saying why,
+    // when the port cannot be taken.
     FixtureServer();
+    explicit FixtureServer(Options options);
+    // The same without the exception: null, with `error` saying why, when
+    // the port cannot be taken.
+    static std::unique_ptr<FixtureServer> create(Options options, std::string& error);
     ~FixtureServer();
 
     FixtureServer(const FixtureServer&) = delete;
@@ -106,20 +123,28 @@ public:
     // A hook that makes the reply of a path (used when no one-shot reply is
     // queued; takes precedence over the standing reply).
     void onRequest(const std::string& path, Handler handler);
-    // The reply of unscripted paths (404 "not found" as text by default).
+    // The reply of unscripted paths (404 "not found" as text by default);
+    // replaces the fallback handler.
     void setDefaultReply(Reply reply);
-    // Forgets every scripted reply and hook.
+    // A hook that makes the reply of every unscripted path, from the request
+    // (its path included); replaces the default reply. A hook that throws
+    // answers 500, as onRequest's do.
+    void onUnscripted(Handler handler);
+    // Forgets every scripted reply and hook (the default reply or fallback
+    // handler stays).
     void clearReplies();
 
     // Ends every reply delay now.
     void releaseHeldReplies();
 
+    // What the record keeps (every request unless Options::recordLimit),
+    // oldest first.
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsFor(std::string_view path) const;
     std::size_t requestCount() const;
     void clearRequests();
-    // Waits (real time) until at least n requests were recorded, in all or
-    // for one path. True when they were.
+    // Waits (real time) until the record holds at least n requests, in all
+    // or for one path. True when it does.
     bool waitForRequests(std::size_t n, double realTimeoutSeconds) const;
     bool waitForRequestsFor(std::string_view path, std::size_t n, double realTimeoutSeconds) const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,9 +28,13 @@ protected:
     std::unique_ptr<net::HttpSessionClient> client = std::make_unique<net::HttpSessionClient>();
 
     HttpResponse post(const std::string& path, const std::string& body = "{}") {
+        return postTo(server, path, body);
+    }
+
+    HttpResponse postTo(const FixtureServer& to, const std::string& path, const std::string& body = "{}") {
         bool done = false;
         HttpResponse result;
-        client->post(server.url(path), {}, body, [&](HttpTask&, const HttpResponse& response) {
+        client->post(to.url(path), {}, body, [&](HttpTask&, const HttpResponse& response) {
             result = response;
             done = true;
         });
@@ -123,6 +128,101 @@ TEST_F(FixtureServerTest, ReleaseEndsHeldRepliesEarly) {
     ASSERT_TRUE(loop().runUntil([&] { return done; }, kWait));
     EXPECT_EQ(result.statusCode, 200);
     EXPECT_EQ(result.body, R"({"late":true})");
+}
+
+TEST_F(FixtureServerTest, TheFallbackHandlerAnswersEveryUnscriptedPathFromItsRequest) {
+    using Request = FixtureServer::RecordedRequest;
+    server.reply("/scripted", FixtureServer::Reply::json(R"({"n":"scripted"})"));
+    server.onRequest("/hooked", [](const Request&) { return FixtureServer::Reply::json(R"({"n":"hooked"})"); });
+    server.onUnscripted([](const Request& request) {
+        return FixtureServer::Reply::json(R"({"unscripted":")" + request.path + R"(","body":)" + request.body + "}",
+                                          404);
+    });
+    server.replyOnce("/later", FixtureServer::Reply::json(R"({"n":"once"})"));
+
+    struct Case {
+        const char* path;
+        int status;
+        const char* body;
+    };
+    const std::vector<Case> cases = {
+        {"/scripted", 200, R"({"n":"scripted"})"},
+        {"/hooked", 200, R"({"n":"hooked"})"},
+        {"/later", 200, R"({"n":"once"})"},
+        {"/later", 404, R"({"unscripted":"/later","body":[1]})"},  // the one-shot reply is used up
+        {"/any/other?q=1", 404, R"({"unscripted":"/any/other","body":[1]})"},
+    };
+    for (const auto& c : cases) {
+        const auto answer = post(c.path, "[1]");
+        EXPECT_EQ(answer.statusCode, c.status) << c.path;
+        EXPECT_EQ(answer.body, c.body) << c.path;
+    }
+
+    // Forgetting the scripts leaves the fallback in place.
+    server.clearReplies();
+    EXPECT_EQ(post("/scripted", "2").body, R"({"unscripted":"/scripted","body":2})");
+
+    server.onUnscripted([](const Request&) -> FixtureServer::Reply { throw std::runtime_error("bad fallback"); });
+    const auto boom = post("/x");
+    EXPECT_EQ(boom.statusCode, 500);
+    EXPECT_NE(boom.body.find("bad fallback"), std::string::npos);
+
+    // A default reply replaces the handler.
+    server.setDefaultReply({.status = 410, .body = "gone", .contentType = "text/plain"});
+    EXPECT_EQ(post("/x").statusCode, 410);
+}
+
+TEST_F(FixtureServerTest, ListensOnAGivenPortAndReportsOneItCannotTake) {
+    const int taken = server.port();
+    std::string error;
+    EXPECT_EQ(FixtureServer::create({.port = taken}, error), nullptr);
+    EXPECT_NE(error.find("127.0.0.1:" + std::to_string(taken)), std::string::npos) << error;
+    EXPECT_THROW(FixtureServer({.port = taken}), std::runtime_error);
+    for (const int unusable : {-1, 65536}) {
+        error.clear();
+        EXPECT_EQ(FixtureServer::create({.port = unusable}, error), nullptr) << unusable;
+        EXPECT_FALSE(error.empty()) << unusable;
+    }
+
+    // Once free, the port is taken again and served on; and again by the next server while the
+    // connections the previous one closed on stopping still linger on it (a restart).
+    server.stop();
+    for (const char* run : {"first", "restarted"}) {
+        auto given = FixtureServer::create({.port = taken}, error);
+        ASSERT_NE(given, nullptr) << run << ": " << error;
+        EXPECT_EQ(given->port(), taken);
+        EXPECT_EQ(given->baseUrl(), "http://127.0.0.1:" + std::to_string(taken));
+        given->reply("/p", FixtureServer::Reply::json(R"({"on":"given port"})"));
+        EXPECT_EQ(postTo(*given, "/p").body, R"({"on":"given port"})") << run;
+    }
+}
+
+TEST_F(FixtureServerTest, TheRecordKeepsAtMostItsLimitOfTheNewestRequests) {
+    struct Case {
+        std::optional<std::size_t> limit;
+        std::vector<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, {"/1", "/2", "/3"}},
+        {2, {"/2", "/3"}},
+        {0, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.limit ? std::to_string(*c.limit) : "no limit";
+        FixtureServer limited({.recordLimit = c.limit});
+        // Hooks get every request whether it is kept or not.
+        limited.onUnscripted([](const FixtureServer::RecordedRequest& request) {
+            return FixtureServer::Reply::json(R"({"seen":")" + request.path + R"("})");
+        });
+        for (const char* path : {"/1", "/2", "/3"}) {
+            EXPECT_EQ(postTo(limited, path).body, std::string(R"({"seen":")") + path + R"("})") << name;
+        }
+        std::vector<std::string> kept;
+        for (const auto& request : limited.requests()) kept.push_back(request.path);
+        EXPECT_EQ(kept, c.kept) << name;
+        EXPECT_EQ(limited.requestCount(), c.kept.size()) << name;
+        EXPECT_EQ(limited.requestsFor("/1").size(), c.limit ? 0u : 1u) << name;
+    }
 }
 
 }  // namespace
