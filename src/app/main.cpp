@@ -1,14 +1,18 @@
 // The quenvox executable.
 //
-//   quenvox                                          runs until end of input or SIGINT/SIGTERM
+//   quenvox [--script FILE]                          runs the console (the script's commands,
+//                                                    then standard input's) until quit, end of
+//                                                    input or SIGINT/SIGTERM
 //   quenvox --screenshot FILE.png [--after SECONDS]  runs for SECONDS real seconds (default 1),
 //                                                    saves the key window as a PNG and exits
 //   quenvox --first-frame                            launches, draws the key window once at
 //                                                    the screen's scale and exits (for timing
 //                                                    the launch)
+//   quenvox --help                                   lists the options and console commands
 //
 // Exit status: 0 on success; 1 when there is no key window to capture or the
-// file cannot be written; 2 when the arguments are unusable.
+// file cannot be written, or a script command failed; 2 when the arguments
+// are unusable or the script cannot be read.
 #include <pthread.h>
 
 #include <cmath>
@@ -23,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/Console.h"
+#include "automation/Pace.h"
 #include "foundation/RunLoop.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppRegistration.h"
@@ -41,6 +47,8 @@ struct CommandLine {
     std::optional<std::string> screenshotPath;
     double after = 1.0;
     bool firstFrame = false;
+    std::optional<std::string> scriptPath;
+    bool help = false;
     std::string error;  // set when the arguments are unusable
 };
 
@@ -53,13 +61,19 @@ CommandLine parseCommandLine(int argc, char** argv) {
             line.firstFrame = true;
             continue;
         }
-        if (arg != "--screenshot" && arg != "--after") continue;  // left to the application
+        if (arg == "--help") {
+            line.help = true;
+            continue;
+        }
+        if (arg != "--screenshot" && arg != "--after" && arg != "--script") continue;  // left to the application
         if (i + 1 >= argc) {
             line.error = arg + " needs a value";
             return line;
         }
         const std::string value = argv[++i];
-        if (arg == "--screenshot") {
+        if (arg == "--script") {
+            line.scriptPath = value;
+        } else if (arg == "--screenshot") {
             if (value.empty()) {
                 line.error = "--screenshot needs a file name";
                 return line;
@@ -78,6 +92,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     if (afterGiven && !line.screenshotPath) line.error = "--after only goes with --screenshot";
     if (line.firstFrame && line.screenshotPath) line.error = "--first-frame and --screenshot exclude each other";
+    if (line.scriptPath && (line.firstFrame || line.screenshotPath)) {
+        line.error = "--script goes with neither --screenshot nor --first-frame";
+    }
     return line;
 }
 
@@ -129,8 +146,13 @@ int main(int argc, char** argv) {
     const CommandLine commandLine = parseCommandLine(argc, argv);
     if (!commandLine.error.empty()) {
         std::cerr << "quenvox: " << commandLine.error << "\n"
-                  << "usage: quenvox [--screenshot FILE.png [--after SECONDS] | --first-frame]\n";
+                  << "usage: quenvox [--script FILE | --screenshot FILE.png [--after SECONDS] | --first-frame]\n"
+                  << "       quenvox --help lists the options and the console's commands\n";
         return 2;
+    }
+    if (commandLine.help) {
+        std::cout << app::Console::help();
+        return 0;
     }
 
     // Block the stop signals before any thread starts so that only the
@@ -146,10 +168,12 @@ int main(int argc, char** argv) {
     std::thread([stopSignals] {
         int received = 0;
         sigwait(&stopSignals, &received);
+        automation::Pace::interrupt();  // a console command letting time pass returns at once
         foundation::RunLoop::main().stop();
     }).detach();
 
     int status = 0;
+    std::shared_ptr<automation::CommandSession> console;
     if (commandLine.firstFrame) {
         // Posted before the launch: it runs on the loop's first turn, after the launch has set
         // up the first screen.
@@ -163,12 +187,12 @@ int main(int argc, char** argv) {
             loop.stop();
         });
     } else {
-        std::thread([] {
-            std::string line;
-            while (std::getline(std::cin, line)) {
-            }
-            foundation::RunLoop::main().stop();
-        }).detach();
+        std::string error;
+        console = app::Console::start(commandLine.scriptPath, error);
+        if (!console) {
+            std::cerr << "quenvox: " << error << "\n";
+            return 2;
+        }
     }
 
     // Every button of the app answers touches in at least 44 x 44 points.
@@ -176,5 +200,5 @@ int main(int argc, char** argv) {
     // What the app's parts provide each other, before the first screen.
     const auto registrations = shell::AppRegistration::registerAll();
     ui::Application::run(argc, argv, makeDelegate);
-    return status;
+    return console ? console->exitStatus() : status;
 }

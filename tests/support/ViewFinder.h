@@ -1,49 +1,9 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "support/ViewRef.h"
-#include "ui/View.h"
+// Tests reach the automation library's ViewFinder under the test-support name.
+#include "automation/ViewFinder.h"
+#include "support/QvTest.h"
 
 namespace qvtest {
-
-// Finds views in a tree, depth first in subview order (root included). The
-// root may be given by reference or by (shared) pointer.
-class ViewFinder {
-public:
-    using Predicate = std::function<bool(const ui::View&)>;
-
-    static std::vector<std::shared_ptr<ui::View>> all(ViewRef<ui::View> root, const Predicate& pred);
-    static std::shared_ptr<ui::View> first(ViewRef<ui::View> root, const Predicate& pred);
-
-    static std::shared_ptr<ui::View> byTag(ViewRef<ui::View> root, long tag);
-    // Kind-of by class-name string ("View" matches every view).
-    static std::vector<std::shared_ptr<ui::View>> byClassName(ViewRef<ui::View> root, const std::string& name);
-    static std::shared_ptr<ui::View> byAccessibilityId(ViewRef<ui::View> root, const std::string& id);
-    // Views whose displayedText() equals `text`.
-    static std::vector<std::shared_ptr<ui::View>> byText(ViewRef<ui::View> root, const std::string& text);
-    // The first view of class T (kind of), optionally with this accessibility id.
-    template <class T>
-    static std::shared_ptr<T> firstOfType(ViewRef<ui::View> root, const std::string& id = {}) {
-        return std::static_pointer_cast<T>(first(root, [&id](const ui::View& v) {
-            return v.isKindOf<T>() && (id.empty() || v.accessibilityIdentifier() == id);
-        }));
-    }
-    template <class T>
-    static std::vector<std::shared_ptr<T>> ofType(ViewRef<ui::View> root) {
-        std::vector<std::shared_ptr<T>> out;
-        for (auto& v : all(root, [](const ui::View& v) { return v.isKindOf<T>(); })) {
-            out.push_back(std::static_pointer_cast<T>(v));
-        }
-        return out;
-    }
-
-    // On screen as a user sees it: in a window, and neither it nor an
-    // ancestor hidden or (nearly) fully transparent.
-    static bool isVisible(ViewRef<const ui::View> view);
-};
-
+using automation::ViewFinder;
 }  // namespace qvtest

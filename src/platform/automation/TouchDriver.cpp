@@ -1,11 +1,12 @@
-#include "support/TouchDriver.h"
+#include "automation/TouchDriver.h"
 
+#include "automation/Pace.h"
 #include "foundation/RunLoop.h"
 #include "ui/Touch.h"
 #include "ui/TouchDispatcher.h"
 #include "ui/View.h"
 
-namespace qvtest {
+namespace automation {
 
 using namespace ui;
 
@@ -54,7 +55,7 @@ bool TouchDriver::tap(ViewRef<const View> view) {
 
 std::shared_ptr<View> TouchDriver::longPress(ViewRef<View> window, Point point, double seconds) {
     auto touch = down(window, point);
-    foundation::RunLoop::main().advance(seconds);
+    Pace::pass(seconds);
     auto hit = touch->view();
     up(touch);
     return hit;
@@ -64,7 +65,7 @@ std::shared_ptr<View> TouchDriver::drag(ViewRef<View> window, Point from, Point 
     if (steps < 1) steps = 1;
     auto touch = down(window, from);
     for (int i = 1; i <= steps; ++i) {
-        foundation::RunLoop::main().advance(seconds / steps);
+        Pace::pass(seconds / steps);
         const double f = static_cast<double>(i) / steps;
         move(touch, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
     }
@@ -73,4 +74,4 @@ std::shared_ptr<View> TouchDriver::drag(ViewRef<View> window, Point from, Point 
     return hit;
 }
 
-}  // namespace qvtest
+}  // namespace automation

@@ -1,13 +1,14 @@
-#include "support/ListDriver.h"
+#include "automation/ListDriver.h"
 
 #include <algorithm>
 
+#include "automation/Pace.h"
 #include "foundation/RunLoop.h"
-#include "support/TouchDriver.h"
+#include "automation/TouchDriver.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 
-namespace qvtest {
+namespace automation {
 
 using namespace ui;
 
@@ -38,12 +39,28 @@ bool ListDriver::drag(ViewRef<ScrollView> scroll, Point delta, double seconds, i
     return true;
 }
 
-void ListDriver::settle(ViewRef<ScrollView> scroll) {
-    auto& loop = foundation::RunLoop::main();
-    for (int i = 0; i < 300 && scroll && (scroll->isDecelerating() || scroll->isScrollAnimating()); ++i) {
-        loop.advance(1 / ScrollView::kFrameRate);
+bool ListDriver::dragAndRest(ViewRef<ScrollView> scroll, Point delta, double seconds, int steps) {
+    Point from;
+    if (!scroll || !visibleCentre(*scroll, from)) return false;
+    if (steps < 1) steps = 1;
+    auto touch = TouchDriver::down(scroll->window(), from);
+    for (int i = 1; i <= steps; ++i) {
+        Pace::pass(seconds / steps);
+        TouchDriver::move(touch, from + delta * (static_cast<double>(i) / steps));
     }
-    loop.runUntilIdle();
+    // A move that goes nowhere leaves the pan with no speed to fling with.
+    Pace::pass(seconds / steps);
+    TouchDriver::move(touch, from + delta);
+    TouchDriver::up(touch);
+    settle(scroll);
+    return true;
+}
+
+void ListDriver::settle(ViewRef<ScrollView> scroll) {
+    for (int i = 0; i < 300 && scroll && (scroll->isDecelerating() || scroll->isScrollAnimating()); ++i) {
+        Pace::pass(1 / ScrollView::kFrameRate);
+    }
+    foundation::RunLoop::main().runUntilIdle();
 }
 
 bool ListDriver::page(ViewRef<ScrollView> scroll, int direction, bool vertical) {
@@ -94,4 +111,4 @@ bool ListDriver::tapSwipeAction(ViewRef<TableView> table, size_t index) {
     return TouchDriver::tap(*button);
 }
 
-}  // namespace qvtest
+}  // namespace automation

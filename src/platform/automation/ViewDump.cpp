@@ -1,11 +1,11 @@
-#include "support/ViewDump.h"
+#include "automation/ViewDump.h"
 
 #include "ui/DebugFormat.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/View.h"
 
-namespace qvtest {
+namespace automation {
 
 using namespace ui;
 
@@ -15,20 +15,6 @@ std::string line(const std::string& name, const DebugProperties& props) {
     std::string out = name;
     for (const auto& [key, value] : props) out += " " + key + "=" + value;
     return out;
-}
-
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '"') {
-            out += "\\\"";
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 void dumpLayerTree(const Layer& layer, int depth, std::string& out) {
@@ -46,7 +32,7 @@ void dumpView(const View& view, int depth, const ViewDump::Options& options, std
     DebugProperties props;
     view.appendDebugProperties(props);
     const std::string text = view.displayedText();
-    if (!text.empty()) props.emplace_back("text", quoted(text));
+    if (!text.empty()) props.emplace_back("text", ViewDump::quoted(text));
     out += std::string(static_cast<size_t>(depth) * 2, ' ') + line(view.className(), props) + "\n";
     // Walk the layer's sublayers to keep subviews and stand-alone layers in
     // their real stacking order.
@@ -69,10 +55,24 @@ std::string ViewDump::dump(ViewRef<const View> root, const Options& options) {
     return out;
 }
 
+std::string ViewDump::quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '"') {
+            out += "\\\"";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 std::string ViewDump::dumpLayer(const Layer& layer) {
     std::string out;
     dumpLayerTree(layer, 0, out);
     return out;
 }
 
-}  // namespace qvtest
+}  // namespace automation

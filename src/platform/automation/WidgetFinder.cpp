@@ -1,10 +1,10 @@
-#include "support/WidgetFinder.h"
+#include "automation/WidgetFinder.h"
 
-#include "support/ScreenFinder.h"
-#include "support/TouchDriver.h"
-#include "support/ViewFinder.h"
+#include "automation/ScreenFinder.h"
+#include "automation/TouchDriver.h"
+#include "automation/ViewFinder.h"
 
-namespace qvtest {
+namespace automation {
 
 using namespace ui;
 
@@ -89,4 +89,4 @@ std::shared_ptr<LoadingHud> WidgetFinder::hud(ViewRef<View> root) {
     return nullptr;
 }
 
-}  // namespace qvtest
+}  // namespace automation

@@ -1,4 +1,4 @@
-#include "support/TextInputDriver.h"
+#include "automation/TextInputDriver.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@
 #include "ui/TextInputNotifications.h"
 #include "ui/View.h"
 
-namespace qvtest {
+namespace automation {
 
 using namespace ui;
 
@@ -106,4 +106,4 @@ void TextInputDriver::hideKeyboard(double height, double duration) {
     info.post(kKeyboardWillHideNotification);
 }
 
-}  // namespace qvtest
+}  // namespace automation

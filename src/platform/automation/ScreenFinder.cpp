@@ -1,6 +1,6 @@
-#include "support/ScreenFinder.h"
+#include "automation/ScreenFinder.h"
 
-namespace qvtest {
+namespace automation {
 
 using namespace ui;
 
@@ -12,4 +12,4 @@ std::shared_ptr<ViewController> ScreenFinder::presented(const Window& window) {
     return last;
 }
 
-}  // namespace qvtest
+}  // namespace automation

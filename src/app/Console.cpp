@@ -1,0 +1,68 @@
+#include "app/Console.h"
+
+#include <fstream>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+#include "automation/CommandParser.h"
+#include "foundation/RunLoop.h"
+
+namespace app {
+
+std::shared_ptr<automation::CommandSession> Console::start(
+    const std::optional<std::string>& scriptPath, std::string& error) {
+    std::vector<std::string> script;
+    if (scriptPath) {
+        std::ifstream in(*scriptPath);
+        if (!in) {
+            error = "cannot read the script " + *scriptPath;
+            return nullptr;
+        }
+        for (std::string line; std::getline(in, line);) script.push_back(line);
+    }
+    auto session =
+        automation::CommandSession::make(std::cout, [] { foundation::RunLoop::main().stop(); });
+    session->addScript(std::move(script));
+
+    // Blocking reads stay off the main loop; each line reaches the session on
+    // the loop. The thread is left to the end of the process, which may come
+    // while it waits for a line. Reading no longer flushes the answers from
+    // this thread: the session flushes each one itself.
+    std::cin.tie(nullptr);
+    std::thread([weak = std::weak_ptr<automation::CommandSession>(session)] {
+        auto& loop = foundation::RunLoop::main();
+        for (std::string line; std::getline(std::cin, line);) {
+            loop.post([weak, line] {
+                if (auto session = weak.lock()) session->addLine(line);
+            });
+        }
+        loop.post([weak] {
+            if (auto session = weak.lock()) session->endInput();
+        });
+    }).detach();
+    return session;
+}
+
+std::string Console::help() {
+    return "usage: quenvox [--script FILE]\n"
+           "       quenvox --screenshot FILE.png [--after SECONDS]\n"
+           "       quenvox --first-frame\n"
+           "\n"
+           "Without options the app runs with its console: commands come from --script FILE,\n"
+           "then from standard input, one per line, each answered \"ok\" or \"error: ...\" on\n"
+           "standard output. In a script the first failure ends the app with status 1; the end\n"
+           "of the input ends it.\n"
+           "\n"
+           "Options:\n"
+           "  --script FILE               runs the commands in FILE before standard input\n"
+           "  --screenshot FILE.png       runs SECONDS, saves the key window as a PNG and ends\n"
+           "  --after SECONDS             how long --screenshot waits first (default 1)\n"
+           "  --first-frame               draws the first frame once and ends (launch timing)\n"
+           "  --help                      this text\n"
+           "\n"
+           "Commands:\n" +
+           automation::CommandParser::summary();
+}
+
+}  // namespace app

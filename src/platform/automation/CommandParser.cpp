@@ -1,0 +1,240 @@
+#include "automation/CommandParser.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace automation {
+
+namespace {
+
+struct Word {
+    std::string text;
+    bool quoted = false;
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Splits a line into words; false (and `error`) for an unclosed quote or an
+// unknown escape.
+bool split(std::string_view line, std::vector<Word>& words, std::string& error) {
+    size_t i = 0;
+    for (;;) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        if (i >= line.size()) return true;
+        Word word;
+        while (i < line.size() && !isBlank(line[i])) {
+            if (line[i] != '"') {
+                word.text += line[i++];
+                continue;
+            }
+            word.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size() && !closed) {
+                const char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                } else if (c != '\\') {
+                    word.text += c;
+                } else if (i < line.size()) {
+                    switch (line[i++]) {
+                        case '"':
+                            word.text += '"';
+                            break;
+                        case '\\':
+                            word.text += '\\';
+                            break;
+                        case 'n':
+                            word.text += '\n';
+                            break;
+                        case 't':
+                            word.text += '\t';
+                            break;
+                        default:
+                            error =
+                                "unknown escape in a quoted text (\\\" \\\\ \\n and \\t are known)";
+                            return false;
+                    }
+                }
+            }
+            if (!closed) {
+                error = "a quoted text is not closed";
+                return false;
+            }
+        }
+        words.push_back(std::move(word));
+    }
+}
+
+bool isId(const Word& word) {
+    return !word.quoted && !word.text.empty() && word.text[0] == '#';
+}
+
+// A number of seconds written as a plain word ("2", "0.5").
+std::optional<double> secondsIn(const Word& word) {
+    if (word.quoted || word.text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(word.text.c_str(), &end);
+    if (*end != '\0') return std::nullopt;
+    return value;
+}
+
+bool endsWithPng(const std::string& path) {
+    if (path.size() <= 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+CommandParser::Parsed fail(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
+CommandParser::Parsed done(Command command) {
+    return {std::move(command), {}};
+}
+
+}  // namespace
+
+CommandParser::Parsed CommandParser::parse(std::string_view line) {
+    size_t start = 0;
+    while (start < line.size() && isBlank(line[start])) ++start;
+    if (start < line.size() && line[start] == '#') return {};  // a comment
+
+    std::vector<Word> words;
+    std::string error;
+    if (!split(line, words, error)) return fail(error);
+    if (words.empty()) return {};
+    if (words[0].quoted) return fail("a line starts with a command (help lists them)");
+
+    const std::string& verb = words[0].text;
+    const std::vector<Word> args(words.begin() + 1, words.end());
+    Command command;
+
+    // Reads args[i] as "#ID" into command.id; false (and `error`) otherwise.
+    auto takeId = [&](size_t i, const std::string& usage) {
+        if (i >= args.size() || !isId(args[i])) {
+            error = usage;
+            return false;
+        }
+        command.id = args[i].text.substr(1);
+        if (command.id.empty()) {
+            error = "'#' needs the view's id after it";
+            return false;
+        }
+        return true;
+    };
+    // Reads args[i] as "#ID" or as a text that is not empty.
+    auto takeTarget = [&](size_t i, const std::string& usage) {
+        if (isId(args[i])) return takeId(i, usage);
+        command.text = args[i].text;
+        if (command.text.empty()) error = usage;
+        return !command.text.empty();
+    };
+
+    if (verb == "dump" || verb == "back" || verb == "quit" || verb == "help") {
+        if (!args.empty()) return fail(verb + " takes no arguments");
+        command.verb = verb == "dump"   ? Command::Verb::Dump
+                       : verb == "back" ? Command::Verb::Back
+                       : verb == "quit" ? Command::Verb::Quit
+                                        : Command::Verb::Help;
+        return done(command);
+    }
+    if (verb == "tap") {
+        const std::string usage = "tap needs one TEXT or #ID (quote a text with blanks)";
+        if (args.size() != 1) return fail(usage);
+        command.verb = Command::Verb::Tap;
+        return takeTarget(0, usage) ? done(command) : fail(error);
+    }
+    if (verb == "type") {
+        const std::string usage = "type needs #ID and one TEXT (quote a text with blanks)";
+        if (args.size() != 2 || !takeId(0, usage)) return fail(args.size() == 2 ? error : usage);
+        command.verb = Command::Verb::Type;
+        command.text = args[1].text;
+        return done(command);
+    }
+    if (verb == "swipe") {
+        const std::string usage = "swipe needs left, right, up or down, then an optional #ID";
+        if (args.empty() || args.size() > 2 || args[0].quoted) return fail(usage);
+        const std::string& d = args[0].text;
+        if (d == "left") {
+            command.direction = Command::Direction::Left;
+        } else if (d == "right") {
+            command.direction = Command::Direction::Right;
+        } else if (d == "up") {
+            command.direction = Command::Direction::Up;
+        } else if (d == "down") {
+            command.direction = Command::Direction::Down;
+        } else {
+            return fail(usage);
+        }
+        if (args.size() == 2 && !takeId(1, usage)) return fail(error);
+        command.verb = Command::Verb::Swipe;
+        return done(command);
+    }
+    if (verb == "scroll") {
+        const std::string usage =
+            "scroll needs #ID and the TEXT of a row (quote a text with blanks)";
+        if (args.size() != 2 || !takeId(0, usage)) return fail(args.size() == 2 ? error : usage);
+        if (args[1].text.empty()) return fail(usage);
+        command.verb = Command::Verb::Scroll;
+        command.text = args[1].text;
+        return done(command);
+    }
+    if (verb == "wait") {
+        const std::string usage = "wait needs SECONDS, or a TEXT or #ID and optional SECONDS";
+        if (args.empty() || args.size() > 2) return fail(usage);
+        auto checked = [&](std::optional<double> s) {
+            if (!s) return fail(usage);
+            if (!std::isfinite(*s) || *s < 0)
+                return fail("wait needs a number of seconds, 0 or more");
+            command.seconds = *s;
+            return done(command);
+        };
+        if (args.size() == 1) {
+            if (auto seconds = secondsIn(args[0])) {
+                command.verb = Command::Verb::Wait;
+                return checked(seconds);
+            }
+        }
+        command.verb = Command::Verb::WaitFor;
+        if (!takeTarget(0, usage)) return fail(error);
+        if (args.size() == 1) {
+            command.seconds = kDefaultWaitSeconds;
+            return done(command);
+        }
+        return checked(secondsIn(args[1]));
+    }
+    if (verb == "screenshot") {
+        if (args.size() != 1 || !endsWithPng(args[0].text))
+            return fail("screenshot needs one FILE.png");
+        command.verb = Command::Verb::Screenshot;
+        command.text = args[0].text;
+        return done(command);
+    }
+    return fail("unknown command \"" + verb + "\" (help lists the commands)");
+}
+
+std::string CommandParser::summary() {
+    return "  dump                        the key window's views (alerts, toasts and overlays "
+           "too;\n"
+           "                              secure fields show no text)\n"
+           "  tap TEXT | tap #ID          a finger's tap on the view showing TEXT, or with that\n"
+           "                              accessibility id or outlet name; a covered view fails\n"
+           "  type #ID TEXT               types TEXT into that field, key by key (\\n: return)\n"
+           "  back                        the navigation bar's back button\n"
+           "  swipe left|right|up|down [#ID]\n"
+           "                              a swipe across the view (default: the screen)\n"
+           "  scroll #ID TEXT             drags the list until a row showing TEXT is in view\n"
+           "  wait SECONDS                lets the app run\n"
+           "  wait TEXT|#ID [SECONDS]     until it shows (default 10 s); fails at the time-out\n"
+           "  screenshot FILE.png         the key window as a PNG, one pixel per point\n"
+           "  quit                        ends the app\n"
+           "  help                        this list\n"
+           "Texts with blanks go in double quotes; inside them \\\" \\\\ \\n and \\t are a quote,\n"
+           "a backslash, a line break and a tab. Lines starting with # are comments.\n";
+}
+
+}  // namespace automation

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "automation/Command.h"
+
+namespace automation {
+
+// Reads console lines. A line is words separated by blanks; a word in double
+// quotes keeps its blanks, and inside quotes \" \\ \n and \t stand for a
+// quote, a backslash, a line break and a tab. An unquoted word "#ID" names a
+// view; a quoted one is always text. Blank lines and lines starting with '#'
+// say nothing.
+//
+//   dump                    tap TEXT | tap #ID        type #ID TEXT
+//   back                    swipe left|right|up|down [#ID]
+//   scroll #ID TEXT         wait SECONDS | wait TEXT [SECONDS]
+//   screenshot FILE.png     quit                      help
+//
+// An error text never repeats the line's arguments (a line may carry a
+// password typed into a field).
+class CommandParser {
+public:
+    struct Parsed {
+        std::optional<Command> command;  // none: a blank line, a comment or an error
+        std::string error;               // set when the line is unusable
+    };
+
+    // How long `wait TEXT` waits when the line gives no time.
+    static constexpr double kDefaultWaitSeconds = 10;
+
+    static Parsed parse(std::string_view line);
+    // The commands, one per line, for help texts.
+    static std::string summary();
+};
+
+}  // namespace automation

@@ -1,0 +1,371 @@
+#include "automation/CommandRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "automation/CommandParser.h"
+#include "automation/ListDriver.h"
+#include "automation/TextInputDriver.h"
+#include "automation/TouchDriver.h"
+#include "automation/TransitionDriver.h"
+#include "automation/ViewDump.h"
+#include "automation/ViewFinder.h"
+#include "foundation/RunLoop.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/Renderer.h"
+#include "ui/ScrollView.h"
+#include "ui/TextInput.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace automation {
+
+using namespace ui;
+using Result = CommandRunner::Result;
+
+namespace {
+
+Result failure(std::string why) {
+    Result result;
+    result.ok = false;
+    result.error = std::move(why);
+    return result;
+}
+
+std::string secondsText(double seconds) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g s", seconds);
+    return buffer;
+}
+
+bool shows(const View& view) {
+    return ViewFinder::shownRect(view).has_value();
+}
+
+// The views showing `text`, front to back; a view inside another match
+// (a button's title label) yields to it.
+std::vector<std::shared_ptr<View>> showing(View& root, const std::string& text) {
+    auto found =
+        ViewFinder::all(root, [&](const View& v) { return v.displayedText() == text && shows(v); });
+    std::vector<std::shared_ptr<View>> outermost;
+    for (const auto& v : found) {
+        const bool inner = std::any_of(found.begin(), found.end(), [&](const auto& o) {
+            return o != v && v->isDescendantOf(o.get());
+        });
+        if (!inner) outermost.push_back(v);
+    }
+    // The walk visits the views drawn later, nearer the front, later.
+    std::reverse(outermost.begin(), outermost.end());
+    return outermost;
+}
+
+// The view "#id" names: the front-most showing view with that accessibility
+// id, else a showing outlet of that name.
+std::shared_ptr<View> named(View& root, const std::string& id, std::string& error) {
+    auto matches =
+        ViewFinder::all(root, [&](const View& v) { return v.accessibilityIdentifier() == id; });
+    std::reverse(matches.begin(), matches.end());
+    if (auto outlet = ViewFinder::byOutlet(root, id)) matches.push_back(outlet);
+    for (const auto& v : matches) {
+        if (shows(*v)) return v;
+    }
+    error = matches.empty() ? "no view #" + id : "#" + id + " does not show";
+    return nullptr;
+}
+
+std::string nameOf(const Command& command) {
+    return command.id.empty() ? ViewDump::quoted(command.text) : "#" + command.id;
+}
+
+std::shared_ptr<View> hitAt(Window& window, Point point) {
+    return window.hitTest(window.convertPointFrom(point, nullptr));
+}
+
+// Whether a finger at the middle of what shows of `target` reaches it: hit
+// testing picks the target, a view inside it, or a view holding it (a label's
+// touch goes to its cell); anything else lies over it.
+bool reaches(Window& window, const View& target, Point& point, std::string& cover) {
+    point = ViewFinder::shownRect(target)->center();
+    auto hit = hitAt(window, point);
+    if (hit && (hit->isDescendantOf(&target) || target.isDescendantOf(hit.get()))) return true;
+    cover = hit ? " (a touch there reaches a " + hit->className() + ")" : "";
+    return false;
+}
+
+// Lets the pushes, pops and presentations a gesture started finish.
+void settle() {
+    TransitionDriver::finishAll(CommandRunner::kSettleSeconds);
+}
+
+// The part of the key window a user sees the visible screen in.
+std::shared_ptr<View> screenView(Window& window) {
+    auto screen = window.visibleViewController();
+    auto view = screen ? screen->view() : nullptr;
+    return view && shows(*view) ? view : window.sharedSelf<View>();
+}
+
+}  // namespace
+
+std::shared_ptr<CommandRunner> CommandRunner::make() {
+    return foundation::Object::create<CommandRunner>();
+}
+
+void CommandRunner::teardown() {
+    if (waitJob_) foundation::RunLoop::main().cancel(waitJob_);
+    waitJob_ = 0;
+    foundation::Object::teardown();
+}
+
+void CommandRunner::run(const Command& command, Done done) {
+    if (isWaiting()) {
+        done(failure("a wait is still running"));
+        return;
+    }
+    if (command.verb == Command::Verb::Help) {
+        Result result;
+        result.output = CommandParser::summary();
+        done(std::move(result));
+        return;
+    }
+    if (command.verb == Command::Verb::Quit) {
+        Result result;
+        result.quit = true;
+        done(std::move(result));
+        return;
+    }
+    if (command.verb == Command::Verb::Wait) {
+        wait(command.seconds, std::move(done));
+        return;
+    }
+    if (command.verb == Command::Verb::WaitFor) {
+        waitFor(command, foundation::RunLoop::main().now() + command.seconds, std::move(done));
+        return;
+    }
+
+    auto window = Window::keyWindow();
+    if (!window) {
+        done(failure("there is no key window"));
+        return;
+    }
+    window->layoutIfNeeded();
+    done(act(*window, command));
+}
+
+Result CommandRunner::act(Window& window, const Command& command) {
+    switch (command.verb) {
+        case Command::Verb::Dump:
+            return dump(window);
+        case Command::Verb::Tap:
+            return tap(window, command);
+        case Command::Verb::Type:
+            return type(window, command);
+        case Command::Verb::Back:
+            return back(window);
+        case Command::Verb::Swipe:
+            return swipe(window, command);
+        case Command::Verb::Scroll:
+            return scroll(window, command);
+        case Command::Verb::Screenshot:
+            return screenshot(window, command);
+        default:
+            return failure("unsupported command");
+    }
+}
+
+Result CommandRunner::dump(Window& window) {
+    ViewDump::Options options;
+    options.includeLayers = false;
+    options.includeHidden = false;
+    options.skipEmptyLabels = true;
+    Result result;
+    if (auto screen = window.visibleViewController())
+        result.output = "screen " + screen->className() + "\n";
+    // Alerts, toasts and waiting overlays are views over the screens in the
+    // key window, so the one tree holds them; secret inputs leave their text out.
+    result.output += ViewDump::dump(window, options);
+    return result;
+}
+
+Result CommandRunner::tap(Window& window, const Command& command) {
+    std::vector<std::shared_ptr<View>> targets;
+    if (!command.id.empty()) {
+        std::string error;
+        auto view = named(window, command.id, error);
+        if (!view) return failure(error);
+        targets.push_back(view);
+    } else {
+        targets = showing(window, command.text);
+        if (targets.empty()) return failure("nothing shows " + ViewDump::quoted(command.text));
+    }
+    std::string cover;
+    for (const auto& target : targets) {
+        Point point;
+        if (!reaches(window, *target, point, cover)) continue;
+        TouchDriver::tapAt(window, point);
+        settle();
+        return {};
+    }
+    return failure(nameOf(command) + " is covered" + cover);
+}
+
+Result CommandRunner::type(Window& window, const Command& command) {
+    std::string error;
+    auto view = named(window, command.id, error);
+    if (!view) return failure(error);
+    if (!dynamic_cast<TextInput*>(view.get()))
+        return failure("#" + command.id + " is not a text input");
+    Point point;
+    std::string cover;
+    if (!reaches(window, *view, point, cover))
+        return failure("#" + command.id + " is covered" + cover);
+    // The typed text stays out of every answer: the field may be a password's.
+    if (!TextInputDriver::type(view, command.text))
+        return failure("#" + command.id + " does not take the input focus");
+    return {};
+}
+
+Result CommandRunner::back(Window& window) {
+    auto screen = window.visibleViewController();
+    auto navigation = screen ? screen->navigationController() : nullptr;
+    if (!navigation || navigation->viewControllers().size() < 2)
+        return failure("there is no screen to go back to");
+    auto button =
+        navigation->isNavigationBarHidden() ? nullptr : navigation->navigationBar()->backButton();
+    Point point;
+    std::string cover;
+    if (button && shows(*button) && reaches(window, *button, point, cover)) {
+        TouchDriver::tapAt(window, point);
+    } else {
+        // No back button to tap: the swipe from the container's left edge.
+        auto container = navigation->view();
+        auto shown = container ? ViewFinder::shownRect(container) : std::nullopt;
+        if (!shown) return failure("there is no back button and no screen edge to swipe from");
+        const Point from{shown->minX() + NavigationController::kEdgeWidth / 2, shown->midY()};
+        TouchDriver::drag(window, from, {from.x + shown->width() * 0.6, from.y});
+    }
+    settle();
+    if (window.visibleViewController() == screen) return failure("the screen stayed" + cover);
+    return {};
+}
+
+Result CommandRunner::swipe(Window& window, const Command& command) {
+    std::shared_ptr<View> target;
+    if (command.id.empty()) {
+        target = screenView(window);
+    } else {
+        std::string error;
+        target = named(window, command.id, error);
+        if (!target) return failure(error);
+    }
+    const Rect shown = *ViewFinder::shownRect(target);
+    // The finger's way, through the middle: a left swipe moves it leftwards.
+    Point way;
+    switch (command.direction) {
+        case Command::Direction::Left:
+            way = {-shown.width() * 0.6, 0};
+            break;
+        case Command::Direction::Right:
+            way = {shown.width() * 0.6, 0};
+            break;
+        case Command::Direction::Up:
+            way = {0, -shown.height() * 0.6};
+            break;
+        case Command::Direction::Down:
+            way = {0, shown.height() * 0.6};
+            break;
+    }
+    const Point from = shown.center() + way * -0.5;
+    TouchDriver::drag(window, from, from + way, 0.2, 8);
+    if (auto list = std::dynamic_pointer_cast<ScrollView>(target)) ListDriver::settle(list);
+    settle();
+    return {};
+}
+
+Result CommandRunner::scroll(Window& window, const Command& command) {
+    std::string error;
+    auto view = named(window, command.id, error);
+    if (!view) return failure(error);
+    auto list = std::dynamic_pointer_cast<ScrollView>(view);
+    if (!list) return failure("#" + command.id + " is not a list");
+
+    // A row counts once the middle of the view showing the text is in sight.
+    auto rowShows = [&] {
+        list->layoutIfNeeded();
+        return ViewFinder::first(list, [&](const View& v) {
+                   if (v.displayedText() != command.text) return false;
+                   auto shown = ViewFinder::shownRect(v);
+                   return shown && shown->contains(v.convertRect(v.bounds(), nullptr).center());
+               }) != nullptr;
+    };
+    const Size extent = list->bounds().size;
+    const Size content = list->contentSize();
+    const bool vertical = !(content.width > extent.width && content.height <= extent.height);
+    // Forwards (towards the end) first, then back towards the start.
+    for (const double direction : {1.0, -1.0}) {
+        for (int drag = 0; drag < kMaxScrollDrags; ++drag) {
+            if (rowShows()) return {};
+            const Point before = list->contentOffset();
+            // The content follows the finger: it moves against the way the list goes.
+            const Point delta = vertical ? Point{0, -direction * extent.height * 0.6}
+                                         : Point{-direction * extent.width * 0.6, 0};
+            if (!ListDriver::dragAndRest(list, delta))
+                return failure("#" + command.id + " does not show");
+            const Point after = list->contentOffset();
+            if (std::fabs(after.x - before.x) < 0.5 && std::fabs(after.y - before.y) < 0.5) break;
+        }
+    }
+    if (rowShows()) return {};
+    return failure("no row of #" + command.id + " shows " + ViewDump::quoted(command.text));
+}
+
+Result CommandRunner::screenshot(Window& window, const Command& command) {
+    const std::vector<uint8_t> png = render(window);
+    std::ofstream out(command.text, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (png.empty() || !out) return failure("cannot write the screenshot to " + command.text);
+    return {};
+}
+
+void CommandRunner::wait(double seconds, Done done) {
+    waitJob_ =
+        foundation::RunLoop::main().postAfter(seconds, [weak = weakSelf<CommandRunner>(), done] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->waitJob_ = 0;
+            done({});
+        });
+}
+
+void CommandRunner::waitFor(const Command& command, double deadline, Done done) {
+    auto& loop = foundation::RunLoop::main();
+    auto window = Window::keyWindow();
+    bool found = false;
+    if (window) {
+        window->layoutIfNeeded();
+        std::string ignored;
+        found = command.id.empty() ? !showing(*window, command.text).empty()
+                                   : named(*window, command.id, ignored) != nullptr;
+    }
+    if (found) {
+        done({});
+        return;
+    }
+    const double left = deadline - loop.now();
+    if (left <= 0) {
+        done(failure(nameOf(command) + " did not show within " + secondsText(command.seconds)));
+        return;
+    }
+    waitJob_ = loop.postAfter(std::min(kPollSeconds, left),
+                              [weak = weakSelf<CommandRunner>(), command, deadline, done] {
+                                  auto self = weak.lock();
+                                  if (!self) return;
+                                  self->waitJob_ = 0;
+                                  self->waitFor(command, deadline, done);
+                              });
+}
+
+}  // namespace automation

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "automation/CommandSession.h"
+#include "automation/ListDriver.h"
+#include "automation/TransitionDriver.h"
+#include "foundation/RunLoop.h"
+#include "support/ControllerTest.h"
+#include "support/TempDir.h"
+#include "ui/BlockAlertView.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/LayoutObject.h"
+#include "ui/LoadingHud.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TextField.h"
+#include "ui/TextFieldDelegate.h"
+#include "ui/ToastView.h"
+
+using namespace ui;
+using automation::CommandSession;
+using automation::ListDriver;
+using automation::TransitionDriver;
+
+namespace {
+
+class Rows : public TableViewDataSource {
+public:
+    long numberOfRowsInSection(TableView&, long) override { return 60; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table,
+                                                         const IndexPath& path) override {
+        auto cell = table.dequeueReusableCell("Row", path);
+        cell->textLabel()->setText("Row " + std::to_string(path.row));
+        return cell;
+    }
+};
+
+// Names take letters only, as a form might insist.
+class LettersOnly : public TextFieldDelegate {
+public:
+    bool textFieldShouldChangeCharacters(TextField&, foundation::Utf16Range,
+                                         std::string_view text) override {
+        for (char c : text) {
+            if (c >= '0' && c <= '9') return false;
+        }
+        return true;
+    }
+};
+
+// A form as the app's screens build them: a button (also the screen's outlet
+// "sendButton"), a name field, a password field, a button under a cover and
+// a list of 60 rows.
+class FormScreen : public ViewController, public LayoutObject {
+    QV_VIEW_CLASS(FormScreen, ViewController)
+public:
+    int presses = 0;
+    int coveredPresses = 0;
+    std::shared_ptr<TextField> name;
+    std::shared_ptr<TextField> password;
+    std::shared_ptr<TableView> list;
+    int nameEdits = 0;
+
+    void viewDidLoad() override {
+        View& root = *view();
+        auto press = Button::make(Button::Type::Custom, {20, 100, 150, 44});
+        press->setTitle("Press me");
+        press->addTarget([this](Control&) { ++presses; }, ControlEvent::TouchUpInside);
+        root.addSubview(press);
+        setOutlet("sendButton", press);
+
+        name = TextField::make({20, 160, 200, 30});
+        name->setAccessibilityIdentifier("name");
+        name->setDelegate(letters_);
+        name->addTarget([this](Control&) { ++nameEdits; }, ControlEvent::EditingChanged);
+        root.addSubview(name);
+        password = TextField::make({20, 200, 200, 30});
+        password->setAccessibilityIdentifier("password");
+        password->setSecureTextEntry(true);
+        root.addSubview(password);
+
+        auto covered = Button::make(Button::Type::Custom, {200, 100, 150, 44});
+        covered->setTitle("Covered");
+        covered->addTarget([this](Control&) { ++coveredPresses; }, ControlEvent::TouchUpInside);
+        root.addSubview(covered);
+        auto cover = View::make({190, 90, 170, 64});
+        cover->setBackgroundColor(Color::white());
+        root.addSubview(cover);
+
+        list = TableView::make({0, 280, 375, 300});
+        list->setAccessibilityIdentifier("list");
+        list->registerClass<TableViewCell>("Row");
+        list->setDataSource(rows_);
+        root.addSubview(list);
+    }
+
+private:
+    std::shared_ptr<LettersOnly> letters_ = std::make_shared<LettersOnly>();
+    std::shared_ptr<Rows> rows_ = std::make_shared<Rows>();
+};
+
+// The console on a form in a navigation container, on the virtual clock.
+class ConsoleTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        form = foundation::Object::create<FormScreen>();
+        navigation = NavigationController::make(form);
+        appWindow()->setRootViewController(navigation);
+        TransitionDriver::finishAll();
+        session = CommandSession::make(out, [this] { ++finishes; });
+    }
+    void TearDown() override {
+        session.reset();
+        ControllerTest::TearDown();
+    }
+
+    // Runs one line as typed at the console and answers what it printed.
+    std::string run(const std::string& line) {
+        const size_t from = out.str().size();
+        session->addLine(line);
+        settleSession([&] { return answered(from); });
+        return out.str().substr(from);
+    }
+    // Lets virtual time pass (at most a minute) until `done` holds.
+    void settleSession(const std::function<bool()>& done) {
+        runUntilIdle();
+        for (int i = 0; i < 1200 && !done(); ++i) advance(0.05);
+    }
+    bool answered(size_t from) const {
+        const std::string text = out.str().substr(from);
+        if (text.empty() || text.back() != '\n') return false;
+        const size_t start = text.rfind('\n', text.size() - 2);
+        const std::string last = text.substr(start == std::string::npos ? 0 : start + 1);
+        return last == "ok\n" || last.rfind("error: ", 0) == 0;
+    }
+    std::vector<std::string> visibleRows() { return ListDriver::visibleTexts(form->list); }
+
+    std::shared_ptr<FormScreen> form;
+    std::shared_ptr<NavigationController> navigation;
+    std::ostringstream out;
+    std::shared_ptr<CommandSession> session;
+    int finishes = 0;
+};
+
+}  // namespace
+
+TEST_F(ConsoleTest, AnswersEachLineOkOrWithWhatWentWrong) {
+    const struct {
+        const char* line;
+        const char* answer;
+    } cases[] = {
+        {"tap \"Press me\"", "ok\n"},
+        {"tap #sendButton", "ok\n"},  // an outlet's name
+        {"tap Covered", "error: \"Covered\" is covered (a touch there reaches a View)\n"},
+        {"tap Nowhere", "error: nothing shows \"Nowhere\"\n"},
+        {"tap #nope", "error: no view #nope\n"},
+        {"tap", "error: tap needs one TEXT or #ID (quote a text with blanks)\n"},
+        {"tap Press me", "error: tap needs one TEXT or #ID (quote a text with blanks)\n"},
+        {"tap \"Press me", "error: a quoted text is not closed\n"},
+        {"frobnicate", "error: unknown command \"frobnicate\" (help lists the commands)\n"},
+        {"type #name \"Ann \\\"A1\\\" Lee\"", "ok\n"},
+        {"type #name", "error: type needs #ID and one TEXT (quote a text with blanks)\n"},
+        {"type #list x", "error: #list is not a text input\n"},
+        {"type #ghost x", "error: no view #ghost\n"},
+        {"scroll #name x", "error: #name is not a list\n"},
+        {"back", "error: there is no screen to go back to\n"},
+        {"wait \"Never shown\" 0.5", "error: \"Never shown\" did not show within 0.5 s\n"},
+        {"wait #ghost 0.25", "error: #ghost did not show within 0.25 s\n"},
+        {"screenshot shot.jpg", "error: screenshot needs one FILE.png\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run(c.line), c.answer) << "line: " << c.line;
+
+    EXPECT_EQ(form->presses, 2);
+    EXPECT_EQ(form->coveredPresses, 0);
+    // Typed key by key through the field's delegate, which turns the digit away.
+    EXPECT_EQ(form->name->text(), "Ann \"A\" Lee");
+    EXPECT_EQ(form->nameEdits, 11);
+    EXPECT_FALSE(session->isFinished());
+    EXPECT_EQ(session->exitStatus(), 0);
+}
+
+TEST_F(ConsoleTest, DumpShowsTheWholeWindowButNeverASecureFieldsText) {
+    EXPECT_EQ(run("type #password \"hunter2\""), "ok\n");
+    EXPECT_EQ(form->password->text(), "hunter2");
+    EXPECT_EQ(run("type #name Ann"), "ok\n");
+    ToastView::makeWindowToast("Saved");
+    auto hud = LoadingHud::make({}, "Sending");
+    hud->showOnView(form->list);
+    BlockAlertView::make("Leave the form?", std::nullopt, "Stay", {"Leave"})->show();
+
+    const std::string dump = run("dump");
+    EXPECT_EQ(dump.rfind("screen FormScreen\nWindow ", 0), 0u) << dump;
+    for (const char* shown :
+         {"text=\"Press me\"", "text=\"Ann\"", "text=\"Row 0\"", "text=\"Saved\"",
+          "text=\"Sending\"", "text=\"Leave the form?\"", "text=\"Leave\"", "secure=1"}) {
+        EXPECT_NE(dump.find(shown), std::string::npos) << shown << " in\n" << dump;
+    }
+    // The typed password is nowhere: not in any answer, not in the log.
+    EXPECT_EQ(out.str().find("hunter2"), std::string::npos);
+    for (const auto& line : logLines()) EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+}
+
+TEST_F(ConsoleTest, AnAlertTakesTheTapsUntilOneOfItsButtonsIsTapped) {
+    long tapped = -1;
+    BlockAlertView::make("Leave the form?", std::nullopt, "Stay", {"Leave"}, [&](long index) {
+        tapped = index;
+    })->show();
+    EXPECT_EQ(run("tap \"Press me\"").rfind("error: \"Press me\" is covered", 0), 0u);
+    EXPECT_EQ(run("tap Leave"), "ok\n");
+    EXPECT_EQ(tapped, 1);
+    EXPECT_EQ(run("tap \"Press me\""), "ok\n");
+    EXPECT_EQ(form->presses, 1);
+}
+
+TEST_F(ConsoleTest, ScrollDragsTheListEitherWayUntilTheRowShows) {
+    EXPECT_EQ(run("scroll #list \"Row 45\""), "ok\n");
+    auto rows = visibleRows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Row 45"), rows.end());
+    EXPECT_EQ(run("tap \"Row 45\""), "ok\n");
+
+    EXPECT_EQ(run("scroll #list \"Row 2\""), "ok\n");
+    rows = visibleRows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Row 2"), rows.end());
+
+    EXPECT_EQ(run("scroll #list \"Row 60\""), "error: no row of #list shows \"Row 60\"\n");
+}
+
+TEST_F(ConsoleTest, SwipesMoveTheContentTheWayTheFingerGoes) {
+    EXPECT_EQ(run("swipe up #list"), "ok\n");
+    const double afterUp = form->list->contentOffset().y;
+    EXPECT_GT(afterUp, 0);
+    EXPECT_EQ(run("swipe down #list"), "ok\n");
+    EXPECT_LT(form->list->contentOffset().y, afterUp);
+    EXPECT_EQ(run("swipe left #ghost"), "error: no view #ghost\n");
+}
+
+TEST_F(ConsoleTest, BackTapsTheBarsBackButtonOrSwipesFromTheEdge) {
+    for (const bool barHidden : {false, true}) {
+        SCOPED_TRACE(barHidden ? "bar hidden" : "bar shown");
+        navigation->setNavigationBarHidden(barHidden);
+        navigation->pushViewController(ViewController::make(), true);
+        TransitionDriver::finishAll();
+        ASSERT_NE(appWindow()->visibleViewController(), form);
+
+        EXPECT_EQ(run("back"), "ok\n");
+        EXPECT_EQ(appWindow()->visibleViewController(), form);
+        EXPECT_EQ(TransitionDriver::pending(), 0);
+    }
+}
+
+TEST_F(ConsoleTest, WaitsLetTheLoopRunAndTheTextFormAnswersOnceItShows) {
+    foundation::RunLoop::main().postAfter(1.0, [this] {
+        auto label = Label::make({20, 240, 200, 20});
+        label->setText("Ready");
+        form->view()->addSubview(label);
+    });
+    const double start = clock().now();
+    EXPECT_EQ(run("wait Ready 5"), "ok\n");
+    EXPECT_GE(clock().now() - start, 1.0);
+    EXPECT_LT(clock().now() - start, 1.5);
+
+    const double before = clock().now();
+    EXPECT_EQ(run("wait 2"), "ok\n");
+    EXPECT_GE(clock().now() - before, 2.0);
+
+    // Text scrolled out of its list does not show until the list brings it in.
+    auto far = Label::make({20, 1000, 200, 20});
+    far->setText("Far below");
+    form->list->addSubview(far);
+    EXPECT_EQ(run("wait \"Far below\" 0.5"), "error: \"Far below\" did not show within 0.5 s\n");
+    EXPECT_EQ(run("scroll #list \"Far below\""), "ok\n");
+    EXPECT_EQ(run("wait \"Far below\" 0.5"), "ok\n");
+}
+
+TEST_F(ConsoleTest, ScreenshotWritesAPngOfTheWindowsSize) {
+    qvtest::TempDir dir;
+    const std::string path = dir.file("form shot.png");
+    EXPECT_EQ(run("screenshot \"" + path + "\""), "ok\n");
+    std::ifstream in(path, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) |
+               (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) |
+               static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), static_cast<unsigned>(appWindow()->bounds().width()));
+    EXPECT_EQ(be32(20), static_cast<unsigned>(appWindow()->bounds().height()));
+
+    EXPECT_EQ(run("screenshot \"" + dir.file("no folder/shot.png") + "\""),
+              "error: cannot write the screenshot to " + dir.file("no folder/shot.png") + "\n");
+}
+
+TEST_F(ConsoleTest, AScriptStopsAtItsFirstFailureWithStatusOne) {
+    session->addScript(
+        {"# fill in the form", "", "tap \"Press me\"", "tap #nope", "tap \"Press me\""});
+    session->addLine("tap \"Press me\"");
+    settleSession([&] { return session->isFinished(); });
+
+    EXPECT_EQ(out.str(), "ok\nerror: line 4: no view #nope\n");
+    EXPECT_EQ(session->exitStatus(), 1);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(form->presses, 1);
+}
+
+TEST_F(ConsoleTest, InputRunsAfterTheScriptGoesOnAfterErrorsAndEndsWithIt) {
+    session->addLine("tap #nope");
+    session->addScript({"tap \"Press me\""});
+    session->addLine("wait 1");
+    session->addLine("tap \"Press me\"");
+    session->endInput();
+    settleSession([&] { return session->isFinished(); });
+
+    EXPECT_EQ(out.str(), "ok\nerror: no view #nope\nok\nok\n");
+    EXPECT_EQ(session->exitStatus(), 0);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(form->presses, 2);
+}
+
+TEST_F(ConsoleTest, QuitEndsTheSessionBeforeTheLinesAfterIt) {
+    session->addScript({"quit", "tap \"Press me\""});
+    session->addLine("tap \"Press me\"");
+    settleSession([&] { return session->isFinished(); });
+
+    EXPECT_EQ(out.str(), "ok\n");
+    EXPECT_EQ(session->exitStatus(), 0);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(form->presses, 0);
+}
