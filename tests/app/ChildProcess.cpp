@@ -71,6 +71,7 @@ ChildProcess::ChildProcess(Options options) : output_(std::make_shared<Output>()
         ::dup2(options.inputPipe ? in[0] : devNull, 0);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
+        if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) _exit(126);
         ::execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

@@ -27,6 +27,8 @@ public:
         // Give the program a pipe as standard input (kept open until closeInput()); otherwise
         // it reads /dev/null.
         bool inputPipe = false;
+        // Where the program starts; empty: the test's own working folder.
+        std::string workingDirectory = {};
     };
 
     explicit ChildProcess(Options options);

@@ -105,6 +105,32 @@ TEST_F(RunScriptTest, RunsTheAppAgainstTheServersAndEndsThemWithIt) {
     EXPECT_TRUE(foundation::FileUtil::isRegularFile(runDir.file("logs/fixtures.log")));
 }
 
+// Every console script under scripts/demo runs to its end against the servers, as a person
+// trying the app would run it: each step answers "ok" and the app exits 0.
+TEST_F(RunScriptTest, EveryDemoScriptRunsToItsEnd) {
+    std::vector<std::string> scripts;
+    if (DIR* dir = ::opendir(QV_SOURCE_DIR "/scripts/demo")) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) scripts.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    ASSERT_FALSE(scripts.empty()) << "no demo script under scripts/demo";
+    for (const auto& name : scripts) {
+        SCOPED_TRACE(name);
+        // Each script starts from a fresh run folder: the screenshots it takes land beside it.
+        qvtest::TempDir fresh{"quenvox-demo"};
+        auto options = run({"--fresh", "--script", QV_SOURCE_DIR "/scripts/demo/" + name});
+        options.env[2] = {"QV_RUN_DIR", fresh.path()};
+        options.workingDirectory = outDir.path();
+        ChildProcess script(options);
+        ASSERT_TRUE(script.started()) << script.error();
+        EXPECT_EQ(script.waitForExit(kRunWait), 0) << script.transcript();
+        EXPECT_TRUE(runningInGroup(script.pid()).empty()) << script.transcript();
+    }
+}
+
 TEST_F(RunScriptTest, SigintOfTheScriptLeavesNoFixtureOrMediaProcess) {
     auto options = run({});
     options.inputPipe = true;  // the app runs until its input ends: it is still running below
