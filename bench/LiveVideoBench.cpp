@@ -11,9 +11,10 @@
 #include <string>
 
 #include "foundation/RunLoop.h"
-#include "live/FfmpegLivePlayer.h"
 #include "live/FrameRelay.h"
 #include "live/LivePlayListener.h"
+#include "live/LivePlayer.h"
+#include "live/LiveVideoFactory.h"
 #include "live/LiveWorkers.h"
 #include "live/SyntheticClip.h"
 #include "support/TempDir.h"
@@ -62,7 +63,7 @@ void BM_LivePlayerDecodeAndHandOver640x360(benchmark::State& state) {
     for (auto _ : state) {
         LivePlayConfig config;
         config.realtimeFiles = false;
-        auto player = FfmpegLivePlayer::make(config);
+        auto player = LiveVideoFactory::makePlayer(config);
         auto watcher = std::make_shared<EndWatcher>();
         player->setListener(watcher);
         auto root = ui::View::make({0, 0, 640, 360});

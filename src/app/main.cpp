@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "foundation/RunLoop.h"
+#include "live/LiveVideoFactory.h"
 #include "shell/AppDelegate.h"
 #include "shell/ButtonExtension.h"
 #include "ui/Application.h"
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
         }).detach();
     }
 
+    livevideo::LiveVideoFactory::logVersion();  // the live layer is linked; FFmpeg opens on first use
     // Every button of the app answers touches in at least 44 x 44 points.
     shell::ButtonExtension::installMinimumTouchArea();
     ui::Application::run(argc, argv, makeDelegate);
