@@ -1,3 +1,8 @@
+// BM_LiveMediaModuleFirstPlayer: what the first real player of a process pays now that FFmpeg is
+// not loaded at start: opening the media module and the libraries behind it, binding their
+// symbols, and making the player. Once per process: one iteration, and it must run before
+// anything else opens the module (run it alone, without repetitions).
+//
 // The live-video player's cost per frame at 640x360: decoding, conversion to RGBA and the
 // hand-over to the video view, read from a synthetic H.264 clip as fast as it decodes, with a
 // main loop that takes every frame it can. Counters:
@@ -6,14 +11,17 @@
 //   shown_share             frames shown / frames decoded
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <memory>
 #include <string>
 
 #include "foundation/RunLoop.h"
-#include "live/FfmpegLivePlayer.h"
 #include "live/FrameRelay.h"
+#include "live/LiveMediaModule.h"
 #include "live/LivePlayListener.h"
+#include "live/LivePlayer.h"
+#include "live/LiveVideoFactory.h"
 #include "live/LiveWorkers.h"
 #include "live/SyntheticClip.h"
 #include "support/TempDir.h"
@@ -49,6 +57,19 @@ const std::string& clipAddress() {
     return address;
 }
 
+void BM_LiveMediaModuleFirstPlayer(benchmark::State& state) {
+    if (void* open = ::dlopen(LiveMediaModule::defaultPath().c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+        ::dlclose(open);
+        state.SkipWithError("the media module is open already");
+        return;
+    }
+    for (auto _ : state) {
+        auto player = LiveVideoFactory::makePlayer();
+        benchmark::DoNotOptimize(player.get());
+    }
+}
+BENCHMARK(BM_LiveMediaModuleFirstPlayer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 void BM_LivePlayerDecodeAndHandOver640x360(benchmark::State& state) {
     auto& loop = foundation::RunLoop::main();
     if (clipAddress().empty()) {
@@ -62,7 +83,7 @@ void BM_LivePlayerDecodeAndHandOver640x360(benchmark::State& state) {
     for (auto _ : state) {
         LivePlayConfig config;
         config.realtimeFiles = false;
-        auto player = FfmpegLivePlayer::make(config);
+        auto player = LiveVideoFactory::makePlayer(config);
         auto watcher = std::make_shared<EndWatcher>();
         player->setListener(watcher);
         auto root = ui::View::make({0, 0, 640, 360});

@@ -30,6 +30,7 @@
 #include "app/Console.h"
 #include "automation/Pace.h"
 #include "foundation/RunLoop.h"
+#include "live/LiveVideoFactory.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppRegistration.h"
 #include "shell/ButtonExtension.h"
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    livevideo::LiveVideoFactory::logVersion();  // the live layer is linked; FFmpeg opens on first use
     // Every button of the app answers touches in at least 44 x 44 points.
     shell::ButtonExtension::installMinimumTouchArea();
     // What the app's parts provide each other, before the first screen.

@@ -7,9 +7,11 @@
 
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
-#include "live/FfmpegLivePlayer.h"
-#include "live/FfmpegLivePusher.h"
+#include "live/LiveMediaModule.h"
+#include "live/LivePlayer.h"
+#include "live/LivePusher.h"
 #include "live/LiveUrl.h"
+#include "live/LiveVideoFactory.h"
 #include "live/LiveWorkers.h"
 #include "live/MediaServer.h"
 
@@ -36,7 +38,7 @@ bool parseInt(const std::string& text, int low, int high, int& out) {
 class Feed : public LivePushListener, public std::enable_shared_from_this<Feed> {
 public:
     Feed(std::string name, std::string url, std::shared_ptr<LivePushConfig> config)
-        : name_(std::move(name)), url_(std::move(url)), pusher_(FfmpegLivePusher::make(std::move(config))) {}
+        : name_(std::move(name)), url_(std::move(url)), pusher_(LiveVideoFactory::makePusher(std::move(config))) {}
 
     void start() {
         pusher_->setListener(weak_from_this());
@@ -72,7 +74,7 @@ public:
 private:
     std::string name_;
     std::string url_;
-    std::shared_ptr<FfmpegLivePusher> pusher_;
+    std::shared_ptr<LivePusher> pusher_;
     bool started_ = false;
     bool stopped_ = false;
 };
@@ -94,7 +96,7 @@ struct StreamProgram::State {
     std::unique_ptr<MediaServer> server;
     std::string baseUrl;
     std::vector<std::shared_ptr<Feed>> feeds;
-    std::vector<std::shared_ptr<FfmpegLivePlayer>> players;
+    std::vector<std::shared_ptr<LivePlayer>> players;
     std::vector<std::shared_ptr<Probe>> probes;
     bool announced = false;
     int status = 0;
@@ -173,6 +175,10 @@ StreamProgram::~StreamProgram() = default;
 int StreamProgram::run() {
     State& s = *state_;
     auto& loop = foundation::RunLoop::main();
+    if (!LiveMediaModule::shared().load()) {
+        std::cerr << "quenvox-stream: " << LiveMediaModule::shared().error() << "\n";
+        return 1;
+    }
     if (s.options.serve) {
         MediaServer::Options serverOptions;
         serverOptions.port = s.options.port;
@@ -189,7 +195,7 @@ int StreamProgram::run() {
     const auto startCheck = [&s, &loop] {
         for (const auto& name : s.options.streams) {
             auto probe = std::make_shared<Probe>();
-            auto player = FfmpegLivePlayer::make();
+            auto player = LiveVideoFactory::makePlayer();
             player->setListener(probe);
             player->startPlay(s.baseUrl + "/" + name, LivePlayType::Rtmp);
             s.players.push_back(player);

@@ -18,7 +18,7 @@ namespace stream {
 // output: "ready rtmp://127.0.0.1:PORT/live". --check then plays every stream back and exits 0
 // once each showed a picture (1 when one did not within 30 s). SIGINT or SIGTERM (or the end of
 // --run-for) stops the pushes and the server and exits 0. Unusable arguments exit 2, a server
-// that cannot start 1.
+// that cannot start or a media module that cannot be opened 1.
 class StreamProgram {
 public:
     struct Options {

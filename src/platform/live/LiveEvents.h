@@ -43,6 +43,8 @@ inline constexpr int Started = 0;
 inline constexpr int UnusableAddress = -1;
 // The play type does not fit the address (an http address played as RTMP...).
 inline constexpr int TypeMismatch = -2;
+// The media module could not be opened (see LiveMediaModule); nothing started.
+inline constexpr int MediaUnavailable = -3;
 }  // namespace StartResult
 
 // Parameter keys.

@@ -32,8 +32,10 @@ class LiveVideoView;
 // playback. pause() ends the session and keeps the address and the last picture; resume()
 // plays the same address again. Main loop only.
 //
-// This class holds what every player shares; FfmpegLivePlayer plays for real and
-// ScriptedLivePlayer is the double for screen tests. Make them through LiveVideoFactory.
+// This class holds what every player shares; FfmpegLivePlayer (in the media module, see
+// LiveMediaModule) plays for real, ScriptedLivePlayer is the double for screen tests and
+// UnavailableLivePlayer stands in when the module cannot be opened. Make them through
+// LiveVideoFactory.
 class LivePlayer : public LiveEndpoint {
 public:
     const LivePlayConfig& config() const { return config_; }

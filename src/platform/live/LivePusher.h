@@ -33,8 +33,10 @@ class LiveVideoView;
 // stopPush and never once the listener (held weakly) is gone or removed. ConnectionClosed and
 // PushFailed end the push. The camera starts as the front one. Main loop only.
 //
-// This class holds what every publisher shares; FfmpegLivePusher pushes for real and
-// ScriptedLivePusher is the double for screen tests. Make them through LiveVideoFactory.
+// This class holds what every publisher shares; FfmpegLivePusher (in the media module, see
+// LiveMediaModule) pushes for real, ScriptedLivePusher is the double for screen tests and
+// UnavailableLivePusher stands in when the module cannot be opened. Make them through
+// LiveVideoFactory.
 class LivePusher : public LiveEndpoint {
 public:
     // The layer's version, as numbers (major, minor, patch).
@@ -53,7 +55,7 @@ public:
     std::shared_ptr<LiveVideoView> previewView() const { return previewView_; }
     bool isPreviewing() const { return previewView_ != nullptr; }
 
-    // StartResult::Started, or StartResult::UnusableAddress. A running push stops first.
+    // StartResult::Started, or a negative StartResult. A running push stops first.
     virtual int startPush(const std::string& url);
     // 0 when a push was running, else -1.
     virtual int stopPush();

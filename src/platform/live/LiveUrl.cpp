@@ -1,6 +1,7 @@
 #include "live/LiveUrl.h"
 
 #include <cctype>
+#include <regex>
 
 namespace livevideo {
 
@@ -58,6 +59,12 @@ std::string LiveUrl::mediaAddress(std::string_view url) {
 std::string LiveUrl::withoutQuery(std::string_view url) {
     const size_t cut = url.find_first_of("?#");
     return std::string(url.substr(0, cut));
+}
+
+std::string LiveUrl::scrubAddresses(const std::string& text) {
+    // scheme://anything-without-blanks?query -> scheme://anything-without-blanks
+    static const std::regex query(R"(([A-Za-z][A-Za-z0-9+.-]*:[^\s?#'"]*)[?#][^\s'"]*)");
+    return std::regex_replace(text, query, "$1");
 }
 
 const char* LiveUrl::protocolWhitelist(Scheme scheme) {

@@ -24,6 +24,9 @@ public:
     // The address without its query or fragment: push addresses often carry a signed key, so
     // this is the only form that is written to the log or put in event parameters.
     static std::string withoutQuery(std::string_view url);
+    // `text` (a log line of the media library, say) with the query part of every address in
+    // it removed.
+    static std::string scrubAddresses(const std::string& text);
     // The media library's protocol list for a scheme (what it may open, nested opens
     // included), e.g. "rtmp,tcp".
     static const char* protocolWhitelist(Scheme scheme);

@@ -1,7 +1,8 @@
 #include "live/LiveVideoFactory.h"
 
-#include "live/FfmpegLivePlayer.h"
-#include "live/FfmpegLivePusher.h"
+#include "foundation/Log.h"
+#include "live/LiveMediaModule.h"
+#include "live/LivePusher.h"
 #include "live/ScriptedLivePlayer.h"
 #include "live/ScriptedLivePusher.h"
 
@@ -34,13 +35,19 @@ std::vector<std::shared_ptr<T>> alive(const std::vector<std::weak_ptr<T>>& list)
 
 std::shared_ptr<LivePlayer> LiveVideoFactory::makePlayer(const LivePlayConfig& config) {
     if (state().playerMaker) return state().playerMaker(config);
-    return FfmpegLivePlayer::make(config);
+    return LiveMediaModule::shared().makePlayer(config);
 }
 
 std::shared_ptr<LivePusher> LiveVideoFactory::makePusher(std::shared_ptr<LivePushConfig> config) {
     if (!config) config = std::make_shared<LivePushConfig>();
     if (state().pusherMaker) return state().pusherMaker(std::move(config));
-    return FfmpegLivePusher::make(std::move(config));
+    return LiveMediaModule::shared().makePusher(std::move(config));
+}
+
+void LiveVideoFactory::logVersion() {
+    const std::vector<int> version = LivePusher::version();
+    QV_LOGF("live video %d.%d.%d; media module %@ (opened on first use)", version.at(0), version.at(1), version.at(2),
+            LiveMediaModule::defaultPath());
 }
 
 void LiveVideoFactory::setPlayerMaker(PlayerMaker maker) {

@@ -14,9 +14,9 @@ class LivePusher;
 class ScriptedLivePlayer;
 class ScriptedLivePusher;
 
-// Where players and publishers come from. The app gets the real ones (FfmpegLivePlayer,
-// FfmpegLivePusher); screen tests switch to the scripted doubles and reach the ones the screens
-// made:
+// Where players and publishers come from. The app gets the real ones, from the media module
+// that the first of them opens (see LiveMediaModule; unavailable ones when it cannot be opened);
+// screen tests switch to the scripted doubles and reach the ones the screens made:
 //
 //   LiveVideoFactory::useScriptedDoubles();              // in SetUp
 //   ... the screen makes and starts its player ...
@@ -33,6 +33,9 @@ public:
     static std::shared_ptr<LivePlayer> makePlayer(const LivePlayConfig& config = {});
     // A null configuration gets a default one.
     static std::shared_ptr<LivePusher> makePusher(std::shared_ptr<LivePushConfig> config);
+
+    // Writes the layer's version to the debug log, as the app does at start. Opens nothing.
+    static void logVersion();
 
     // Replaces how players or publishers are made (an empty maker restores the real one).
     static void setPlayerMaker(PlayerMaker maker);

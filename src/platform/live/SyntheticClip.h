@@ -6,7 +6,8 @@ namespace livevideo {
 
 // Writes the publisher's synthetic picture (with silence) as an FLV file, as fast as it
 // encodes: test and benchmark material for the player. The camera is the front one for the
-// first half and the back one for the second.
+// first half and the back one for the second. The encoding is the media module's (see
+// LiveMediaModule), which the first call opens.
 class SyntheticClip {
 public:
     struct Options {
@@ -17,7 +18,8 @@ public:
         std::string label;
     };
 
-    // False, with `error` filled, when the file cannot be written.
+    // False, with `error` filled, when the file cannot be written or the media module cannot be
+    // opened. Any thread.
     static bool write(const std::string& path, const Options& options, std::string& error);
 };
 

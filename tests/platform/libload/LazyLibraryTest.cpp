@@ -21,3 +21,18 @@ TEST(LazyLibraryTest, OpensTheLibraryOnceAndFindsItsSymbols) {
     EXPECT_EQ(std::string(version()).rfind("libcurl/", 0), 0u);
     EXPECT_EQ(curl.symbol("curl_version"), reinterpret_cast<void*>(version));
 }
+
+TEST(LazyLibraryTest, AnOptionalLibraryThatIsMissingIsReportedNotFatal) {
+    LazyLibrary missing("libquenvox-missing.so.0");
+    EXPECT_EQ(missing.error(), "") << "nothing tried yet";
+    EXPECT_FALSE(missing.tryLoad());
+    EXPECT_NE(missing.error().find("cannot load libquenvox-missing.so.0"), std::string::npos) << missing.error();
+    EXPECT_FALSE(missing.tryLoad()) << "a failed open stays failed";
+    EXPECT_EQ(missing.findSymbol("anything"), nullptr);
+
+    LazyLibrary& curl = CurlLibrary::shared();
+    EXPECT_TRUE(curl.tryLoad());
+    EXPECT_EQ(curl.error(), "");
+    EXPECT_EQ(curl.findSymbol("curl_version"), curl.symbol("curl_version"));
+    EXPECT_EQ(curl.findSymbol("quenvox_missing_symbol"), nullptr) << "a missing symbol is null, not fatal";
+}

@@ -4,7 +4,7 @@
 
 #include "LiveFrameCheck.h"
 #include "RealLiveTest.h"
-#include "live/FfmpegLivePlayer.h"
+#include "live/LivePlayer.h"
 #include "live/FrameRelay.h"
 #include "live/LiveVideoView.h"
 #include "live/SyntheticClip.h"

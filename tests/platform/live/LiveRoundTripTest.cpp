@@ -11,8 +11,9 @@
 #include "LiveFrameCheck.h"
 #include "foundation/Log.h"
 #include "RealLiveTest.h"
-#include "live/FfmpegLivePlayer.h"
-#include "live/FfmpegLivePusher.h"
+#include "live/LivePlayer.h"
+#include "live/LivePusher.h"
+#include "live/LiveVideoFactory.h"
 #include "live/LiveVideoView.h"
 #include "live/LiveWorkers.h"
 #include "live/MediaServer.h"
@@ -191,7 +192,7 @@ TEST_F(LiveRoundTripTest, StopDuringAStalledConnectReturnsAtOnceAndTheWorkerEnds
     SilentListener silent;
     LivePlayConfig config;
     config.connectTimeout = 600;  // only the stop can end this attempt
-    auto player = FfmpegLivePlayer::make(config);
+    auto player = LiveVideoFactory::makePlayer(config);
     auto events = std::make_shared<LiveEventRecorder>();
     player->setListener(events);
     player->startPlay("rtmp://127.0.0.1:" + std::to_string(silent.port()) + "/live/x", LivePlayType::Rtmp);
@@ -204,7 +205,7 @@ TEST_F(LiveRoundTripTest, StopDuringAStalledConnectReturnsAtOnceAndTheWorkerEnds
     for (int code : events->codes()) EXPECT_EQ(code, PlayEvent::Buffering) << "nothing but an early buffering";
 
     // The same for a publisher whose server never answers.
-    auto pusher = FfmpegLivePusher::make();
+    auto pusher = LiveVideoFactory::makePusher(nullptr);
     auto pushEvents = std::make_shared<LiveEventRecorder>();
     pusher->setListener(pushEvents);
     pusher->startPush("rtmp://127.0.0.1:" + std::to_string(silent.port()) + "/live/y");
@@ -215,8 +216,8 @@ TEST_F(LiveRoundTripTest, StopDuringAStalledConnectReturnsAtOnceAndTheWorkerEnds
 }
 
 TEST_F(LiveRoundTripTest, RefusedAddressesStartNoWorker) {
-    auto player = FfmpegLivePlayer::make();
-    auto pusher = FfmpegLivePusher::make();
+    auto player = LiveVideoFactory::makePlayer();
+    auto pusher = LiveVideoFactory::makePusher(nullptr);
     players.push_back(player);
     pushers.push_back(pusher);
     EXPECT_EQ(player->startPlay("tcp://127.0.0.1:1/x", LivePlayType::Rtmp), StartResult::UnusableAddress);

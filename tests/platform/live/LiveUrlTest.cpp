@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "live/FfmpegSupport.h"
 #include "live/LiveUrl.h"
 
 using livevideo::LiveUrl;
@@ -52,10 +51,10 @@ TEST(LiveUrlTest, FileAddressesReachTheLibraryAsPlainPathsAndLogsLoseTheQuery) {
 }
 
 TEST(LiveUrlTest, MediaLibraryLogLinesLoseTheQueryOfEveryAddress) {
-    EXPECT_EQ(livevideo::FfmpegSupport::scrubAddresses(
+    EXPECT_EQ(LiveUrl::scrubAddresses(
                   "Connection to rtmp://h:1935/live/a?sign=abc&t=1 failed; tcUrl=rtmp://h/live?k=2 end"),
               "Connection to rtmp://h:1935/live/a failed; tcUrl=rtmp://h/live end");
-    EXPECT_EQ(livevideo::FfmpegSupport::scrubAddresses("Opening 'http://h/a.flv?token=x' for reading"),
+    EXPECT_EQ(LiveUrl::scrubAddresses("Opening 'http://h/a.flv?token=x' for reading"),
               "Opening 'http://h/a.flv' for reading");
-    EXPECT_EQ(livevideo::FfmpegSupport::scrubAddresses("no address here?"), "no address here?");
+    EXPECT_EQ(LiveUrl::scrubAddresses("no address here?"), "no address here?");
 }

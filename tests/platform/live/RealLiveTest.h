@@ -10,13 +10,12 @@
 #include "live/LivePushConfig.h"
 
 namespace livevideo {
-class FfmpegLivePlayer;
-class FfmpegLivePusher;
 class LivePlayer;
 class LivePusher;
 }  // namespace livevideo
 
-// Fixture for the real player and publisher: worker threads, real connections, events awaited
+// Fixture for the real player and publisher, made through LiveVideoFactory (so from the media
+// module, opened by the first of them): worker threads, real connections, events awaited
 // in real time with generous bounds (a loaded machine is slow, never wrong). The players and
 // publishers a test keeps in `players` / `pushers` are freed at teardown, and every worker
 // thread must then end: a stop that cannot interrupt a blocked call fails the test.
@@ -25,10 +24,10 @@ protected:
     void TearDown() override;
 
     // A real player or publisher kept until teardown, heard by a new recorder in `events`.
-    std::shared_ptr<livevideo::FfmpegLivePlayer> makePlayer(const livevideo::LivePlayConfig& config,
-                                                            std::shared_ptr<livetest::LiveEventRecorder>& events);
-    std::shared_ptr<livevideo::FfmpegLivePusher> makePusher(std::shared_ptr<livevideo::LivePushConfig> config,
-                                                            std::shared_ptr<livetest::LiveEventRecorder>& events);
+    std::shared_ptr<livevideo::LivePlayer> makePlayer(const livevideo::LivePlayConfig& config,
+                                                      std::shared_ptr<livetest::LiveEventRecorder>& events);
+    std::shared_ptr<livevideo::LivePusher> makePusher(std::shared_ptr<livevideo::LivePushConfig> config,
+                                                      std::shared_ptr<livetest::LiveEventRecorder>& events);
 
     // Runs the main loop until `done` holds, for at most `seconds` of real time.
     bool waitFor(const std::function<bool()>& done, double seconds = 20);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "LiveEventRecorder.h"
-#include "live/FfmpegLivePlayer.h"
 #include "live/LiveVideoFactory.h"
 #include "live/LiveVideoView.h"
 #include "live/ScriptedLivePlayer.h"
+#include "live/UnavailableLivePlayer.h"
 #include "support/MainLoopFixture.h"
 #include "support/ViewDump.h"
 #include "ui/View.h"
@@ -159,8 +159,14 @@ TEST_F(ScriptedLivePlayerTest, PauseAndResumeReplayTheSameAddressAndPlayTimeRuns
                                                                   "resume", "stopPlay", "stopPlay", "resume"}));
 }
 
+// A real player is the media module's: neither a double nor the stand-in for a missing module.
+bool isReal(const std::shared_ptr<LivePlayer>& player) {
+    return player && !std::dynamic_pointer_cast<ScriptedLivePlayer>(player) &&
+           !std::dynamic_pointer_cast<UnavailableLivePlayer>(player);
+}
+
 TEST_F(ScriptedLivePlayerTest, FactoryMakesRealPlayersUnlessTestsAskForDoubles) {
-    EXPECT_TRUE(std::dynamic_pointer_cast<FfmpegLivePlayer>(LiveVideoFactory::makePlayer()));
+    EXPECT_TRUE(isReal(LiveVideoFactory::makePlayer()));
 
     LiveVideoFactory::useScriptedDoubles();
     LivePlayConfig config;
@@ -175,7 +181,7 @@ TEST_F(ScriptedLivePlayerTest, FactoryMakesRealPlayersUnlessTestsAskForDoubles) 
     EXPECT_EQ(LiveVideoFactory::lastScriptedPlayer(), nullptr) << "the list holds them weakly";
 
     LiveVideoFactory::reset();
-    EXPECT_TRUE(std::dynamic_pointer_cast<FfmpegLivePlayer>(LiveVideoFactory::makePlayer()));
+    EXPECT_TRUE(isReal(LiveVideoFactory::makePlayer()));
 }
 
 }  // namespace

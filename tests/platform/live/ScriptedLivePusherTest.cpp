@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "LiveEventRecorder.h"
-#include "live/FfmpegLivePusher.h"
 #include "live/LiveVideoFactory.h"
 #include "live/LiveVideoView.h"
 #include "live/ScriptedLivePusher.h"
+#include "live/UnavailableLivePusher.h"
 #include "support/MainLoopFixture.h"
 #include "support/ViewDump.h"
 #include "ui/View.h"
@@ -110,7 +110,9 @@ TEST_F(ScriptedLivePusherTest, KeepsItsConfigurationCameraSideAndPushTime) {
 }
 
 TEST_F(ScriptedLivePusherTest, FactoryHandsScriptedPushersToTests) {
-    EXPECT_TRUE(std::dynamic_pointer_cast<FfmpegLivePusher>(LiveVideoFactory::makePusher(nullptr)));
+    const auto real = LiveVideoFactory::makePusher(nullptr);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ScriptedLivePusher>(real));
+    EXPECT_FALSE(std::dynamic_pointer_cast<UnavailableLivePusher>(real)) << "the media module opens";
     LiveVideoFactory::useScriptedDoubles();
     auto made = LiveVideoFactory::makePusher(nullptr);
     ASSERT_TRUE(made->config()) << "a default configuration";

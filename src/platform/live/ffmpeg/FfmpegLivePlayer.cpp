@@ -1,6 +1,6 @@
-#include "live/FfmpegLivePlayer.h"
+#include "live/ffmpeg/FfmpegLivePlayer.h"
 
-#include "live/PlaySession.h"
+#include "live/ffmpeg/PlaySession.h"
 
 namespace livevideo {
 

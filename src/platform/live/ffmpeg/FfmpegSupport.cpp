@@ -1,9 +1,8 @@
-#include "live/FfmpegSupport.h"
+#include "live/ffmpeg/FfmpegSupport.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
-#include <regex>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -12,6 +11,7 @@ extern "C" {
 }
 
 #include "foundation/Log.h"
+#include "live/LiveUrl.h"
 
 namespace livevideo {
 
@@ -22,7 +22,7 @@ void logCallback(void* avcl, int level, const char* format, va_list args) {
     char line[1024];
     int prefix = 1;
     av_log_format_line2(avcl, level, format, args, line, sizeof line, &prefix);
-    std::string text = FfmpegSupport::scrubAddresses(line);
+    std::string text = LiveUrl::scrubAddresses(line);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     if (text.empty()) return;
     foundation::Log::write(__FILE__, __LINE__, "media: " + text,
@@ -43,12 +43,6 @@ std::string FfmpegSupport::errorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return text;
-}
-
-std::string FfmpegSupport::scrubAddresses(const std::string& text) {
-    // scheme://anything-without-blanks?query -> scheme://anything-without-blanks
-    static const std::regex query(R"(([A-Za-z][A-Za-z0-9+.-]*:[^\s?#'"]*)[?#][^\s'"]*)");
-    return std::regex_replace(text, query, "$1");
 }
 
 }  // namespace livevideo

@@ -1,8 +1,8 @@
-#include "live/FfmpegLivePusher.h"
+#include "live/ffmpeg/FfmpegLivePusher.h"
 
 #include "live/LiveUrl.h"
-#include "live/PreviewSession.h"
-#include "live/PushSession.h"
+#include "live/ffmpeg/PreviewSession.h"
+#include "live/ffmpeg/PushSession.h"
 
 namespace livevideo {
 

@@ -1,4 +1,4 @@
-#include "live/PlaySession.h"
+#include "live/ffmpeg/PlaySession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "live/FfmpegSupport.h"
 #include "live/FrameRelay.h"
 #include "live/LiveUrl.h"
+#include "live/ffmpeg/FfmpegSupport.h"
 
 namespace livevideo {
 

@@ -1,4 +1,4 @@
-#include "live/StreamEncoder.h"
+#include "live/ffmpeg/StreamEncoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -9,8 +9,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "live/FfmpegSupport.h"
 #include "live/LiveUrl.h"
+#include "live/ffmpeg/FfmpegSupport.h"
 
 namespace livevideo {
 

@@ -1,4 +1,4 @@
-#include "live/PreviewSession.h"
+#include "live/ffmpeg/PreviewSession.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,11 +1,11 @@
-#include "live/PushSession.h"
+#include "live/ffmpeg/PushSession.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "live/LiveUrl.h"
-#include "live/StreamEncoder.h"
+#include "live/ffmpeg/StreamEncoder.h"
 
 namespace livevideo {
 
