@@ -89,23 +89,9 @@ void ChooseTagViewController::returnViewController() {
 
 void ChooseTagViewController::getMineTags() {
     showWaiting();
-    std::weak_ptr<ChooseTagViewController> weak = weakSelf<ChooseTagViewController>();
-    auto failed = [weak](const std::optional<std::string>& msg) {
-        if (auto self = weak.lock()) {
-            self->hideWaiting();
-            self->showFailure(msg);
-        }
-    };
     if (isTask_) {
         registerRequest(api::WebClient::sharedClient().getSystemTags(
-            [weak](const api::Task&,
-                   const std::vector<profile::SystemTagResponseModel>& categories) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->hideWaiting();
-                self->setUpMyTagViewWithTags(TagRecords::flatten(categories));
-            },
-            failed));
+            weakly(&ChooseTagViewController::systemTagsLoaded), weakly(&ChooseTagViewController::tagsFailed)));
         return;
     }
     shell::UserBase request;
@@ -113,15 +99,24 @@ void ChooseTagViewController::getMineTags() {
         request.ownerId = user->userId;
     // A member, not a local: a view model that goes cancels its request.
     viewModel_ = foundation::Object::create<profile::UserInfoViewModel>();
-    viewModel_->getSettedTags(
-        request,
-        [weak](bool) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->setUpMyTagViewWithTags(self->viewModel_->tagsList());
-            self->hideWaiting();
-        },
-        failed);
+    viewModel_->getSettedTags(request, weakly(&ChooseTagViewController::settedTagsLoaded),
+                              weakly(&ChooseTagViewController::tagsFailed));
+}
+
+void ChooseTagViewController::systemTagsLoaded(const api::Task&,
+                                               const std::vector<profile::SystemTagResponseModel>& categories) {
+    hideWaiting();
+    setUpMyTagViewWithTags(TagRecords::flatten(categories));
+}
+
+void ChooseTagViewController::settedTagsLoaded(bool) {
+    setUpMyTagViewWithTags(viewModel_->tagsList());
+    hideWaiting();
+}
+
+void ChooseTagViewController::tagsFailed(const std::optional<std::string>& msg) {
+    hideWaiting();
+    showFailure(msg);
 }
 
 void ChooseTagViewController::setUpMyTagViewWithTags(const TagRecords::List& tags) {

@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "api/ApiTypes.h"
 #include "shell/BaseViewController.h"
 #include "shell/TagModel.h"
 #include "ui/GestureRecognizer.h"
@@ -13,6 +16,7 @@
 
 namespace profile {
 class UserInfoViewModel;
+struct SystemTagResponseModel;
 }
 
 namespace widgets {
@@ -96,6 +100,10 @@ public:
     void delegateTag(ui::GestureRecognizer& recognizer);
 
 private:
+    // The load's replies.
+    void systemTagsLoaded(const api::Task& task, const std::vector<profile::SystemTagResponseModel>& categories);
+    void settedTagsLoaded(bool loaded);
+    void tagsFailed(const std::optional<std::string>& msg);
     std::shared_ptr<ui::View> makeChooseTagView();
     std::shared_ptr<ui::View> makeMyTagView();
 

@@ -84,7 +84,8 @@ void PopoverView::close(std::optional<long> choice) {
                                        self->backgroundView_->removeFromSuperview();
                                        self->backgroundView_.reset();
                                    }
-                                   if (choice && self->selectedBlock_) self->selectedBlock_(*choice);
+                                   // A copy runs: the block may show the menu again with a new block.
+                                   if (auto block = self->selectedBlock_; choice && block) block(*choice);
                                    self->removeFromSuperview();
                                });
 }

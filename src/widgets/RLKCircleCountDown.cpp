@@ -90,8 +90,11 @@ void RLKCircleCountDown::stop() {
 }
 
 void RLKCircleCountDown::removeFromSuperview() {
+    // A superview that is being destroyed still holds the circle's layer but can no longer be
+    // reached strongly: its screen closed, and the circle counts on to 0.
+    const bool superviewGoing = !superview() && layer()->superlayer();
     ui::View::removeFromSuperview();
-    stop();
+    if (!superviewGoing) stop();
 }
 
 }  // namespace widgets

@@ -19,10 +19,12 @@ namespace widgets {
 // default-mode timer (it waits while the user scrolls). At 0 it runs the
 // success block, then the delegate's countDownSuccess, then ends its timer.
 //
-// The running timer holds the view: a circle whose screen goes away without
-// stop() still counts to 0 and calls back, so owners capture themselves
-// weakly in the success block. Removing the circle from its superview (also
-// when the superview is destroyed) stops it.
+// The running timer holds the view: a circle whose screen closes without
+// stop() (its view leaves the window, or is destroyed with the circle in it)
+// still counts to 0 and calls back once, then lets go of itself, so owners
+// capture themselves weakly in the success block. Only an explicit removal
+// from a superview that lives on stops it; a superview being destroyed
+// detaches the circle without stopping it.
 class RLKCircleCountDown : public ui::View {
     QV_VIEW_CLASS(RLKCircleCountDown, ui::View)
 public:
@@ -58,7 +60,8 @@ public:
     // The running timer (null when none).
     const std::shared_ptr<foundation::Timer>& runningTimer() const { return timer_; }
 
-    // View: removal also stops the countdown.
+    // View: an explicit removal also stops the countdown; the detaching done
+    // by a superview's destruction does not.
     void removeFromSuperview() override;
 
 protected:

@@ -42,7 +42,7 @@ void RLKCollectionViewLayout::prepare() {
     ui::CollectionView* view = collectionView();
     const long items = view && view->numberOfSections() > 0 ? view->numberOfItemsInSection(0) : 0;
     attrsArray_.reserve(static_cast<size_t>(items));
-    for (long i = 0; i < items; ++i) attrsArray_.push_back(placeItem(i, metrics));
+    for (long i = 0; i < items; ++i) attrsArray_.add(placeItem(i, metrics));
 }
 
 ui::CollectionViewLayoutAttributes RLKCollectionViewLayout::placeItem(long index, const Metrics& m) {
@@ -77,19 +77,12 @@ ui::CollectionViewLayoutAttributes RLKCollectionViewLayout::placeItem(long index
 
 std::vector<ui::CollectionViewLayoutAttributes> RLKCollectionViewLayout::layoutAttributesForElementsInRect(
     const ui::Rect& rect) {
-    std::vector<ui::CollectionViewLayoutAttributes> out;
-    for (const auto& a : attrsArray_) {
-        if (a.frame.intersects(rect)) out.push_back(a);
-    }
-    return out;
+    return attrsArray_.meeting(rect);
 }
 
 std::optional<ui::CollectionViewLayoutAttributes> RLKCollectionViewLayout::layoutAttributesForItemAtIndexPath(
     const ui::IndexPath& path) {
-    if (path.section != 0 || path.item() < 0 || path.item() >= static_cast<long>(attrsArray_.size())) {
-        return std::nullopt;
-    }
-    return attrsArray_[static_cast<size_t>(path.item())];
+    return attrsArray_.at(path);
 }
 
 ui::Size RLKCollectionViewLayout::collectionViewContentSize() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/CollectionViewLayout.h"
+#include "widgets/PreparedItems.h"
 #include "widgets/RLKCollectionViewLayoutDataSourse.h"
 
 namespace widgets {
@@ -34,7 +35,7 @@ public:
     std::shared_ptr<RLKCollectionViewLayoutDataSourse> dataSourse() const { return dataSourse_.lock(); }
     void setDataSourse(std::weak_ptr<RLKCollectionViewLayoutDataSourse> dataSourse);
 
-    const std::vector<ui::CollectionViewLayoutAttributes>& attrsArray() const { return attrsArray_; }
+    const std::vector<ui::CollectionViewLayoutAttributes>& attrsArray() const { return attrsArray_.all(); }
     const std::vector<double>& columnHeights() const { return columnHeights_; }
     double contentHeight() const { return contentHeight_; }
 
@@ -56,7 +57,7 @@ private:
     ui::CollectionViewLayoutAttributes placeItem(long index, const Metrics& metrics);
 
     std::weak_ptr<RLKCollectionViewLayoutDataSourse> dataSourse_;
-    std::vector<ui::CollectionViewLayoutAttributes> attrsArray_;
+    PreparedItems attrsArray_;
     std::vector<double> columnHeights_;
     double contentHeight_ = 0;
     ui::EdgeInsets preparedInsets_;

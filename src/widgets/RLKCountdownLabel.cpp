@@ -179,9 +179,13 @@ void RLKCountdownLabel::animateIn(std::function<void()> then) {
             }
         },
         [weak, run, then = std::move(then)](bool finished) {
-            // A step cut short ends its run where it is; one of an ended run does nothing.
+            // A step of an ended run does nothing.
             auto self = weak.lock();
-            if (!finished || run != generation || !self) return;
+            if (run != generation || !self) return;
+            if (!finished) {
+                self->endCutShort();
+                return;
+            }
             then();
         });
 }
@@ -217,6 +221,17 @@ void RLKCountdownLabel::imageStep() {
         images_.erase(images_.begin());
         step(beginBlock_);
     });
+}
+
+void RLKCountdownLabel::endCutShort() {
+    // The label left its window (its screen closed) or its step was removed: the run ends where
+    // it is, without a report. The shared label outlives every screen, so it lets go of what the
+    // caller gave it, and the next countdown (another room's) may run.
+    running = false;
+    ++generation;
+    delegate_.reset();
+    beginBlock_ = nullptr;
+    successBlock_ = nullptr;
 }
 
 void RLKCountdownLabel::finish() {

@@ -18,9 +18,12 @@ namespace widgets {
 // from a large scale over a 1.0-s view animation, on the visible screen's
 // view. Everything goes through class operations on the shared instance.
 //
-// A run goes on only while its animations finish (one cut short stops it
-// where it is). A process-wide running flag is set by a run's steps; a number
-// run requested while it is set is refused (null). Each run has a generation:
+// A run goes on only while its animations finish. One cut short (the label
+// left its window because its screen closed) ends the run where it is, with
+// no report: the running flag is cleared and the delegate and both blocks are
+// dropped, so a closed screen is not kept alive by the process-wide label and
+// the next countdown runs. A process-wide running flag is set by a run's
+// steps; a number run requested while it is set is refused (null). Each run has a generation:
 // hidden() or a new run ends the earlier run's remaining steps silently (they
 // no longer set the flag, touch the label or take image names), so a second
 // image run shows one image per second and finishes once.
@@ -93,6 +96,7 @@ private:
     void numberStep();
     void imageStep();
     void finish();
+    void endCutShort();
     void animateIn(std::function<void()> then);
 
     std::weak_ptr<RLKCountdownLabelDelegate> delegate_;

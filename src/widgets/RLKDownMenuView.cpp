@@ -19,6 +19,7 @@ std::shared_ptr<RLKDownMenuView> RLKDownMenuView::showMenuWithFrame(const ui::Re
                                                                    std::vector<std::string> titles,
                                                                    ClickBlock clickBlock) {
     const auto& menu = sharedInstance();
+    ++menu->showCount_;
     menu->clickBlock_ = std::move(clickBlock);
     menu->tableView()->setFrame(frame);
     if (auto window = ui::Window::keyWindow()) {
@@ -76,12 +77,18 @@ void RLKDownMenuView::disappear() {
 }
 
 void RLKDownMenuView::rowTapped(long row) {
-    // Keep the overlay and the block alive through the report: the block may show the menu
-    // again.
+    // The block may show the menu again, with other titles and another block: the overlay, the
+    // block and the title it is handed are kept (copied) through the report, and the menu then
+    // closes unless the block showed it again, so the new show stays with its own block.
     auto self = sharedSelf<RLKDownMenuView>();
     const ClickBlock block = clickBlock_;
     const auto& titles = source_->titles();
-    if (block && row >= 0 && row < static_cast<long>(titles.size())) block(row, titles[row]);
+    if (block && row >= 0 && row < static_cast<long>(titles.size())) {
+        const std::string title = titles[static_cast<size_t>(row)];
+        const uint64_t shows = showCount_;
+        block(row, title);
+        if (showCount_ != shows) return;
+    }
     disappear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,9 @@ namespace widgets {
 // row reports its index and title to the block and closes the menu; a tap outside the list
 // closes it without a report. The overlay drops its block whenever it closes, so it never keeps
 // a closed caller alive; every show sets a block again, and showing while shown replaces the
-// frame, the titles and the block (only the last caller hears). Main thread only.
+// frame, the titles and the block (only the last caller hears). A row's block may itself show
+// the menu again: the menu then stays, with the new titles and block, instead of closing after
+// the report. Main thread only.
 class RLKDownMenuView : public ui::View {
     QV_VIEW_CLASS(RLKDownMenuView, View)
 public:
@@ -49,6 +52,8 @@ private:
     std::shared_ptr<TitleListSource> source_;
     std::shared_ptr<ui::TableView> tableView_;
     ClickBlock clickBlock_;
+    // Counts shows, so a row's report can tell whether its block showed the menu again.
+    uint64_t showCount_ = 0;
 };
 
 }  // namespace widgets

@@ -281,7 +281,8 @@ void VZPopover::menuRowTapped(long row) {
                                [weak, row](bool) {
                                    auto self = weak.lock();
                                    if (!self) return;
-                                   if (self->selectedBlock_) self->selectedBlock_(row);
+                                   // A copy runs: the block may show the menu again with a new block.
+                                   if (auto block = self->selectedBlock_) block(row);
                                    self->dismiss();
                                });
 }

@@ -59,7 +59,7 @@ void WQCollectionViewTagFlowLayout::prepare() {
             y += size.height + minimumLineSpacing();
             contentHeight_ += size.height + minimumLineSpacing();
         }
-        itemAttributes_.push_back({path, ui::Rect{x, y, size.width, size.height}});
+        itemAttributes_.add({path, ui::Rect{x, y, size.width, size.height}});
         x += size.width + minimumInteritemSpacing();
     }
     contentHeight_ += insets.bottom;
@@ -67,20 +67,12 @@ void WQCollectionViewTagFlowLayout::prepare() {
 
 std::vector<ui::CollectionViewLayoutAttributes>
 WQCollectionViewTagFlowLayout::layoutAttributesForElementsInRect(const ui::Rect& rect) {
-    std::vector<ui::CollectionViewLayoutAttributes> out;
-    for (const auto& attributes : itemAttributes_) {
-        if (attributes.frame.intersects(rect)) out.push_back(attributes);
-    }
-    return out;
+    return itemAttributes_.meeting(rect);
 }
 
 std::optional<ui::CollectionViewLayoutAttributes>
 WQCollectionViewTagFlowLayout::layoutAttributesForItemAtIndexPath(const ui::IndexPath& path) {
-    if (path.section != 0 || path.item() < 0 ||
-        path.item() >= static_cast<long>(itemAttributes_.size())) {
-        return std::nullopt;
-    }
-    return itemAttributes_[static_cast<size_t>(path.item())];
+    return itemAttributes_.at(path);
 }
 
 ui::Size WQCollectionViewTagFlowLayout::collectionViewContentSize() {

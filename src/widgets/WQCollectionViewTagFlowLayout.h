@@ -6,6 +6,7 @@
 
 #include "ui/CollectionViewDelegate.h"
 #include "ui/CollectionViewFlowLayout.h"
+#include "widgets/PreparedItems.h"
 
 namespace widgets {
 
@@ -46,7 +47,7 @@ public:
 
     // One per item of section 0, from the last preparation.
     const std::vector<ui::CollectionViewLayoutAttributes>& itemAttributes() const {
-        return itemAttributes_;
+        return itemAttributes_.all();
     }
     double contentHeight() const { return contentHeight_; }
 
@@ -64,7 +65,7 @@ private:
     std::shared_ptr<ui::CollectionViewDelegateFlowLayout> currentDelegate();
 
     std::weak_ptr<ui::CollectionViewDelegateFlowLayout> delegate_;
-    std::vector<ui::CollectionViewLayoutAttributes> itemAttributes_;
+    PreparedItems itemAttributes_;
     double contentHeight_ = 0;
 };
 

@@ -48,7 +48,8 @@ void XJGIFImageView::startGIFWithRunLoopMode(foundation::RunLoopMode mode) {
     QV_ASSERT_MAIN();
     auto& manager = XJGIFManager::shared();
     // Registered once means registered for good: nothing is opened again.
-    if (!manager.contains(*this) && (gifData_ || gifPath_)) {
+    const bool opens = !manager.contains(*this) && (gifData_ || gifPath_);
+    if (opens) {
         std::weak_ptr<XJGIFImageView> weak = weakSelf<XJGIFImageView>();
         SourceOpener opener = opener_ ? opener_ : SourceOpener(&XJGIFImageView::openGIFSource);
         foundation::GlobalQueue::async(
@@ -56,7 +57,11 @@ void XJGIFImageView::startGIFWithRunLoopMode(foundation::RunLoopMode mode) {
              mode]() mutable {
                 // The job's copy of the bytes goes to the source: one copy while it opens.
                 auto source = opener(std::move(data), path);
-                if (!source || !playable(*source)) return;
+                if (!source || !playable(*source)) {
+                    // Nothing to play after all: the link this start made stops unless a view plays.
+                    foundation::RunLoop::main().post([] { XJGIFManager::shared().stopWhenNothingPlays(); });
+                    return;
+                }
                 // Shared so the main-loop job can be copied; the view takes the source out of it.
                 auto holder = std::make_shared<std::unique_ptr<image::GifImageSource>>(std::move(source));
                 foundation::RunLoop::main().post([weak, holder, generation, mode] {
@@ -64,7 +69,9 @@ void XJGIFImageView::startGIFWithRunLoopMode(foundation::RunLoopMode mode) {
                 });
             });
     }
-    manager.ensureDisplayLink(mode);
+    // The link ticks only for something to play: an open under way or a registered view playing
+    // (a start with nothing to open, or on a stopped view, makes none).
+    if (opens || manager.anyRegisteredViewPlays()) manager.ensureDisplayLink(mode);
 }
 
 void XJGIFImageView::registerSource(std::unique_ptr<image::GifImageSource> source, std::uint64_t generation,

@@ -17,13 +17,15 @@ namespace widgets {
 //
 // Start: the source opens on the background queue (gifData when set, else the file at
 // gifPath); registration (the view joins the manager's list, takes the source and reads the
-// frame count and frame 0's pixel size) comes back on the main loop. The display link is made
-// at once, in the caller's mode, so it may run before the source is there; ticks do nothing
-// until then; registration makes sure the link runs, as another view's stop may have ended
-// it meanwhile. A view that is already registered opens nothing: registration lasts for the
-// view's life, so a stopped view does not play again. A source with no frame, or a frame
-// whose properties cannot be read, counts as no source: nothing plays and the end block never
-// runs.
+// frame count and frame 0's pixel size) comes back on the main loop. A start that opens a
+// source makes the display link at once, in the caller's mode, so it may run before the
+// source is there; ticks do nothing until then; registration makes sure the link runs, as
+// another view's stop may have ended it meanwhile. A view that is already registered opens
+// nothing: registration lasts for the view's life, so a stopped view does not play again. A
+// start that opens nothing (no data and no path, or a view already registered) makes no link
+// unless a registered view plays: the link never ticks for nothing. A source with no frame,
+// or a frame whose properties cannot be read, counts as no source: nothing plays, the end
+// block never runs, and the link stops unless another view plays.
 //
 // Tick (play), with n frames, k = index and t = timestamp (a 32-bit float, as the arithmetic
 // below depends on its rounding): d = the delay of frame min(k + 1, n - 1); while t < d the

@@ -23,7 +23,9 @@ void XJGIFManager::stopDisplayLink() {
     link->invalidate();
 }
 
-void XJGIFManager::stopGIFView(const XJGIFImageView&) {
+void XJGIFManager::stopGIFView(const XJGIFImageView&) { stopWhenNothingPlays(); }
+
+void XJGIFManager::stopWhenNothingPlays() {
     if (!anyRegisteredViewPlays()) stopDisplayLink();
 }
 

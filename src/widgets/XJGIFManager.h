@@ -17,8 +17,9 @@ class XJGIFImageView;
 // snapshot of the live views and holds each one while its own play() runs, so an end block
 // may remove or release views (its own included) without disturbing the walk.
 //
-// The link stops (is invalidated and dropped) when a stopped view leaves no registered view
-// playing; a start makes a new one. Main thread only, except shared(), which any thread may
+// The link stops (is invalidated and dropped) when a stopped view, or an open that found
+// nothing to play, leaves no registered view playing; a start that opens a source, or finds a
+// registered view playing, makes a new one. Main thread only, except shared(), which any thread may
 // call.
 class XJGIFManager {
 public:
@@ -34,6 +35,10 @@ public:
     // A view stopped: the link stops when no registered view still plays, so stopping one GIF
     // leaves the others running.
     void stopGIFView(const XJGIFImageView& view);
+    // The same check after an open that found nothing to play. An open still under way gets
+    // the link again when its view registers.
+    void stopWhenNothingPlays();
+    bool anyRegisteredViewPlays() const;
 
     // Creates the link in `mode` when there is none (an invalidated one counts as none); an
     // existing link keeps the mode it was added in.
@@ -53,7 +58,6 @@ public:
 
 private:
     XJGIFManager() = default;
-    bool anyRegisteredViewPlays() const;
 
     std::shared_ptr<foundation::DisplayLink> displayLink_;
     foundation::WeakList<XJGIFImageView> views_;

@@ -8,37 +8,31 @@
 
 #include "TagTestSupport.h"
 #include "api/WebClient.h"
-#include "foundation/Settings.h"
-#include "foundation/UserDefaults.h"
 #include "profile/UserInfoViewModel.h"
 #include "shell/BaseNavigationViewController.h"
 #include "shell/QVAPPSingleton.h"
 #include "shell/UserInfo.h"
-#include "support/ControllerTest.h"
-#include "support/FixtureServer.h"
 #include "support/Golden.h"
+#include "support/RenderedPng.h"
+#include "support/ScreenTest.h"
 #include "support/Screenshot.h"
-#include "support/TempDir.h"
 #include "support/TouchDriver.h"
-#include "support/TransitionDriver.h"
 #include "support/ViewDump.h"
 #include "support/ViewFinder.h"
 #include "support/WidgetFinder.h"
 #include "ui/BarButtonItem.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
 #include "ui/Renderer.h"
 #include "ui/ShapeLayer.h"
-#include "ui/ToastView.h"
 #include "widgets/ChooseTagViewController.h"
 #include "widgets/DeleteTagLabel.h"
 #include "widgets/TagLabel.h"
-#include "support/RenderedPng.h"
 
 using namespace ui;
-using qvtest::Golden;
 using qvtest::FixtureServer;
+using qvtest::Golden;
 using qvtest::TouchDriver;
-using qvtest::TransitionDriver;
 using qvtest::WidgetFinder;
 using widgets::ChooseTagViewController;
 using widgets::DeleteTagLabel;
@@ -47,52 +41,31 @@ using widgets::TagRecords;
 
 namespace {
 
-constexpr const char* kSystemTagsPath = "/quenvox-web/confined/getSystemTags";
-constexpr const char* kSettedTagsPath = "/quenvox-web/confined/getSettedTags";
+constexpr const char* kSystemTagsPath = "/confined/getSystemTags";
+constexpr const char* kSettedTagsPath = "/confined/getSettedTags";
 
 // Two categories holding "唱歌" each, as two records, around one without tags.
-constexpr const char* kSystemTags = R"({"success":true,"data":{"dataList":[
+constexpr const char* kSystemTags = R"({"dataList":[
     {"tagCategoryName":"才艺","tagList":[{"tagId":"1","tagName":"唱歌"},{"tagId":"2","tagName":"跳舞"}]},
     {"tagCategoryName":"空","tagList":[]},
-    {"tagCategoryName":"兴趣","tagList":[{"tagId":"3","tagName":"唱歌"},{"tagId":"4","tagName":"旅行"}]}]}})";
+    {"tagCategoryName":"兴趣","tagList":[{"tagId":"3","tagName":"唱歌"},{"tagId":"4","tagName":"旅行"}]}]})";
 
 std::string settedTags(int count) {
     nlohmann::json list = nlohmann::json::array();
     for (int i = 0; i < count; ++i)
         list.push_back({{"tagId", std::to_string(i)}, {"tagName", "标签" + std::to_string(i)}});
-    return nlohmann::json({{"success", true}, {"data", {{"dataList", list}}}}).dump();
+    return nlohmann::json({{"dataList", list}}).dump();
 }
 
-class ChooseTagViewControllerTest : public ControllerTest {
+class ChooseTagViewControllerTest : public ScreenTest {
 protected:
-    // Real seconds; only a guard against a hung network.
-    static constexpr double kWait = 10.0;
-
     void SetUp() override {
-        ControllerTest::SetUp();
-        foundation::UserDefaults::resetStandard(defaultsDir.path());
-        shell::QVAPPSingleton::resetForTesting();
-        foundation::Settings::shared().set("server.host",
-                                           "127.0.0.1:" + std::to_string(server.port()));
-        auto& session = shell::QVAPPSingleton::instance();
-        session.cacheUserIDAndTicket("u42", "ticket");
+        ScreenTest::SetUp();
+        signIn("u42");
         shell::UserInfo me;
         me.userId = "u42";
-        session.setCurrentLoginUserInfo(me);
-        nav = shell::BaseNavigationViewController::make(probe("root"));
-        appWindow()->setRootViewController(nav);
-        TransitionDriver::finishAll();
-    }
-    void TearDown() override {
-        nav.reset();
-        appWindow()->setRootViewController(nullptr);
-        api::WebClient::sharedClient().removeAllOperation();
-        server.releaseHeldReplies();
-        runUntilIdle();
-        foundation::Settings::shared().reset();
-        shell::QVAPPSingleton::resetForTesting();
-        ui::ToastView::setQueueEnabled(true);
-        ControllerTest::TearDown();
+        shell::QVAPPSingleton::instance().setCurrentLoginUserInfo(me);
+        show(probe("root"));
     }
 
     // A new chooser in the mode, whose return block records into `returned`.
@@ -103,18 +76,25 @@ protected:
             [this](TagRecords::List chosen) { returned.push_back(std::move(chosen)); });
         return screen;
     }
-    // Pushes the screen and lets its load finish.
-    void show(const std::shared_ptr<ChooseTagViewController>& screen) {
-        nav->pushViewController(screen, false);
-        ASSERT_TRUE(TransitionDriver::finishAll());
+    // Pushes the screen and lets its load, if it starts one, finish.
+    void open(const std::shared_ptr<ChooseTagViewController>& screen) {
+        push(screen);
         ASSERT_TRUE(loop().runUntil([&] { return screen->hudView() == nullptr; }, kWait));
         runUntilIdle();
     }
     std::shared_ptr<ChooseTagViewController> opened(bool isTask) {
         auto screen = chooser(isTask);
-        show(screen);
+        open(screen);
         return screen;
     }
+    // A tap on the navigation bar's view for the item, as a user's.
+    bool tapBarItem(const std::shared_ptr<BarButtonItem>& item) {
+        appWindow()->layoutIfNeeded();
+        auto view = item ? navigation()->navigationBar()->viewForItem(*item) : nullptr;
+        return view && TouchDriver::tap(view);
+    }
+    bool tapConfirm(ChooseTagViewController& s) { return tapBarItem(s.navigationItem()->rightBarButtonItem()); }
+    bool tapBack(ChooseTagViewController& s) { return tapBarItem(s.navigationItem()->leftBarButtonItem()); }
 
     static std::vector<std::shared_ptr<TagLabel>> gridChips(const ChooseTagViewController& s) {
         return s.myTagView() ? tagtest::directSubviews<TagLabel>(*s.myTagView())
@@ -137,17 +117,14 @@ protected:
         return WidgetFinder::toastTexts(*s.viewIfLoaded());
     }
 
-    qvtest::TempDir defaultsDir{"quenvox-choose-tag-test"};
-    FixtureServer server;
-    std::shared_ptr<shell::BaseNavigationViewController> nav;
     std::vector<TagRecords::List> returned;
 };
 
 TEST_F(ChooseTagViewControllerTest, WantOrderModeOffersEveryCategorysTagsInOrder) {
-    server.reply(kSystemTagsPath, FixtureServer::Reply::json(kSystemTags));
+    server.reply(api(kSystemTagsPath), ok(kSystemTags));
     auto screen = opened(true);
-    EXPECT_EQ(server.requestsFor(kSystemTagsPath).size(), 1u);
-    EXPECT_TRUE(server.requestsFor(kSettedTagsPath).empty());
+    EXPECT_EQ(requestsTo(kSystemTagsPath).size(), 1u);
+    EXPECT_TRUE(requestsTo(kSettedTagsPath).empty());
 
     EXPECT_EQ(screen->navigationItem()->title(), "选择标签");
     EXPECT_EQ(screen->titleLabel()->text(), "请选择想看标签(0/2)");
@@ -169,12 +146,12 @@ TEST_F(ChooseTagViewControllerTest, WantOrderModeOffersEveryCategorysTagsInOrder
 }
 
 TEST_F(ChooseTagViewControllerTest, LiveRoomModeAsksForTheSignedInUsersOwnTags) {
-    server.reply(kSettedTagsPath, FixtureServer::Reply::json(settedTags(2)));
+    server.reply(api(kSettedTagsPath), ok(settedTags(2)));
     auto screen = opened(false);
-    const auto requests = server.requestsFor(kSettedTagsPath);
+    const auto requests = requestsTo(kSettedTagsPath);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(requests[0].body), nlohmann::json({{"ownerId", "u42"}}));
-    EXPECT_TRUE(server.requestsFor(kSystemTagsPath).empty());
+    EXPECT_TRUE(requestsTo(kSystemTagsPath).empty());
 
     EXPECT_EQ(screen->navigationItem()->title(), "我的标签");
     EXPECT_EQ(screen->titleLabel()->text(), "请选择直播间标签(0/2)");
@@ -201,7 +178,7 @@ TEST_F(ChooseTagViewControllerTest, TheGridGrowsWithTheRowsItsTagsFill) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
-        server.reply(kSettedTagsPath, FixtureServer::Reply::json(settedTags(c.count)));
+        server.reply(api(kSettedTagsPath), ok(settedTags(c.count)));
         auto screen = opened(false);
         const auto& grid = *screen->myTagView();
         EXPECT_EQ(grid.frame(), (Rect{0, 108, 375, c.height}));
@@ -224,13 +201,13 @@ TEST_F(ChooseTagViewControllerTest, TheGridGrowsWithTheRowsItsTagsFill) {
                 lines.push_back(layer->frame().minY());
         }
         EXPECT_EQ(lines, (std::vector<double>{c.height - 1}));
-        nav->popToRootViewController(false);
-        ASSERT_TRUE(TransitionDriver::finishAll());
+        navigation()->popToRootViewController(false);
+        settle();
     }
 }
 
 TEST_F(ChooseTagViewControllerTest, ChoosingByRecordAtMostTwoAndRemovingMovesTheRestForward) {
-    server.reply(kSystemTagsPath, FixtureServer::Reply::json(kSystemTags));
+    server.reply(api(kSystemTagsPath), ok(kSystemTags));
     auto screen = opened(true);
     const auto chips = gridChips(*screen);
     ASSERT_EQ(chips.size(), 4u);
@@ -279,40 +256,40 @@ TEST_F(ChooseTagViewControllerTest, ChoosingByRecordAtMostTwoAndRemovingMovesThe
 
 TEST_F(ChooseTagViewControllerTest,
        ConfirmHandsACopyOverAndGoesBackAndAReusedInstanceKeepsItsChoice) {
-    server.reply(kSettedTagsPath, FixtureServer::Reply::json(settedTags(3)));
+    server.reply(api(kSettedTagsPath), ok(settedTags(3)));
     auto screen = chooser(false);
-    show(screen);
+    open(screen);
     auto chips = gridChips(*screen);
     ASSERT_TRUE(TouchDriver::tap(*chips[1]));
     ASSERT_TRUE(TouchDriver::tap(*chips[0]));
 
-    ASSERT_TRUE(screen->navigationItem()->rightBarButtonItem()->sendAction());
-    ASSERT_TRUE(TransitionDriver::finishAll());
+    ASSERT_TRUE(tapConfirm(*screen));
+    settle();
     ASSERT_EQ(returned.size(), 1u);
     EXPECT_EQ(returned[0], (TagRecords::List{chips[1]->tagModel(), chips[0]->tagModel()}));
-    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(navigation()->viewControllers().size(), 1u);
 
     // Pushed again, the same instance shows its choice and loads nothing more.
-    show(screen);
+    open(screen);
     EXPECT_EQ(screen->choosedTags().size(), 2u);
     expectOneChipPerTag(*screen);
-    EXPECT_EQ(server.requestsFor(kSettedTagsPath).size(), 1u);
+    EXPECT_EQ(requestsTo(kSettedTagsPath).size(), 1u);
 
     // An edit left by the back button reaches neither the creator nor the list it holds.
     ASSERT_TRUE(TouchDriver::tap(*stripChips(*screen)[0]->imageView()));
     EXPECT_EQ(screen->choosedTags().size(), 1u);
-    ASSERT_TRUE(screen->navigationItem()->leftBarButtonItem()->sendAction());
-    ASSERT_TRUE(TransitionDriver::finishAll());
-    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    ASSERT_TRUE(tapBack(*screen));
+    settle();
+    EXPECT_EQ(navigation()->viewControllers().size(), 1u);
     ASSERT_EQ(returned.size(), 1u);
     EXPECT_EQ(returned[0].size(), 2u);
 
     // A new instance starts empty; "确定" with nothing chosen hands an empty list.
     auto fresh = chooser(false);
-    show(fresh);
+    open(fresh);
     EXPECT_TRUE(fresh->choosedTags().empty());
     EXPECT_EQ(fresh->titleLabel()->text(), "请选择直播间标签(0/2)");
-    ASSERT_TRUE(fresh->navigationItem()->rightBarButtonItem()->sendAction());
+    ASSERT_TRUE(tapConfirm(*fresh));
     ASSERT_EQ(returned.size(), 2u);
     EXPECT_TRUE(returned[1].empty());
 }
@@ -321,34 +298,32 @@ TEST_F(ChooseTagViewControllerTest, AFailedLoadShowsItsTextLeavesNoGridAndConfir
     for (bool isTask : {true, false}) {
         SCOPED_TRACE(isTask ? "want-order mode" : "live-room mode");
         returned.clear();
-        server.reply(isTask ? kSystemTagsPath : kSettedTagsPath,
-                     FixtureServer::Reply::json(R"({"success":false,"msg":"获取失败"})"));
+        server.reply(api(isTask ? kSystemTagsPath : kSettedTagsPath), refused("获取失败"));
         auto screen = opened(isTask);
         EXPECT_EQ(toasts(*screen), (std::vector<std::string>{"获取失败"}));
         EXPECT_EQ(screen->myTagView(), nullptr);
         EXPECT_EQ(screen->titleLabel()->text(),
                   isTask ? "请选择想看标签(0/2)" : "请选择直播间标签(0/2)");
-        ASSERT_TRUE(screen->navigationItem()->rightBarButtonItem()->sendAction());
-        ASSERT_TRUE(TransitionDriver::finishAll());
+        ASSERT_TRUE(tapConfirm(*screen));
+        settle();
         EXPECT_EQ(returned, (std::vector<TagRecords::List>{{}}));
-        EXPECT_EQ(nav->viewControllers().size(), 1u);
+        EXPECT_EQ(navigation()->viewControllers().size(), 1u);
     }
 }
 
 TEST_F(ChooseTagViewControllerTest, TheScreensDestructionCancelsItsLoad) {
-    server.reply(kSettedTagsPath, FixtureServer::Reply{.delaySeconds = 30});
+    server.reply(api(kSettedTagsPath), FixtureServer::Reply{.delaySeconds = 30});
     std::weak_ptr<ChooseTagViewController> gone;
     std::weak_ptr<profile::UserInfoViewModel> model;
     {
         auto screen = chooser(false);
-        nav->pushViewController(screen, false);
-        ASSERT_TRUE(TransitionDriver::finishAll());
-        ASSERT_TRUE(server.waitForRequestsFor(kSettedTagsPath, 1, kWait));
+        push(screen);
+        ASSERT_TRUE(server.waitForRequestsFor(api(kSettedTagsPath), 1, kWait));
         gone = screen;
         model = screen->viewModel();
         ASSERT_FALSE(model.expired()) << "the load's view model outlives the call that started it";
-        nav->popViewController(false);
-        ASSERT_TRUE(TransitionDriver::finishAll());
+        navigation()->popViewController(false);
+        settle();
     }
     runUntilIdle();
     EXPECT_TRUE(gone.expired());
@@ -359,7 +334,7 @@ TEST_F(ChooseTagViewControllerTest, TheScreensDestructionCancelsItsLoad) {
 }
 
 TEST_F(ChooseTagViewControllerTest, TheChooserRendersAndDumps) {
-    server.reply(kSystemTagsPath, FixtureServer::Reply::json(kSystemTags));
+    server.reply(api(kSystemTagsPath), ok(kSystemTags));
     auto screen = opened(true);
     const auto chips = gridChips(*screen);
     ASSERT_TRUE(TouchDriver::tap(*chips[1]));

@@ -6,19 +6,15 @@
 #include <vector>
 
 #include "foundation/GlobalQueue.h"
-#include "support/ControllerTest.h"
+#include "WidgetTestSupport.h"
 #include "support/GifWriter.h"
 #include "support/Golden.h"
-#include "support/Screenshot.h"
-#include "support/ViewDump.h"
 #include "ui/Image.h"
 #include "ui/LayoutRegistry.h"
-#include "ui/Renderer.h"
 #include "widgets/JVCoverFlowView.h"
 #include "widgets/RLKAlertView.h"
 #include "widgets/RLKImageHud.h"
 #include "widgets/RZHeartFlyView.h"
-#include "support/RenderedPng.h"
 #include "widgets/XJGIFImageView.h"
 #include "widgets/XJGIFManager.h"
 
@@ -38,20 +34,15 @@ private:
     Actions actions_{{"cancel", [] {}}};
 };
 
-struct Placed {
-    std::string name;
-    std::function<std::shared_ptr<View>(View& screen)> make;
-};
+using widgettest::PlacedWidget;
 
-class GifHeartAlertCoverRenderTest : public ControllerTest {
+class GifHeartAlertCoverRenderTest : public widgettest::WidgetRenderFixture {
 protected:
     void SetUp() override {
-        ControllerTest::SetUp();
+        WidgetRenderFixture::SetUp();
         foundation::GlobalQueue::setDeterministic(true);
         widgets::XJGIFManager::shared().reset();
         widgets::JVCoverFlowView::resetLastReportedIndex();
-        screen_ = showRoot("plain");
-        screen_->view()->setBackgroundColor(Color::white());
     }
     void TearDown() override {
         foundation::GlobalQueue::drain();
@@ -59,16 +50,16 @@ protected:
         widgets::XJGIFManager::shared().reset();
         widgets::JVCoverFlowView::resetLastReportedIndex();
         LayoutRegistry::shared().remove(widgets::RLKImageHud::kLayoutName);
-        ControllerTest::TearDown();
+        WidgetRenderFixture::TearDown();
     }
     // Opens the GIF sources and lets 0.3 s of playback and every move run.
-    void settle() {
+    void settle() override {
         foundation::GlobalQueue::drain();
         runUntilIdle();
         advance(0.3);
     }
 
-    std::vector<Placed> widgetsOnAScreen() {
+    std::vector<PlacedWidget> widgetsOnAScreen() override {
         return {
             {"gif",
              [this](View& screen) {
@@ -120,31 +111,13 @@ protected:
         };
     }
 
-    std::shared_ptr<qvtest::ControllerProbe> screen_;
     std::shared_ptr<NoActions> target_ = std::make_shared<NoActions>();
 };
 
-TEST_F(GifHeartAlertCoverRenderTest, EachWidgetRendersOnAPlainScreen) {
-    const Size windowSize = appWindow()->bounds().size;
-    for (const auto& placed : widgetsOnAScreen()) {
-        SCOPED_TRACE(placed.name);
-        auto widget = placed.make(*screen_->view());
-        ASSERT_NE(widget, nullptr);
-        settle();
-        ASSERT_EQ(widget->superview(), screen_->view());
-        const auto png = ui::render(*appWindow());
-        EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, windowSize, widget->frame()));
-        qvtest::saveScreenshot(*appWindow(), "widget_" + placed.name);
-        widget->removeFromSuperview();
-        runUntilIdle();
-    }
-}
+TEST_F(GifHeartAlertCoverRenderTest, EachWidgetRendersOnAPlainScreen) { expectEachRendersAlone(); }
 
 TEST_F(GifHeartAlertCoverRenderTest, AScreenOfThemDumps) {
-    for (const auto& placed : widgetsOnAScreen()) placed.make(*screen_->view());
-    settle();
-    qvtest::saveScreenshot(*appWindow(), "gif_heart_alert_cover_screen");
-    EXPECT_TRUE(Golden::matches("widgets/gif_heart_alert_cover_screen", qvtest::ViewDump::dump(*screen_->view())));
+    EXPECT_TRUE(Golden::matches("widgets/gif_heart_alert_cover_screen", dumpAllTogether("gif_heart_alert_cover_screen")));
 }
 
 }  // namespace

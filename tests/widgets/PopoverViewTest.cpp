@@ -64,6 +64,21 @@ TEST_F(PopoverViewTest, TheBoxStaysFiveFromTheScreenEdgesWithTheArrowUnderTheVie
     }
 }
 
+TEST_F(PopoverViewTest, ARowBlockThatShowsTheMenuAgainWithANewBlockRunsToItsEnd) {
+    widgettest::blockLog().clear();
+    auto anchor = anchorAt({150, 100, 60, 30});
+    auto menu = PopoverView::make();
+    menu->setMenuTitles({"主播", "直播间"});
+    std::weak_ptr<PopoverView> weak = menu;
+    menu->showFromView(anchor, widgettest::reshowingRowBlock("first", [weak, anchor](widgettest::RowBlock next) {
+                           if (auto shown = weak.lock()) shown->showFromView(anchor, std::move(next));
+                       }));
+    runUntilIdle();
+    ASSERT_TRUE(widgettest::tapRow(appWindow(), *menu->tableView(), 0));
+    advance(0.25);
+    EXPECT_EQ(widgettest::blockLog(), (std::vector<std::string>{"first 0", "first ends", "first released"}));
+}
+
 TEST_F(PopoverViewTest, OutsideTapsCloseSilentlyAndRowTapsReport) {
     auto anchor = anchorAt({150, 100, 60, 30});
     auto menu = PopoverView::make();

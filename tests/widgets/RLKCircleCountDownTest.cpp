@@ -115,19 +115,45 @@ TEST_F(RLKCircleCountDownTest, WaitsWhileTheUserScrolls) {
     EXPECT_EQ(text(*circle), "56s");
 }
 
-TEST_F(RLKCircleCountDownTest, ACircleWhoseScreenLeavesWithoutStopCountsOnAndCallsBack) {
-    std::vector<std::string> calls;
-    std::weak_ptr<RLKCircleCountDown> weak;
-    {
-        auto circle = RLKCircleCountDown::playWithFrame(frame_, [&](RLKCircleCountDown&) { calls.push_back("success"); });
-        weak = circle;
+TEST_F(RLKCircleCountDownTest, ACircleWhoseScreenClosesWithoutStopCountsOnToZeroAndCallsBackOnce) {
+    const struct {
+        const char* name;
+        bool released;  // the screen and its view go, not only leave the window
+    } closings[] = {{"the screen's view leaves the window", false}, {"the screen is released", true}};
+    for (const auto& c : closings) {
+        SCOPED_TRACE(c.name);
+        screen_ = showRoot("matching");
+        std::vector<std::string> calls;
+        std::weak_ptr<RLKCircleCountDown> weak;
+        {
+            auto circle = RLKCircleCountDown::playWithFrame(
+                frame_, [&](RLKCircleCountDown& shown) { calls.push_back("success " + text(shown)); });
+            weak = circle;
+        }
+        advance(10);
+        std::weak_ptr<View> screenView = screen_->view();
+        if (c.released) {
+            appWindow()->setRootViewController(nullptr);
+            screen_.reset();
+            runUntilIdle();
+            ASSERT_TRUE(screenView.expired());
+        } else {
+            screen_->view()->removeFromSuperview();
+        }
+        ASSERT_FALSE(weak.expired()) << "its timer holds it";
+        EXPECT_TRUE(weak.lock()->isCountDowning());
+        advance(49);
+        EXPECT_TRUE(calls.empty());
+        advance(1);
+        EXPECT_EQ(calls, std::vector<std::string>{"success 0s"});
+        advance(10);
+        EXPECT_EQ(calls.size(), 1u);
+        // Done, the circle lives on only while a live view holds it.
+        EXPECT_EQ(weak.expired(), c.released);
+        if (auto circle = weak.lock()) {
+            EXPECT_FALSE(circle->isCountDowning());
+        }
     }
-    advance(10);
-    screen_->view()->removeFromSuperview();  // the screen closes; its view lives on
-    advance(50);
-    EXPECT_EQ(calls, std::vector<std::string>{"success"});
-    ASSERT_FALSE(weak.expired()) << "still in the screen's view";
-    EXPECT_FALSE(weak.lock()->isCountDowning());
 }
 
 }  // namespace

@@ -152,6 +152,35 @@ TEST_F(RLKCountdownLabelTest, AStepCutShortEndsTheRunWhereItIs) {
     advance(10.0);
     EXPECT_EQ(events_, std::vector<std::string>{"begin@0.000000"});
     EXPECT_EQ(RLKCountdownLabel::share()->number(), 3);
+    EXPECT_FALSE(RLKCountdownLabel::isRunning());
+}
+
+TEST_F(RLKCountdownLabelTest, AClosedRoomsRunLetsGoOfWhatItHeldAndTheNextRoomsCountdownRuns) {
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> captured = token;
+    RLKCountdownLabel::addDelegate(delegate_);
+    ASSERT_TRUE(RLKCountdownLabel::playWithNumber(3, std::string("开始"), [token](RLKCountdownLabel&) {},
+                                                  [token, this](RLKCountdownLabel&) { events_.push_back("closed"); }));
+    token.reset();
+    advance(1.5);
+
+    // The room closes mid-run: its screen leaves the window and goes; the next room shows.
+    std::weak_ptr<View> closedView = screen_->view();
+    screen_ = showRoot("next room");
+    ASSERT_TRUE(closedView.expired());
+    advance(10.0);
+    EXPECT_FALSE(RLKCountdownLabel::isRunning());
+    EXPECT_TRUE(captured.expired()) << "the shared label still holds the closed room's blocks";
+    EXPECT_FALSE(RLKCountdownLabel::share()->delegate());
+    EXPECT_EQ(events_, std::vector<std::string>{"delegate.begin@0.000000"}) << "a run cut short does not report";
+
+    t0_ = loop().now();
+    events_.clear();
+    auto label = RLKCountdownLabel::playWithNumber(3, std::nullopt, note("begin"), note("success"));
+    ASSERT_TRUE(label) << "the next room's countdown is refused";
+    EXPECT_EQ(label->superview(), screen_->view());
+    EXPECT_EQ(shownEverySecond(10), (std::vector<std::string>{"3", "2", "1", "开始"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"begin@0.000000", "success@4.000000"}));
 }
 
 }  // namespace

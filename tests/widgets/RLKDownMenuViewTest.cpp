@@ -116,3 +116,37 @@ TEST_F(RLKDownMenuViewTest, OnlyTheLastCallerHearsAndAClosedMenuKeepsNoCallerAli
     EXPECT_TRUE(weakCaller.expired());
     EXPECT_FALSE(menu->clickBlock());
 }
+
+TEST_F(RLKDownMenuViewTest, ARowBlockMayShowTheMenuAgainWhichThenStaysWithItsNewBlock) {
+    auto& log = widgettest::blockLog();
+    log.clear();
+    // Long titles: each lives in its own allocation, which a re-show frees.
+    const std::vector<std::string> first = {"第一份菜单的第一行标题", "第一份菜单的第二行标题"};
+    const std::vector<std::string> second = {"第二份菜单的第一行标题", "第二份菜单的第二行标题"};
+    auto token = widgettest::releaseToken("first block");
+    auto menu = RLKDownMenuView::showMenuWithFrame(
+        {0, 100, 200, 50}, first, [token, second](long index, const std::string& title) {
+            const auto titles = second;  // read before the new block replaces this one
+            widgettest::blockLog().push_back("first block " + std::to_string(index));
+            RLKDownMenuView::showMenuWithFrame({0, 300, 200, 50}, titles, [](long i, const std::string& t) {
+                widgettest::blockLog().push_back("second block " + std::to_string(i) + " " + t);
+            });
+            widgettest::blockLog().push_back("first block ends with " + title);
+        });
+    token.reset();
+    runUntilIdle();
+    ASSERT_TRUE(widgettest::tapRow(appWindow(), *menu->tableView(), 0));
+    EXPECT_EQ(log, (std::vector<std::string>{"first block 0", "first block ends with " + first[0],
+                                             "first block released"}));
+
+    // The show made by the block stands: on screen, its titles, its block.
+    runUntilIdle();
+    EXPECT_EQ(menu->superview(), appWindow());
+    EXPECT_EQ(menu->datas(), second);
+    EXPECT_EQ(menu->tableView()->frame(), (Rect{0, 300, 200, 50}));
+    ASSERT_TRUE(menu->clickBlock());
+    ASSERT_TRUE(widgettest::tapRow(appWindow(), *menu->tableView(), 1));
+    EXPECT_EQ(log.back(), "second block 1 " + second[1]);
+    EXPECT_EQ(menu->superview(), nullptr) << "a report that shows nothing closes the menu";
+    EXPECT_FALSE(menu->clickBlock());
+}

@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "profile/SystemTagResponseModel.h"
-#include "support/ControllerTest.h"
+#include "WidgetTestSupport.h"
 #include "support/Golden.h"
-#include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
-#include "support/ViewDump.h"
 #include "ui/Image.h"
-#include "ui/Renderer.h"
 #include "widgets/CustomTagsView.h"
 #include "widgets/DeleteTagLabel.h"
 #include "widgets/SystemTagsView.h"
@@ -20,7 +17,6 @@
 #include "widgets/TagRecords.h"
 #include "widgets/UserTagView.h"
 #include "widgets/WQTagListView.h"
-#include "support/RenderedPng.h"
 
 using namespace ui;
 using qvtest::Golden;
@@ -37,13 +33,10 @@ std::vector<shell::TagModel> tagValues(const std::vector<std::string>& names) {
     return out;
 }
 
-// Each tag widget as its host shows it, placed so that all fit on one screen.
-struct Placed {
-    std::string name;
-    std::function<std::shared_ptr<View>(View& screen)> make;
-};
+using widgettest::PlacedWidget;
 
-std::vector<Placed> tagWidgetsOnAScreen() {
+// Each tag widget as its host shows it, placed so that all fit on one screen.
+std::vector<PlacedWidget> tagWidgetsOnAScreen() {
     return {
         {"tag_chip",
          [](View& screen) {
@@ -100,41 +93,19 @@ std::vector<Placed> tagWidgetsOnAScreen() {
     };
 }
 
-class TagWidgetsRenderTest : public ControllerTest {
+class TagWidgetsRenderTest : public widgettest::WidgetRenderFixture {
 protected:
-    void SetUp() override {
-        ControllerTest::SetUp();
-        screen_ = showRoot("plain");
-        screen_->view()->setBackgroundColor(Color::white());
-    }
-    void settle() {
+    std::vector<PlacedWidget> widgetsOnAScreen() override { return tagWidgetsOnAScreen(); }
+    void settle() override {
         advance(0.5);
         runUntilIdle();
     }
-    std::shared_ptr<qvtest::ControllerProbe> screen_;
 };
 
-TEST_F(TagWidgetsRenderTest, EachTagWidgetRendersOnAPlainScreen) {
-    const Size windowSize = appWindow()->bounds().size;
-    for (const auto& placed : tagWidgetsOnAScreen()) {
-        SCOPED_TRACE(placed.name);
-        auto widget = placed.make(*screen_->view());
-        settle();
-        ASSERT_EQ(widget->superview(), screen_->view());
-        const auto png = ui::render(*appWindow());
-        EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, windowSize, widget->frame()));
-        qvtest::saveScreenshot(*appWindow(), "widget_" + placed.name);
-        widget->removeFromSuperview();
-        runUntilIdle();
-    }
-}
+TEST_F(TagWidgetsRenderTest, EachTagWidgetRendersOnAPlainScreen) { expectEachRendersAlone(); }
 
 TEST_F(TagWidgetsRenderTest, AScreenOfTagWidgetsDumps) {
-    for (const auto& placed : tagWidgetsOnAScreen()) placed.make(*screen_->view());
-    settle();
-    qvtest::saveScreenshot(*appWindow(), "tag_widgets_screen");
-    EXPECT_TRUE(Golden::matches("widgets/tag_widgets_screen",
-                                qvtest::ViewDump::dump(*screen_->view())));
+    EXPECT_TRUE(Golden::matches("widgets/tag_widgets_screen", dumpAllTogether("tag_widgets_screen")));
 }
 
 }  // namespace

@@ -153,6 +153,20 @@ TEST_F(VZPopoverTest, ARowTapFadesThenReportsThenDismisses) {
     EXPECT_EQ(table.lock()->superview(), nullptr);
 }
 
+TEST_F(VZPopoverTest, ARowBlockThatShowsTheMenuAgainWithANewBlockRunsToItsEnd) {
+    widgettest::blockLog().clear();
+    auto popover = VZPopover::popover();
+    std::weak_ptr<VZPopover> weak = popover;
+    popover->showAtPoint({100, 80}, kSearchTypes, screen,
+                         widgettest::reshowingRowBlock("first", [weak, container = screen](widgettest::RowBlock next) {
+                             if (auto menu = weak.lock()) menu->showAtPoint({100, 80}, {"新"}, container, std::move(next));
+                         }));
+    runUntilIdle();
+    ASSERT_TRUE(widgettest::tapRow(window(), *popover->tableView(), 1));
+    advance(0.25);
+    EXPECT_EQ(widgettest::blockLog(), (std::vector<std::string>{"first 1", "first ends", "first released"}));
+}
+
 TEST_F(VZPopoverTest, TheOverlayDismissesWithoutReporting) {
     auto popover = showMenu({100, 80}, [this](long index) { events.push_back("block " + std::to_string(index)); });
     TouchDriver::tapAt(window(), {300, 500});

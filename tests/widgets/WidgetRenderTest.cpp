@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "support/ControllerTest.h"
+#include "WidgetTestSupport.h"
 #include "support/Golden.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
-#include "support/ViewDump.h"
-#include "ui/Renderer.h"
 #include "widgets/CorePasswordView.h"
 #include "widgets/CountDownButton.h"
 #include "widgets/QFStarRateView.h"
@@ -28,13 +24,10 @@ using qvtest::TextInputDriver;
 
 namespace {
 
-// Each main widget as a screen shows it, in a steady state worth looking at.
-struct Placed {
-    std::string name;
-    std::function<std::shared_ptr<View>(View& screen)> make;
-};
+using widgettest::PlacedWidget;
 
-std::vector<Placed> widgetsOnAScreen() {
+// Each main widget as a screen shows it, in a steady state worth looking at.
+std::vector<PlacedWidget> sharedWidgetsOnAScreen() {
     return {
         {"password_entry",
          [](View& screen) {
@@ -103,46 +96,28 @@ std::vector<Placed> widgetsOnAScreen() {
     };
 }
 
-class WidgetRenderTest : public ControllerTest {
+class WidgetRenderTest : public widgettest::WidgetRenderFixture {
 protected:
     void SetUp() override {
-        ControllerTest::SetUp();
+        WidgetRenderFixture::SetUp();
         widgets::RLKCountdownLabel::resetShared();
-        screen_ = showRoot("plain");
     }
     void TearDown() override {
         widgets::RLKCountdownLabel::resetShared();
-        ControllerTest::TearDown();
+        WidgetRenderFixture::TearDown();
     }
-    // Lets the widgets settle: layout, the first countdown ticks and every move done.
-    void settle() {
+    std::vector<PlacedWidget> widgetsOnAScreen() override { return sharedWidgetsOnAScreen(); }
+    // Layout, the first countdown ticks and every move done.
+    void settle() override {
         advance(1.0);
         runUntilIdle();
     }
-
-    std::shared_ptr<qvtest::ControllerProbe> screen_;
 };
 
-TEST_F(WidgetRenderTest, EachMainWidgetRendersOnAPlainScreen) {
-    const Size windowSize = appWindow()->bounds().size;
-    for (const auto& placed : widgetsOnAScreen()) {
-        SCOPED_TRACE(placed.name);
-        auto widget = placed.make(*screen_->view());
-        settle();
-        ASSERT_EQ(widget->superview(), screen_->view());
-        const auto png = ui::render(*appWindow());
-        EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, windowSize, widget->frame()));
-        qvtest::saveScreenshot(*appWindow(), "widget_" + placed.name);
-        widget->removeFromSuperview();
-        runUntilIdle();
-    }
-}
+TEST_F(WidgetRenderTest, EachMainWidgetRendersOnAPlainScreen) { expectEachRendersAlone(); }
 
 TEST_F(WidgetRenderTest, AScreenOfWidgetsDumpsWithoutSecrets) {
-    for (const auto& placed : widgetsOnAScreen()) placed.make(*screen_->view());
-    settle();
-    qvtest::saveScreenshot(*appWindow(), "widgets_screen");
-    const std::string dump = qvtest::ViewDump::dump(*screen_->view());
+    const std::string dump = dumpAllTogether("widgets_screen");
     EXPECT_EQ(dump.find("4711"), std::string::npos) << dump;
     EXPECT_TRUE(Golden::matches("widgets/shared_widgets_screen", dump));
 }

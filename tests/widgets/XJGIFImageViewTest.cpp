@@ -221,10 +221,11 @@ TEST_F(XJGIFImageViewTest, DataBeatsPath) {
         view->setGifData(c.data);
         view->setGifPath(c.path);
         view->startGIFAndSuccess({});
-        EXPECT_TRUE(linkRuns()) << "the link starts whatever the input";
+        EXPECT_EQ(linkRuns(), c.data || c.path) << "the link starts with an open, not without";
         runUntilIdle();
         EXPECT_EQ(view->isGIFPlaying(), c.plays);
         EXPECT_EQ(view->gifPixelSize(), c.size);
+        EXPECT_EQ(linkRuns(), c.plays) << "an open that finds nothing to play stops the link";
         view->removeFromSuperview();
         runUntilIdle();
     }
@@ -250,6 +251,7 @@ TEST_F(XJGIFImageViewTest, SourcesWithoutAPlayableFrameCountAsNoSource) {
         EXPECT_EQ(view->GIFDimensionalSize(), (ui::Size{0, 0}));
         EXPECT_EQ(view->layer()->contents(), nullptr);
         EXPECT_EQ(ends, 0);
+        EXPECT_EQ(link(), nullptr) << "nothing to play, no tick";
         view->removeFromSuperview();
         runUntilIdle();
     }
@@ -301,11 +303,22 @@ TEST_F(XJGIFImageViewTest, AStoppedViewDoesNotPlayAgainAndAStopBeforeTheSourceOp
     view->stopGIF();
     EXPECT_EQ(link(), nullptr);
     view->startGIFAndSuccess([&] { ++ends; });
-    EXPECT_TRUE(linkRuns()) << "a start makes the link again";
+    EXPECT_EQ(link(), nullptr) << "a stopped view's start has nothing to play: no link";
     advance(1);
     EXPECT_EQ(*opener.calls, 1) << "a registered view opens nothing";
     EXPECT_FALSE(view->isGIFPlaying());
     EXPECT_EQ(ends, 0);
+
+    // The same start while another registered view plays brings back a link stopped meanwhile.
+    FakeOpener other{framesWithDelays({0.02, 0.02})};
+    auto playing = fakeView(other);
+    playing->startGIFAndSuccess({});
+    runUntilIdle();
+    XJGIFManager::shared().stopDisplayLink();
+    view->startGIFAndSuccess({});
+    EXPECT_TRUE(linkRuns());
+    playing->removeFromSuperview();
+    EXPECT_EQ(link(), nullptr);
 
     // Stopped while its source was still opening: the late source is dropped.
     FakeOpener late{framesWithDelays({0.02, 0.02})};
