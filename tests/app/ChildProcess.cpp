@@ -194,6 +194,10 @@ std::optional<int> ChildProcess::waitForExit(double seconds) {
     int status = 0;
     if (::waitpid(pid_, &status, 0) != pid_) return std::nullopt;
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // The program has ended, but what it wrote last may still sit in the pipes: read both to
+    // their end (within what is left of the wait), so lines() after this holds everything.
+    std::unique_lock<std::mutex> lock(output_->mutex);
+    output_->changed.wait_until(lock, deadline, [&] { return output_->ended[0] && output_->ended[1]; });
     return status_;
 }
 

@@ -52,7 +52,8 @@ public:
     std::string transcript() const;
 
     // The exit status (128 + n for a death by signal n), once the program ended within
-    // `seconds`; nullopt when it is still running.
+    // `seconds`; nullopt when it is still running. Once it ended, its output is read to the end
+    // (within the same seconds) before this returns.
     std::optional<int> waitForExit(double seconds);
     bool signal(int number) const;
     void closeInput();
