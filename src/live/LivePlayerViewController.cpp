@@ -84,11 +84,15 @@ void LivePlayerViewController::initUIView() {
 }
 
 const std::shared_ptr<LiveScrollView>& LivePlayerViewController::scrollView() {
-    if (!scrollView_) scrollView_ = LiveScrollView::make(view()->bounds());
+    // Asked before the view exists, loading the view builds the pager first.
+    const ui::Rect bounds = view()->bounds();
+    if (!scrollView_) scrollView_ = LiveScrollView::make(bounds);
     return scrollView_;
 }
 
 const std::shared_ptr<livevideo::LivePlayer>& LivePlayerViewController::livePlayer() {
+    // Asked before the view exists, loading the view makes the player first.
+    const auto& screenView = view();
     if (livePlayer_) return livePlayer_;
     livevideo::LivePlayConfig config;
     config.enableAutoAdjustCacheTime = true;
@@ -96,7 +100,7 @@ const std::shared_ptr<livevideo::LivePlayer>& LivePlayerViewController::livePlay
     config.logLevel = kPlayerLogLevel;
     config.enableHWAcceleration = false;
     livePlayer_ = livevideo::LiveVideoFactory::makePlayer(config);
-    livePlayer_->setupVideoWidget(view()->bounds(), view(), 0);
+    livePlayer_->setupVideoWidget(screenView->bounds(), screenView, 0);
     livePlayer_->setListener(std::weak_ptr<livevideo::LivePlayListener>(sharedSelf<LivePlayerViewController>()));
     return livePlayer_;
 }

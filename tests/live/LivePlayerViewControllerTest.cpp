@@ -12,6 +12,7 @@
 
 #include "RoomFixture.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/Timer.h"
 #include "live/LiveOverAlertView.h"
 #include "live/LiveScrollView.h"
 #include "live/LiveVideoView.h"
@@ -98,6 +99,18 @@ TEST_F(ViewerScreenTest, BuildsThePagerOverTheVideoAndPlaysTheEntrysAddress) {
     backHome();
     EXPECT_FALSE(homeNavigation()->isNavigationBarHidden());
     EXPECT_FALSE(ui::Application::shared().isIdleTimerDisabled());
+
+    // Asked for its pager or player before its view exists, a screen builds once.
+    for (bool pagerFirst : {true, false}) {
+        auto fresh = LivePlayerViewController::initWithRtmpUrl(screen->rtmpUrl(), false);
+        fresh->setCurrentLiveInfo(std::make_shared<live::LiveInfo>(roomtest::room1()));
+        const auto first = pagerFirst ? std::static_pointer_cast<void>(fresh->scrollView())
+                                      : std::static_pointer_cast<void>(fresh->livePlayer());
+        EXPECT_TRUE(first);
+        EXPECT_EQ(fresh->scrollView()->superview(), fresh->view());
+        EXPECT_EQ(fresh->livePlayer()->videoView()->superview(), fresh->view());
+        EXPECT_EQ(fresh->livePlayer(), RoomTest::player()) << "one player";
+    }
 }
 
 TEST_F(ViewerScreenTest, PauseStopsAndResumePlaysTheSameAddressAgain) {
@@ -451,6 +464,39 @@ TEST_F(ViewerScreenTest, AfterLeavingNothingOfTheRoomIsLeftAndLateRepliesChangeN
     EXPECT_TRUE(WidgetFinder::toastTexts(home()->view()).empty());
     EXPECT_TRUE(WidgetFinder::windowToasts().empty());
     EXPECT_EQ(center.observerCount(), observersBefore);
+}
+
+TEST_F(ViewerScreenTest, RepeatedVisitsLeaveNothingBehind) {
+    // One visit: handed over, playing, buffering, the live ends, back from the end card.
+    auto visit = [this] {
+        auto screen = live::QXPushModule::handOver(homeNavigation(), std::string(roomtest::kMediaBase) + "/room1",
+                                                   true, roomtest::room1());
+        ASSERT_TRUE(screen);
+        settle();
+        ASSERT_TRUE(player()->emit(PlayEvent::Playing));
+        ASSERT_TRUE(player()->emit(PlayEvent::Buffering));
+        runUntilIdle();
+        injectNotice("10", liveOver());
+        advance(LivePlayerViewController::kCardSlideDuration);
+        ASSERT_TRUE(TouchDriver::tap(screen->overView()->backButton()));
+        screen.reset();
+        settle();
+        runUntilIdle();
+    };
+    visit();
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    const int views = ui::View::liveCount();
+    const int screens = ui::ViewController::liveCount();
+    const int timers = foundation::Timer::liveCount();
+    const auto observers = center.observerCount();
+    for (int i = 0; i < 100; ++i) visit();
+    qvtest::TransitionDriver::finishAll();
+    runUntilIdle();
+    EXPECT_EQ(ui::View::liveCount(), views);
+    EXPECT_EQ(ui::ViewController::liveCount(), screens);
+    EXPECT_EQ(foundation::Timer::liveCount(), timers);
+    EXPECT_EQ(center.observerCount(), observers);
+    EXPECT_EQ(livevideo::LiveVideoFactory::scriptedPlayers().size(), 0u) << "every player went with its screen";
 }
 
 }  // namespace
