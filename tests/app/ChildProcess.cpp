@@ -194,6 +194,11 @@ std::optional<int> ChildProcess::waitForExit(double seconds) {
     int status = 0;
     if (::waitpid(pid_, &status, 0) != pid_) return std::nullopt;
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // What the program wrote before it ended may still be on its way through the pipes: the
+    // readers take it in until the ends of both streams (bounded by the same deadline, since
+    // something the program left running may hold a pipe open).
+    std::unique_lock<std::mutex> lock(output_->mutex);
+    output_->changed.wait_until(lock, deadline, [&] { return output_->ended[0] && output_->ended[1]; });
     return status_;
 }
 

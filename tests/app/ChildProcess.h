@@ -52,7 +52,8 @@ public:
     std::string transcript() const;
 
     // The exit status (128 + n for a death by signal n), once the program ended within
-    // `seconds`; nullopt when it is still running.
+    // `seconds`; nullopt when it is still running. Once it has ended, lines() holds what it
+    // wrote (unless something it left running keeps a stream open past the deadline).
     std::optional<int> waitForExit(double seconds);
     bool signal(int number) const;
     void closeInput();
