@@ -1,5 +1,9 @@
 #include "shell/AppRegistration.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "live/QXPushModule.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/RoomEntrySeam.h"
 #include "shell/ScreenRegistry.h"
@@ -11,6 +15,8 @@ AppRegistration AppRegistration::registerAll() {
     AppRegistration registration;
     // The main tab bar's centre button, made once for every tab bar to come.
     NRBPlusButtonSubclass::registerSubclass();
+    // The room entry module: the room seam and its two push observers.
+    std::ranges::move(live::QXPushModule::load(), std::back_inserter(registration.observations_));
     return registration;
 }
 

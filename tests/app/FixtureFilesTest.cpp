@@ -20,9 +20,11 @@
 #include "foundation/JsonValue.h"
 #include "foundation/ModelMapper.h"
 #include "live/LiveInfo.h"
+#include "live/RoomSetInfo.h"
 #include "shell/CheckAppUpdate.h"
 #include "shell/CheckUpdateInfoModel.h"
 #include "shell/LoginInfoModel.h"
+#include "shell/UserBaseInfo.h"
 #include "shell/UserInfo.h"
 #include "support/FixtureSet.h"
 #include "support/TempDir.h"
@@ -111,9 +113,11 @@ const std::map<std::string, std::function<ModelCheck(const Json&)>>& modelChecke
     static const std::map<std::string, std::function<ModelCheck(const Json&)>> checkers = {
         {"api::QiniuTokenModel", checkRecord<api::QiniuTokenModel>},
         {"live::LiveInfo", checkRecord<live::LiveInfo>},
+        {"live::RoomSetInfo", checkRecord<live::RoomSetInfo>},
         {"shell::CheckAppUpdate", checkRecord<shell::CheckAppUpdate>},
         {"shell::CheckUpdateInfoModel", checkRecord<shell::CheckUpdateInfoModel>},
         {"shell::LoginInfoModel", checkRecord<shell::LoginInfoModel>},
+        {"shell::UserBaseInfo", checkRecord<shell::UserBaseInfo>},
         {"shell::UserInfo", checkRecord<shell::UserInfo>},
     };
     return checkers;
