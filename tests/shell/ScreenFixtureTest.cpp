@@ -1,14 +1,18 @@
 // Two small screens written the way the app's screens are (a sign-in form and a paged list on
 // the base screen), tested with the screen fixture: what a screen test looks like, and what
 // the fixture promises.
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "api/WebClient.h"
+#include "foundation/Log.h"
 #include "live/LiveInfo.h"
 #include "shell/BaseViewController.h"
 #include "shell/LoginRequestModel.h"
@@ -36,6 +40,9 @@ using qvtest::TextInputDriver;
 using qvtest::TouchDriver;
 using qvtest::ViewFinder;
 using qvtest::WidgetFinder;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 // --- a sign-in form -----------------------------------------------------------------------
 
@@ -304,6 +311,106 @@ TEST_F(ScreenFixtureTest, ThePushedListsBackArrowIsAViewThatPops) {
     settle();
     EXPECT_EQ(navigation()->viewControllers().size(), 1u);
     EXPECT_EQ(bar->titleLabel()->text(), "登录");
+}
+
+// --- what the fixture's teardown checks and leaves behind ------------------------------------
+
+// A screen test run inside another test: its SetUp, a body and its TearDown, with the failures
+// they report handed back instead of failing the test that runs it.
+class InnerScreenTest : public ScreenTest {
+public:
+    void TestBody() override {}
+    using ScreenTest::allowLeakedScreens;
+    using ScreenTest::push;
+    using ScreenTest::show;
+    using ScreenTest::signIn;
+
+    std::vector<std::string> run(const std::function<void(InnerScreenTest&)>& body) {
+        ::testing::TestPartResultArray results;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+            SetUp();
+            body(*this);
+            TearDown();
+        }
+        std::vector<std::string> failures;
+        for (int i = 0; i < results.size(); ++i) failures.emplace_back(results.GetTestPartResult(i).message());
+        return failures;
+    }
+};
+
+// A screen that keeps itself alive (a cycle, as a block capturing its own screen makes one)
+// while `holdsItself`, and may log a line as it goes.
+class StubbornScreen : public shell::BaseViewController {
+    QV_VIEW_CLASS(StubbornScreen, shell::BaseViewController)
+public:
+    static std::shared_ptr<StubbornScreen> make(bool holdsItself, std::string lastWords = {}) {
+        auto screen = foundation::Object::create<StubbornScreen>();
+        if (holdsItself) screen->self_ = screen;
+        screen->lastWords_ = std::move(lastWords);
+        return screen;
+    }
+    void letGo() { self_.reset(); }
+
+protected:
+    void teardown() override {
+        if (!lastWords_.empty()) QV_LOG(lastWords_);
+        shell::BaseViewController::teardown();
+    }
+
+private:
+    std::shared_ptr<StubbornScreen> self_;
+    std::string lastWords_;
+};
+
+TEST(ScreenFixtureTeardownTest, LeavesNoSessionForWhatRunsAfterIt) {
+    {
+        InnerScreenTest signedIn;
+        EXPECT_THAT(signedIn.run([](InnerScreenTest& t) { t.signIn("7"); }), IsEmpty());
+    }
+    // A store made after the test, as the next test's code makes one, finds no session.
+    EXPECT_FALSE(shell::QVAPPSingleton::instance().hasLogin());
+    EXPECT_EQ(shell::QVAPPSingleton::instance().session().userId, "");
+    EXPECT_EQ(shell::QVAPPSingleton::instance().session().ticket, "");
+    shell::QVAPPSingleton::resetForTesting();
+}
+
+TEST(ScreenFixtureTeardownTest, FailsNamingEachScreenThatOutlivesTheRelease) {
+    enum class Stubborn { None, Root, Pushed, RootButAllowed };
+    struct Case {
+        const char* name;
+        Stubborn stubborn;
+        std::vector<std::string> failures;  // parts of each failure, in order
+    };
+    const Case cases[] = {
+        {"every screen goes", Stubborn::None, {}},
+        {"the root screen stays", Stubborn::Root, {"a StubbornScreen outlived the release"}},
+        {"a pushed screen stays", Stubborn::Pushed, {"a StubbornScreen outlived the release"}},
+        {"the test allows it", Stubborn::RootButAllowed, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::weak_ptr<StubbornScreen> kept;
+        InnerScreenTest inner;
+        const auto failures = inner.run([&](InnerScreenTest& t) {
+            auto root = t.show(StubbornScreen::make(c.stubborn == Stubborn::Root || c.stubborn == Stubborn::RootButAllowed));
+            auto pushed = t.push(StubbornScreen::make(c.stubborn == Stubborn::Pushed));
+            kept = c.stubborn == Stubborn::Pushed ? pushed : root;
+            if (c.stubborn == Stubborn::RootButAllowed) t.allowLeakedScreens("the screen is meant to stay");
+        });
+        ASSERT_EQ(failures.size(), c.failures.size()) << ::testing::PrintToString(failures);
+        for (size_t i = 0; i < failures.size(); ++i) EXPECT_THAT(failures[i], HasSubstr(c.failures[i]));
+        if (auto screen = kept.lock()) screen->letGo();
+    }
+}
+
+TEST(ScreenFixtureTeardownTest, AConstraintConflictLoggedWhileTheScreensGoFailsTheTest) {
+    InnerScreenTest inner;
+    const auto failures = inner.run([](InnerScreenTest& t) {
+        t.show(StubbornScreen::make(false, "Unable to satisfy constraint: width == -1"));
+    });
+    EXPECT_THAT(failures, ElementsAre(HasSubstr("the layout broke a constraint")));
 }
 
 }  // namespace

@@ -42,12 +42,12 @@ void TabBarTest::SetUp() {
 
 void TabBarTest::TearDown() {
     tabs_.reset();
-    appWindow()->setRootViewController(nullptr);
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    shell::ShadowView::resetShared();
+    // The registrations first: a test's centre-button hooks may hold the centre screen, which
+    // must go with the tab bar.
     registrations_.reset();
     shell::AppRegistration::resetAll();
+    releaseScreens();
+    shell::ShadowView::resetShared();
     ui::Button::setDefaultMinimumHitSize(savedHitSize_);
     delegate_.reset();
     ScreenTest::TearDown();

@@ -10,9 +10,3 @@
 // shares; their headers here name them in qvtest too. Fixtures, Golden and
 // TempDir report through gtest and stay here.
 namespace qvtest {}
-
-// Earlier names of the same namespace, for code written against them.
-namespace testsupport = qvtest;
-namespace ui {
-namespace testing = ::qvtest;
-}  // namespace ui

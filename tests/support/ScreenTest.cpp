@@ -1,6 +1,9 @@
 #include "support/ScreenTest.h"
 
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "api/ServerAddress.h"
 #include "api/WebClient.h"
@@ -10,6 +13,7 @@
 #include "shell/AppImageLoader.h"
 #include "shell/BaseViewController.h"
 #include "shell/QVAPPSingleton.h"
+#include "support/TempDir.h"
 #include "support/TransitionDriver.h"
 #include "support/ViewDump.h"
 #include "ui/Image.h"
@@ -34,6 +38,19 @@ FixtureServer::Reply envelope(bool success, long code, const std::string& msg, n
     return FixtureServer::Reply::json(body.dump());
 }
 
+// Points the standard user defaults at an empty store in a folder that lasts
+// as long as the process (emptied on every call), so that nothing a screen
+// test stored there (a session's user id and ticket) reaches whatever runs
+// after it, and a later write has somewhere to go.
+void parkStandardDefaults() {
+    static const TempDir parked{"quenvox-parked-defaults"};
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(parked.path(), ec)) {
+        std::filesystem::remove_all(entry.path(), ec);
+    }
+    foundation::UserDefaults::resetStandard(parked.path());
+}
+
 }  // namespace
 
 void ScreenTest::SetUp() {
@@ -56,15 +73,17 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
-    for (const auto& line : logLines()) {
-        if (line.find(kConstraintConflict) != std::string::npos) ADD_FAILURE() << "the layout broke a constraint: " << line;
-    }
     api::WebClient::sharedClient().removeAllOperation();
     server.releaseHeldReplies();
     releaseScreens();
+    // After the release, so that a conflict logged while the screens went counts too.
+    for (const auto& line : logLines()) {
+        if (line.find(kConstraintConflict) != std::string::npos) ADD_FAILURE() << "the layout broke a constraint: " << line;
+    }
     shell::AppImageLoader::reset();
     images_.reset();
     ui::Image::clearRegistry();
+    parkStandardDefaults();
     shell::QVAPPSingleton::resetForTesting();
     foundation::Settings::shared().reset();
     ControllerTest::TearDown();
@@ -73,7 +92,9 @@ void ScreenTest::TearDown() {
 // --- screens ----------------------------------------------------------------
 
 void ScreenTest::showRootScreen(const std::shared_ptr<ui::ViewController>& screen) {
+    if (navigation_) track(navigation_);
     navigation_ = shell::BaseNavigationViewController::make(screen);
+    track(navigation_);
     appWindow()->setRootViewController(navigation_);
     settle();
 }
@@ -83,15 +104,48 @@ void ScreenTest::pushScreen(const std::shared_ptr<ui::ViewController>& screen) {
         ADD_FAILURE() << "push before show: there is no navigation container";
         return;
     }
+    track(screen);
     navigation_->pushViewController(screen, true);
     settle();
 }
 
+void ScreenTest::track(const std::shared_ptr<ui::ViewController>& root) {
+    // The controller, the screens it contains and those presented over it.
+    std::function<void(const std::shared_ptr<ui::ViewController>&)> add = [&](const auto& controller) {
+        if (!controller) return;
+        for (const auto& known : tracked_) {
+            if (known.controller.lock() == controller) return;
+        }
+        tracked_.push_back({controller, controller->className()});
+        for (const auto& child : controller->childViewControllers()) add(child);
+        add(controller->presentedViewController());
+    };
+    add(root);
+}
+
+void ScreenTest::allowLeakedScreens(const std::string& reason) {
+    EXPECT_FALSE(reason.empty()) << "say why the screens may outlive the test";
+    leaksAllowedBecause_ = reason;
+    RecordProperty("screens_may_leak", reason);
+}
+
 void ScreenTest::releaseScreens() {
-    if (!navigation_) return;
-    if (appWindow()->rootViewController() == navigation_) appWindow()->setRootViewController(nullptr);
+    if (navigation_) track(navigation_);
+    if (auto root = appWindow()->rootViewController()) {
+        track(root);
+        appWindow()->setRootViewController(nullptr);
+    }
     navigation_.reset();
+    // Dismissals and transitions finish, and everything released at the end
+    // of a turn (deferred releases) goes.
+    TransitionDriver::finishAll();
     runUntilIdle();
+    for (const auto& [weak, className] : std::exchange(tracked_, {})) {
+        const auto alive = weak.lock();
+        if (!alive || leaksAllowedBecause_) continue;
+        ADD_FAILURE() << "a " << className << " outlived the release of the screens (" << alive.use_count() - 1
+                      << " other owner(s) hold it)";
+    }
 }
 
 void ScreenTest::settle() {

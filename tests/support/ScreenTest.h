@@ -30,9 +30,12 @@ namespace qvtest {
 // - the base screen's images ("arrow") and the app's bar-button look;
 // - show(screen): the screen as the root of a navigation container that is
 //   the window's root, transitions finished and layout done.
-// TearDown cancels the shared client's requests, releases held replies,
-// resets everything above and fails the test if the log holds an
-// "Unable to satisfy constraint" line.
+// TearDown cancels the shared client's requests, releases held replies and
+// the screens (failing the test for any screen that outlives that release),
+// fails it if the log holds an "Unable to satisfy constraint" line (the
+// release's own lines included), and resets everything above: the standard
+// user defaults end on an empty store of their own, so no session reaches
+// code that runs after the test.
 //
 //   class LoginScreenTest : public qvtest::ScreenTest {};
 //   TEST_F(LoginScreenTest, SignsIn) {
@@ -66,8 +69,14 @@ protected:
     }
     const std::shared_ptr<shell::BaseNavigationViewController>& navigation() const { return navigation_; }
     // Takes the container out of the window and lets it go, with its
-    // screens (released at the end of the turn, which this runs).
+    // screens, then lets the loop settle (transitions finished, the end of
+    // the turn's deferred releases run). Every container show() made, every
+    // screen it showed, pushed, contained or presented must be gone by then:
+    // the test fails naming the class of each one still alive.
     void releaseScreens();
+    // A test whose screens are meant to outlive releaseScreens() says why;
+    // the leak check then lets them be.
+    void allowLeakedScreens(const std::string& reason);
     // Finishes pending transitions and lays the window out.
     void settle();
     // The container's view tree (empty labels left out), for goldens.
@@ -109,8 +118,16 @@ private:
     void showRootScreen(const std::shared_ptr<ui::ViewController>& screen);
     void pushScreen(const std::shared_ptr<ui::ViewController>& screen);
     std::string requestedPaths() const;
+    void track(const std::shared_ptr<ui::ViewController>& root);
+
+    struct Tracked {
+        std::weak_ptr<ui::ViewController> controller;
+        std::string className;
+    };
 
     std::shared_ptr<shell::BaseNavigationViewController> navigation_;
+    std::vector<Tracked> tracked_;
+    std::optional<std::string> leaksAllowedBecause_;
     std::shared_ptr<webimage::FakeImageFetcher> images_;
 };
 

@@ -25,6 +25,7 @@ private:
 
 using qvtest::UiTest;
 
+#include <concepts>
 #include <ostream>
 
 #include "ui/Color.h"
@@ -34,7 +35,12 @@ using qvtest::UiTest;
 
 // Readable values in test failure messages.
 namespace ui {
-inline void PrintTo(const View& v, std::ostream* os) {
+// Every view class, not only View itself: gtest's own catch-all printer is an
+// exact match for a Window or a Label and would win over a View overload (and
+// print the object's bytes); this constrained one is preferred to it.
+template <class V>
+    requires std::derived_from<V, View>
+void PrintTo(const V& v, std::ostream* os) {
     *os << v.className() << " " << DebugFormat::rect(v.frame());
     if (!v.accessibilityIdentifier().empty()) *os << " id=" << v.accessibilityIdentifier();
 }

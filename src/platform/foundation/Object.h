@@ -64,15 +64,20 @@ public:
         assert((!self || isA<T>(self.get())) && "sharedSelf/weakSelf<T>: the object is not a T");
         return std::static_pointer_cast<T>(std::move(self));
     }
+    // Asks for the weak reference before any owner exists (in a constructor)
+    // fail in debug builds: that reference would stay empty, so a callback
+    // holding it could never run. didCreate() is the place for them. Inside
+    // teardown() the reference exists and has expired, as documented above.
     template <class T = Object>
     std::weak_ptr<T> weakSelf() {
+        assert(hasBeenOwned() && "weakSelf/weakly: the object is not owned yet (a constructor?); use didCreate()");
         return sharedSelf<T>();
     }
 
     // A callable of the method's arguments that runs the method on this
     // object while it lives and does nothing (returns nothing) once it is
     // gone. It holds the object weakly; the object's class must be T or
-    // derived from it.
+    // derived from it, and the object must already be owned (see weakSelf).
     template <class T, class R, class... Args>
     auto weakly(R (T::*method)(Args...)) {
         static_assert(std::is_base_of_v<Object, T>, "weakly takes methods of Object subclasses");
@@ -97,6 +102,14 @@ private:
     template <class T>
     static bool isA(Object* object) {
         return dynamic_cast<T*>(object) != nullptr;
+    }
+    // True once an owner was set up, even when it is gone again: an expired
+    // weak reference still shares the owner's control block, an unset one
+    // shares none.
+    bool hasBeenOwned() const {
+        const std::weak_ptr<const Object> self = weak_from_this();
+        const std::weak_ptr<const Object> none;
+        return self.owner_before(none) || none.owner_before(self);
     }
 };
 

@@ -138,12 +138,17 @@ void NavigationBar::setItems(std::shared_ptr<NavigationItem> top, std::shared_pt
 
 void NavigationBar::observeItems() {
     std::weak_ptr<NavigationBar> weak = weakSelf<NavigationBar>();
+    auto rebuildBar = [weak] {
+        if (auto self = weak.lock()) self->rebuild();
+    };
     for (const auto& item : {topItem_, backItem_}) {
-        if (!item) continue;
-        const uint64_t id = item->addChangeHandler([weak] {
-            if (auto self = weak.lock()) self->rebuild();
-        });
-        itemHandlers_.emplace_back(item, id);
+        if (item) itemHandlers_.emplace_back(item, item->addChangeHandler(rebuildBar));
+    }
+    // The back button shows the back item's own bar-button item when it has
+    // one, so a new title there must reach the button too.
+    if (backItem_ && backItem_->backBarButtonItem()) {
+        const auto& backButtonItem = backItem_->backBarButtonItem();
+        backButtonItemHandler_ = {backButtonItem, backButtonItem->addChangeHandler(rebuildBar)};
     }
 }
 
@@ -152,6 +157,8 @@ void NavigationBar::forgetItems() {
         if (auto item = weakItem.lock()) item->removeChangeHandler(id);
     }
     itemHandlers_.clear();
+    if (auto item = backButtonItemHandler_.first.lock()) item->removeChangeHandler(backButtonItemHandler_.second);
+    backButtonItemHandler_ = {};
     for (auto* list : {&left_, &right_}) {
         for (auto& shown : *list) shown.item->removeChangeHandler(shown.handler);
     }

@@ -145,6 +145,7 @@ private:
     std::vector<std::shared_ptr<View>> leftViews_;
     std::vector<std::shared_ptr<View>> rightViews_;
     std::vector<std::pair<std::weak_ptr<NavigationItem>, uint64_t>> itemHandlers_;
+    std::pair<std::weak_ptr<BarButtonItem>, uint64_t> backButtonItemHandler_;
 };
 
 }  // namespace ui

@@ -184,10 +184,10 @@ void TableView::relayoutOffsets() {
                 sec.starts[i] = r;
                 r += sec.heights[i];
             }
-            sec.rowsHeight = r;
-        } else if (n == 0) {
-            sec.rowsHeight = 0;
         }
+        // Taken from the last row, not from the loop: deleting the last rows
+        // leaves nothing to recompute, yet the section got shorter.
+        sec.rowsHeight = n ? sec.starts[n - 1] + sec.heights[n - 1] : 0;
         sec.dirtyFrom = n;
         y += sec.header + sec.rowsHeight + sec.footer;
     }

@@ -140,6 +140,29 @@ public:
     mutable int asked = 0;
 };
 
+// A screen that asks for a weak reference to itself in its constructor,
+// before any owner exists, or (as it should) in didCreate.
+class EagerScreen : public Object {
+public:
+    enum class Asks { WeakSelfInConstructor, WeaklyInConstructor, WeaklyInDidCreate };
+    explicit EagerScreen(Asks asks) : asks_(asks) {
+        if (asks == Asks::WeakSelfInConstructor) self = weakSelf<EagerScreen>();
+        if (asks == Asks::WeaklyInConstructor) onReply = weakly(&EagerScreen::reply);
+    }
+    void reply() { ++replies; }
+    std::weak_ptr<EagerScreen> self;
+    std::function<void()> onReply;
+    int replies = 0;
+
+protected:
+    void didCreate() override {
+        if (asks_ == Asks::WeaklyInDidCreate) onReply = weakly(&EagerScreen::reply);
+    }
+
+private:
+    Asks asks_;
+};
+
 }  // namespace
 
 TEST_F(ObjectTest, WeaklyRunsTheMethodWhileTheObjectLivesAndNothingOnceItIsGone) {
@@ -169,4 +192,16 @@ TEST_F(ObjectTest, WeakSelfOfAClassTheObjectIsNotFailsInDebugBuilds) {
     auto screen = Object::create<ReplyScreen>();
     EXPECT_DEBUG_DEATH(screen->weakSelf<RoomScreen>(), "not a T");
     EXPECT_EQ(screen->weakSelf<Object>().lock(), screen);
+}
+
+TEST_F(ObjectTest, WeakReferencesAskedForBeforeTheObjectIsOwnedFailInDebugBuilds) {
+    using Asks = EagerScreen::Asks;
+    for (const Asks asks : {Asks::WeakSelfInConstructor, Asks::WeaklyInConstructor}) {
+        SCOPED_TRACE(static_cast<int>(asks));
+        EXPECT_DEBUG_DEATH(Object::create<EagerScreen>(asks), "not owned yet");
+    }
+    // Once owned (didCreate on), the callback reaches the object.
+    auto screen = Object::create<EagerScreen>(Asks::WeaklyInDidCreate);
+    screen->onReply();
+    EXPECT_EQ(screen->replies, 1);
 }

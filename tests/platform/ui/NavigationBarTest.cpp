@@ -83,6 +83,9 @@ TEST_F(NavigationBarTest, APushedScreensBarShowsItsTitleAndABackButtonThatPopsWh
 }
 
 TEST_F(NavigationBarTest, BackButtonTakesTheBackItemsTitleAndGivesWayToLeftItems) {
+    // What is renamed "Rooms" while the case shows: nothing, the home screen's
+    // title or its back-bar-button item's title.
+    enum class Renamed { Nothing, Title, BackItem };
     struct Case {
         const char* name;
         std::string backItemTitle;  // the home item's back-bar-button title ("" = none)
@@ -90,13 +93,15 @@ TEST_F(NavigationBarTest, BackButtonTakesTheBackItemsTitleAndGivesWayToLeftItems
         bool leftItem;
         bool hides;
         std::string shown;  // "" = no back button
+        Renamed renamed;
+        std::string shownAfter;
     };
     const Case cases[] = {
-        {"the screen below's title", "", "Home", false, false, "‹ Home"},
-        {"its back bar button item", "Back", "Home", false, false, "‹ Back"},
-        {"untitled screen below", "", "", false, false, "‹ 返回"},
-        {"left item replaces it", "", "Home", true, false, ""},
-        {"hidden by the item", "", "Home", false, true, ""},
+        {"the screen below's title", "", "Home", false, false, "‹ Home", Renamed::Title, "‹ Rooms"},
+        {"its back bar button item", "Back", "Home", false, false, "‹ Back", Renamed::BackItem, "‹ Rooms"},
+        {"untitled screen below", "", "", false, false, "‹ 返回", Renamed::Nothing, "‹ 返回"},
+        {"left item replaces it", "", "Home", true, false, "", Renamed::Title, ""},
+        {"hidden by the item", "", "Home", false, true, "", Renamed::Nothing, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,7 +113,11 @@ TEST_F(NavigationBarTest, BackButtonTakesTheBackItemsTitleAndGivesWayToLeftItems
         top->navigationItem()->setHidesBackButton(c.hides);
         nav->pushViewController(top, false);
         settle();
-        EXPECT_EQ(bar()->backButton() ? bar()->backButton()->displayedText() : "", c.shown);
+        auto shown = [&] { return bar()->backButton() ? bar()->backButton()->displayedText() : ""; };
+        EXPECT_EQ(shown(), c.shown);
+        if (c.renamed == Renamed::Title) home->navigationItem()->setTitle("Rooms");
+        if (c.renamed == Renamed::BackItem) home->navigationItem()->backBarButtonItem()->setTitle("Rooms");
+        EXPECT_EQ(shown(), c.shownAfter);
         nav->popViewController(false);
         settle();
     }

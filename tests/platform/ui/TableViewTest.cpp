@@ -326,44 +326,56 @@ TEST_F(TableViewTest, SectionsHeadersAndTheTableHeaderShapeTheContent) {
 }
 
 TEST_F(TableViewTest, InsertAndDeleteMustMatchTheDataSourceOrAreRefused) {
-    rows->counts = {5};
+    // Two sections of 44-point rows without headers; the second one's rows
+    // start where the first one's end.
+    rows->counts = {5, 2};
     table->reloadData();
     table->layoutIfNeeded();
     table->selectRow(IndexPath{0, 3}, false);
     captureLog();
 
     struct Case {
-        long newCount;
+        std::vector<long> newCounts;
         std::vector<IndexPath> inserted, deleted;
         bool accepted;
-        long rowsAfter;
+        std::vector<long> rowsAfter;
         std::optional<IndexPath> selectedAfter;
     };
     const std::vector<Case> cases = {
-        {6, {}, {}, false, 5, IndexPath{0, 3}},                   // count grew with no insert
-        {6, {{0, 0}}, {}, true, 6, IndexPath{0, 4}},               // insert above the selection
-        {6, {{0, 1}}, {{0, 2}}, true, 6, IndexPath{0, 4}},         // one out, one in
-        {5, {}, {{0, 5}, {0, 4}}, false, 6, IndexPath{0, 4}},      // two deleted, count says one
-        {5, {}, {{0, 4}}, true, 5, std::nullopt},                  // the selected row goes
+        {{6, 2}, {}, {}, false, {5, 2}, IndexPath{0, 3}},                   // count grew with no insert
+        {{6, 2}, {{0, 0}}, {}, true, {6, 2}, IndexPath{0, 4}},               // insert above the selection
+        {{6, 2}, {{0, 1}}, {{0, 2}}, true, {6, 2}, IndexPath{0, 4}},         // one out, one in
+        {{5, 2}, {}, {{0, 5}, {0, 4}}, false, {6, 2}, IndexPath{0, 4}},      // two deleted, count says one
+        {{5, 2}, {}, {{0, 4}}, true, {5, 2}, std::nullopt},                  // the selected row goes
+        {{4, 2}, {}, {{0, 4}}, true, {4, 2}, std::nullopt},                  // the last row goes
+        {{2, 2}, {}, {{0, 2}, {0, 3}}, true, {2, 2}, std::nullopt},          // the last two rows go
+        {{2, 1}, {}, {{1, 1}}, true, {2, 1}, std::nullopt},                  // the table's last row goes
+        {{3, 1}, {{0, 2}}, {}, true, {3, 1}, std::nullopt},                  // a row added at the end
+        {{0, 1}, {}, {{0, 0}, {0, 1}, {0, 2}}, true, {0, 1}, std::nullopt},  // a section emptied
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rows " << c.newCounts[0] << " and " << c.newCounts[1]);
         log.clear();
-        rows->counts = {c.newCount};
+        rows->counts = c.newCounts;
         table->beginUpdates();
         table->insertRows(c.inserted);
         table->deleteRows(c.deleted);
         EXPECT_EQ(table->endUpdates(), c.accepted);
-        EXPECT_EQ(table->numberOfRowsInSection(0), c.rowsAfter);
+        EXPECT_EQ(table->numberOfRowsInSection(0), c.rowsAfter[0]);
+        EXPECT_EQ(table->numberOfRowsInSection(1), c.rowsAfter[1]);
+        EXPECT_EQ(table->contentSize().height, 44 * (c.rowsAfter[0] + c.rowsAfter[1]));
+        EXPECT_EQ(table->rectForRow({1, 0}).origin.y, 44 * c.rowsAfter[0]);
         EXPECT_EQ(log.size(), c.accepted ? 0u : 1u);
         if (!c.accepted) {
             ASSERT_FALSE(log.empty());
             EXPECT_NE(log[0].find("Invalid update"), std::string::npos);
         }
         EXPECT_EQ(table->indexPathForSelectedRow(), c.selectedAfter);
-        if (!c.accepted) rows->counts = {c.rowsAfter};
+        if (!c.accepted) rows->counts = c.rowsAfter;
     }
     EXPECT_EQ(table->lastRowAnimation(), TableView::RowAnimation::Fade);
-    EXPECT_EQ(ListDriver::visibleRows(*table).size(), 5u);
+    table->layoutIfNeeded();
+    EXPECT_EQ(ListDriver::visibleRows(*table), (std::vector<IndexPath>{{1, 0}}));
 }
 
 TEST_F(TableViewTest, TapsSelectAndCallTheDelegateWhileCodeSelectsSilently) {

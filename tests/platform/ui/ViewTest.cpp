@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "support/UiTest.h"
+#include "ui/Label.h"
 #include "ui/View.h"
 #include "ui/ViewDelegate.h"
+#include "ui/Window.h"
 
 using namespace ui;
 
@@ -217,6 +219,25 @@ TEST_F(ViewTest, RuntimeTypeByTypeAndByName) {
     EXPECT_TRUE(asView->isKindOfClassNamed("View"));
     EXPECT_FALSE(asView->isKindOfClassNamed("Label"));
     EXPECT_EQ(View::make()->className(), "View");
+}
+
+TEST_F(ViewTest, FailureMessagesNameEveryKindOfViewByClassFrameAndId) {
+    // Whatever the static type, a view prints as its class, its frame and
+    // its id (not as its bytes), also behind a shared_ptr.
+    const Rect frame{10, 20, 100, 50};
+    auto label = Label::make(frame);
+    label->setAccessibilityIdentifier("name");
+    auto badge = foundation::Object::create<BadgeView>(frame);
+    const std::vector<std::pair<std::string, std::string>> printed = {
+        {::testing::PrintToString(*View::make(frame)), "View (10 20; 100 50)"},
+        {::testing::PrintToString(*Window::make(frame)), "Window (10 20; 100 50)"},
+        {::testing::PrintToString(*qvtest::TestWindow::make(frame)), "TestWindow (10 20; 100 50)"},
+        {::testing::PrintToString(*badge), "BadgeView (10 20; 100 50)"},
+        {::testing::PrintToString(*label), "Label (10 20; 100 50) id=name"},
+    };
+    for (const auto& [text, expected] : printed) EXPECT_EQ(text, expected);
+    EXPECT_NE(::testing::PrintToString(label).find("value = Label (10 20; 100 50) id=name"), std::string::npos)
+        << ::testing::PrintToString(label);
 }
 
 TEST_F(ViewTest, AssociatedValues) {
