@@ -10,18 +10,25 @@
 //   plus encoding and writing the PNG.
 //
 // The executable is the one this build made; QV_BENCH_QUENVOX names another (an older build, to
-// compare). The data folder points at a fresh temporary folder, so the runs read and write
-// nothing of the user's. Compare them in one run: the first-screen time minus the to-main time is the
-// application's own start-up work, the to-main time minus the baseline is the libraries'.
+// compare). Every launch gets an empty data folder of its own, made and removed outside the timed
+// part, so each one is a first launch and none reads or writes anything of the user's. A launch
+// that has not ended after kLaunchTimeLimit is killed and the benchmark stops with an error.
+// Compare them in one run: the first-screen time minus the to-main time is the application's own
+// start-up work, the to-main time minus the baseline is the libraries'.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,20 +40,30 @@ namespace {
 #define QV_QUENVOX_EXE "quenvox"
 #endif
 
+// Far beyond any launch; a launch that takes longer is stuck.
+constexpr auto kLaunchTimeLimit = std::chrono::seconds(30);
+
 std::string quenvox() {
     const char* other = std::getenv("QV_BENCH_QUENVOX");
     return other != nullptr && *other != '\0' ? other : QV_QUENVOX_EXE;
 }
 
+// A folder made now under the temporary folder; "" when it cannot be made.
+std::string makeTempFolder(const std::string& parent, const char* name) {
+    std::string path = (std::filesystem::path(parent) / (std::string(name) + "-XXXXXX")).string();
+    return ::mkdtemp(path.data()) != nullptr ? path : std::string();
+}
+
 // Made on first use, removed when the benchmark program ends.
-std::string scratchFolder() {
+const std::string& scratchFolder() {
     struct Folder {
         std::string path;
         bool made = false;
         Folder() {
-            path = (std::filesystem::temp_directory_path() / "quenvox-launch-XXXXXX").string();
-            made = ::mkdtemp(path.data()) != nullptr;
-            if (!made) path = std::filesystem::temp_directory_path().string();
+            const std::string temp = std::filesystem::temp_directory_path().string();
+            path = makeTempFolder(temp, "quenvox-launch");
+            made = !path.empty();
+            if (!made) path = temp;
         }
         ~Folder() {
             std::error_code ignored;
@@ -57,14 +74,46 @@ std::string scratchFolder() {
     return folder.path;
 }
 
+// Waits for the child to end, up to the limit; its wait status, or nullopt when it was still
+// running then (it is killed and reaped).
+std::optional<int> waitWithLimit(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + kLaunchTimeLimit;
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            if (pidfd >= 0) ::close(pidfd);
+            return std::nullopt;
+        }
+        // The process's descriptor turns readable when it ends; without one (an old kernel),
+        // look again after a millisecond.
+        if (pidfd >= 0) {
+            pollfd ended{pidfd, POLLIN, 0};
+            ::poll(&ended, 1, static_cast<int>(left.count()));
+        } else {
+            ::usleep(1000);
+        }
+    }
+    if (pidfd >= 0) ::close(pidfd);
+    return status;
+}
+
 // Runs `args` (args[0] is the program) with stdin, stdout and stderr on /dev/null and the data
-// folder in the scratch folder; returns the exit status, or -1 when it could not start.
-int runToEnd(const std::vector<std::string>& args) {
+// folder at dataDir; returns the exit status, -1 when it could not start or did not exit, -2
+// when it did not end within the limit.
+int runToEnd(const std::vector<std::string>& args, const std::string& dataDir) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
-    std::vector<std::string> env = {"QV_DATA_DIR=" + scratchFolder() + "/data"};
+    std::vector<std::string> env = {"QV_DATA_DIR=" + dataDir};
     for (char** e = environ; *e != nullptr; ++e) {
         if (std::string(*e).rfind("QV_DATA_DIR=", 0) != 0) env.emplace_back(*e);
     }
@@ -81,16 +130,28 @@ int runToEnd(const std::vector<std::string>& args) {
     const int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto status = waitWithLimit(pid);
+    if (!status) return -2;
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 void timeRuns(benchmark::State& state, const std::vector<std::string>& args, int expectedStatus) {
     for (auto _ : state) {
+        // An empty data folder for each launch, outside the timed part.
+        const std::string dataDir = makeTempFolder(scratchFolder(), "data");
+        if (dataDir.empty()) {
+            state.SkipWithError("cannot make a data folder");
+            return;
+        }
         const auto start = std::chrono::steady_clock::now();
-        const int status = runToEnd(args);
+        const int status = runToEnd(args, dataDir);
         const auto end = std::chrono::steady_clock::now();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+        if (status == -2) {
+            state.SkipWithError((args[0] + " did not end within the time limit").c_str());
+            return;
+        }
         if (status != expectedStatus) {
             state.SkipWithError(("unexpected exit status " + std::to_string(status) + " of " + args[0]).c_str());
             return;

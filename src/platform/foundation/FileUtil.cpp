@@ -1,6 +1,7 @@
 #include "foundation/FileUtil.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+
+#include "foundation/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +39,20 @@ bool writeAll(int fd, const std::string& data) {
         left -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// Renames `from` to `to` unless something exists at `to` (errno EEXIST then).
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace flag: check first.
+    struct stat st;
+    if (lstatPath(to, st)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 void fsyncDirectory(const std::string& dir) {
@@ -141,25 +158,69 @@ std::optional<std::string> FileUtil::readFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     struct stat st;
+    std::optional<std::string> out;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out = readAll(fd);
+    ::close(fd);
+    return out;
+}
+
+int FileUtil::openRegular(const std::string& path, int flags, mode_t mode, struct stat* info) {
+    if (path.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int fd =
+        ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) return -1;  // errno as open left it: ENOENT when nothing is there
+    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        errno = EINVAL;
+        return -1;
     }
+    if (info) *info = st;
+    return fd;
+}
+
+std::optional<std::string> FileUtil::readAll(int fd) {
     std::string out;
-    out.reserve(static_cast<std::size_t>(st.st_size));
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
         out.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     return out;
+}
+
+std::optional<std::string> FileUtil::moveAside(const std::string& path, const std::string& tag,
+                                               const std::string& why, bool keepEarlier) {
+    constexpr int kMaxNames = 1000;
+    const std::string base = path + "." + tag;
+    std::optional<std::string> moved;
+    for (int n = 1; n <= (keepEarlier ? kMaxNames : 1); ++n) {
+        const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+        if (keepEarlier ? renameWithoutReplacing(path, aside)
+                        : ::rename(path.c_str(), aside.c_str()) == 0) {
+            moved = aside;
+            break;
+        }
+        if (errno != EEXIST) break;  // the file itself cannot be renamed
+    }
+    if (!why.empty()) {
+        if (moved) {
+            QV_LOGF("%@; %@ moved aside to %@", why, path, *moved);
+        } else {
+            QV_LOGF("%@; %@ could not be moved aside", why, path);
+        }
+    }
+    return moved;
 }
 
 bool FileUtil::restrictMode(const std::string& path, mode_t mode) {
@@ -167,6 +228,13 @@ bool FileUtil::restrictMode(const std::string& path, mode_t mode) {
     if (!lstatPath(path, st) || S_ISLNK(st.st_mode)) return false;
     if ((st.st_mode & 07777 & ~mode) == 0) return true;
     return ::chmod(path.c_str(), st.st_mode & 07777 & mode) == 0;
+}
+
+bool FileUtil::restrictMode(int fd, mode_t mode) {
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+    if ((st.st_mode & 07777 & ~mode) == 0) return true;
+    return ::fchmod(fd, st.st_mode & 07777 & mode) == 0;
 }
 
 std::size_t FileUtil::removeAtomicWriteLeftovers(const std::string& path) {

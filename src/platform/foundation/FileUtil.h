@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace foundation {
 
 // Small file-system helpers over paths given as UTF-8 text.
@@ -53,10 +55,31 @@ public:
     // device is never read, nor waited on.
     static std::optional<std::string> readFile(const std::string& path);
 
+    // Opens the regular file at the path with `flags` (O_RDONLY, O_RDWR, O_CREAT with `mode`...)
+    // without following a link at the path itself and without blocking: a named pipe, device,
+    // directory or link found there is never used nor waited on, even one put there while the
+    // call runs. The descriptor (close-on-exec), with *info (when given) filled from the opened
+    // file; -1 otherwise, with errno ENOENT when nothing is at the path.
+    static int openRegular(const std::string& path, int flags, mode_t mode = 0,
+                           struct stat* info = nullptr);
+    // Reads an open file from its current position to its end; nullopt on a read error.
+    static std::optional<std::string> readAll(int fd);
+
+    // Keeps a file that can no longer be used for a later look by renaming it, in its folder, to
+    // "<path>.<tag>", so a fresh one can take its place. An earlier file of that name is
+    // replaced, or with `keepEarlier` kept: the name is then numbered ("<path>.<tag>-2", "-3"
+    // ...). With a `why`, a debug line says what happened. The new path, or nullopt when the
+    // file could not be renamed.
+    static std::optional<std::string> moveAside(const std::string& path, const std::string& tag,
+                                                const std::string& why = {},
+                                                bool keepEarlier = false);
+
     // Clears the permission bits of the file or directory at the path that `mode` does not
     // allow (0600 on a 0644 file gives 0600; a 0400 file stays 0400). A link is left alone.
     // True when the path's mode is within `mode` afterwards.
     static bool restrictMode(const std::string& path, mode_t mode);
+    // The same for an open file.
+    static bool restrictMode(int fd, mode_t mode);
 
     // Plain write (truncate and write). Prefer writeFileAtomic for anything that must survive a
     // crash in one piece.

@@ -1,7 +1,10 @@
 #include "foundation/UserDefaults.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,7 +12,6 @@
 
 #include "foundation/FileUtil.h"
 #include "foundation/Json.h"
-#include "foundation/Log.h"
 #include "foundation/Settings.h"
 
 namespace foundation {
@@ -28,31 +30,30 @@ std::string joinPath(const std::string& dir, const char* name) {
 // Whatever is at the path and cannot be loaded is renamed to "<path>.unreadable" (replacing an
 // earlier one), so the next write starts a fresh file and the old bytes stay for a look.
 void moveAside(const std::string& path, const char* why) {
-    const std::string aside = path + ".unreadable";
-    if (::rename(path.c_str(), aside.c_str()) == 0) {
-        QV_LOGF("defaults file %@: %@; moved aside to %@, starting empty", path, why, aside);
-    } else {
-        QV_LOGF("defaults file %@: %@; starting empty", path, why);
-    }
+    FileUtil::moveAside(path, "unreadable",
+                        std::string("defaults file ") + why + ", starting empty");
 }
 
 // The stored object; an empty one when there is no file yet or when what is there cannot be
-// loaded (then it is moved aside).
+// loaded (then it is moved aside). A file left open to others by an older or hand-made version is
+// made owner-only first: it can hold a session ticket.
 nlohmann::json loadObject(const std::string& path) {
-    if (!FileUtil::exists(path)) return nlohmann::json::object();
-    // A directory or a named pipe is never opened for reading: a pipe would block.
-    if (!FileUtil::isRegularFile(path)) {
-        moveAside(path, "not a regular file");
+    // Only a regular file is opened: a named pipe would block, a link could lead anywhere.
+    const int fd = FileUtil::openRegular(path, O_RDONLY);
+    if (fd < 0) {
+        if (errno != ENOENT) moveAside(path, "is not a regular file");
         return nlohmann::json::object();
     }
-    const auto text = FileUtil::readFile(path);
+    FileUtil::restrictMode(fd, kFileMode);
+    const auto text = FileUtil::readAll(fd);
+    ::close(fd);
     if (!text) {
         moveAside(path, "cannot be read");
         return nlohmann::json::object();
     }
     nlohmann::json parsed;
     if (!parseJson(*text, parsed) || !parsed.is_object()) {
-        moveAside(path, "truncated or not a JSON object");
+        moveAside(path, "is truncated or not a JSON object");
         return nlohmann::json::object();
     }
     return parsed;
@@ -138,8 +139,6 @@ void UserDefaults::reopen(std::string dir) {
     const std::string path = joinPath(state_->dir, kFileName);
     // A write that a crash interrupted leaves its temporary file behind.
     FileUtil::removeAtomicWriteLeftovers(path);
-    // An older or hand-made file may be readable by others; the store can hold a session ticket.
-    if (FileUtil::isRegularFile(path)) FileUtil::restrictMode(path, kFileMode);
     state_->values = loadObject(path);
     state_->dirty = false;
 }

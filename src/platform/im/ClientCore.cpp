@@ -12,6 +12,7 @@
 #include "im/LoginSession.h"
 #include "im/Message.h"
 #include "im/MessageListener.h"
+#include "im/StoreFiles.h"
 #include "im/TextElem.h"
 #include "im/UserStatusListener.h"
 
@@ -113,12 +114,45 @@ bool ClientCore::openStoreFor(const std::string& identifier, std::string* error)
     if (!opened) return false;
     store = std::move(opened);
     storeUser = identifier;
-    ++generation;
+    storeGeneration = ++generation;
     return true;
 }
 
-MessageStore* ClientCore::storeFor(uint64_t gen) const {
-    return store && gen == generation ? store.get() : nullptr;
+MessageStore* ClientCore::storeFor(uint64_t gen) {
+    if (gen < storeGeneration || gen > generation) return nullptr;
+    return currentStore();
+}
+
+MessageStore* ClientCore::currentStore() {
+    if (store && store->damaged()) return replaceDamagedStore();
+    return store.get();
+}
+
+MessageStore* ClientCore::replaceDamagedStore() {
+    if (!store) return nullptr;
+    const std::string path = store->path();
+    store.reset();
+    ++generation;
+    StoreFiles::moveAside(path, "im store: damaged while in use; starting an empty store");
+    std::string error;
+    store = MessageStore::open(path, &error);
+    if (!store) QV_LOGF("im: no store in place of the damaged one: %@", error);
+    return store.get();
+}
+
+int ClientCore::storeRows(std::vector<MessageStore::MessageRow>& rows) {
+    MessageStore* s = currentStore();
+    if (!s) return -1;
+    int stored = s->append(rows);
+    if (stored < 0 && s->damaged()) {
+        s = replaceDamagedStore();
+        stored = s ? s->append(rows) : -1;
+    }
+    return stored;
+}
+
+bool ClientCore::isOnCurrentFile(const Conversation& conversation) const {
+    return conversation.core_.lock().get() == this && conversation.generation_ == generation;
 }
 
 std::shared_ptr<Conversation> ClientCore::handle(ConversationType type,
@@ -164,14 +198,20 @@ std::vector<std::string> ClientCore::ingest(const std::vector<ImEnvelope>& batch
     for (const auto& env : batch) {
         if (env.type == ConversationType::Invalid || env.receiver.empty() || env.msgId.empty())
             continue;
-        auto parts = ElemCodec::decode(env.elemsJson);
-        auto stored = ElemCodec::toStored(parts);
-        rows.push_back(MessageStore::MessageRow{env.msgId, env.type, env.receiver, env.sender,
-                                                env.timestamp, 0, env.sender == user,
-                                                std::move(stored.json), std::move(stored.text)});
-        elems.push_back(std::move(parts));
+        auto received = ElemCodec::decodeReceived(env.elemsJson);
+        rows.push_back(MessageStore::MessageRow{
+            env.msgId, env.type, env.receiver, env.sender, env.timestamp, 0, env.sender == user,
+            std::move(received.stored.json), std::move(received.stored.text)});
+        elems.push_back(std::move(received.elems));
     }
-    if (store->append(rows) <= 0) return ids;
+    if (rows.empty()) return ids;
+    const int stored = storeRows(rows);
+    if (stored < 0) {
+        // Nothing to hand on: the listener hears only of what the store keeps.
+        QV_LOGF("im: a delivery of %d messages could not be stored and is dropped",
+                static_cast<int>(rows.size()));
+    }
+    if (stored <= 0) return ids;
     std::vector<Received> received;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].seq == 0) continue;  // a repeated delivery
@@ -179,11 +219,10 @@ std::vector<std::string> ClientCore::ingest(const std::vector<ImEnvelope>& batch
         received.push_back({std::move(rows[i]), std::move(elems[i])});
     }
     std::weak_ptr<ClientCore> weak = weak_from_this();
-    post("onNewMessage", [weak, number = loginNumber, received = std::move(received)] {
+    const uint64_t gen = generation;
+    post("onNewMessage", [weak, number = loginNumber, gen, received = std::move(received)] {
         auto self = weak.lock();
         // Signed out (or in as someone else) since: the batch is not for whoever is there now.
-        // The store generation cannot have moved without the login number moving too, so the
-        // handles made here are the ones the batch was stored under.
         if (!self || self->loginNumber != number) return;
         auto listener = self->messageListener.lock();
         if (!listener) return;
@@ -193,7 +232,10 @@ std::vector<std::string> ClientCore::ingest(const std::vector<ImEnvelope>& batch
         for (const auto& in : received) {
             if (!conversation || conversation->getType() != in.row.type ||
                 conversation->getReceiver() != in.row.receiver) {
-                conversation = self->handle(in.row.type, in.row.receiver);
+                // A handle of the file the batch was stored in, which a replacement of a
+                // damaged one may have followed since.
+                conversation =
+                    std::make_shared<Conversation>(weak, gen, in.row.type, in.row.receiver);
             }
             auto msg = std::make_shared<Message>();
             self->applyRow(*msg, in.row, conversation);
@@ -235,7 +277,7 @@ void ClientCore::disconnected(int code, const std::string& msg) {
     });
 }
 
-int64_t ClientCore::unread(uint64_t gen, ConversationType type, const std::string& receiver) const {
+int64_t ClientCore::unread(uint64_t gen, ConversationType type, const std::string& receiver) {
     MessageStore* s = storeFor(gen);
     if (!s) return 0;
     auto row = s->findConversation(type, receiver);
@@ -270,9 +312,11 @@ void ClientCore::getMessages(uint64_t gen, ConversationType type, const std::str
         if (found && found->inConversation) {
             before = found->seq;
         } else if (!found && type == ConversationType::Group && anchor->seq() > 0 && in &&
-                   in->getType() == type && in->getReceiver() == receiver) {
+                   in->getType() == type && in->getReceiver() == receiver && isOnCurrentFile(*in)) {
             // A room line the store has let go since it was read: every older line went before
-            // it, so the page is what is left before its position.
+            // it, so the page is what is left before its position. Only a position in this
+            // file says that; one read from another login's store (or from a file replaced
+            // since) would pick an unrelated page.
             before = anchor->seq();
         } else {
             return postFail(op, fail, ImError::kInvalidParam,
@@ -329,8 +373,7 @@ void ClientCore::sendMessage(uint64_t gen, ConversationType type, const std::str
                         auto self = weak.lock();
                         if (!self || !self->alive) return;
                         if (code != 0) return self->postFail(op, fail, code, text);
-                        MessageStore* store = self->storeFor(gen);
-                        if (!store)
+                        if (!self->storeFor(gen))
                             return self->postFail(op, fail, ImError::kDetached,
                                                   "signed out during the send");
                         std::vector<MessageStore::MessageRow> rows(1);
@@ -343,7 +386,7 @@ void ClientCore::sendMessage(uint64_t gen, ConversationType type, const std::str
                         row.self = true;
                         row.elemsJson = stored.json;
                         row.text = stored.text;
-                        if (store->append(rows) <= 0) {
+                        if (self->storeRows(rows) <= 0) {
                             // Delivered but not kept locally: report it rather than pretend the
                             // line is in history.
                             return self->postFail(op, fail, ImError::kStoreFailure,

@@ -88,13 +88,29 @@ public:
     // there to take them. Returns the stored messages' ids. The service has already left out
     // blocked senders.
     std::vector<std::string> ingest(const std::vector<ImEnvelope>& batch);
-    // The store when it is still the one of `generation`.
-    MessageStore* storeFor(uint64_t generation) const;
+    // The open store, when handles of `generation` reach it: those made since the user's store
+    // was opened (null when another store has been opened or the store closed since).
+    MessageStore* storeFor(uint64_t generation);
+    // The open store (null when none is). Either one replaces a store that has found its file
+    // damaged first (replaceDamagedStore).
+    MessageStore* currentStore();
+    // Closes the open store, moves its file aside and opens an empty store at the same path in
+    // its place: a file that shows damage would fail every later write, in this session and
+    // the next ones. The user's handles stay attached (the generation moves on, so what names a
+    // position in the old file is told apart). The new store, null when none could be opened.
+    MessageStore* replaceDamagedStore();
+    // Stores rows in the open store; should the store find its file damaged on the way, in the
+    // empty store that replaces it. What MessageStore::append returns; -1 also when no store is
+    // open.
+    int storeRows(std::vector<MessageStore::MessageRow>& rows);
+    // Whether a handle was made on the file the store has open now (not before a replacement,
+    // not another login's).
+    bool isOnCurrentFile(const Conversation& conversation) const;
     bool openStoreFor(const std::string& identifier, std::string* error);
     std::string resolvedDataDir() const;
 
     // Conversation handle operations.
-    int64_t unread(uint64_t gen, ConversationType type, const std::string& receiver) const;
+    int64_t unread(uint64_t gen, ConversationType type, const std::string& receiver);
     std::vector<std::shared_ptr<Message>> lastMessages(uint64_t gen, ConversationType type,
                                                        const std::string& receiver, int n);
     void getMessages(uint64_t gen, ConversationType type, const std::string& receiver, int count,
@@ -118,8 +134,9 @@ public:
     uint64_t loginNumber = 0;
     std::shared_ptr<LoginSession> receiver;  // the current login's, held for the service
     std::unique_ptr<MessageStore> store;
-    std::string storeUser;    // whose store is open
-    uint64_t generation = 0;  // grows each time a store is opened or closed
+    std::string storeUser;         // whose store is open
+    uint64_t generation = 0;       // grows each time a store is opened, replaced or closed
+    uint64_t storeGeneration = 0;  // the generation the user's store was opened at
     bool alive = true;
 
     std::map<std::string, std::deque<std::pair<int, std::string>>> failures;

@@ -20,7 +20,9 @@ class Message;
 //
 // A handle from Conversation::make, or one whose client has been reset, signed out or signed
 // into another user since, is detached: it reads as empty (unread 0, no messages) and its
-// asynchronous calls fail (ImError::kDetached, or kNotLoggedIn while nobody is signed in).
+// asynchronous calls fail (ImError::kDetached, or kNotLoggedIn while nobody is signed in). A store
+// whose file turned out damaged is replaced by an empty one at the same place; handles stay
+// attached across that.
 class Conversation {
 public:
     // A detached handle (for building messages by hand in tests).
@@ -40,8 +42,9 @@ public:
     // the newest ones. The last element of a page is the anchor of the next one; an empty page
     // means the start of the conversation was reached. An anchor that is not in this
     // conversation's store fails with ImError::kInvalidParam, except a group line read from this
-    // conversation that the store has let go since (a room keeps its newest lines only): the
-    // page then holds what is left before it. ok/fail are posted to the main loop.
+    // conversation, in this login and file, that the store has let go since (a room keeps its
+    // newest lines only): the page then holds what is left before it. ok/fail are posted to the
+    // main loop.
     void getMessages(int count, std::shared_ptr<Message> anchor,
                      std::function<void(std::vector<std::shared_ptr<Message>>)> ok, FailBlock fail);
 
@@ -67,6 +70,7 @@ public:
                      const std::shared_ptr<Conversation>& b);
 
 private:
+    friend class ClientCore;
     std::weak_ptr<ClientCore> core_;
     uint64_t generation_ = 0;
     ConversationType type_;

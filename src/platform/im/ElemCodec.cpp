@@ -35,6 +35,28 @@ int sizeField(const nlohmann::json& entry, const char* key) {
     return 0;
 }
 
+std::vector<std::shared_ptr<Elem>> decodeList(const foundation::Json& list) {
+    std::vector<std::shared_ptr<Elem>> elems;
+    for (const auto& entry : list) {
+        if (!entry.is_object()) continue;
+        std::string type = stringField(entry, "type");
+        if (type == "text") {
+            elems.push_back(TextElem::make(stringField(entry, "text")));
+        } else if (type == "image") {
+            elems.push_back(ImageElem::make(stringField(entry, "url"), sizeField(entry, "width"),
+                                            sizeField(entry, "height")));
+        } else if (type == "custom") {
+            elems.push_back(
+                CustomElem::make(stringField(entry, "data"), stringField(entry, "desc")));
+        } else {
+            elems.push_back(OtherElem::received(
+                type == "other" ? stringField(entry, "kind") : type,
+                entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+        }
+    }
+    return elems;
+}
+
 }  // namespace
 
 std::string ElemCodec::encode(const std::vector<std::shared_ptr<Elem>>& elems) {
@@ -61,6 +83,11 @@ std::string ElemCodec::encode(const std::vector<std::shared_ptr<Elem>>& elems) {
             }
             case ElemType::Other: {
                 auto* other = dynamic_cast<const OtherElem*>(elem.get());
+                // A received element goes on as it came (it was read with the same parser).
+                if (other && !other->json().empty() &&
+                    foundation::parseJson(other->json(), entry) && entry.is_object()) {
+                    break;
+                }
                 entry = {{"type", "other"}, {"kind", other ? other->kind() : std::string()}};
                 break;
             }
@@ -72,25 +99,27 @@ std::string ElemCodec::encode(const std::vector<std::shared_ptr<Elem>>& elems) {
 }
 
 std::vector<std::shared_ptr<Elem>> ElemCodec::decode(const std::string& json) {
-    std::vector<std::shared_ptr<Elem>> elems;
     foundation::Json list;
-    if (!foundation::parseJson(json, list) || !list.is_array()) return elems;
-    for (const auto& entry : list) {
-        if (!entry.is_object()) continue;
-        std::string type = stringField(entry, "type");
-        if (type == "text") {
-            elems.push_back(TextElem::make(stringField(entry, "text")));
-        } else if (type == "image") {
-            elems.push_back(ImageElem::make(stringField(entry, "url"), sizeField(entry, "width"),
-                                            sizeField(entry, "height")));
-        } else if (type == "custom") {
-            elems.push_back(
-                CustomElem::make(stringField(entry, "data"), stringField(entry, "desc")));
-        } else {
-            elems.push_back(OtherElem::make(type == "other" ? stringField(entry, "kind") : type));
+    if (!foundation::parseJson(json, list) || !list.is_array()) return {};
+    return decodeList(list);
+}
+
+ElemCodec::Received ElemCodec::decodeReceived(std::string json) {
+    Received received;
+    foundation::Json list;
+    if (foundation::parseJson(json, list) && list.is_array()) {
+        received.elems = decodeList(list);
+        // {"type":"text","text":...} and not a key more: the text says all of it.
+        const bool oneLine = list.size() == 1 && list[0].is_object() && list[0].size() == 2 &&
+                             stringField(list[0], "type") == "text" && list[0].contains("text") &&
+                             list[0].at("text").is_string();
+        if (oneLine) {
+            received.stored.text = static_cast<const TextElem&>(*received.elems[0]).text();
+            return received;
         }
     }
-    return elems;
+    received.stored.json = std::move(json);
+    return received;
 }
 
 ElemCodec::Stored ElemCodec::toStored(const std::vector<std::shared_ptr<Elem>>& elems) {

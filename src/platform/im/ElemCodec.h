@@ -11,7 +11,8 @@ class Elem;
 
 // Elements to and from the JSON text carried between client and service:
 // [{"type":"text","text":"..."}, {"type":"image","url":...,"width":..,"height":..},
-// {"type":"custom","data":...,"desc":...}, {"type":"other","kind":...}].
+// {"type":"custom","data":...,"desc":...}, {"type":"other","kind":...}]. An element of another
+// kind is read as an OtherElem that keeps it, and written back as it came.
 // The text comes from outside, so it is read with the app's depth-limited parser.
 class ElemCodec {
 public:
@@ -29,6 +30,15 @@ public:
         std::optional<std::string> text;  // the one text element's text
     };
     static Stored toStored(const std::vector<std::shared_ptr<Elem>>& elems);
+    // A received message: its elements as decode() reads them, and its store form, which is the
+    // text alone only when the message is one text element and nothing more, and otherwise the
+    // JSON as received, so that what this client does not read (unknown kinds, keys it does not
+    // know, sizes it reads as unknown) is kept unchanged.
+    struct Received {
+        std::vector<std::shared_ptr<Elem>> elems;
+        Stored stored;
+    };
+    static Received decodeReceived(std::string json);
     static std::vector<std::shared_ptr<Elem>> fromStored(const std::string& json,
                                                          const std::optional<std::string>& text);
 };

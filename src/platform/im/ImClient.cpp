@@ -280,31 +280,41 @@ void ImClient::getGroupMembersInfo(const std::string& groupId,
 std::shared_ptr<Conversation> ImClient::getConversation(ConversationType type,
                                                         const std::string& receiver) {
     core_->record("getConversation", {std::to_string(static_cast<int>(type)), receiver});
-    if (!core_->store || !validType(type) || receiver.empty()) return nullptr;
-    if (!core_->store->ensureConversation(type, receiver, foundation::RunLoop::main().wallNow()))
-        return nullptr;
+    MessageStore* store = core_->currentStore();
+    if (!store || !validType(type) || receiver.empty()) return nullptr;
+    const double now = foundation::RunLoop::main().wallNow();
+    if (!store->ensureConversation(type, receiver, now)) {
+        // A file that turned out damaged is replaced, and the conversation made in the new one.
+        if (!store->damaged()) return nullptr;
+        store = core_->replaceDamagedStore();
+        if (!store || !store->ensureConversation(type, receiver, now)) return nullptr;
+    }
     return core_->handle(type, receiver);
 }
 
 int64_t ImClient::getConversationCount() const {
-    return core_->store ? core_->store->conversationCount() : 0;
+    MessageStore* store = core_->currentStore();
+    return store ? store->conversationCount() : 0;
 }
 
 std::shared_ptr<Conversation> ImClient::getConversationByIndex(int64_t i) const {
-    if (!core_->store) return nullptr;
-    auto row = core_->store->conversationAt(i);
+    MessageStore* store = core_->currentStore();
+    if (!store) return nullptr;
+    auto row = store->conversationAt(i);
     if (!row) return nullptr;
     return core_->handle(row->type, row->receiver);
 }
 
 int64_t ImClient::getUnreadTotal(ConversationType type,
                                  const std::vector<std::string>& except) const {
-    return core_->store ? core_->store->unreadTotal(type, except) : 0;
+    MessageStore* store = core_->currentStore();
+    return store ? store->unreadTotal(type, except) : 0;
 }
 
 bool ImClient::deleteConversation(ConversationType type, const std::string& receiver) {
     core_->record("deleteConversation", {std::to_string(static_cast<int>(type)), receiver});
-    return core_->store && core_->store->deleteConversation(type, receiver);
+    MessageStore* store = core_->currentStore();
+    return store && store->deleteConversation(type, receiver);
 }
 
 void ImClient::getBlackList(std::function<void(std::vector<std::string>)> ok, FailBlock fail) {

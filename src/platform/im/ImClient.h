@@ -120,8 +120,8 @@ public:
     // Null when i is out of range.
     std::shared_ptr<Conversation> getConversationByIndex(int64_t i) const;
     // The sum of the unread counts of the listed conversations of `type`, leaving out those
-    // whose receiver is in `except`; 0 when no store is open. One query, whatever the length of
-    // the list.
+    // whose receiver is in `except`; 0 when no store is open. Added up from the list held in
+    // memory: no query, whatever the length of the list.
     int64_t getUnreadTotal(ConversationType type,
                            const std::vector<std::string>& except = {}) const;
     // False when there is no such listed conversation.

@@ -130,19 +130,6 @@ MessageStore::MessageRow messageColumns(sqlite3_stmt* s) {
     return row;
 }
 
-bool isDamage(int code) {
-    code &= 0xff;
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
-}
-
-// Runs a statement to its end, handing each row it returns to onRow; true when it completed.
-template <class OnRow>
-bool run(sqlite3_stmt* s, OnRow&& onRow) {
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) onRow(s);
-    return rc == SQLITE_DONE;
-}
-
 }  // namespace
 
 struct MessageStore::Impl {
@@ -154,6 +141,8 @@ struct MessageStore::Impl {
     // The conversation table in memory; reloaded after a write that was rolled back.
     ConversationList conversations;
     bool conversationsLoaded = false;
+    // A statement found the file damaged.
+    bool damaged = false;
 
     using StatementPtr = std::unique_ptr<Statement>;
     StatementPtr loadConversations, insertConversation, reviveConversation, deleteConversation,
@@ -205,10 +194,35 @@ struct MessageStore::Impl {
         return true;
     }
 
-    bool step(const StatementPtr& st) {
+    // Every statement after open runs through here: a result saying that the file is damaged
+    // flags the store (see MessageStore::damaged).
+    int step(sqlite3_stmt* s) {
+        const int rc = sqlite3_step(s);
+        if (StoreFiles::isDamage(rc)) noteDamage();
+        return rc;
+    }
+
+    // Runs a statement to its end, handing each row it returns to onRow; true when it
+    // completed.
+    template <class OnRow>
+    bool run(sqlite3_stmt* s, OnRow&& onRow) {
+        int rc;
+        while ((rc = step(s)) == SQLITE_ROW) onRow(s);
+        return rc == SQLITE_DONE;
+    }
+
+    bool execute(const StatementPtr& st) {
         auto s = st->use();
-        int rc = sqlite3_step(s);
+        int rc = step(s);
         return rc == SQLITE_DONE || rc == SQLITE_ROW;
+    }
+
+    void noteDamage() {
+        if (damaged) return;
+        damaged = true;
+        QV_LOGF("im store: %@ is damaged: %@; it will be moved aside", path,
+                std::string(sqlite3_errmsg(db)));
+        StoreFiles::markDamaged(path);
     }
 
     // Reads the conversation table into memory; false when it cannot be read.
@@ -256,7 +270,7 @@ struct MessageStore::Impl {
         bindText(s, 2, receiver);
         sqlite3_bind_double(s, 3, now);
         sqlite3_bind_int64(s, 4, key);
-        if (sqlite3_step(s) != SQLITE_DONE) return nullptr;
+        if (step(s) != SQLITE_DONE) return nullptr;
         ConversationRow row;
         row.type = type;
         row.receiver = receiver;
@@ -266,14 +280,15 @@ struct MessageStore::Impl {
     }
 
     // Drops a group's `excess` oldest lines; the received ones among them that were unread stop
-    // counting. Sets *unread to the count after; false when the write failed.
-    bool prune(int64_t id, int64_t excess, int64_t* unread) {
+    // counting. Sets *unread to the count after and *cutoffOut to the seq of the newest line that
+    // went (left alone when none went); false when the write failed.
+    bool prune(int64_t id, int64_t excess, int64_t* unread, int64_t* cutoffOut) {
         int64_t cutoff = 0;
         {
             auto s = pruneCutoff->use();
             sqlite3_bind_int64(s, 1, id);
             sqlite3_bind_int64(s, 2, excess - 1);
-            int rc = sqlite3_step(s);
+            int rc = step(s);
             if (rc == SQLITE_DONE) return true;
             if (rc != SQLITE_ROW) return false;
             cutoff = sqlite3_column_int64(s, 0);
@@ -289,7 +304,9 @@ struct MessageStore::Impl {
         auto s = pruneMessages->use();
         sqlite3_bind_int64(s, 1, id);
         sqlite3_bind_int64(s, 2, cutoff);
-        return sqlite3_step(s) == SQLITE_DONE;
+        if (step(s) != SQLITE_DONE) return false;
+        *cutoffOut = cutoff;
+        return true;
     }
 
     // Asks for a background checkpoint once the log has grown to the set size. Runs after every
@@ -456,11 +473,10 @@ std::unique_ptr<MessageStore> MessageStore::open(const std::string& path, std::s
     std::string why;
     int code = SQLITE_OK;
     auto impl = Impl::connect(path, options, &why, &code);
-    if (!impl && isDamage(code)) {
+    if (!impl && StoreFiles::isDamage(code)) {
         // Nothing can be read from it and every later login would fail the same way: keep it
         // for a look and start over, so the user can use IM again.
-        QV_LOGF("im store: %@; moved aside to %@.corrupt, starting an empty store", why, path);
-        StoreFiles::moveAside(path);
+        StoreFiles::moveAside(path, "im store: " + why + "; starting an empty store");
         if (!StoreFiles::prepare(path)) return fail("cannot create " + path);
         impl = Impl::connect(path, options, &why, &code);
     }
@@ -500,7 +516,7 @@ bool MessageStore::ensureConversation(ConversationType type, const std::string& 
     sqlite3_bind_int64(s, 1, entry->id);
     sqlite3_bind_int64(s, 2, key);
     sqlite3_bind_double(s, 3, now);
-    if (sqlite3_step(s) != SQLITE_DONE) return false;
+    if (impl_->step(s) != SQLITE_DONE) return false;
     entry->row.sortKey = key;
     entry->row.lastActivity = now;
     impl_->conversations.moveToFront(entry);
@@ -535,7 +551,8 @@ bool MessageStore::deleteConversation(ConversationType type, const std::string& 
     auto s = impl_->deleteConversation->use();
     sqlite3_bind_int64(s, 1, entry->id);
     int64_t readSeq = entry->row.readSeq;
-    if (!run(s, [&](sqlite3_stmt* row) { readSeq = sqlite3_column_int64(row, 0); })) return false;
+    if (!impl_->run(s, [&](sqlite3_stmt* row) { readSeq = sqlite3_column_int64(row, 0); }))
+        return false;
     entry->row.unread = 0;
     entry->row.readSeq = readSeq;
     impl_->conversations.unlist(entry);
@@ -550,7 +567,7 @@ void MessageStore::setOrder(const std::vector<std::pair<ConversationType, std::s
         auto s = impl_->setSortKey->use();
         sqlite3_bind_int64(s, 1, entry->id);
         sqlite3_bind_int64(s, 2, key);
-        if (sqlite3_step(s) != SQLITE_DONE) continue;
+        if (impl_->step(s) != SQLITE_DONE) continue;
         entry->row.sortKey = key;
         if (!entry->row.deleted) impl_->conversations.moveToFront(entry);
     }
@@ -559,7 +576,7 @@ void MessageStore::setOrder(const std::vector<std::pair<ConversationType, std::s
 int MessageStore::append(std::vector<MessageRow>& batch) {
     if (batch.empty()) return 0;
     auto& list = impl_->list();
-    if (!impl_->conversationsLoaded || !impl_->step(impl_->begin)) return -1;
+    if (!impl_->conversationsLoaded || !impl_->execute(impl_->begin)) return -1;
     // What the batch does to each conversation: one update each at the end.
     struct Touch {
         ConversationList::Entry* entry = nullptr;
@@ -570,6 +587,7 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
         int64_t sortKey = 0;
         int64_t unread = 0;
         double lastActivity = 0;
+        int64_t prunedUpTo = 0;  // the seq of the newest line the limit let go, 0 none
     };
     std::vector<Touch> touches;
     int stored = 0;
@@ -606,7 +624,7 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
         } else {
             bindText(s, 6, row.elemsJson);
         }
-        if (sqlite3_step(s) != SQLITE_DONE) {
+        if (impl_->step(s) != SQLITE_DONE) {
             ok = false;
             break;
         }
@@ -636,7 +654,7 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
             sqlite3_bind_double(s, 3, touch.lastTime);
             sqlite3_bind_int64(s, 4, touch.received);
             sqlite3_bind_int64(s, 5, touch.stored);
-            ok = run(s, [&](sqlite3_stmt* row) {
+            ok = impl_->run(s, [&](sqlite3_stmt* row) {
                 kept = sqlite3_column_int64(row, 0);
                 touch.unread = sqlite3_column_int64(row, 1);
                 touch.lastActivity = sqlite3_column_double(row, 2);
@@ -645,25 +663,36 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
         const int64_t limit = impl_->options.groupLineLimit;
         if (ok && touch.entry->row.type == ConversationType::Group && limit > 0 && kept > limit) {
             ok = impl_->prune(touch.entry->id, std::min(kept - limit, touch.stored + kPruneCatchUp),
-                              &touch.unread);
+                              &touch.unread, &touch.prunedUpTo);
         }
     }
-    if (ok && impl_->step(impl_->commit)) {
+    if (ok && impl_->execute(impl_->commit)) {
         for (const Touch& touch : touches) {
             auto& row = touch.entry->row;
             row.sortKey = touch.sortKey;
             row.unread = touch.unread;
             row.lastActivity = touch.lastActivity;
             list.moveToFront(touch.entry);
+            // A batch larger than the room's limit let its own oldest lines go again at once:
+            // they are not stored, so they are not reported as stored either.
+            if (touch.prunedUpTo == 0) continue;
+            for (MessageRow& r : batch) {
+                if (r.seq != 0 && r.seq <= touch.prunedUpTo && r.type == row.type &&
+                    r.receiver == row.receiver) {
+                    r.seq = 0;
+                    --stored;
+                }
+            }
         }
         return stored;
     }
-    impl_->step(impl_->rollback);
+    const std::string why = sqlite3_errmsg(impl_->db);
+    impl_->execute(impl_->rollback);
     // Conversations made inside the transaction are gone again: read the table afresh.
     impl_->load();
     for (auto& row : batch) row.seq = 0;
     QV_LOGF("im store: a batch of %d messages was not stored: %@", static_cast<int>(batch.size()),
-            std::string(sqlite3_errmsg(impl_->db)));
+            why);
     return -1;
 }
 
@@ -679,7 +708,7 @@ std::vector<MessageStore::MessageRow> MessageStore::history(
     sqlite3_bind_int64(s, 2, beforeSeq.value_or(std::numeric_limits<int64_t>::max()));
     sqlite3_bind_int(s, 3, count);
     rows.reserve(static_cast<size_t>(std::min(count, 1000)));
-    run(s, [&](sqlite3_stmt* r) {
+    impl_->run(s, [&](sqlite3_stmt* r) {
         MessageRow row = messageColumns(r);
         row.type = type;
         row.receiver = receiver;
@@ -691,7 +720,7 @@ std::vector<MessageStore::MessageRow> MessageStore::history(
 std::optional<MessageStore::MessageRow> MessageStore::findMessage(const std::string& msgId) const {
     auto s = impl_->findMessage->use();
     bindText(s, 1, msgId);
-    if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
+    if (impl_->step(s) != SQLITE_ROW) return std::nullopt;
     MessageRow row = messageColumns(s);
     row.type = static_cast<ConversationType>(sqlite3_column_int(s, 7));
     row.receiver = columnText(s, 8);
@@ -707,7 +736,7 @@ std::optional<MessageStore::Placement> MessageStore::place(ConversationType type
     if (seqHint > 0) {
         auto s = impl_->messageAt->use();
         sqlite3_bind_int64(s, 1, seqHint);
-        if (sqlite3_step(s) == SQLITE_ROW && columnText(s, 0) == msgId) {
+        if (impl_->step(s) == SQLITE_ROW && columnText(s, 0) == msgId) {
             seq = seqHint;
             conversation = sqlite3_column_int64(s, 1);
         }
@@ -715,7 +744,7 @@ std::optional<MessageStore::Placement> MessageStore::place(ConversationType type
     if (seq == 0) {
         auto s = impl_->messageById->use();
         bindText(s, 1, msgId);
-        if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
+        if (impl_->step(s) != SQLITE_ROW) return std::nullopt;
         seq = sqlite3_column_int64(s, 0);
         conversation = sqlite3_column_int64(s, 1);
     }
@@ -731,23 +760,30 @@ void MessageStore::markRead(ConversationType type, const std::string& receiver,
     auto s = mark.use();
     sqlite3_bind_int64(s, 1, entry->id);
     if (upToSeq) sqlite3_bind_int64(s, 2, *upToSeq);
-    run(s, [&](sqlite3_stmt* row) {
-        entry->row.unread = sqlite3_column_int64(row, 0);
-        entry->row.readSeq = sqlite3_column_int64(row, 1);
-    });
+    // The returned row comes before the write is committed: the row in memory follows only a
+    // write that went through.
+    std::optional<std::pair<int64_t, int64_t>> marked;
+    if (!impl_->run(s, [&](sqlite3_stmt* row) {
+            marked.emplace(sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1));
+        })) {
+        return;
+    }
+    if (!marked) return;  // already read that far
+    entry->row.unread = marked->first;
+    entry->row.readSeq = marked->second;
 }
 
 std::vector<std::string> MessageStore::blackList() const {
     std::vector<std::string> peers;
     auto s = impl_->blackList->use();
-    while (sqlite3_step(s) == SQLITE_ROW) peers.push_back(columnText(s, 0));
+    while (impl_->step(s) == SQLITE_ROW) peers.push_back(columnText(s, 0));
     return peers;
 }
 
 bool MessageStore::isBlocked(const std::string& peer) const {
     auto s = impl_->isBlocked->use();
     bindText(s, 1, peer);
-    return sqlite3_step(s) == SQLITE_ROW;
+    return impl_->step(s) == SQLITE_ROW;
 }
 
 void MessageStore::addBlackList(const std::vector<std::string>& peers) {
@@ -755,7 +791,7 @@ void MessageStore::addBlackList(const std::vector<std::string>& peers) {
         if (peer.empty()) continue;
         auto s = impl_->addBlocked->use();
         bindText(s, 1, peer);
-        sqlite3_step(s);
+        impl_->step(s);
     }
 }
 
@@ -764,23 +800,23 @@ int MessageStore::removeBlackList(const std::vector<std::string>& peers) {
     for (const auto& peer : peers) {
         auto s = impl_->removeBlocked->use();
         bindText(s, 1, peer);
-        if (sqlite3_step(s) == SQLITE_DONE) removed += sqlite3_changes(impl_->db);
+        if (impl_->step(s) == SQLITE_DONE) removed += sqlite3_changes(impl_->db);
     }
     return removed;
 }
 
 bool MessageStore::replaceBlackList(const std::vector<std::string>& peers) {
-    if (!impl_->step(impl_->begin)) return false;
-    bool ok = impl_->step(impl_->clearBlocked);
+    if (!impl_->execute(impl_->begin)) return false;
+    bool ok = impl_->execute(impl_->clearBlocked);
     for (const auto& peer : peers) {
         if (!ok) break;
         if (peer.empty()) continue;
         auto s = impl_->addBlocked->use();
         bindText(s, 1, peer);
-        ok = sqlite3_step(s) == SQLITE_DONE;
+        ok = impl_->step(s) == SQLITE_DONE;
     }
-    if (ok && impl_->step(impl_->commit)) return true;
-    impl_->step(impl_->rollback);
+    if (ok && impl_->execute(impl_->commit)) return true;
+    impl_->execute(impl_->rollback);
     return false;
 }
 
@@ -792,6 +828,10 @@ bool MessageStore::checkpoint() {
     int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames,
                                        &copiedFrames);
     return rc == SQLITE_OK && logFrames == copiedFrames;
+}
+
+bool MessageStore::damaged() const {
+    return impl_->damaged || (impl_->checkpointer && impl_->checkpointer->foundDamage());
 }
 
 uint64_t MessageStore::backgroundCheckpoints() const {

@@ -62,8 +62,9 @@ public:
     // Opens (creating folders, file and tables as needed) the store at path; null with *error
     // set when that fails. The folder is made owner-only (0700) and the file and its journals
     // owner-only (0600), also when an earlier version left them open to others. A file that is
-    // not a database or is damaged (truncated, malformed) is moved aside to "<path>.corrupt"
-    // (its log with it), with a debug line, and an empty store is started in its place.
+    // not a database or is damaged (truncated, malformed), anything else that is not a file,
+    // and a file marked damaged by an earlier session, is moved aside to "<path>.corrupt" (its
+    // log with it), with a debug line, and an empty store is started in its place.
     static std::unique_ptr<MessageStore> open(const std::string& path,
                                               std::string* error = nullptr);
     static std::unique_ptr<MessageStore> open(const std::string& path, std::string* error,
@@ -73,6 +74,13 @@ public:
     MessageStore& operator=(const MessageStore&) = delete;
 
     const std::string& path() const;
+
+    // True once the file has shown damage after open: a statement ended with SQLite's "corrupt"
+    // or "not a database", or the background check after open found it (see
+    // StoreCheckpointer). The file is then marked, so the next open moves it aside; the caller
+    // should close the store and move it aside now (StoreFiles::moveAside), as every later
+    // write is likely to fail the same way.
+    bool damaged() const;
 
     // Makes sure the conversation is listed: created at the front when absent, a deleted one
     // revived at the front. False when the store could not write it.
@@ -84,7 +92,7 @@ public:
     int64_t conversationCount() const;
     std::optional<ConversationRow> conversationAt(int64_t index) const;
     // The sum of the unread counts of the listed conversations of a type, leaving out the named
-    // receivers. One query.
+    // receivers; added up from the list in memory, no query.
     int64_t unreadTotal(ConversationType type, const std::vector<std::string>& except = {}) const;
     // Hides a listed conversation and zeroes its unread count; messages stay. False when there
     // is no listed conversation of that name.
@@ -97,7 +105,9 @@ public:
     // order of its last message in the batch, its unread count raised by the received ones) and
     // a group's oldest lines beyond the limit go. Messages whose id is already stored are
     // skipped. Fills seq of the stored rows and returns how many were stored; -1 when the write
-    // failed (nothing stored).
+    // failed (nothing stored). A row left with seq 0 was not stored: its id was there already,
+    // or it was one of the oldest lines of a group batch larger than the limit, which go again
+    // in the same write.
     int append(std::vector<MessageRow>& batch);
     // Up to count messages of the conversation with seq < beforeSeq (no bound when absent),
     // newest first.
@@ -117,7 +127,7 @@ public:
                                    const std::string& msgId, int64_t seqHint = 0) const;
 
     // Marks read up to seq (everything when absent); the unread count becomes the number of
-    // received messages after the mark.
+    // received messages after the mark. A failed write changes nothing.
     void markRead(ConversationType type, const std::string& receiver,
                   std::optional<int64_t> upToSeq);
 

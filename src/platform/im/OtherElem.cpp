@@ -8,4 +8,10 @@ std::shared_ptr<OtherElem> OtherElem::make(std::string kind) {
     return elem;
 }
 
+std::shared_ptr<OtherElem> OtherElem::received(std::string kind, std::string json) {
+    auto elem = make(std::move(kind));
+    elem->json_ = std::move(json);
+    return elem;
+}
+
 }  // namespace im

@@ -5,13 +5,16 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "foundation/Log.h"
+#include "im/StoreFiles.h"
 
 namespace im {
 
 struct StoreCheckpointer::State {
+    std::string path;
     sqlite3* db = nullptr;
     std::mutex mutex;
     std::condition_variable wake;
@@ -19,10 +22,37 @@ struct StoreCheckpointer::State {
     uint64_t requested = 0;  // requests made
     uint64_t served = 0;     // requests answered by a finished run
     bool stopping = false;
+    // Set with `stopping`; a running check looks at it (through the progress handler) and
+    // ends early.
+    std::atomic<bool> cancel{false};
     std::atomic<uint64_t> completed{0};
+    std::atomic<bool> damaged{false};
     std::thread thread;
 
+    void noteDamage(const std::string& why) {
+        if (damaged.exchange(true)) return;
+        QV_LOGF("im store: %@ is damaged (%@); it will be moved aside", path, why);
+        StoreFiles::markDamaged(path);
+    }
+
+    // SQLite's quick check of the whole file: every page and the structure of every table and
+    // index, without matching each index against its table.
+    void check() {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            const std::string text = answer ? answer : "";
+            if (text != "ok") noteDamage("the check found: " + text);
+        } else if (StoreFiles::isDamage(rc)) {
+            noteDamage(sqlite3_errmsg(db));
+        }
+        sqlite3_finalize(stmt);
+    }
+
     void run() {
+        if (!cancel.load()) check();
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             wake.wait(lock, [this] { return stopping || served != requested; });
@@ -35,6 +65,8 @@ struct StoreCheckpointer::State {
                                                &copiedFrames);
             if (rc == SQLITE_OK && logFrames == copiedFrames) {
                 completed.fetch_add(1, std::memory_order_relaxed);
+            } else if (StoreFiles::isDamage(rc)) {
+                noteDamage(sqlite3_errmsg(db));
             } else if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_INTERRUPT) {
                 QV_LOGF("im store: background checkpoint failed: %@",
                         std::string(sqlite3_errstr(rc)));
@@ -53,6 +85,7 @@ StoreCheckpointer::StoreCheckpointer(std::unique_ptr<State> state) : state_(std:
 std::unique_ptr<StoreCheckpointer> StoreCheckpointer::start(const std::string& path,
                                                             std::string* error) {
     auto state = std::make_unique<State>();
+    state->path = path;
     if (sqlite3_open_v2(path.c_str(), &state->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         if (error) *error = state->db ? sqlite3_errmsg(state->db) : "out of memory";
         sqlite3_close_v2(state->db);
@@ -63,6 +96,10 @@ std::unique_ptr<StoreCheckpointer> StoreCheckpointer::start(const std::string& p
     sqlite3_db_config(state->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_exec(state->db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     State* raw = state.get();
+    // A check of a large file is cut short when the store closes.
+    sqlite3_progress_handler(
+        state->db, 1000, [](void* arg) { return static_cast<State*>(arg)->cancel.load() ? 1 : 0; },
+        raw);
     state->thread = std::thread([raw] { raw->run(); });
     return std::unique_ptr<StoreCheckpointer>(new StoreCheckpointer(std::move(state)));
 }
@@ -71,6 +108,7 @@ StoreCheckpointer::~StoreCheckpointer() {
     {
         std::lock_guard<std::mutex> lock(state_->mutex);
         state_->stopping = true;
+        state_->cancel = true;
     }
     // Cuts a running copy short; what was not copied stays in the log for the next session.
     sqlite3_interrupt(state_->db);
@@ -90,6 +128,10 @@ void StoreCheckpointer::request() {
 
 uint64_t StoreCheckpointer::completed() const {
     return state_->completed.load(std::memory_order_relaxed);
+}
+
+bool StoreCheckpointer::foundDamage() const {
+    return state_->damaged.load();
 }
 
 void StoreCheckpointer::waitIdle() {

@@ -12,8 +12,12 @@ namespace im {
 // when the log has grown (request()), and the thread runs a passive one: it copies what it can
 // without waiting for the store's reads or writes and without holding them up.
 //
-// Destroying it cancels a checkpoint in progress (the log keeps what was not copied) and waits
-// for the thread; its connection closes without a checkpoint of its own.
+// Before its first checkpoint the thread checks the whole file (SQLite's quick check), which
+// finds damage that opening the store does not read, e.g. in an index; a file found damaged is
+// marked so (StoreFiles::markDamaged) and foundDamage() turns true.
+//
+// Destroying it cancels a check or checkpoint in progress (the log keeps what was not copied)
+// and waits for the thread; its connection closes without a checkpoint of its own.
 class StoreCheckpointer {
 public:
     // Null (with *error set) when the database cannot be opened.
@@ -27,6 +31,8 @@ public:
     void request();
     // How many checkpoints have run to the end (every frame of the log copied).
     uint64_t completed() const;
+    // True once the check or a checkpoint found the file damaged. Any thread.
+    bool foundDamage() const;
     // Blocks until every request made before the call has been served. Tests and benchmarks.
     void waitIdle();
 

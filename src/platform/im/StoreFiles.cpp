@@ -1,9 +1,11 @@
 #include "im/StoreFiles.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -13,20 +15,10 @@ namespace im {
 
 namespace {
 
-const char* const kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
+using foundation::FileUtil;
 
-// Opens the regular file at path without following a link or blocking on a pipe; -1 when there
-// is none (or something else is there).
-int openRegular(const std::string& path, int flags, mode_t mode = 0) {
-    int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+const char* const kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
+const char* const kDamagedSuffix = ".damaged";
 
 void tightenTo(int fd, mode_t mode) {
     struct stat info {};
@@ -36,7 +28,7 @@ void tightenTo(int fd, mode_t mode) {
 bool prepareFolder(const std::filesystem::path& file) {
     if (!file.has_parent_path()) return true;
     const std::string folder = file.parent_path().string();
-    if (!foundation::FileUtil::createDirectories(folder, 0700)) return false;
+    if (!FileUtil::createDirectories(folder, 0700)) return false;
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     tightenTo(fd, 0700);
@@ -44,17 +36,36 @@ bool prepareFolder(const std::filesystem::path& file) {
     return true;
 }
 
+// Creates the database file owner-only before SQLite opens it: the journals SQLite creates take
+// its mode.
+int openDatabaseFile(const std::string& path) {
+    return FileUtil::openRegular(path, O_CREAT | O_RDWR, 0600);
+}
+
+// True when something other than a regular file (a folder, a pipe, a link) is at the path.
+bool holdsOtherThanAFile(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 bool StoreFiles::prepare(const std::string& path) {
     if (!prepareFolder(path)) return false;
-    // Created owner-only before SQLite opens it: the journals SQLite creates take its mode.
-    int fd = openRegular(path, O_CREAT | O_RDWR, 0600);
+    if (isMarkedDamaged(path)) {
+        moveAside(path, "im store: marked damaged by an earlier session; starting an empty store");
+    }
+    int fd = openDatabaseFile(path);
+    if (fd < 0 && holdsOtherThanAFile(path)) {
+        // Left there by something else; no database can be made over it.
+        moveAside(path, "im store: not a regular file; starting an empty store");
+        fd = openDatabaseFile(path);
+    }
     if (fd < 0) return false;
     tightenTo(fd, 0600);
     ::close(fd);
     for (const char* suffix : kJournalSuffixes) {
-        int journal = openRegular(path + suffix, O_RDONLY);
+        int journal = FileUtil::openRegular(path + suffix, O_RDONLY);
         if (journal < 0) continue;
         tightenTo(journal, 0600);
         ::close(journal);
@@ -62,13 +73,32 @@ bool StoreFiles::prepare(const std::string& path) {
     return true;
 }
 
-void StoreFiles::moveAside(const std::string& path) {
+void StoreFiles::moveAside(const std::string& path, const std::string& why) {
     const std::string aside = path + ".corrupt";
+    // The earlier one goes first: a folder moved aside could not replace a file, nor the other
+    // way round.
+    FileUtil::removeItem(aside);
     for (const char* suffix : kJournalSuffixes) std::remove((aside + suffix).c_str());
-    std::rename(path.c_str(), aside.c_str());
+    FileUtil::moveAside(path, "corrupt", why);
     std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
     std::rename((path + "-journal").c_str(), (aside + "-journal").c_str());
     std::remove((path + "-shm").c_str());
+    std::remove((path + kDamagedSuffix).c_str());
+}
+
+void StoreFiles::markDamaged(const std::string& path) {
+    int fd = FileUtil::openRegular(path + kDamagedSuffix, O_CREAT | O_WRONLY, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
+bool StoreFiles::isDamage(int sqliteCode) {
+    const int primary = sqliteCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool StoreFiles::isMarkedDamaged(const std::string& path) {
+    struct stat info {};
+    return ::lstat((path + kDamagedSuffix).c_str(), &info) == 0;
 }
 
 }  // namespace im

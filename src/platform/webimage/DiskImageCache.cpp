@@ -74,14 +74,15 @@ std::optional<std::string> DiskImageCache::read(const std::string& url) const {
     const std::string name = fileNameFor(url);
     const std::string path = (fs::path(directory_) / name).string();
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
-    if (!S_ISREG(st.st_mode)) {
-        QV_LOGF("image cache entry %@ is not a regular file; not read", name);
+    const int fd = foundation::FileUtil::openRegular(path, O_RDONLY, 0, &st);
+    if (fd < 0) {
+        if (errno != ENOENT) QV_LOGF("image cache entry %@ is not a regular file; not read", name);
         return std::nullopt;
     }
     // Expired: absent. Removing it is left to the sweeps, which run under the writers' lock.
-    if (wallNow() - modifiedAt(st) > limits_.maxAge) return std::nullopt;
-    auto bytes = foundation::FileUtil::readFile(path);
+    std::optional<std::string> bytes;
+    if (wallNow() - modifiedAt(st) <= limits_.maxAge) bytes = foundation::FileUtil::readAll(fd);
+    ::close(fd);
     if (!bytes || bytes->empty()) return std::nullopt;
     return bytes;
 }

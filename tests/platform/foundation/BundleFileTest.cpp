@@ -1,7 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -224,4 +226,73 @@ TEST(FileUtilTest, OnlyRegularFilesAreReadAndModesOnlyTighten) {
     EXPECT_TRUE(FileUtil::restrictMode(tmp.file("big"), 0600));
     ASSERT_EQ(::stat(tmp.file("big").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0400u) << "never loosened";
+}
+
+TEST(FileUtilTest, OpenRegularOpensOnlyTheRegularFileAtThePathItself) {
+    qvtest::TempDir tmp;
+    const std::string file = tmp.write("file", "bytes");
+    ASSERT_EQ(::mkfifo(tmp.file("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(tmp.file("folder").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(file.c_str(), tmp.file("link-to-file").c_str()), 0);
+    ASSERT_EQ(::symlink(tmp.file("gone").c_str(), tmp.file("link-to-nothing").c_str()), 0);
+    const struct {
+        const char* name;
+        bool opens;
+    } cases[] = {
+        {"file", true},
+        {"pipe", false},
+        {"folder", false},
+        {"link-to-file", false},
+        {"link-to-nothing", false},
+        {"missing", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct stat info {};
+        errno = 0;
+        // A pipe with no writer would hold a blocking open (and a read) for good.
+        const int fd = FileUtil::openRegular(tmp.file(c.name), O_RDONLY, 0, &info);
+        EXPECT_EQ(fd >= 0, c.opens);
+        if (fd < 0) {
+            EXPECT_EQ(errno == ENOENT, std::string(c.name) == "missing") << errno;
+            continue;
+        }
+        EXPECT_EQ(info.st_size, 5);
+        EXPECT_EQ(FileUtil::readAll(fd), "bytes");
+        EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+        ::close(fd);
+    }
+    // Creating one never goes through a link; an open file's mode only tightens.
+    EXPECT_LT(FileUtil::openRegular(tmp.file("link-to-nothing"), O_CREAT | O_RDWR, 0600), 0);
+    EXPECT_FALSE(FileUtil::exists(tmp.file("gone")));
+    const int made = FileUtil::openRegular(tmp.file("new"), O_CREAT | O_RDWR, 0600);
+    ASSERT_GE(made, 0);
+    ASSERT_EQ(::fchmod(made, 0644), 0);
+    EXPECT_TRUE(FileUtil::restrictMode(made, 0600));
+    ::close(made);
+    struct stat st {};
+    ASSERT_EQ(::stat(tmp.file("new").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST(FileUtilTest, MoveAsideReplacesAnEarlierOneOrNumbersTheName) {
+    qvtest::TempDir tmp;
+    const std::string path = tmp.file("data");
+    const auto moveAside = [&](const std::string& bytes, bool keepEarlier) {
+        tmp.write("data", bytes);
+        return FileUtil::moveAside(path, "bad", "a test", keepEarlier);
+    };
+    EXPECT_EQ(moveAside("one", false), path + ".bad");
+    EXPECT_EQ(moveAside("two", false), path + ".bad");
+    EXPECT_EQ(FileUtil::readFile(path + ".bad"), "two") << "the earlier one replaced";
+    EXPECT_EQ(moveAside("three", true), path + ".bad-2");
+    EXPECT_EQ(moveAside("four", true), path + ".bad-3");
+    EXPECT_EQ(FileUtil::readFile(path + ".bad"), "two");
+    EXPECT_EQ(FileUtil::readFile(path + ".bad-2"), "three");
+    EXPECT_FALSE(FileUtil::exists(path));
+    EXPECT_EQ(FileUtil::moveAside(path, "bad"), std::nullopt) << "nothing to move";
+    // Whatever is there moves as itself, a folder too.
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+    EXPECT_EQ(FileUtil::moveAside(path, "folder"), path + ".folder");
+    EXPECT_TRUE(FileUtil::isDirectory(path + ".folder"));
 }

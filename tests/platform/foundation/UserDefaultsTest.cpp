@@ -190,7 +190,11 @@ TEST(UserDefaultsTest, ANonRegularFileAtThePathIsNeverReadAndIsMovedAside) {
     ASSERT_EQ(::mkfifo(pipeDir.file("defaults.json").c_str(), 0600), 0);
     qvtest::TempDir folderDir;
     ASSERT_EQ(::mkdir(folderDir.file("defaults.json").c_str(), 0700), 0);
-    for (const auto* tmp : {&pipeDir, &folderDir}) {
+    // A link is not followed, not even to a readable file: what it leads to stays as it is.
+    qvtest::TempDir linkDir;
+    const std::string elsewhere = linkDir.write("elsewhere.json", R"({"k":"elsewhere"})");
+    ASSERT_EQ(::symlink(elsewhere.c_str(), linkDir.file("defaults.json").c_str()), 0);
+    for (const auto* tmp : {&pipeDir, &folderDir, &linkDir}) {
         // Opening a store over a named pipe with no writer would block forever if it read it.
         UserDefaults store(tmp->path());
         EXPECT_TRUE(store.keys().empty());
@@ -200,6 +204,7 @@ TEST(UserDefaultsTest, ANonRegularFileAtThePathIsNeverReadAndIsMovedAside) {
         EXPECT_EQ(UserDefaults(tmp->path()).string("k"), "v");
     }
     EXPECT_EQ(FileUtil::readFile(pipeDir.file("defaults.json.unreadable")), std::nullopt);
+    EXPECT_EQ(FileUtil::readFile(elsewhere), R"({"k":"elsewhere"})");
 }
 
 TEST(UserDefaultsTest, TemporaryFilesOfAnInterruptedWriteAreRemovedAtOpening) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "im/CustomElem.h"
@@ -81,6 +82,61 @@ TEST(ElemCodecTest, OneTextLineIsStoredAsItsTextAndEverythingElseAsJson) {
         ASSERT_EQ(decoded.size(), elems.size());
         for (size_t i = 0; i < elems.size(); ++i) EXPECT_EQ(decoded[i]->type(), elems[i]->type());
     }
+}
+
+TEST(ElemCodecTest, AReceivedMessageIsStoredAsItCameUnlessItIsOnePlainLine) {
+    const struct {
+        const char* json;
+        std::optional<std::string> text;  // the store's text form, when it has one
+    } cases[] = {
+        {R"([{"type":"text","text":"plain"}])", "plain"},
+        {R"([{"text":"any order","type":"text"}])", "any order"},
+        {R"([{"type":"text","text":"hi","style":"bold"}])", std::nullopt},
+        {R"([{"type":"text","text":"a"},{"type":"text","text":"b"}])", std::nullopt},
+        {R"([{"type":"text","text":7}])", std::nullopt},
+        {R"([{"type":"sound","url":"http://127.0.0.1/a.amr","duration":7}])", std::nullopt},
+        {R"([{"type":"image","url":"u","width":5000000000,"height":3,"thumb":"t"}])", std::nullopt},
+        {R"([{"type":"other","kind":"file","size":12}])", std::nullopt},
+        {"not json", std::nullopt},
+        {"[]", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto received = ElemCodec::decodeReceived(c.json);
+        EXPECT_EQ(received.stored.text, c.text);
+        EXPECT_EQ(received.stored.json, c.text ? "" : c.json);
+        // The elements are what decode reads, and the stored form reads back the same way.
+        auto decoded = ElemCodec::decode(c.json);
+        auto fromStore = ElemCodec::fromStored(received.stored.json, received.stored.text);
+        ASSERT_EQ(received.elems.size(), decoded.size());
+        ASSERT_EQ(fromStore.size(), decoded.size());
+        for (size_t i = 0; i < decoded.size(); ++i) {
+            EXPECT_EQ(received.elems[i]->type(), decoded[i]->type());
+            EXPECT_EQ(fromStore[i]->type(), decoded[i]->type());
+        }
+    }
+}
+
+TEST(ElemCodecTest, AnElementOfAnUnknownKindIsWrittenBackAsItCame) {
+    const std::string entries[] = {
+        R"({"type":"sound","url":"http://127.0.0.1/a.amr","duration":7,"extra":{"k":[1,2]}})",
+        R"({"type":"other","kind":"file","size":12})",
+        R"({"type":"location","lat":1.5})",
+    };
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry);
+        auto elems = ElemCodec::decode("[" + entry + "]");
+        ASSERT_EQ(elems.size(), 1u);
+        ASSERT_EQ(elems[0]->type(), im::ElemType::Other);
+        EXPECT_EQ(nlohmann::json::parse(ElemCodec::encode(elems)),
+                  nlohmann::json::parse("[" + entry + "]"));
+    }
+    EXPECT_EQ(std::static_pointer_cast<im::OtherElem>(ElemCodec::decode("[" + entries[1] + "]")[0])
+                  ->kind(),
+              "file");
+    // One made here has only its kind to write.
+    EXPECT_EQ(ElemCodec::encode({im::OtherElem::make("sound")}),
+              R"([{"kind":"sound","type":"other"}])");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "HoldingTransport.h"
 #include "ImFixture.h"
+#include "StoreProbe.h"
 #include "im/CustomElem.h"
 #include "im/ImTestControls.h"
 #include "im/ImageElem.h"
@@ -319,6 +323,119 @@ TEST_F(ImConversationTest, ARoomKeepsItsNewestLinesAndAPrivateChatKeepsEveryMess
     int code = 0;
     EXPECT_FALSE(page(ann, 3, gone, &code)) << "the room's line is no anchor elsewhere";
     EXPECT_EQ(code, im::ImError::kInvalidParam);
+}
+
+TEST_F(ImConversationTest, ARoomPushLargerThanTheLimitIsHeardAsFarAsItIsKept) {
+    auto client = makeClient();
+    signIn(*client, "me");
+    auto listener = std::make_shared<RecordingListener>();
+    client->setMessageListener(listener);
+    service->createGroup("room-1", {"me", "sam"});
+    std::vector<im::LocalImService::GroupLine> lines;
+    for (int i = 0; i < 1200; ++i) lines.push_back({"sam", text("r" + std::to_string(i))});
+    service->injectGroupMessages("room-1", lines);
+    runUntilIdle();
+
+    // The 200 oldest went again in the same write: the listener hears what the room keeps.
+    auto heard = listener->all();
+    ASSERT_EQ(heard.size(), 1000u);
+    EXPECT_EQ(textOf(heard.front()), "r200");
+    EXPECT_EQ(textOf(heard.back()), "r1199");
+    auto kept = client->getConversation(ConversationType::Group, "room-1")->getLastMessages(5000);
+    ASSERT_EQ(kept.size(), heard.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(heard[heard.size() - 1 - i]->msgId(), kept[i]->msgId());
+        EXPECT_EQ(heard[heard.size() - 1 - i]->seq(), kept[i]->seq());
+    }
+}
+
+TEST_F(ImConversationTest, ARoomLineReadInAnotherLoginIsNoAnchor) {
+    auto client = makeClient();
+    im::ImTestControls controls(*client);
+    signIn(*client, "ann");
+    for (int i = 0; i < 10; ++i)
+        controls.injectIncoming("sam", ConversationType::Group, "room-1",
+                                text("a" + std::to_string(i)));
+    auto annsLine =
+        client->getConversation(ConversationType::Group, "room-1")->getLastMessages(1).front();
+    ASSERT_GT(annsLine->seq(), 0);
+
+    signIn(*client, "carl");
+    for (int i = 0; i < 20; ++i)
+        controls.injectIncoming("sam", ConversationType::Group, "room-1",
+                                text("c" + std::to_string(i)));
+    auto room = client->getConversation(ConversationType::Group, "room-1");
+    // Not in carl's store, and its position is one in ann's: no page of carl's is older than it.
+    int code = 0;
+    EXPECT_FALSE(page(room, 5, annsLine, &code).has_value());
+    EXPECT_EQ(code, im::ImError::kInvalidParam);
+    auto fromCarls = page(room, 2, room->getLastMessages(1).front());
+    ASSERT_TRUE(fromCarls);
+    EXPECT_EQ(textsOf(*fromCarls), (std::vector<std::string>{"c18", "c17"}));
+}
+
+TEST_F(ImConversationTest, WhatThisClientDoesNotReadIsStoredAndForwardedAsItCame) {
+    auto transport = std::make_shared<HoldingTransport>(service);
+    im::ImClient client(transport, dir.path());
+    signIn(client, "me");
+    qvtest::TempDir bobsDevice{"quenvox-im-bob"};
+    im::ImClient bob(service, bobsDevice.path());
+    signIn(bob, "bob");
+
+    const struct {
+        const char* name;
+        std::string json;
+        bool forwardedAsItCame;  // every element is one this client does not read
+    } cases[] = {
+        {"an unknown kind", R"([{"type":"sound","url":"http://127.0.0.1/a.amr","duration":7}])",
+         true},
+        {"unknown among known",
+         R"([{"type":"text","text":"look"},{"type":"location","lat":1.5,"name":"pier"}])", true},
+        {"keys this client does not know",
+         R"([{"type":"image","url":"u","width":5000000000,"height":3,"thumb":"t"}])", false},
+        {"a line with more than its text", R"([{"type":"text","text":"hi","style":"bold"}])",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        im::ImEnvelope env;
+        env.msgId = std::string("in-") + c.name;
+        env.sender = "ann";
+        env.type = ConversationType::C2C;
+        env.receiver = "ann";
+        env.timestamp = clock().wallNow();
+        env.elemsJson = c.json;
+        transport->sinks().back()->deliver({env});
+        auto stored =
+            qvtest::StoreProbe(client.currentStorePath())
+                .rows("SELECT elems, text FROM messages WHERE msg_id = '" + env.msgId + "'");
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0], (std::vector<std::string>{c.json, "NULL"}));
+
+        auto back = client.getConversation(ConversationType::C2C, "ann")->getLastMessages(1);
+        ASSERT_EQ(back.size(), 1u);
+        ASSERT_EQ(back[0]->msgId(), env.msgId);
+        if (!c.forwardedAsItCame) continue;
+        auto forward = im::Message::make();
+        for (const auto& elem : back[0]->elems()) forward->addElem(elem);
+        ASSERT_EQ(sendAndRun(client.getConversation(ConversationType::C2C, "bob"), forward), 0);
+        auto atBob =
+            qvtest::StoreProbe(bob.currentStorePath())
+                .rows("SELECT elems FROM messages WHERE msg_id = '" + forward->msgId() + "'");
+        ASSERT_EQ(atBob.size(), 1u);
+        EXPECT_EQ(nlohmann::json::parse(atBob[0][0]), nlohmann::json::parse(c.json));
+    }
+
+    // What the app reads: sizes out of range as unknown, unknown kinds by name.
+    auto read = client.getConversation(ConversationType::C2C, "ann")->getLastMessages(5);
+    ASSERT_EQ(read.size(), 4u);
+    auto image = std::static_pointer_cast<im::ImageElem>(read[1]->getElem(0));
+    ASSERT_EQ(image->type(), im::ElemType::Image);
+    EXPECT_EQ(image->width(), 0);
+    EXPECT_EQ(image->height(), 3);
+    ASSERT_EQ(read[3]->getElem(0)->type(), im::ElemType::Other);
+    EXPECT_EQ(std::static_pointer_cast<im::OtherElem>(read[3]->getElem(0))->kind(), "sound");
+    EXPECT_EQ(textOf(read[0]), "hi");
 }
 
 TEST_F(ImConversationTest, ElementsOfEveryKindSurviveTheStore) {

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
+#include "FailingVfs.h"
 #include "ImFixture.h"
+#include "StoreProbe.h"
 #include "foundation/FileUtil.h"
 #include "im/ImTestControls.h"
 #include "im/MessageStore.h"
@@ -55,6 +58,58 @@ mode_t modeOf(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
+
+// The named one-to-one conversations as the store holds them in memory: "receiver: unread N,
+// read R, deleted D" or "receiver: absent"; then the listed ones, front first.
+std::vector<std::string> inMemory(const MessageStore& store,
+                                  const std::vector<std::string>& receivers) {
+    std::vector<std::string> lines;
+    for (const auto& receiver : receivers) {
+        auto c = store.findConversation(ConversationType::C2C, receiver);
+        lines.push_back(c ? receiver + ": unread " + std::to_string(c->unread) + ", read " +
+                                std::to_string(c->readSeq) + ", deleted " +
+                                std::to_string(c->deleted ? 1 : 0)
+                          : receiver + ": absent");
+    }
+    for (const auto& name : listed(store)) lines.push_back(name);
+    return lines;
+}
+
+// The same, read from the table through a connection of its own.
+std::vector<std::string> inTable(const std::string& path,
+                                 const std::vector<std::string>& receivers) {
+    qvtest::StoreProbe probe(path);
+    std::vector<std::string> lines;
+    for (const auto& receiver : receivers) {
+        auto rows = probe.rows(
+            "SELECT unread, read_seq, deleted FROM conversations WHERE type = 1 "
+            "AND receiver = '" +
+            receiver + "'");
+        lines.push_back(rows.empty() ? receiver + ": absent"
+                                     : receiver + ": unread " + rows[0][0] + ", read " +
+                                           rows[0][1] + ", deleted " + rows[0][2]);
+    }
+    for (const auto& row : probe.rows("SELECT type || ':' || receiver FROM conversations "
+                                      "WHERE deleted = 0 ORDER BY sort_key DESC")) {
+        lines.push_back(row[0]);
+    }
+    return lines;
+}
+
+// Fills a store at path with `count` messages from ann, in batches.
+void fill(const std::string& path, int count) {
+    auto store = MessageStore::open(path);
+    ASSERT_NE(store, nullptr);
+    for (int from = 0; from < count; from += 500) {
+        std::vector<MessageStore::MessageRow> rows;
+        for (int i = from; i < std::min(count, from + 500); ++i)
+            rows.push_back(row("m" + std::to_string(i), "ann"));
+        ASSERT_EQ(store->append(rows), static_cast<int>(rows.size()));
+    }
+}
+
+// The unique index on message ids, which open's check never reads.
+constexpr const char* kMessageIdIndex = "sqlite_autoindex_messages_1";
 
 TEST(MessageStoreTest, ARepeatedDeliveryIsStoredAndCountedOnce) {
     qvtest::TempDir dir("quenvox-im-store");
@@ -193,13 +248,22 @@ TEST(MessageStoreTest, AGroupKeepsItsNewestLinesAndOneToOneKeepsEverything) {
     options.groupLineLimit = 10;
     auto store = MessageStore::open(dir.file("s.sqlite"), nullptr, options);
     ASSERT_NE(store, nullptr);
+    std::vector<MessageStore::MessageRow> rows;  // the last batch
     auto group = [&](int from, int to, std::function<bool(int)> self = {}) {
-        std::vector<MessageStore::MessageRow> rows;
+        rows.clear();
         for (int i = from; i < to; ++i) {
             rows.push_back(line("g" + std::to_string(i), "room", self && self(i)));
             rows.push_back(row("c" + std::to_string(i), "ann"));
         }
         return store->append(rows);
+    };
+    // The ids of the batch's rows reported as stored.
+    auto reported = [&] {
+        std::vector<std::string> ids;
+        for (const auto& r : rows) {
+            if (r.seq != 0) ids.push_back(r.msgId);
+        }
+        return ids;
     };
     auto newest = [](int to, int n) {
         std::vector<std::string> ids;
@@ -210,11 +274,22 @@ TEST(MessageStoreTest, AGroupKeepsItsNewestLinesAndOneToOneKeepsEverything) {
         return store->findConversation(ConversationType::Group, "room")->unread;
     };
 
-    // Batches smaller and larger than the limit; every third line is the user's own.
+    // Batches smaller and larger than the limit; every third line is the user's own. The
+    // larger one lets its own five oldest lines go at once: they are not reported as stored.
     ASSERT_EQ(group(0, 4, [](int i) { return i % 3 == 0; }), 8);
-    ASSERT_EQ(group(4, 19, [](int i) { return i % 3 == 0; }), 30);
+    ASSERT_EQ(group(4, 19, [](int i) { return i % 3 == 0; }), 25);
     EXPECT_EQ(idsOf(store->history(ConversationType::Group, "room", 100, std::nullopt)),
               newest(19, 10));
+    std::vector<std::string> expected;
+    for (int i = 4; i < 19; ++i) {
+        if (i >= 9) expected.push_back("g" + std::to_string(i));
+        expected.push_back("c" + std::to_string(i));
+    }
+    EXPECT_EQ(reported(), expected);
+    for (const auto& r : rows) {
+        if (r.seq == 0) continue;
+        EXPECT_EQ(store->findMessage(r.msgId)->seq, r.seq) << r.msgId;
+    }
     EXPECT_EQ(roomUnread(), 6) << "lines that went stop counting; own lines never count";
 
     // Read up to g14: only the received lines after it count, and the count stays right while
@@ -277,6 +352,175 @@ TEST(MessageStoreTest, TheUnreadTotalIsTheSumOverTheListedConversations) {
     check("after a revival and a new one");
     EXPECT_EQ(listed(*store).front(), "1:peer-9") << "the walk sees the latest order";
     EXPECT_EQ(store->findConversation(ConversationType::C2C, "peer-4")->unread, 1);
+}
+
+TEST(MessageStoreTest, ABatchThatFailsHalfwayLeavesTheListAsTheTableHasIt) {
+    const struct {
+        const char* name;
+        const char* trigger;
+    } cases[] = {
+        {"an insert refused",
+         "CREATE TRIGGER refuse BEFORE INSERT ON messages WHEN NEW.msg_id = 'z2' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+        {"the last conversation update refused",
+         "CREATE TRIGGER refuse BEFORE UPDATE OF unread ON conversations "
+         "WHEN NEW.receiver = 'zed' BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+    };
+    const std::vector<std::string> names = {"ann", "cat", "zed", "new"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::TempDir dir("quenvox-im-store");
+        const std::string path = dir.file("s.sqlite");
+        auto store = MessageStore::open(path);
+        ASSERT_NE(store, nullptr);
+        std::vector<MessageStore::MessageRow> first{row("a1", "ann"), row("a2", "ann"),
+                                                    row("c1", "cat"), row("z1", "zed")};
+        ASSERT_EQ(store->append(first), 4);
+        ASSERT_TRUE(store->deleteConversation(ConversationType::C2C, "cat"));
+        qvtest::StoreProbe(path).exec(c.trigger);
+
+        // A new conversation, a deleted one revived, one more line for a listed one, and the
+        // one the service refuses, in one batch.
+        std::vector<MessageStore::MessageRow> batch{row("n1", "new"), row("c2", "cat"),
+                                                    row("a3", "ann"), row("z2", "zed")};
+        EXPECT_EQ(store->append(batch), -1);
+        for (const auto& r : batch) EXPECT_EQ(r.seq, 0) << r.msgId;
+        const auto after = inMemory(*store, names);
+        EXPECT_EQ(after, inTable(path, names));
+        EXPECT_EQ(after, (std::vector<std::string>{
+                             "ann: unread 2, read 0, deleted 0", "cat: unread 0, read 3, deleted 1",
+                             "zed: unread 1, read 0, deleted 0", "new: absent", "1:zed", "1:ann"}));
+        store.reset();
+        store = MessageStore::open(path);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(inMemory(*store, names), after);
+
+        // Once nothing refuses it, the same batch makes the conversation afresh.
+        qvtest::StoreProbe(path).exec("DROP TRIGGER refuse");
+        ASSERT_EQ(store->append(batch), 4);
+        EXPECT_EQ(inMemory(*store, names), inTable(path, names));
+        EXPECT_EQ(listed(*store), (std::vector<std::string>{"1:zed", "1:ann", "1:cat", "1:new"}));
+        EXPECT_EQ(idsOf(store->history(ConversationType::C2C, "new", 5, std::nullopt)),
+                  std::vector<std::string>{"n1"});
+    }
+}
+
+TEST(MessageStoreTest, AReadMarkTheDiskRefusesLeavesTheCountsAsTheyWere) {
+    qvtest::FailingVfs vfs;  // outlives the store
+    qvtest::TempDir dir("quenvox-im-store");
+    const std::string path = dir.file("s.sqlite");
+    auto store = MessageStore::open(path);
+    ASSERT_NE(store, nullptr);
+    std::vector<MessageStore::MessageRow> rows{row("a1", "ann"), row("a2", "ann"),
+                                               row("a3", "ann")};
+    ASSERT_EQ(store->append(rows), 3);
+    const std::vector<std::string> ann = {"ann"};
+    const auto unchanged = inMemory(*store, ann);
+
+    const std::optional<int64_t> marks[] = {std::nullopt, rows[1].seq};
+    for (const auto& mark : marks) {
+        SCOPED_TRACE(mark ? "up to a line" : "everything");
+        vfs.failWritesTo("-wal");
+        store->markRead(ConversationType::C2C, "ann", mark);
+        vfs.stopFailing();
+        EXPECT_EQ(inMemory(*store, ann), unchanged);
+        EXPECT_EQ(inTable(path, ann), unchanged);
+    }
+    store->markRead(ConversationType::C2C, "ann", rows[1].seq);
+    EXPECT_EQ(store->findConversation(ConversationType::C2C, "ann")->unread, 1);
+    EXPECT_EQ(inMemory(*store, ann), inTable(path, ann));
+}
+
+TEST(MessageStoreTest, DamageOpenDoesNotReadIsFoundInUseAndTheFileMovedAsideAtTheNextOpen) {
+    const struct {
+        const char* name;
+        std::function<void(MessageStore&)> use;
+    } cases[] = {
+        {"a write",
+         [](MessageStore& store) {
+             std::vector<MessageStore::MessageRow> rows{row("late", "bob")};
+             EXPECT_EQ(store.append(rows), -1);
+         }},
+        // Off the main loop, without a statement of the store's meeting the damage.
+        {"the check after open", [](MessageStore& store) { store.waitForCheckpoints(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::TempDir dir("quenvox-im-store");
+        const std::string path = dir.file("im/s.sqlite");
+        fill(path, 3000);
+        qvtest::StoreProbe::damageIndex(path, kMessageIdIndex);
+        const auto damaged = foundation::FileUtil::readFile(path);
+
+        std::string error;
+        auto store = MessageStore::open(path, &error);
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_EQ(store->conversationCount(), 1) << "opening reads no index";
+        c.use(*store);
+        EXPECT_TRUE(store->damaged());
+        store.reset();
+
+        auto next = MessageStore::open(path, &error);
+        ASSERT_NE(next, nullptr) << error;
+        EXPECT_EQ(next->conversationCount(), 0);
+        EXPECT_EQ(foundation::FileUtil::readFile(path + ".corrupt"), damaged);
+        EXPECT_EQ(modeOf(path + ".corrupt") & 0077, 0u);
+        std::vector<MessageStore::MessageRow> rows{row("fresh", "bob")};
+        EXPECT_EQ(next->append(rows), 1);
+        next->waitForCheckpoints();
+        EXPECT_FALSE(next->damaged());
+        next.reset();
+        EXPECT_EQ(MessageStore::open(path)->conversationCount(), 1) << "the new file is kept";
+    }
+}
+
+TEST(MessageStoreTest, AnythingButAFileAtTheStorePathIsMovedAsideAndAFreshStoreStarted) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string& path, const std::string& elsewhere)> make;
+        mode_t type;
+    } cases[] = {
+        {"a folder",
+         [](const std::string& path, const std::string&) {
+             ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+             ASSERT_TRUE(foundation::FileUtil::writeFile(path + "/inside", "x"));
+         },
+         S_IFDIR},
+        {"a named pipe",
+         [](const std::string& path, const std::string&) {
+             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         },
+         S_IFIFO},
+        {"a link to a file elsewhere",
+         [](const std::string& path, const std::string& elsewhere) {
+             ASSERT_EQ(::symlink(elsewhere.c_str(), path.c_str()), 0);
+         },
+         S_IFLNK},
+        {"a link to nothing",
+         [](const std::string& path, const std::string& elsewhere) {
+             ASSERT_EQ(::symlink((elsewhere + "-missing").c_str(), path.c_str()), 0);
+         },
+         S_IFLNK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::TempDir dir("quenvox-im-store");
+        const std::string elsewhere = dir.write("elsewhere.txt", "not a store");
+        ASSERT_TRUE(foundation::FileUtil::createDirectories(dir.file("im"), 0700));
+        const std::string path = dir.file("im/s.sqlite");
+        c.make(path, elsewhere);
+
+        std::string error;
+        auto store = MessageStore::open(path, &error);
+        ASSERT_NE(store, nullptr) << error;
+        std::vector<MessageStore::MessageRow> rows{row("fresh", "bob")};
+        EXPECT_EQ(store->append(rows), 1);
+        struct stat aside {};
+        ASSERT_EQ(::lstat((path + ".corrupt").c_str(), &aside), 0);
+        EXPECT_EQ(aside.st_mode & S_IFMT, c.type);
+        EXPECT_TRUE(foundation::FileUtil::isRegularFile(path));
+        EXPECT_EQ(foundation::FileUtil::readFile(elsewhere), "not a store");
+    }
 }
 
 // The first version's tables, as they were written.
@@ -420,6 +664,68 @@ TEST_F(StoreFailureTest, LoginFailsWhenTheStoreCannotBeOpened) {
     EXPECT_EQ(code, im::ImError::kStoreFailure);
     EXPECT_EQ(client.getLoginUser(), "");
     EXPECT_FALSE(service->isLoggedIn("me")) << "the session opened for the login was ended";
+}
+
+TEST_F(StoreFailureTest, DamageFoundInUseCostsNoDeliveryNoSendAndNoLaterSession) {
+    const struct {
+        const char* name;
+        bool deliveryFirst;  // else the send meets the damage first
+        std::vector<std::string> order;
+    } cases[] = {
+        {"a delivery first", true, {"1:ann", "1:bob"}},
+        {"a send first", false, {"1:bob", "1:ann"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::TempDir device("quenvox-im-device");
+        im::ImClient client(service, device.path());
+        auto listener = std::make_shared<RecordingListener>();
+        client.setMessageListener(listener);
+        signIn(client, "me");
+        im::ImTestControls controls(client);
+        for (int batch = 0; batch < 6; ++batch) {
+            std::vector<im::ImTestControls::Incoming> lines;
+            for (int i = 0; i < 500; ++i)
+                lines.push_back({"ann", ConversationType::C2C, "", text("old")});
+            controls.injectBatch(lines);
+        }
+        const std::string path = client.currentStorePath();
+        client.logout({}, {});
+        runUntilIdle();
+        qvtest::StoreProbe::damageIndex(path, kMessageIdIndex);
+
+        signIn(client, "me");
+        auto ann = client.getConversation(ConversationType::C2C, "ann");
+        ASSERT_TRUE(ann);
+        listener->batches.clear();
+        auto deliver = [&] {
+            controls.injectIncoming("bob", ConversationType::C2C, "", text("after the damage"));
+            runUntilIdle();
+            EXPECT_EQ(textsOf(listener->all()), std::vector<std::string>{"after the damage"});
+        };
+        auto send = [&] {
+            EXPECT_EQ(sendAndRun(ann, textMessage("mine")), 0) << "a handle from before works";
+        };
+        if (c.deliveryFirst) {
+            deliver();
+            send();
+        } else {
+            send();
+            deliver();
+        }
+        EXPECT_TRUE(foundation::FileUtil::isRegularFile(path + ".corrupt"));
+        EXPECT_EQ(client.getConversation(ConversationType::C2C, "bob")->getUnReadMessageNum(), 1);
+        EXPECT_EQ(textsOf(ann->getLastMessages(5)), std::vector<std::string>{"mine"});
+
+        // The next session opens the new file as it was left.
+        client.logout({}, {});
+        runUntilIdle();
+        signIn(client, "me");
+        EXPECT_EQ(order(client), c.order);
+        EXPECT_EQ(client.getConversation(ConversationType::C2C, "bob")->getUnReadMessageNum(), 1);
+        client.logout({}, {});
+        runUntilIdle();
+    }
 }
 
 TEST_F(StoreFailureTest, AnUnreadableStoreNoLongerKeepsTheUserOutOfIm) {
