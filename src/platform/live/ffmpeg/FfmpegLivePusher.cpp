@@ -8,9 +8,9 @@ namespace livevideo {
 
 namespace {
 
-// The stream name: the last path segment of the address, without its query.
+// The stream name: the last path segment of the address as shown (no login, no query).
 std::string streamName(const std::string& url) {
-    const std::string path = LiveUrl::withoutQuery(url);
+    const std::string path = LiveUrl::shown(url);
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }

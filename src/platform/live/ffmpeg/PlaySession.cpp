@@ -76,7 +76,7 @@ std::shared_ptr<PlaySession> PlaySession::start(LiveEndpoint::Link link, std::st
 }
 
 PlaySession::PlaySession(LiveEndpoint::Link link, std::string url, LivePlayType type, LivePlayConfig config)
-    : link_(std::move(link)), url_(std::move(url)), shownUrl_(LiveUrl::withoutQuery(url_)), type_(type), config_(config) {
+    : link_(std::move(link)), url_(std::move(url)), shownUrl_(LiveUrl::shown(url_)), type_(type), config_(config) {
     paced_ = type_ == LivePlayType::File ? config_.realtimeFiles : !config_.enableAutoAdjustCacheTime;
 }
 

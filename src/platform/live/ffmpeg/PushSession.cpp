@@ -33,7 +33,7 @@ bool PushSession::interrupted() const {
 }
 
 void PushSession::run() {
-    const std::string shownUrl = LiveUrl::withoutQuery(url_);
+    const std::string shownUrl = LiveUrl::shown(url_);
     StreamEncoder::Settings settings;
     settings.width = std::max(16, config_.videoWidth) & ~1;
     settings.height = std::max(16, config_.videoHeight) & ~1;
