@@ -37,7 +37,7 @@ SyntheticCamera::Options FfmpegLivePusher::cameraOptions(const std::string& labe
 
 void FfmpegLivePusher::beginPreview(const Link& link) {
     endPreview();
-    preview_ = PreviewSession::start(link, cameraOptions(""), config()->previewFps);
+    preview_ = WorkerSession::launchNew<PreviewSession>(link, cameraOptions(""), config()->previewFps);
 }
 
 void FfmpegLivePusher::endPreview() {
@@ -47,7 +47,7 @@ void FfmpegLivePusher::endPreview() {
 
 void FfmpegLivePusher::beginPush(const Link& link, const std::string& url) {
     endPush();
-    push_ = PushSession::start(link, url, *config(), cameraOptions(streamName(url)));
+    push_ = WorkerSession::launchNew<PushSession>(link, url, *config(), cameraOptions(streamName(url)));
 }
 
 void FfmpegLivePusher::endPush() {

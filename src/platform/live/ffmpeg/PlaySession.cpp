@@ -68,13 +68,6 @@ struct PlaySession::Attempt {
     }
 };
 
-std::shared_ptr<PlaySession> PlaySession::start(LiveEndpoint::Link link, std::string url, LivePlayType type,
-                                                LivePlayConfig config) {
-    std::shared_ptr<PlaySession> session(new PlaySession(std::move(link), std::move(url), type, config));
-    session->launch();
-    return session;
-}
-
 PlaySession::PlaySession(LiveEndpoint::Link link, std::string url, LivePlayType type, LivePlayConfig config)
     : link_(std::move(link)), url_(std::move(url)), shownUrl_(LiveUrl::shown(url_)), type_(type), config_(config) {
     paced_ = type_ == LivePlayType::File ? config_.realtimeFiles : !config_.enableAutoAdjustCacheTime;

@@ -22,11 +22,8 @@ namespace livevideo {
 // interrupted by stop() and by the time-outs, so a stalled server never holds the thread long.
 // A network status goes out every second while data arrives. Audio is read and dropped.
 class PlaySession : public WorkerSession {
-public:
-    static std::shared_ptr<PlaySession> start(LiveEndpoint::Link link, std::string url, LivePlayType type,
-                                              LivePlayConfig config);
-
 private:
+    friend class WorkerSession;
     using Clock = StopSignal::Clock;
     enum class Outcome { Stopped, Failed, Ended };
     enum class Phase { Opening, Reading };

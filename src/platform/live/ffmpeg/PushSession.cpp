@@ -16,13 +16,6 @@ constexpr double kClosingGrace = 1.0;
 
 }  // namespace
 
-std::shared_ptr<PushSession> PushSession::start(LiveEndpoint::Link link, std::string url, const LivePushConfig& config,
-                                                SyntheticCamera::Options camera) {
-    std::shared_ptr<PushSession> session(new PushSession(std::move(link), std::move(url), config, std::move(camera)));
-    session->launch();
-    return session;
-}
-
 PushSession::PushSession(LiveEndpoint::Link link, std::string url, const LivePushConfig& config,
                          SyntheticCamera::Options camera)
     : link_(std::move(link)), url_(std::move(url)), config_(config), camera_(std::move(camera)) {}
