@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <mutex>
 
 #include "LiveFrameCheck.h"
 #include "foundation/Log.h"
 #include "RealLiveTest.h"
+#include "SilentListener.h"
 #include "live/LivePlayer.h"
 #include "live/LivePusher.h"
 #include "live/LiveVideoFactory.h"
@@ -24,41 +19,9 @@
 using namespace livevideo;
 using livetest::CameraSide;
 using livetest::LiveEventRecorder;
+using livetest::SilentListener;
 
 namespace {
-
-// A loopback socket that listens but never accepts: connections to it stall.
-class SilentListener {
-public:
-    SilentListener() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(fd_, 4);
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentListener() { close(fd_); }
-    int port() const { return port_; }
-    // A connection waits in the backlog.
-    bool hasCaller() const {
-        pollfd p{fd_, POLLIN, 0};
-        return poll(&p, 1, 0) == 1;
-    }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-// A port nobody listens on: bound, then released.
-int closedPort() {
-    SilentListener listener;
-    return listener.port();
-}
 
 std::shared_ptr<const image::Bitmap> shownBitmap(const std::shared_ptr<LiveVideoView>& view) {
     auto frame = view ? view->currentFrame() : nullptr;
@@ -191,7 +154,7 @@ TEST_F(LiveRoundTripTest, UnreachableOrSilentServersEndInConnectFailedAfterTheRe
         const char* what;
         int port;
     };
-    for (const Case& c : {Case{"closed port", closedPort()}, Case{"silent server", silent.port()}}) {
+    for (const Case& c : {Case{"closed port", SilentListener::closedPort()}, Case{"silent server", silent.port()}}) {
         LivePlayConfig config;
         config.connectRetryCount = 2;
         config.connectRetryInterval = 0.1;
