@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -50,6 +51,13 @@ std::string lowered(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = lower(c);
     return out;
+}
+
+// `body` in chunked transfer encoding: one chunk (none when empty), then the last one.
+std::string chunkedBody(const std::string& body) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+    return body.empty() ? "0\r\n\r\n" : size + body + "\r\n0\r\n\r\n";
 }
 
 std::string reasonPhrase(int status) {
@@ -398,10 +406,11 @@ void FixtureServer::Impl::serve(int fd) {
             "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
         if (!reply.contentType.empty()) head += "Content-Type: " + reply.contentType + "\r\n";
         for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
-        head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        if (reply.chunked) head += "Transfer-Encoding: chunked\r\n";
+        else head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
         head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
         if (!connection.write(head)) break;
-        if (request.method != "HEAD" && !connection.write(body)) break;
+        if (request.method != "HEAD" && !connection.write(reply.chunked ? chunkedBody(body) : body)) break;
         if (!keepAlive) break;
     }
     {

@@ -43,6 +43,9 @@ public:
         double delaySeconds = 0;
         // Close the connection without any reply (after the delay).
         bool dropConnection = false;
+        // Send the body chunked (in one chunk), with no Content-Length: how a server sends a
+        // live stream, whose length nobody knows beforehand.
+        bool chunked = false;
         // Replace the body with bytes that are not JSON (content type kept).
         bool garbage = false;
         // Extra header fields of the reply.

@@ -44,6 +44,28 @@ bool LiveEndpoint::isOpen(Channel channel) const {
     return open_[static_cast<size_t>(channel)] != 0;
 }
 
+void LiveEndpoint::ScriptedSession::begin(const Link& link) {
+    link_ = link;
+    time_.start();
+}
+
+void LiveEndpoint::ScriptedSession::end() {
+    link_ = Link();
+    time_.stop();
+}
+
+bool LiveEndpoint::ScriptedSession::emit(int code, LiveParams params) const {
+    if (!owner_.isOpen(channel_)) return false;
+    link_.event(code, std::move(params));
+    return true;
+}
+
+bool LiveEndpoint::ScriptedSession::emitStatus(LiveParams params) const {
+    if (!owner_.isOpen(channel_)) return false;
+    link_.status(std::move(params));
+    return true;
+}
+
 void LiveEndpoint::Link::event(int code, LiveParams params) const {
     post(*this, Kind::Event, code, std::move(params));
 }

@@ -7,6 +7,7 @@
 #include "foundation/Object.h"
 #include "image/Bitmap.h"
 #include "live/LiveEvents.h"
+#include "live/RunningTime.h"
 
 namespace livevideo {
 
@@ -54,6 +55,29 @@ public:
 
 protected:
     LiveEndpoint();
+
+    // What a scripted double (no threads, no media) keeps of a channel's session: the link the
+    // test raises events through, and the time sessions ran on the main loop's clock.
+    // begin/end go in the double's begin.../end... overrides, which the base class calls
+    // whenever a session opens or closes.
+    class ScriptedSession {
+    public:
+        ScriptedSession(const LiveEndpoint& owner, Channel channel) : owner_(owner), channel_(channel) {}
+        void begin(const Link& link);
+        void end();
+        // Raises an event (or a status) of the open session on the next main-loop turn; false,
+        // and nothing is sent, when the channel has no open session.
+        bool emit(int code, LiveParams params) const;
+        bool emitStatus(LiveParams params) const;
+        // Seconds spent in sessions so far, the open one included.
+        double runningTime() const { return time_.total(); }
+
+    private:
+        const LiveEndpoint& owner_;
+        Channel channel_;
+        Link link_;
+        RunningTime time_;
+    };
 
     // "key=value key=value" for the log.
     static std::string describe(const LiveParams& params);

@@ -50,7 +50,7 @@ inline constexpr int MediaUnavailable = -3;
 // Parameter keys.
 namespace LiveParam {
 inline constexpr const char* Message = "message";      // readable description
-inline constexpr const char* Url = "url";              // the address without its query part
+inline constexpr const char* Url = "url";              // the address as LiveUrl::shown gives it
 inline constexpr const char* Width = "width";          // video size in pixels
 inline constexpr const char* Height = "height";
 inline constexpr const char* Attempt = "attempt";      // reconnecting: retry number, from 1

@@ -48,11 +48,11 @@ void LivePlayer::takeOutVideoView() {
 int LivePlayer::startPlay(const std::string& url, LivePlayType type) {
     const LiveUrl::Scheme scheme = LiveUrl::parse(url);
     if (scheme == LiveUrl::Scheme::None) {
-        if (config_.logLevel <= 3) QV_LOGF("startPlay refused an unusable address %@", LiveUrl::withoutQuery(url));
+        if (config_.logLevel <= 3) QV_LOGF("startPlay refused an unusable address %@", LiveUrl::shown(url));
         return StartResult::UnusableAddress;
     }
     if (!typeFits(scheme, type)) {
-        if (config_.logLevel <= 3) QV_LOGF("startPlay: play type %d does not fit %@", static_cast<int>(type), LiveUrl::withoutQuery(url));
+        if (config_.logLevel <= 3) QV_LOGF("startPlay: play type %d does not fit %@", static_cast<int>(type), LiveUrl::shown(url));
         return StartResult::TypeMismatch;
     }
     stopSession();
@@ -64,7 +64,7 @@ int LivePlayer::startPlay(const std::string& url, LivePlayType type) {
 
 void LivePlayer::begin() {
     paused_ = false;
-    if (config_.logLevel <= 1) QV_LOGF("play %@", LiveUrl::withoutQuery(url_));
+    if (config_.logLevel <= 1) QV_LOGF("play %@", LiveUrl::shown(url_));
     const Link link = openSession(Channel::Play);
     beginPlayback(link, url_, type_);
 }

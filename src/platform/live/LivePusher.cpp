@@ -40,12 +40,12 @@ void LivePusher::stopPreview() {
 
 int LivePusher::startPush(const std::string& url) {
     if (LiveUrl::parse(url) != LiveUrl::Scheme::Rtmp) {
-        QV_LOGF("startPush refused an unusable address %@", LiveUrl::withoutQuery(url));
+        QV_LOGF("startPush refused an unusable address %@", LiveUrl::shown(url));
         return StartResult::UnusableAddress;
     }
     endSession();
     url_ = url;
-    QV_LOGF("push %@", LiveUrl::withoutQuery(url));
+    QV_LOGF("push %@", LiveUrl::shown(url));
     beginPush(openSession(Channel::Push), url);
     return StartResult::Started;
 }

@@ -18,14 +18,20 @@ public:
 
     // The scheme of a usable address; None when the address is refused.
     static Scheme parse(std::string_view url);
-    // The address as handed to the media library: file addresses become "file:" + path, the
-    // others are unchanged. Only meaningful for usable addresses.
+    // The address as handed to the media library: the scheme in lower case (the library knows
+    // its protocols by lower-case names only), file addresses as "file:" + path, the rest
+    // unchanged. Only meaningful for usable addresses.
     static std::string mediaAddress(std::string_view url);
-    // The address without its query or fragment: push addresses often carry a signed key, so
-    // this is the only form that is written to the log or put in event parameters.
+    // The only form of an address that is written to the log or put in event parameters:
+    // "scheme://host[:port]/path", the scheme in lower case, without the login
+    // ("user:password@"), the query (push keys) or the fragment. Any text is accepted; one
+    // without "scheme:" just loses its query and fragment.
+    static std::string shown(std::string_view url);
+    // The address without its query or fragment, login kept: for building addresses (a base
+    // that stream names are appended to), never for showing.
     static std::string withoutQuery(std::string_view url);
-    // `text` (a log line of the media library, say) with the query part of every address in
-    // it removed.
+    // `text` (a log line of the media library, say) with the login and the query part of every
+    // address in it removed.
     static std::string scrubAddresses(const std::string& text);
     // The media library's protocol list for a scheme (what it may open, nested opens
     // included), e.g. "rtmp,tcp".

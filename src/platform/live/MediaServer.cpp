@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -31,6 +33,24 @@ std::string settingOr(const std::string& given, const char* key, const char* fal
     return value.empty() ? fallback : value;
 }
 
+sockaddr_in loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// A socket connected to 127.0.0.1:port, or -1.
+int connectedSocket(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in address = loopback(port);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    close(fd);
+    return -1;
+}
+
 // Binds 127.0.0.1:port (0: the kernel's choice) the way the server will and lets go again:
 // the port bound, or 0 when it is taken.
 int bindablePort(int port) {
@@ -38,10 +58,7 @@ int bindablePort(int port) {
     if (fd < 0) return 0;
     const int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = loopback(port);
     socklen_t length = sizeof address;
     int bound = 0;
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
@@ -106,15 +123,34 @@ std::string MediaServer::errorLog() const {
 }
 
 bool MediaServer::takesConnections(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = connectedSocket(port);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
+}
+
+bool MediaServer::answersRtmp(int port, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const int fd = connectedSocket(port);
     if (fd < 0) return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    // The client's greeting: the version byte (3) and a 1536-byte block (time, zeros, filler).
+    // An RTMP server answers with its version byte and a block of its own.
+    constexpr size_t kAnswer = 1 + 1536;
+    std::vector<std::uint8_t> greeting(kAnswer, 0);
+    greeting[0] = 3;
+    std::vector<std::uint8_t> answer(kAnswer);
+    size_t received = 0;
+    if (send(fd, greeting.data(), greeting.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(greeting.size())) {
+        while (received < kAnswer) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p{fd, POLLIN, 0};
+            if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) != 1) break;
+            const ssize_t got = recv(fd, answer.data() + received, kAnswer - received, 0);
+            if (got <= 0) break;
+            received += static_cast<size_t>(got);
+        }
+    }
     close(fd);
-    return ok;
+    return received == kAnswer && answer[0] == 3;
 }
 
 bool MediaServer::isValidStreamName(std::string_view name) {
@@ -151,7 +187,7 @@ bool MediaServer::start() {
     // A port picked here may be taken by someone else before the server binds it: try again.
     const int attempts = options_.port > 0 ? 1 : 3;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        // Readiness is seen as a connection taken on the port, so it must be free beforehand.
+        // The server must be the one that answers on the port, so it must be free beforehand.
         const int port = bindablePort(options_.port > 0 ? options_.port : 0);
         if (port <= 0) {
             error_ = options_.port > 0 ? foundation::Format::format("port %d is in use", options_.port) : "no free port";
@@ -164,6 +200,7 @@ bool MediaServer::start() {
         if (!launch()) break;
         if (waitUntilReady(port)) {
             port_ = port;
+            error_.clear();  // an earlier attempt's
             return true;
         }
     }
@@ -217,20 +254,28 @@ bool MediaServer::launch() {
     return true;
 }
 
+bool MediaServer::childExited() {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    error_ = WIFEXITED(status) ? foundation::Format::format("the media server exited with status %d", WEXITSTATUS(status))
+                               : std::string("the media server was killed");
+    return true;
+}
+
 bool MediaServer::waitUntilReady(int port) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options_.startTimeout);
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            error_ = WIFEXITED(status) ? foundation::Format::format("the media server exited with status %d", WEXITSTATUS(status))
-                                       : std::string("the media server was killed");
-            return false;
-        }
-        if (takesConnections(port)) return true;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(options_.startTimeout);
+    while (Clock::now() < deadline) {
+        if (childExited()) return false;
+        // Something taking connections is not proof enough: another program may have taken
+        // the port after it was picked, and the server then fails to bind it. Only an RTMP
+        // answer, from a server still running once it came, is.
+        const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (answersRtmp(port, std::min(left, 1.0))) return !childExited();
         pause(20);
     }
-    error_ = "the media server did not take connections in time";
+    error_ = "the media server did not answer in time";
     reap(0);
     return false;
 }

@@ -29,7 +29,7 @@ public:
         // Empty: the settings, then the Debian paths.
         std::string nginxPath;
         std::string modulePath;
-        // Real seconds to wait for the port to take connections.
+        // Real seconds to wait for the server to answer.
         double startTimeout = 10;
     };
 
@@ -39,8 +39,8 @@ public:
     MediaServer(const MediaServer&) = delete;
     MediaServer& operator=(const MediaServer&) = delete;
 
-    // Starts the server and waits until it takes connections. False, with error(), when it
-    // cannot start. Starting a running server does nothing.
+    // Starts the server and waits until it answers as an RTMP server. False, with error(), when
+    // it cannot start. Starting a running server does nothing.
     bool start();
     // Stops the server (SIGTERM, then SIGKILL if it lingers) and removes its folder.
     void stop();
@@ -58,12 +58,17 @@ public:
 
     // Whether something takes TCP connections on 127.0.0.1:port.
     static bool takesConnections(int port);
+    // Whether an RTMP server answers on 127.0.0.1:port: it answers the opening of the
+    // handshake within `seconds` of real time.
+    static bool answersRtmp(int port, double seconds);
     // Letters, digits, '_', '-' and '.', not starting with '.', at most 64 bytes.
     static bool isValidStreamName(std::string_view name);
 
 private:
     bool launch();
     bool waitUntilReady(int port);
+    // Whether the child has ended (then reaped, with error() saying how).
+    bool childExited();
     void reap(double graceSeconds);
 
     Options options_;

@@ -40,25 +40,19 @@ void ScriptedLivePlayer::resume() {
 }
 
 bool ScriptedLivePlayer::emit(int code, LiveParams params) {
-    if (!isPlaying()) return false;
-    link_.event(code, std::move(params));
-    return true;
+    return session_.emit(code, std::move(params));
 }
 
 bool ScriptedLivePlayer::emitNetStatus(LiveParams params) {
-    if (!isPlaying()) return false;
-    link_.status(std::move(params));
-    return true;
+    return session_.emitStatus(std::move(params));
 }
 
 void ScriptedLivePlayer::beginPlayback(const Link& link, const std::string&, LivePlayType) {
-    link_ = link;
-    playTime_.start();
+    session_.begin(link);
 }
 
 void ScriptedLivePlayer::endPlayback() {
-    link_ = Link();
-    playTime_.stop();
+    session_.end();
 }
 
 }  // namespace livevideo

@@ -6,7 +6,6 @@
 
 #include "live/CallRecord.h"
 #include "live/LivePlayer.h"
-#include "live/RunningTime.h"
 
 namespace livevideo {
 
@@ -41,7 +40,7 @@ public:
 
     const CallRecord& calls() const { return calls_; }
     // Seconds spent playing (pauses excluded).
-    double playTime() const { return playTime_.total(); }
+    double playTime() const { return session_.runningTime(); }
 
 protected:
     void beginPlayback(const Link& link, const std::string& url, LivePlayType type) override;
@@ -49,8 +48,7 @@ protected:
 
 private:
     CallRecord calls_;
-    Link link_;
-    RunningTime playTime_;
+    ScriptedSession session_{*this, Channel::Play};
 };
 
 }  // namespace livevideo

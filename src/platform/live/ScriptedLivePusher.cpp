@@ -35,25 +35,19 @@ void ScriptedLivePusher::switchCamera() {
 }
 
 bool ScriptedLivePusher::emit(int code, LiveParams params) {
-    if (!isPushing()) return false;
-    link_.event(code, std::move(params));
-    return true;
+    return session_.emit(code, std::move(params));
 }
 
 bool ScriptedLivePusher::emitNetStatus(LiveParams params) {
-    if (!isPushing()) return false;
-    link_.status(std::move(params));
-    return true;
+    return session_.emitStatus(std::move(params));
 }
 
 void ScriptedLivePusher::beginPush(const Link& link, const std::string&) {
-    link_ = link;
-    pushTime_.start();
+    session_.begin(link);
 }
 
 void ScriptedLivePusher::endPush() {
-    link_ = Link();
-    pushTime_.stop();
+    session_.end();
 }
 
 }  // namespace livevideo

@@ -5,7 +5,6 @@
 
 #include "live/CallRecord.h"
 #include "live/LivePusher.h"
-#include "live/RunningTime.h"
 
 namespace livevideo {
 
@@ -32,7 +31,7 @@ public:
     bool emitNetStatus(LiveParams params);
 
     const CallRecord& calls() const { return calls_; }
-    double pushTime() const { return pushTime_.total(); }
+    double pushTime() const { return session_.runningTime(); }
 
 protected:
     void beginPreview(const Link&) override {}
@@ -43,8 +42,7 @@ protected:
 
 private:
     CallRecord calls_;
-    Link link_;
-    RunningTime pushTime_;
+    ScriptedSession session_{*this, Channel::Push};
 };
 
 }  // namespace livevideo

@@ -16,6 +16,9 @@ public:
         int height = 640;
         int fps = 20;
         std::string label;
+        // Off: the file's header states neither its duration nor its size, as a recorded live
+        // stream's does (players then learn the length from the transport, if at all).
+        bool statesLength = true;
     };
 
     // False, with `error` filled, when the file cannot be written or the media module cannot be

@@ -13,7 +13,7 @@ UnavailableLivePlayer::UnavailableLivePlayer(LivePlayConfig config, std::string 
     : LivePlayer(config), reason_(std::move(reason)) {}
 
 int UnavailableLivePlayer::startPlay(const std::string& url, LivePlayType) {
-    QV_LOGF("startPlay %@: live video is unavailable (%@)", LiveUrl::withoutQuery(url), reason_);
+    QV_LOGF("startPlay %@: live video is unavailable (%@)", LiveUrl::shown(url), reason_);
     return StartResult::MediaUnavailable;
 }
 

@@ -14,7 +14,7 @@ UnavailableLivePusher::UnavailableLivePusher(std::shared_ptr<LivePushConfig> con
     : LivePusher(std::move(config)), reason_(std::move(reason)) {}
 
 int UnavailableLivePusher::startPush(const std::string& url) {
-    QV_LOGF("startPush %@: live video is unavailable (%@)", LiveUrl::withoutQuery(url), reason_);
+    QV_LOGF("startPush %@: live video is unavailable (%@)", LiveUrl::shown(url), reason_);
     return StartResult::MediaUnavailable;
 }
 

@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <mutex>
 
 #include "LiveFrameCheck.h"
 #include "foundation/Log.h"
 #include "RealLiveTest.h"
+#include "SilentListener.h"
 #include "live/LivePlayer.h"
 #include "live/LivePusher.h"
 #include "live/LiveVideoFactory.h"
@@ -24,41 +19,9 @@
 using namespace livevideo;
 using livetest::CameraSide;
 using livetest::LiveEventRecorder;
+using livetest::SilentListener;
 
 namespace {
-
-// A loopback socket that listens but never accepts: connections to it stall.
-class SilentListener {
-public:
-    SilentListener() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(fd_, 4);
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentListener() { close(fd_); }
-    int port() const { return port_; }
-    // A connection waits in the backlog.
-    bool hasCaller() const {
-        pollfd p{fd_, POLLIN, 0};
-        return poll(&p, 1, 0) == 1;
-    }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-// A port nobody listens on: bound, then released.
-int closedPort() {
-    SilentListener listener;
-    return listener.port();
-}
 
 std::shared_ptr<const image::Bitmap> shownBitmap(const std::shared_ptr<LiveVideoView>& view) {
     auto frame = view ? view->currentFrame() : nullptr;
@@ -68,6 +31,11 @@ std::shared_ptr<const image::Bitmap> shownBitmap(const std::shared_ptr<LiveVideo
 CameraSide shownSide(const std::shared_ptr<LiveVideoView>& view) {
     auto bitmap = shownBitmap(view);
     return bitmap ? livetest::cameraSide(*bitmap) : CameraSide::Unknown;
+}
+
+// `url` (rtmp://...) with a login written into it.
+std::string withLogin(const std::string& url, const std::string& login) {
+    return "rtmp://" + login + "@" + url.substr(std::string("rtmp://").size());
 }
 
 class LiveRoundTripTest : public RealLiveTest {};
@@ -93,8 +61,11 @@ TEST_F(LiveRoundTripTest, PushedStreamPlaysShowsTheCameraSwitchAndEndsWhenTheSer
         std::lock_guard<std::mutex> lock(logLines->mutex);
         logLines->list.push_back(line);
     });
-    // Push addresses carry signed keys: the key reaches the server and nothing else.
-    ASSERT_EQ(pusher->startPush(server.streamUrl("room1") + "?t=1&x=s3cr3t"), StartResult::Started);
+    // Push addresses carry signed keys and may carry a login: they reach the server and nothing
+    // else, neither the log nor the listeners.
+    const std::vector<std::string> secrets = {"s3cr3t", "pa55w0rd"};
+    ASSERT_EQ(pusher->startPush(withLogin(server.streamUrl("room1"), "pub:pa55w0rd") + "?t=1&x=s3cr3t"),
+              StartResult::Started);
     ASSERT_TRUE(waitFor([&] { return pushEvents->has(PushEvent::PushStarted); })) << server.errorLog();
     EXPECT_EQ(pushEvents->paramsOf(PushEvent::PushStarted)[LiveParam::Codec], "libx264");
     EXPECT_EQ(pushEvents->paramsOf(PushEvent::PushStarted)[LiveParam::Url], server.streamUrl("room1"));
@@ -102,12 +73,15 @@ TEST_F(LiveRoundTripTest, PushedStreamPlaysShowsTheCameraSwitchAndEndsWhenTheSer
     LivePlayConfig playConfig;
     playConfig.connectRetryCount = 1;
     playConfig.connectRetryInterval = 0.2;
+    playConfig.logLevel = 0;  // every address the player logs is checked below
     std::shared_ptr<LiveEventRecorder> playEvents;
     auto player = makePlayer(playConfig, playEvents);
     auto viewerRoot = ui::View::make({0, 0, 375, 667});
     player->setupVideoWidget(viewerRoot->bounds(), viewerRoot, 0);
-    ASSERT_EQ(player->startPlay(server.streamUrl("room1"), LivePlayType::Rtmp), StartResult::Started);
+    ASSERT_EQ(player->startPlay(withLogin(server.streamUrl("room1"), "viewer:pa55w0rd"), LivePlayType::Rtmp),
+              StartResult::Started);
     ASSERT_TRUE(waitFor([&] { return playEvents->has(PlayEvent::Playing); }));
+    EXPECT_EQ(playEvents->paramsOf(PlayEvent::Connected)[LiveParam::Url], server.streamUrl("room1"));
 
     EXPECT_LT(playEvents->indexOf(PlayEvent::Connected), playEvents->indexOf(PlayEvent::Playing));
     EXPECT_LT(playEvents->indexOf(PlayEvent::FirstKeyFrame), playEvents->indexOf(PlayEvent::Playing));
@@ -146,8 +120,17 @@ TEST_F(LiveRoundTripTest, PushedStreamPlaysShowsTheCameraSwitchAndEndsWhenTheSer
     EXPECT_FALSE(pusher->isPushing());
     foundation::Log::setCapture({});
     std::lock_guard<std::mutex> lock(logLines->mutex);
-    for (const auto& line : logLines->list) EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
     EXPECT_FALSE(logLines->list.empty());
+    for (const auto& secret : secrets) {
+        for (const auto& line : logLines->list) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        for (const auto* recorder : {pushEvents.get(), playEvents.get()}) {
+            for (const auto& event : recorder->events) {
+                for (const auto& [key, value] : event.params) {
+                    EXPECT_EQ(value.find(secret), std::string::npos) << event.code << " " << key << "=" << value;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(LiveRoundTripTest, AViewerOfAStreamNobodyPublishesIsTurnedAwayInsteadOfWaiting) {
@@ -171,7 +154,7 @@ TEST_F(LiveRoundTripTest, UnreachableOrSilentServersEndInConnectFailedAfterTheRe
         const char* what;
         int port;
     };
-    for (const Case& c : {Case{"closed port", closedPort()}, Case{"silent server", silent.port()}}) {
+    for (const Case& c : {Case{"closed port", SilentListener::closedPort()}, Case{"silent server", silent.port()}}) {
         LivePlayConfig config;
         config.connectRetryCount = 2;
         config.connectRetryInterval = 0.1;

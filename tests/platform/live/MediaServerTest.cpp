@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
+#include "SilentListener.h"
+#include "foundation/Settings.h"
 #include "live/MediaServer.h"
+#include "support/FixtureServer.h"
+#include "support/TempDir.h"
 
+using livetest::SilentListener;
 using livevideo::MediaServer;
 
 namespace {
@@ -47,6 +53,69 @@ TEST(MediaServerTest, ATakenPortOrAMissingServerFailsWithAReason) {
     MediaServer fourth(missing);
     EXPECT_FALSE(fourth.start());
     EXPECT_NE(fourth.error().find("scripts/setup"), std::string::npos) << fourth.error();
+}
+
+// Something that takes connections is not yet the media server: only an RTMP answer counts.
+TEST(MediaServerTest, OnlyAnRtmpServerAnswersTheHandshake) {
+    MediaServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    SilentListener silent;
+    qvtest::FixtureServer http;
+    struct Case {
+        const char* what;
+        int port;
+        bool rtmp;
+    };
+    const Case cases[] = {
+        {"the media server", server.port(), true},
+        {"a listener that never accepts", silent.port(), false},
+        {"an http server", http.port(), false},
+        {"a closed port", SilentListener::closedPort(), false},
+    };
+    for (const auto& c : cases) {
+        // A wrong answer is certain after a short wait; a right one gets a generous bound.
+        EXPECT_EQ(MediaServer::answersRtmp(c.port, c.rtmp ? 10 : 0.5), c.rtmp) << c.what;
+    }
+}
+
+// The child runs and something takes connections on its port, but it is no RTMP server (as
+// when another program took the port before the server could): start() must not call that
+// ready.
+TEST(MediaServerTest, AChildThatTakesConnectionsWithoutSpeakingRtmpIsNotReady) {
+    const std::string realNginx = [] {
+        const std::string set = foundation::Settings::shared().get("live.nginx");
+        return set.empty() ? std::string("/usr/sbin/nginx") : set;
+    }();
+    qvtest::TempDir folder("quenvox-fake-media");
+    // Called as the server is (-e LOG -c CONF -p PREFIX): serves http on the configured port.
+    const std::string script = folder.write("nginx", R"sh(#!/bin/sh
+dir="$(dirname "$4")"
+port="$(sed -n 's/^ *listen 127\.0\.0\.1:\([0-9]*\);.*/\1/p' "$4")"
+cat > "$dir/http.conf" <<EOF
+daemon off;
+master_process off;
+pid "$dir/nginx.pid";
+error_log "$dir/error.log" warn;
+events { worker_connections 16; }
+http {
+  access_log off;
+  client_body_temp_path "$dir"; proxy_temp_path "$dir"; fastcgi_temp_path "$dir";
+  server { listen 127.0.0.1:$port; }
+}
+EOF
+exec ")sh" + realNginx + R"sh(" -e "$2" -c "$dir/http.conf" -p "$dir/"
+)sh");
+    ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+
+    MediaServer::Options options;
+    options.nginxPath = script;
+    options.port = SilentListener::closedPort();
+    options.startTimeout = 2;
+    MediaServer server(options);
+    EXPECT_FALSE(server.start()) << "an http server was taken for the media server";
+    EXPECT_FALSE(server.isRunning());
+    EXPECT_NE(server.error().find("did not answer"), std::string::npos) << server.error();
+    EXPECT_FALSE(MediaServer::takesConnections(options.port)) << "the child was stopped";
 }
 
 TEST(MediaServerTest, StreamNamesAreLettersDigitsAndAFewMarks) {

@@ -48,17 +48,9 @@ TEST_F(ScriptedLivePlayerTest, EventsArriveOnALaterTurnOnlyForTheRunningSessionA
     runUntilIdle();
     EXPECT_EQ(recorder->codes(), std::vector<int>{PlayEvent::Buffering});
 
-    // The listener is held weakly: removed or gone, it hears nothing, and nothing breaks.
+    // A removed or freed listener hears nothing (ScriptedDoublesTest); a player freed with an
+    // event on its way reaches nobody either.
     player->resume();
-    player->emit(PlayEvent::Playing);
-    player->setListener({});
-    runUntilIdle();
-    player->setListener(recorder);
-    player->emit(PlayEvent::Playing);
-    recorder.reset();
-    runUntilIdle();
-
-    // A player freed with an event on its way is not reached either.
     auto other = std::make_shared<LiveEventRecorder>();
     player->setListener(other);
     player->emit(PlayEvent::Playing);

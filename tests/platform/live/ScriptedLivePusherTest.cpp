@@ -71,12 +71,7 @@ TEST_F(ScriptedLivePusherTest, PushEventsFollowTheSameDeliveryRulesAndClosingEnd
         EXPECT_FALSE(pusher->isPushing()) << code;
         EXPECT_EQ(recorder->events.back().code, code);
     }
-
-    pusher->startPush(kUrl);
-    pusher->emit(PushEvent::PushStarted);
-    recorder.reset();
-    runUntilIdle();  // the listener is gone: nothing to reach
-    EXPECT_TRUE(pusher->isPushing());
+    // A removed or freed listener: ScriptedDoublesTest.
 }
 
 TEST_F(ScriptedLivePusherTest, OnlyRtmpAddressesArePushed) {

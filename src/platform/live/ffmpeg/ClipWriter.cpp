@@ -13,6 +13,7 @@ bool ClipWriter::write(const std::string& path, const SyntheticClip::Options& op
     settings.height = options.height;
     settings.fps = options.fps;
     settings.keyFrameInterval = options.fps;
+    settings.statesLength = options.statesLength;
     StreamEncoder encoder;
     if (!encoder.open("file:" + path, settings)) {
         error = encoder.error();

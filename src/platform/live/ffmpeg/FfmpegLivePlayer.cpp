@@ -12,7 +12,7 @@ FfmpegLivePlayer::FfmpegLivePlayer(LivePlayConfig config) : LivePlayer(config) {
 
 void FfmpegLivePlayer::beginPlayback(const Link& link, const std::string& url, LivePlayType type) {
     endPlayback();
-    session_ = PlaySession::start(link, url, type, config());
+    session_ = WorkerSession::launchNew<PlaySession>(link, url, type, config());
 }
 
 void FfmpegLivePlayer::endPlayback() {

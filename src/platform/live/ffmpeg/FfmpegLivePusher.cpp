@@ -8,9 +8,9 @@ namespace livevideo {
 
 namespace {
 
-// The stream name: the last path segment of the address, without its query.
+// The stream name: the last path segment of the address as shown (no login, no query).
 std::string streamName(const std::string& url) {
-    const std::string path = LiveUrl::withoutQuery(url);
+    const std::string path = LiveUrl::shown(url);
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -37,7 +37,7 @@ SyntheticCamera::Options FfmpegLivePusher::cameraOptions(const std::string& labe
 
 void FfmpegLivePusher::beginPreview(const Link& link) {
     endPreview();
-    preview_ = PreviewSession::start(link, cameraOptions(""), config()->previewFps);
+    preview_ = WorkerSession::launchNew<PreviewSession>(link, cameraOptions(""), config()->previewFps);
 }
 
 void FfmpegLivePusher::endPreview() {
@@ -47,7 +47,7 @@ void FfmpegLivePusher::endPreview() {
 
 void FfmpegLivePusher::beginPush(const Link& link, const std::string& url) {
     endPush();
-    push_ = PushSession::start(link, url, *config(), cameraOptions(streamName(url)));
+    push_ = WorkerSession::launchNew<PushSession>(link, url, *config(), cameraOptions(streamName(url)));
 }
 
 void FfmpegLivePusher::endPush() {

@@ -68,15 +68,8 @@ struct PlaySession::Attempt {
     }
 };
 
-std::shared_ptr<PlaySession> PlaySession::start(LiveEndpoint::Link link, std::string url, LivePlayType type,
-                                                LivePlayConfig config) {
-    std::shared_ptr<PlaySession> session(new PlaySession(std::move(link), std::move(url), type, config));
-    session->launch();
-    return session;
-}
-
 PlaySession::PlaySession(LiveEndpoint::Link link, std::string url, LivePlayType type, LivePlayConfig config)
-    : link_(std::move(link)), url_(std::move(url)), shownUrl_(LiveUrl::withoutQuery(url_)), type_(type), config_(config) {
+    : link_(std::move(link)), url_(std::move(url)), shownUrl_(LiveUrl::shown(url_)), type_(type), config_(config) {
     paced_ = type_ == LivePlayType::File ? config_.realtimeFiles : !config_.enableAutoAdjustCacheTime;
 }
 
@@ -85,12 +78,16 @@ void PlaySession::run() {
     lastVideo_ = Clock::now();
     int failures = 0;
     for (;;) {
-        const Outcome outcome = playOnce(failures);
+        bool showed = false;
+        const Outcome outcome = playOnce(showed);
         if (outcome == Outcome::Stopped || stop_.requested()) return;
         if (outcome == Outcome::Ended) {
             link_.event(PlayEvent::StreamEnded, {{LiveParam::Url, shownUrl_}});
             return;
         }
+        // Frames flowed: the connection worked, so the count starts again. Not when the input
+        // simply ran out: each replay of a finite source shows frames too.
+        if (showed && outcome == Outcome::Failed) failures = 0;
         if (!buffering_) {
             buffering_ = true;
             link_.event(PlayEvent::Buffering, {{LiveParam::Message, lastError_}});
@@ -131,7 +128,7 @@ void PlaySession::watchStall(Clock::time_point now) {
     link_.event(PlayEvent::Buffering, {{LiveParam::Message, "no video for a while"}});
 }
 
-PlaySession::Outcome PlaySession::playOnce(int& failures) {
+PlaySession::Outcome PlaySession::playOnce(bool& showed) {
     phase_ = Phase::Opening;
     attemptStart_ = lastData_ = Clock::now();
     timedOut_ = false;
@@ -189,7 +186,7 @@ PlaySession::Outcome PlaySession::playOnce(int& failures) {
             attempt.height = height;
             lastVideo_ = Clock::now();
             ++statusFrames_;
-            failures = 0;
+            showed = true;
             if (buffering_ || !shownAny_) {
                 buffering_ = false;
                 shownAny_ = true;
@@ -204,11 +201,16 @@ PlaySession::Outcome PlaySession::playOnce(int& failures) {
         const int read = av_read_frame(attempt.input, attempt.packet);
         if (read < 0) {
             if (stop_.requested()) return Outcome::Stopped;
-            if (read == AVERROR_EOF && type_ == LivePlayType::File) {
-                avcodec_send_packet(attempt.decoder, nullptr);
-                return drain() ? Outcome::Ended : Outcome::Stopped;
+            if (read != AVERROR_EOF) return failed("reading failed", read);
+            // A file, or an input that states its duration, has come to its end; for any other
+            // the connection has dropped, however cleanly.
+            const bool knownLength = type_ == LivePlayType::File || attempt.input->duration > 0;
+            if (!knownLength) {
+                const Outcome dropped = failed("the stream ended", 0);
+                return dropped == Outcome::Failed ? Outcome::RanOut : dropped;
             }
-            return failed(read == AVERROR_EOF ? "the stream ended" : "reading failed", read == AVERROR_EOF ? 0 : read);
+            avcodec_send_packet(attempt.decoder, nullptr);
+            return drain() ? Outcome::Ended : Outcome::Stopped;
         }
         const auto now = Clock::now();
         lastData_ = now;

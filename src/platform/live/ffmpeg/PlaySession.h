@@ -17,24 +17,28 @@ namespace livevideo {
 //   first after a buffering spell; Buffering when no video came for stallTimeout (while
 //   connecting and retrying too); Reconnecting before each retry (a failed or dropped
 //   connection; a connection silent for readTimeout counts as dropped); ConnectFailed once the
-//   retries are used up; StreamEnded at the end of a file.
-// The retry count starts again once frames flow. Blocking calls of the media library are
-// interrupted by stop() and by the time-outs, so a stalled server never holds the thread long.
+//   retries are used up; StreamEnded at the end of an input of known length (a file, or any
+//   address whose duration the input states).
+// The end of an input of unknown length (a live stream over http, say) is a dropped connection.
+// The retry count starts again after an attempt that showed frames, unless that attempt ended
+// at the end of its input: a finite source would otherwise replay for ever. Blocking calls of
+// the media library are interrupted by stop() and by the time-outs, so a stalled server never
+// holds the thread long.
 // A network status goes out every second while data arrives. Audio is read and dropped.
 class PlaySession : public WorkerSession {
-public:
-    static std::shared_ptr<PlaySession> start(LiveEndpoint::Link link, std::string url, LivePlayType type,
-                                              LivePlayConfig config);
-
 private:
+    friend class WorkerSession;
     using Clock = StopSignal::Clock;
-    enum class Outcome { Stopped, Failed, Ended };
+    // Failed: a failed or dropped connection; RanOut: the end of an input of unknown length;
+    // Ended: the end of one of known length.
+    enum class Outcome { Stopped, Failed, RanOut, Ended };
     enum class Phase { Opening, Reading };
     struct Attempt;
 
     PlaySession(LiveEndpoint::Link link, std::string url, LivePlayType type, LivePlayConfig config);
     void run() override;
-    Outcome playOnce(int& failures);
+    // One connection attempt; `showed` tells whether it showed any frame.
+    Outcome playOnce(bool& showed);
     // The media library's interrupt callback: stop, time-outs, and the buffering watch.
     bool interrupted();
     void watchStall(Clock::time_point now);

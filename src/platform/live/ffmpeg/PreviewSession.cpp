@@ -5,12 +5,6 @@
 
 namespace livevideo {
 
-std::shared_ptr<PreviewSession> PreviewSession::start(LiveEndpoint::Link link, SyntheticCamera::Options camera, int fps) {
-    std::shared_ptr<PreviewSession> session(new PreviewSession(std::move(link), std::move(camera), fps));
-    session->launch();
-    return session;
-}
-
 PreviewSession::PreviewSession(LiveEndpoint::Link link, SyntheticCamera::Options camera, int fps)
     : link_(std::move(link)), camera_(std::move(camera)), fps_(std::clamp(fps, 1, 60)) {}
 

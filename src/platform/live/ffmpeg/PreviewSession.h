@@ -11,10 +11,8 @@ namespace livevideo {
 // Draws the camera picture for a publisher's preview view, `fps` times a second, and hands
 // each frame over through the link (only the newest one waits for the main loop).
 class PreviewSession : public WorkerSession {
-public:
-    static std::shared_ptr<PreviewSession> start(LiveEndpoint::Link link, SyntheticCamera::Options camera, int fps);
-
 private:
+    friend class WorkerSession;
     PreviewSession(LiveEndpoint::Link link, SyntheticCamera::Options camera, int fps);
     void run() override;
 

@@ -16,13 +16,6 @@ constexpr double kClosingGrace = 1.0;
 
 }  // namespace
 
-std::shared_ptr<PushSession> PushSession::start(LiveEndpoint::Link link, std::string url, const LivePushConfig& config,
-                                                SyntheticCamera::Options camera) {
-    std::shared_ptr<PushSession> session(new PushSession(std::move(link), std::move(url), config, std::move(camera)));
-    session->launch();
-    return session;
-}
-
 PushSession::PushSession(LiveEndpoint::Link link, std::string url, const LivePushConfig& config,
                          SyntheticCamera::Options camera)
     : link_(std::move(link)), url_(std::move(url)), config_(config), camera_(std::move(camera)) {}
@@ -33,7 +26,7 @@ bool PushSession::interrupted() const {
 }
 
 void PushSession::run() {
-    const std::string shownUrl = LiveUrl::withoutQuery(url_);
+    const std::string shownUrl = LiveUrl::shown(url_);
     StreamEncoder::Settings settings;
     settings.width = std::max(16, config_.videoWidth) & ~1;
     settings.height = std::max(16, config_.videoHeight) & ~1;

@@ -16,11 +16,8 @@ namespace livevideo {
 // ends the session. A stop closes the stream properly when the server lets it within a second.
 // A network status goes out every second.
 class PushSession : public WorkerSession {
-public:
-    static std::shared_ptr<PushSession> start(LiveEndpoint::Link link, std::string url, const LivePushConfig& config,
-                                              SyntheticCamera::Options camera);
-
 private:
+    friend class WorkerSession;
     PushSession(LiveEndpoint::Link link, std::string url, const LivePushConfig& config, SyntheticCamera::Options camera);
     void run() override;
     bool interrupted() const;

@@ -160,7 +160,9 @@ bool StreamEncoder::open(const std::string& address, const Settings& settings, I
     if (opened < 0) return d.fail("cannot connect", opened);
 
     AVDictionary* muxOptions = nullptr;
-    if (scheme == LiveUrl::Scheme::Rtmp) av_dict_set(&muxOptions, "flvflags", "no_duration_filesize", 0);
+    if (scheme == LiveUrl::Scheme::Rtmp || !settings.statesLength) {
+        av_dict_set(&muxOptions, "flvflags", "no_duration_filesize", 0);
+    }
     const int header = avformat_write_header(d.output, &muxOptions);
     av_dict_free(&muxOptions);
     if (header < 0) return d.fail("the stream header was refused", header);

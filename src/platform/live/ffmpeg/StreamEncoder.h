@@ -20,6 +20,9 @@ public:
         int videoKbps = 700;
         int keyFrameInterval = 20;  // frames
         bool audio = true;
+        // Off: the FLV header states neither duration nor size (never stated to an RTMP server,
+        // where the stream has no end in advance).
+        bool statesLength = true;
     };
     // Polled while connecting and writing; true aborts the blocking operation.
     using Interrupt = std::function<bool()>;
