@@ -1,7 +1,10 @@
 #include "shell/AppRegistration.h"
 
+#include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
+#include "shell/PhoneLoginController.h"
 #include "shell/RoomEntrySeam.h"
+#include "shell/RootViewController.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/TabBarRegistry.h"
 
@@ -11,6 +14,10 @@ AppRegistration AppRegistration::registerAll() {
     AppRegistration registration;
     // The main tab bar's centre button, made once for every tab bar to come.
     NRBPlusButtonSubclass::registerSubclass();
+    // The sign-in screens: their interface layouts, and the phone sign-in for whoever asks.
+    RootViewController::registerLayout();
+    PhoneLoginController::registerLayout();
+    ScreenRegistry::setFactory(ScreenRegistry::kPhoneLogin, [] { return PhoneLoginController::make(); });
     return registration;
 }
 
@@ -18,6 +25,9 @@ void AppRegistration::resetAll() {
     TabBarRegistry::reset();
     ScreenRegistry::reset();
     RoomEntrySeam::reset();
+    AccountFormSeam::reset();
+    RootViewController::unregisterLayout();
+    PhoneLoginController::unregisterLayout();
 }
 
 }  // namespace shell
