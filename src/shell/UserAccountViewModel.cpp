@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "api/WebClient.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Utf16.h"
 #include "shell/StringUtil.h"
 
@@ -43,9 +44,11 @@ private:
     std::optional<std::string> failure_;
 };
 
-// Answers a check failure; an empty block is never called.
+// Answers a check failure on a later turn, as the server operations answer; an empty block is
+// never called.
 void fail(const UserAccountViewModel::FailureBlock& failure, std::string message) {
-    if (failure) failure(std::move(message));
+    if (!failure) return;
+    foundation::RunLoop::main().post([failure, message = std::move(message)] { failure(message); });
 }
 
 // The server operation's "done" answer, handed to the form's success block.

@@ -5,10 +5,10 @@
 // operation. A screen makes one per action and may drop it when the action method returns: the
 // four form operations register nothing with it, so the reply still reaches the screen's blocks.
 //
-// Each operation answers exactly once: with the first failing check's message (inside the call,
-// nothing sent), or through the server operation's blocks (always on a later turn): the success
-// block with true, the failure block with the server's `msg`, "用户登录信息为空" for a sign-in
-// accepted without a login record, or the transport's description.
+// Each operation answers exactly once and never inside the call: with the first failing check's
+// message (on the next turn, nothing sent), or through the server operation's blocks: the
+// success block with true, the failure block with the server's `msg`, "用户登录信息为空" for a
+// sign-in accepted without a login record, or the transport's description.
 //
 // The checks read the request's fields as typed and never rewrite them: a phone or password
 // that passes with spaces inside travels with its spaces. Lengths are counted in UTF-16 units;
