@@ -21,7 +21,8 @@ Factories& factories() {
 }
 
 // The factory's screen; a stand-in named after the form when there is none.
-std::shared_ptr<ui::ViewController> madeOrMissing(std::shared_ptr<ui::ViewController> made, const char* name) {
+std::shared_ptr<ui::ViewController> madeOrMissing(std::shared_ptr<ui::ViewController> made,
+                                                  const char* name) {
     if (made) return made;
     QV_LOGF("no %@ screen: a stand-in takes its place", name);
     return MissingScreen::make(name);
@@ -29,13 +30,21 @@ std::shared_ptr<ui::ViewController> madeOrMissing(std::shared_ptr<ui::ViewContro
 
 }  // namespace
 
-void AccountFormSeam::setRegisterFactory(Factory factory) { factories().registerForm = std::move(factory); }
+void AccountFormSeam::setRegisterFactory(Factory factory) {
+    factories().registerForm = std::move(factory);
+}
 
-void AccountFormSeam::setBindingFactory(BindingFactory factory) { factories().binding = std::move(factory); }
+void AccountFormSeam::setBindingFactory(BindingFactory factory) {
+    factories().binding = std::move(factory);
+}
 
-void AccountFormSeam::setResetLoginFactory(Factory factory) { factories().resetLogin = std::move(factory); }
+void AccountFormSeam::setResetLoginFactory(Factory factory) {
+    factories().resetLogin = std::move(factory);
+}
 
-void AccountFormSeam::reset() { factories() = {}; }
+void AccountFormSeam::reset() {
+    factories() = {};
+}
 
 std::shared_ptr<ui::ViewController> AccountFormSeam::makeRegister() {
     // Copies: a factory may fill or unfill the seam while it runs.

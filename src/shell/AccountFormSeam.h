@@ -37,7 +37,8 @@ public:
     };
 
     using Factory = std::function<std::shared_ptr<ui::ViewController>()>;
-    using BindingFactory = std::function<std::shared_ptr<ui::ViewController>(const PlatformIdentity&)>;
+    using BindingFactory =
+        std::function<std::shared_ptr<ui::ViewController>(const PlatformIdentity&)>;
 
     // The registration screen in phone-registration mode.
     static void setRegisterFactory(Factory factory);

@@ -17,7 +17,8 @@ AppRegistration AppRegistration::registerAll() {
     // The sign-in screens: their interface layouts, and the phone sign-in for whoever asks.
     RootViewController::registerLayout();
     PhoneLoginController::registerLayout();
-    ScreenRegistry::setFactory(ScreenRegistry::kPhoneLogin, [] { return PhoneLoginController::make(); });
+    ScreenRegistry::setFactory(ScreenRegistry::kPhoneLogin,
+                               [] { return PhoneLoginController::make(); });
     return registration;
 }
 

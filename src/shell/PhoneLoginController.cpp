@@ -49,7 +49,8 @@ std::shared_ptr<ui::TextField> field(const std::string& placeholder) {
 }
 
 // A hairline along the bottom of `above`, across the margins.
-std::shared_ptr<ui::View> hairlineBelow(const std::shared_ptr<ui::View>& root, const std::shared_ptr<ui::View>& above) {
+std::shared_ptr<ui::View> hairlineBelow(const std::shared_ptr<ui::View>& root,
+                                        const std::shared_ptr<ui::View>& above) {
     auto line = ui::View::make();
     line->setBackgroundColor(SignInLayout::hairlineColor());
     root->addSubview(line);
@@ -118,8 +119,8 @@ void PhoneLoginController::registerLayout() {
         SignInLayout::placeWideButton(root, signIn, passwordLine, kButtonTop, kMargin);
         b.action(signIn, ui::ControlEvent::TouchUpInside, "loginAction:");
 
-        auto forgot = SignInLayout::textButton(kForgotTitle, "forgetPSWButton", SignInLayout::captionColor(),
-                                               kLinkFontSize);
+        auto forgot = SignInLayout::textButton(kForgotTitle, "forgetPSWButton",
+                                               SignInLayout::captionColor(), kLinkFontSize);
         root->addSubview(forgot);
         LayoutConstraintMaker::make(forgot, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(kMargin);
@@ -127,8 +128,8 @@ void PhoneLoginController::registerLayout() {
         });
         b.action(forgot, ui::ControlEvent::TouchUpInside, "forgetPSWAction:");
 
-        auto signUp = SignInLayout::textButton(kRegisterTitle, "registerButton", BaseViewController::themeColor(),
-                                               kLinkFontSize);
+        auto signUp = SignInLayout::textButton(kRegisterTitle, "registerButton",
+                                               BaseViewController::themeColor(), kLinkFontSize);
         root->addSubview(signUp);
         LayoutConstraintMaker::make(signUp, [&](LayoutConstraintMaker& make) {
             make.right().equalTo(-kMargin);
@@ -138,7 +139,9 @@ void PhoneLoginController::registerLayout() {
     });
 }
 
-void PhoneLoginController::unregisterLayout() { ui::LayoutRegistry::shared().remove(kLayoutName); }
+void PhoneLoginController::unregisterLayout() {
+    ui::LayoutRegistry::shared().remove(kLayoutName);
+}
 
 void PhoneLoginController::loadView() {
     if (auto root = SignInLayout::load(kLayoutName, sharedSelf<PhoneLoginController>())) {
@@ -175,17 +178,20 @@ void PhoneLoginController::hiddenPSWShow() {
     auto password = PSDTextField();
     if (!password) return;
     const bool hidden = password->isSecureTextEntry();
-    if (auto eye = hiddenPSWImageView()) eye->setImage(ui::Image::named(hidden ? kShowPswIcon : kHidePswIcon));
+    if (auto eye = hiddenPSWImageView())
+        eye->setImage(ui::Image::named(hidden ? kShowPswIcon : kHidePswIcon));
     password->setSecureTextEntry(!hidden);
 }
 
 void PhoneLoginController::loginAction() {
     showWaiting();
-    auto request = LoginRequestModel::modelWithPhone(typed(phoneTextField()), typed(PSDTextField()));
+    auto request =
+        LoginRequestModel::modelWithPhone(typed(phoneTextField()), typed(PSDTextField()));
     // Held until the answer: once the server accepted, the completion must run.
     auto self = sharedSelf<PhoneLoginController>();
     UserAccountViewModel::make()->userLogin(
-        std::move(request), [self](bool) { SignInCompletion::start(self, SignInCompletion::kPhoneSignIn); },
+        std::move(request),
+        [self](bool) { SignInCompletion::start(self, SignInCompletion::kPhoneSignIn); },
         [self](const std::optional<std::string>& message) {
             self->hideWaiting();
             if (auto view = self->viewIfLoaded()) view->endEditing(true);
@@ -193,9 +199,13 @@ void PhoneLoginController::loginAction() {
         });
 }
 
-void PhoneLoginController::forgetPSWAction() { push(AccountFormSeam::makeResetLogin()); }
+void PhoneLoginController::forgetPSWAction() {
+    push(AccountFormSeam::makeResetLogin());
+}
 
-void PhoneLoginController::registerLogin() { push(AccountFormSeam::makeRegister()); }
+void PhoneLoginController::registerLogin() {
+    push(AccountFormSeam::makeRegister());
+}
 
 void PhoneLoginController::push(const std::shared_ptr<ui::ViewController>& screen) {
     if (auto nav = navigationController()) nav->pushViewController(screen, true);

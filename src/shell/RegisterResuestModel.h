@@ -23,7 +23,7 @@ struct RegisterResuestModel : api::BaseRequest {
     // What a caller stores here is kept but never sent: "sourceType" always carries the
     // device's model name (see sourceTypeSent()).
     std::optional<std::string> sourceType;
-    bool isReadAndAccept = false;           // the agreement was accepted
+    bool isReadAndAccept = false;  // the agreement was accepted
 
     static constexpr std::int64_t kTypePhone = 0;    // plain phone registration
     static constexpr std::int64_t kTypeBinding = 2;  // phone binding after a platform sign-in

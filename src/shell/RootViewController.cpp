@@ -24,8 +24,8 @@
 namespace shell {
 
 const std::array<RootViewController::SocialPlatform, 3> RootViewController::kSocialPlatforms = {{
-    {"qq", social::Platform::QQ, "QQLogin", &RootViewController::QQLogin, PlatformLoginRequestModel::kTypeQQ,
-     "您的手机尚未安装QQ客户端", true},
+    {"qq", social::Platform::QQ, "QQLogin", &RootViewController::QQLogin,
+     PlatformLoginRequestModel::kTypeQQ, "您的手机尚未安装QQ客户端", true},
     {"weibo", social::Platform::Weibo, "weiboLogin", &RootViewController::weiboLogin,
      PlatformLoginRequestModel::kTypeWeibo, "您的手机尚未安装微博客户端", true},
     {"weixin", social::Platform::WeChat, "weixinLogin", &RootViewController::weixinLogin,
@@ -49,7 +49,8 @@ constexpr double kCaptionGap = 8;
 constexpr const char* kAppTitle = "Quenvox";
 constexpr const char* kTagline = "看直播 · 发悬赏 · 交朋友";
 
-std::shared_ptr<ui::Label> label(const std::string& text, const ui::Font& font, const ui::Color& color) {
+std::shared_ptr<ui::Label> label(const std::string& text, const ui::Font& font,
+                                 const ui::Color& color) {
     auto made = ui::Label::make();
     made->setText(text);
     made->setFont(font);
@@ -113,7 +114,8 @@ void RootViewController::registerLayout() {
         });
         SignInLayout::outlet(b, "otherLoginBottomView", area);
 
-        auto caption = label(kCaptionText, ui::Font::systemFont(kCaptionFontSize), SignInLayout::captionColor());
+        auto caption = label(kCaptionText, ui::Font::systemFont(kCaptionFontSize),
+                             SignInLayout::captionColor());
         root->addSubview(caption);
         LayoutConstraintMaker::make(caption, [&](LayoutConstraintMaker& make) {
             make.centerX().equalToSuperview();
@@ -123,7 +125,9 @@ void RootViewController::registerLayout() {
     });
 }
 
-void RootViewController::unregisterLayout() { ui::LayoutRegistry::shared().remove(kLayoutName); }
+void RootViewController::unregisterLayout() {
+    ui::LayoutRegistry::shared().remove(kLayoutName);
+}
 
 void RootViewController::loadView() {
     if (auto root = SignInLayout::load(kLayoutName, sharedSelf<RootViewController>())) {
@@ -140,15 +144,23 @@ double RootViewController::stripWidth(std::size_t icons) {
     return kIconGap * (n + 1) + kIconSide * n;
 }
 
-std::shared_ptr<ui::Label> RootViewController::otherLoginLabel() const { return outlet<ui::Label>("otherLoginLabel"); }
+std::shared_ptr<ui::Label> RootViewController::otherLoginLabel() const {
+    return outlet<ui::Label>("otherLoginLabel");
+}
 
 std::shared_ptr<ui::View> RootViewController::otherLoginBottomView() const {
     return outlet<ui::View>("otherLoginBottomView");
 }
 
-std::shared_ptr<ui::Button> RootViewController::QQButton() const { return outlet<ui::Button>("QQButton"); }
-std::shared_ptr<ui::Button> RootViewController::WBButton() const { return outlet<ui::Button>("WBButton"); }
-std::shared_ptr<ui::Button> RootViewController::WXButton() const { return outlet<ui::Button>("WXButton"); }
+std::shared_ptr<ui::Button> RootViewController::QQButton() const {
+    return outlet<ui::Button>("QQButton");
+}
+std::shared_ptr<ui::Button> RootViewController::WBButton() const {
+    return outlet<ui::Button>("WBButton");
+}
+std::shared_ptr<ui::Button> RootViewController::WXButton() const {
+    return outlet<ui::Button>("WXButton");
+}
 
 const std::shared_ptr<ui::View>& RootViewController::iconsView() {
     if (!iconsView_) {
@@ -159,7 +171,9 @@ const std::shared_ptr<ui::View>& RootViewController::iconsView() {
     return iconsView_;
 }
 
-void RootViewController::initUIView() { buildSocialArea(); }
+void RootViewController::initUIView() {
+    buildSocialArea();
+}
 
 void RootViewController::buildSocialArea() {
     auto& kit = social::SocialKit::shared();
@@ -198,15 +212,25 @@ void RootViewController::buildSocialArea() {
 
 // --- actions ------------------------------------------------------------------------------
 
-void RootViewController::loginAction() { SignInPrompt::presentPhoneLogin(*this); }
+void RootViewController::loginAction() {
+    SignInPrompt::presentPhoneLogin(*this);
+}
 
-void RootViewController::directEnter() { SignInCompletion::showMainTabBar(); }
+void RootViewController::directEnter() {
+    SignInCompletion::showMainTabBar();
+}
 
-void RootViewController::QQLogin() { socialLogin(kSocialPlatforms[0]); }
+void RootViewController::QQLogin() {
+    socialLogin(kSocialPlatforms[0]);
+}
 
-void RootViewController::weiboLogin() { socialLogin(kSocialPlatforms[1]); }
+void RootViewController::weiboLogin() {
+    socialLogin(kSocialPlatforms[1]);
+}
 
-void RootViewController::weixinLogin() { socialLogin(kSocialPlatforms[2]); }
+void RootViewController::weixinLogin() {
+    socialLogin(kSocialPlatforms[2]);
+}
 
 void RootViewController::socialLogin(const SocialPlatform& row) {
     auto& kit = social::SocialKit::shared();
@@ -269,9 +293,12 @@ std::optional<RootViewController::PlatformUser> RootViewController::platformUser
     return user;
 }
 
-void RootViewController::authorizationAnswered(const SocialPlatform& row, const social::AuthorizeResponse& response) {
+void RootViewController::authorizationAnswered(const SocialPlatform& row,
+                                               const social::AuthorizeResponse& response) {
     std::optional<PlatformUser> user;
-    if (response.ok()) user = platformUser(row, response.profile, social::SocialKit::shared().account(row.platform));
+    if (response.ok())
+        user =
+            platformUser(row, response.profile, social::SocialKit::shared().account(row.platform));
     if (!user) {
         QV_LOGF("%@ authorisation refused (%d)", social::platformName(row.platform), response.code);
         if (row.toastsRefusal) showFailure(std::string(kAuthorizationFailedText));
@@ -311,7 +338,8 @@ void RootViewController::platFormLogin(const PlatformUser& user) {
 
 void RootViewController::platformSignInFailed(const AccountFormSeam::PlatformIdentity& identity) {
     hideWaitingOnView(viewIfLoaded());
-    presentViewController(BaseNavigationViewController::make(AccountFormSeam::makeBinding(identity)), true);
+    presentViewController(
+        BaseNavigationViewController::make(AccountFormSeam::makeBinding(identity)), true);
 }
 
 void RootViewController::loginTXIM() {

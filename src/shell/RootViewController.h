@@ -54,7 +54,7 @@ public:
         social::Platform platform;
         const char* action;  // the action's name, also the icon's accessibility id
         void (RootViewController::*handler)();
-        const char* type;    // the platform type sent to the server
+        const char* type;  // the platform type sent to the server
         const char* notInstalledText;
         // Whether a refused or cancelled authorisation shows kAuthorizationFailedText.
         bool toastsRefusal;
@@ -81,7 +81,9 @@ public:
         std::string type;
     };
 
-    static std::shared_ptr<RootViewController> make() { return foundation::Object::create<RootViewController>(); }
+    static std::shared_ptr<RootViewController> make() {
+        return foundation::Object::create<RootViewController>();
+    }
     RootViewController();
 
     // Registers the interface layout "RootViewController" (the registration function does).
@@ -95,8 +97,9 @@ public:
     // What an authorised answer gives the server step, by the platform's table (id, gender,
     // avatar, nickname from the profile or the kit's stored account); none when it lacks the
     // platform user id the table takes.
-    static std::optional<PlatformUser> platformUser(const SocialPlatform& row, const foundation::JsonValue& profile,
-                                                    const std::optional<social::SocialAccount>& account);
+    static std::optional<PlatformUser> platformUser(
+        const SocialPlatform& row, const foundation::JsonValue& profile,
+        const std::optional<social::SocialAccount>& account);
 
     // --- the layout's outlets (null until the view has loaded, and after it has gone)
     std::shared_ptr<ui::Label> otherLoginLabel() const;
@@ -126,7 +129,8 @@ public:
 
 private:
     void socialLogin(const SocialPlatform& row);
-    void authorizationAnswered(const SocialPlatform& row, const social::AuthorizeResponse& response);
+    void authorizationAnswered(const SocialPlatform& row,
+                               const social::AuthorizeResponse& response);
     void platformSignInFailed(const AccountFormSeam::PlatformIdentity& identity);
     // The view is in a window: the screen has not been replaced.
     bool isShowing() const;

@@ -77,7 +77,8 @@ private:
     std::shared_ptr<BaseViewController> strong_;
 };
 
-void applyExtras(BaseViewController& screen, const SignInCompletion::Extras& extras, const std::string& logText) {
+void applyExtras(BaseViewController& screen, const SignInCompletion::Extras& extras,
+                 const std::string& logText) {
     if (extras.hidesOverlay) screen.hideWaiting();
     if (extras.endsEditing) {
         if (auto view = screen.viewIfLoaded()) view->endEditing(true);
@@ -90,7 +91,8 @@ void touchesOn(BaseViewController& screen) {
 }
 
 // Step 2 failed: the form's extras and its toast.
-void fetchFailed(BaseViewController& screen, const SignInCompletion::Form& form, const std::string& why) {
+void fetchFailed(BaseViewController& screen, const SignInCompletion::Form& form,
+                 const std::string& why) {
     applyExtras(screen, form.fetchFailed, why);
     if (form.touch == Touch::OnAfterOutcome) touchesOn(screen);
     if (form.fetchFailedText) screen.showFailure(std::string(form.fetchFailedText));
@@ -126,13 +128,15 @@ void SignInCompletion::start(const std::shared_ptr<BaseViewController>& screen, 
         [hold, form](const std::optional<std::string>& message) {
             auto screen = hold->screen();
             hold->release();
-            if (screen) fetchFailed(*screen, form, message.value_or("user record request cancelled"));
+            if (screen)
+                fetchFailed(*screen, form, message.value_or("user record request cancelled"));
         });
     screen->registerRequest(task);
     if (form.touch == Touch::OnOnceFetchSent) touchesOn(*screen);
 }
 
-void SignInCompletion::loginTXIM(const std::shared_ptr<BaseViewController>& screen, const Form& form) {
+void SignInCompletion::loginTXIM(const std::shared_ptr<BaseViewController>& screen,
+                                 const Form& form) {
     if (!screen) return;
     auto hold = std::make_shared<ScreenHold>(screen, form.keepsScreen);
     auto succeeded = [hold, form] {
@@ -164,7 +168,8 @@ void SignInCompletion::loginTXIM(const std::shared_ptr<BaseViewController>& scre
         delegate->initTXYTX(std::move(succeeded), std::move(failed));
     } else {
         QV_LOGF("%@: no application delegate to log in to IM with", form.screen);
-        foundation::RunLoop::main().post([failed = std::move(failed)] { failed(AppDelegate::kNoIdentityCode, "no IM"); });
+        foundation::RunLoop::main().post(
+            [failed = std::move(failed)] { failed(AppDelegate::kNoIdentityCode, "no IM"); });
     }
     if (form.hidesOverlayOnceImLoginStarts) screen->hideWaiting();
 }

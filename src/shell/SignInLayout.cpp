@@ -18,19 +18,22 @@ std::shared_ptr<ui::View> SignInLayout::load(const std::string& name,
     return objects.empty() ? nullptr : std::dynamic_pointer_cast<ui::View>(objects.back());
 }
 
-void SignInLayout::outlet(ui::LayoutBuilder& builder, const std::string& name, const std::shared_ptr<ui::View>& view) {
+void SignInLayout::outlet(ui::LayoutBuilder& builder, const std::string& name,
+                          const std::shared_ptr<ui::View>& view) {
     view->setAccessibilityIdentifier(name);
     builder.outlet(name, view);
 }
 
-std::shared_ptr<ui::Button> SignInLayout::filledButton(const std::string& title, const std::string& id) {
+std::shared_ptr<ui::Button> SignInLayout::filledButton(const std::string& title,
+                                                       const std::string& id) {
     auto button = textButton(title, id, ui::Color::white(), kButtonFontSize);
     button->setBackgroundColor(BaseViewController::themeColor());
     button->layer()->setCornerRadius(kButtonHeight / 2);
     return button;
 }
 
-std::shared_ptr<ui::Button> SignInLayout::outlinedButton(const std::string& title, const std::string& id) {
+std::shared_ptr<ui::Button> SignInLayout::outlinedButton(const std::string& title,
+                                                         const std::string& id) {
     auto button = textButton(title, id, BaseViewController::themeColor(), kButtonFontSize);
     button->setBackgroundColor(ui::Color::white());
     button->layer()->setCornerRadius(kButtonHeight / 2);
@@ -39,8 +42,10 @@ std::shared_ptr<ui::Button> SignInLayout::outlinedButton(const std::string& titl
     return button;
 }
 
-void SignInLayout::placeWideButton(const std::shared_ptr<ui::View>& root, const std::shared_ptr<ui::Button>& button,
-                                   const std::shared_ptr<ui::View>& above, double gap, double margin) {
+void SignInLayout::placeWideButton(const std::shared_ptr<ui::View>& root,
+                                   const std::shared_ptr<ui::Button>& button,
+                                   const std::shared_ptr<ui::View>& above, double gap,
+                                   double margin) {
     root->addSubview(button);
     ui::LayoutConstraintMaker::make(button, [&](ui::LayoutConstraintMaker& make) {
         make.horizontalEdges().equalToSuperview().inset(margin);
@@ -49,8 +54,9 @@ void SignInLayout::placeWideButton(const std::shared_ptr<ui::View>& root, const 
     });
 }
 
-std::shared_ptr<ui::Button> SignInLayout::textButton(const std::string& title, const std::string& id,
-                                                     const ui::Color& color, double fontSize) {
+std::shared_ptr<ui::Button> SignInLayout::textButton(const std::string& title,
+                                                     const std::string& id, const ui::Color& color,
+                                                     double fontSize) {
     auto button = ui::Button::make(ui::Button::Type::Custom);
     button->setTitle(title);
     button->setTitleColor(color);
@@ -59,8 +65,12 @@ std::shared_ptr<ui::Button> SignInLayout::textButton(const std::string& title, c
     return button;
 }
 
-ui::Color SignInLayout::hairlineColor() { return ui::Color::rgb(221 / 255.0, 221 / 255.0, 221 / 255.0); }
+ui::Color SignInLayout::hairlineColor() {
+    return ui::Color::rgb(221 / 255.0, 221 / 255.0, 221 / 255.0);
+}
 
-ui::Color SignInLayout::captionColor() { return ui::Color::rgb(153 / 255.0, 153 / 255.0, 153 / 255.0); }
+ui::Color SignInLayout::captionColor() {
+    return ui::Color::rgb(153 / 255.0, 153 / 255.0, 153 / 255.0);
+}
 
 }  // namespace shell

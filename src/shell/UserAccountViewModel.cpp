@@ -31,7 +31,8 @@ public:
     // Any characters, at most four as typed: the server judges the code itself.
     Checks& code(const std::optional<std::string>& code) {
         return check(!StringUtil::isNullOrEmpty(code), UserAccountViewModel::kNoCodeText)
-            .check(fitsTyped(code, UserAccountViewModel::kMaxCodeLength), UserAccountViewModel::kLongCodeText);
+            .check(fitsTyped(code, UserAccountViewModel::kMaxCodeLength),
+                   UserAccountViewModel::kLongCodeText);
     }
     const std::optional<std::string>& failure() const { return failure_; }
 
@@ -68,7 +69,8 @@ void UserAccountViewModel::getVerifyCode(std::optional<GetVerfyCodeRequestModel>
                                          SuccessBlock success, FailureBlock failure) {
     if (!request) return fail(failure, kNoCodeRequestText);
     if (!StringUtil::validateMobilePhone(request->phone)) return fail(failure, kBadPhoneText);
-    api::WebClient::sharedClient().getVerfyCode(*request, passDone(std::move(success)), std::move(failure));
+    api::WebClient::sharedClient().getVerfyCode(*request, passDone(std::move(success)),
+                                                std::move(failure));
 }
 
 void UserAccountViewModel::userLogin(std::optional<LoginRequestModel> request, SuccessBlock success,
@@ -81,37 +83,41 @@ void UserAccountViewModel::userLogin(std::optional<LoginRequestModel> request, S
     api::WebClient::sharedClient().doLogin(r, passDone(std::move(success)), std::move(failure));
 }
 
-void UserAccountViewModel::userRegister(std::optional<RegisterResuestModel> request, SuccessBlock success,
-                                        FailureBlock failure) {
+void UserAccountViewModel::userRegister(std::optional<RegisterResuestModel> request,
+                                        SuccessBlock success, FailureBlock failure) {
     if (!request) return fail(failure, kNoModelText);
     const auto& r = *request;
     // Registration reports a long number as an unusable one; the agreement is asked after the
     // password, so a bad password is reported first.
     const auto message = Checks()
-                              .phone(r.phone, kBadPhoneText)
-                              .password(r.psw)
-                              .check(r.isReadAndAccept, kAgreementText)
-                              .code(r.code)
-                              .check(r.name && !r.name->empty(), kNoNameText)
-                              .failure();
+                             .phone(r.phone, kBadPhoneText)
+                             .password(r.psw)
+                             .check(r.isReadAndAccept, kAgreementText)
+                             .code(r.code)
+                             .check(r.name && !r.name->empty(), kNoNameText)
+                             .failure();
     if (message) return fail(failure, *message);
-    api::WebClient::sharedClient().userRegister(r, passDone(std::move(success)), std::move(failure));
+    api::WebClient::sharedClient().userRegister(r, passDone(std::move(success)),
+                                                std::move(failure));
 }
 
-void UserAccountViewModel::userResetPwd(std::optional<RestPasswordRequestModel> request, SuccessBlock success,
-                                        FailureBlock failure) {
+void UserAccountViewModel::userResetPwd(std::optional<RestPasswordRequestModel> request,
+                                        SuccessBlock success, FailureBlock failure) {
     if (!request) return fail(failure, kNoModelText);
     const auto& r = *request;
-    if (auto message = Checks().phone(r.phone, kLongPhoneText).password(r.psw).code(r.code).failure()) {
+    if (auto message =
+            Checks().phone(r.phone, kLongPhoneText).password(r.psw).code(r.code).failure()) {
         return fail(failure, *message);
     }
-    api::WebClient::sharedClient().resetPassword(r, passDone(std::move(success)), std::move(failure));
+    api::WebClient::sharedClient().resetPassword(r, passDone(std::move(success)),
+                                                 std::move(failure));
 }
 
-void UserAccountViewModel::valiVerifyCode(std::optional<ValiVerfyCodeRequestModel> request, SuccessBlock success,
-                                          FailureBlock failure) {
+void UserAccountViewModel::valiVerifyCode(std::optional<ValiVerfyCodeRequestModel> request,
+                                          SuccessBlock success, FailureBlock failure) {
     if (!request) return;
-    if (!StringUtil::validateValidateCode(request->verifyCode)) return fail(failure, kInvalidCodeText);
+    if (!StringUtil::validateValidateCode(request->verifyCode))
+        return fail(failure, kInvalidCodeText);
     if (!StringUtil::validateMobilePhone(request->phone)) return fail(failure, kBadPhoneText);
     registerRequest(api::WebClient::sharedClient().valiVerfyCode(
         *request,

@@ -39,15 +39,15 @@ public:
     using FailureBlock = api::FailureBlock;
 
     // The checks' messages, in the order the checks run.
-    static constexpr const char* kNoModelText = "请填写必要信息";      // no request (forms)
-    static constexpr const char* kNoCodeRequestText = "参数为空";      // no request (SMS code)
-    static constexpr const char* kBadPhoneText = "手机号不合法";       // not 1 and ten digits
-    static constexpr const char* kLongPhoneText = "手机号不能超过11位"; // over 11 units as typed
+    static constexpr const char* kNoModelText = "请填写必要信息";        // no request (forms)
+    static constexpr const char* kNoCodeRequestText = "参数为空";        // no request (SMS code)
+    static constexpr const char* kBadPhoneText = "手机号不合法";         // not 1 and ten digits
+    static constexpr const char* kLongPhoneText = "手机号不能超过11位";  // over 11 units as typed
     static constexpr const char* kNoPasswordText = "密码不能为空";
     static constexpr const char* kBadPasswordText = "密码需8~16位数字字母组合";
     static constexpr const char* kAgreementText = "请接受许可协议";
     static constexpr const char* kNoCodeText = "验证码不能为空";
-    static constexpr const char* kLongCodeText = "验证码为4位数字";    // over 4 units as typed
+    static constexpr const char* kLongCodeText = "验证码为4位数字";  // over 4 units as typed
     static constexpr const char* kNoNameText = "昵称不能为空";
     // The code check and logout that no screen uses.
     static constexpr const char* kInvalidCodeText = "请输入有效的验证码";
@@ -63,7 +63,8 @@ public:
     void getVerifyCode(std::optional<GetVerfyCodeRequestModel> request, SuccessBlock success,
                        FailureBlock failure);
     // Phone, its typed length ("手机号不能超过11位"), password; then "/open/phoneLogin".
-    void userLogin(std::optional<LoginRequestModel> request, SuccessBlock success, FailureBlock failure);
+    void userLogin(std::optional<LoginRequestModel> request, SuccessBlock success,
+                   FailureBlock failure);
     // Phone, its typed length ("手机号不合法"), password, agreement, code, its typed length,
     // nickname; then "/open/phoneRegister".
     void userRegister(std::optional<RegisterResuestModel> request, SuccessBlock success,

@@ -38,10 +38,10 @@
 
 namespace {
 
+using qvtest::TextInputDriver;
 using shell::PhoneLoginController;
 using signintest::kDemoPassword;
 using signintest::kDemoPhone;
-using qvtest::TextInputDriver;
 
 class PhoneLoginControllerTest : public signintest::SignInTest {
 protected:
@@ -54,12 +54,15 @@ protected:
             ASSERT_TRUE(TextInputDriver::type(screen->PSDTextField(), password));
         }
     }
-    std::shared_ptr<ui::View> find(const std::shared_ptr<PhoneLoginController>& screen, const std::string& id) {
+    std::shared_ptr<ui::View> find(const std::shared_ptr<PhoneLoginController>& screen,
+                                   const std::string& id) {
         return qvtest::ViewFinder::byAccessibilityId(screen->view(), id);
     }
     // The phone sign-in presented from `presenter` in its own container (null otherwise).
-    static std::shared_ptr<PhoneLoginController> presentedSignIn(const ui::ViewController& presenter) {
-        auto nav = std::dynamic_pointer_cast<shell::BaseNavigationViewController>(presenter.presentedViewController());
+    static std::shared_ptr<PhoneLoginController> presentedSignIn(
+        const ui::ViewController& presenter) {
+        auto nav = std::dynamic_pointer_cast<shell::BaseNavigationViewController>(
+            presenter.presentedViewController());
         if (!nav || nav->viewControllers().size() != 1) return nullptr;
         return std::dynamic_pointer_cast<PhoneLoginController>(nav->viewControllers().front());
     }
@@ -85,7 +88,8 @@ TEST_F(PhoneLoginControllerTest, FailuresBeforeTheServerAcceptedHideTheOverlayAn
         server.clearRequests();
         auto screen = show(PhoneLoginController::make());
         fill(screen, c.phone, c.password);
-        ASSERT_TRUE(screen->phoneTextField()->isFirstResponder() || screen->PSDTextField()->isFirstResponder());
+        ASSERT_TRUE(screen->phoneTextField()->isFirstResponder() ||
+                    screen->PSDTextField()->isFirstResponder());
 
         screen->loginAction();
         EXPECT_TRUE(overlayShown(*screen)) << "shown when the action starts";
@@ -93,9 +97,11 @@ TEST_F(PhoneLoginControllerTest, FailuresBeforeTheServerAcceptedHideTheOverlayAn
         EXPECT_FALSE(overlayShown(*screen));
         EXPECT_EQ(toastTexts(screen->view()), std::vector<std::string>{c.toast});
         EXPECT_EQ(server.requestCount(), c.requests);
-        EXPECT_FALSE(screen->phoneTextField()->isFirstResponder() || screen->PSDTextField()->isFirstResponder())
+        EXPECT_FALSE(screen->phoneTextField()->isFirstResponder() ||
+                     screen->PSDTextField()->isFirstResponder())
             << "editing ended";
-        EXPECT_EQ(screen->phoneTextField()->text(), c.phone) << "what was typed stays for another try";
+        EXPECT_EQ(screen->phoneTextField()->text(), c.phone)
+            << "what was typed stays for another try";
         EXPECT_FALSE(shell::QVAPPSingleton::instance().hasLogin());
     }
 }
@@ -115,7 +121,8 @@ TEST_F(PhoneLoginControllerTest, TheEyeIconShowsAndHidesThePassword) {
     }
 }
 
-TEST_F(PhoneLoginControllerTest, RegistrationAndThePasswordResetArePushedAndTheSocialActionsDoNothing) {
+TEST_F(PhoneLoginControllerTest,
+       RegistrationAndThePasswordResetArePushedAndTheSocialActionsDoNothing) {
     auto screen = show(PhoneLoginController::make());
     tap(find(screen, "registerButton"));
     EXPECT_EQ(formsMade(), std::vector<std::string>{"RegisterController"});
@@ -123,7 +130,8 @@ TEST_F(PhoneLoginControllerTest, RegistrationAndThePasswordResetArePushedAndTheS
     navigation()->popViewController(false);
     settle();
     tap(find(screen, "forgetPSWButton"));
-    EXPECT_EQ(formsMade(), (std::vector<std::string>{"RegisterController", "ResetLoginViewController"}));
+    EXPECT_EQ(formsMade(),
+              (std::vector<std::string>{"RegisterController", "ResetLoginViewController"}));
     EXPECT_TRUE(navigation()->topViewController()->isKindOfClassNamed("ResetLoginViewController"));
     navigation()->popViewController(false);
     settle();
@@ -140,13 +148,16 @@ TEST_F(PhoneLoginControllerTest, RegistrationAndThePasswordResetArePushedAndTheS
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
-TEST_F(PhoneLoginControllerTest, FromTheLoginGateANewTabBarReplacesTheGuestsAndTheGatedActionNeverRuns) {
+TEST_F(PhoneLoginControllerTest,
+       FromTheLoginGateANewTabBarReplacesTheGuestsAndTheGatedActionNeverRuns) {
     serveDemoAccount();
     auto guestTabs = shell::NRBTabBarControllerConfig::make()->tabBarController();
     appWindow()->setRootViewController(guestTabs);
     settle();
-    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(guestTabs->selectedViewController());
-    auto gatedScreen = std::dynamic_pointer_cast<shell::BaseViewController>(nav->viewControllers().front());
+    auto nav =
+        std::dynamic_pointer_cast<ui::NavigationController>(guestTabs->selectedViewController());
+    auto gatedScreen =
+        std::dynamic_pointer_cast<shell::BaseViewController>(nav->viewControllers().front());
     ASSERT_TRUE(gatedScreen);
     int gatedRuns = 0;
     gatedScreen->showLoginViewController([&gatedRuns] { ++gatedRuns; });
@@ -222,16 +233,18 @@ TEST_F(PhoneLoginControllerTest, ThePhoneSignInAsSeen) {
     const auto png = qvtest::RenderedPng::of(*appWindow());
     const ui::Size size = ui::Screen::main().size();
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    for (const char* id : {"phoneTextField", "PSDTextField", "hiddenPSWImageView", "loginButton", "forgetPSWButton",
-                           "registerButton"}) {
+    for (const char* id : {"phoneTextField", "PSDTextField", "hiddenPSWImageView", "loginButton",
+                           "forgetPSWButton", "registerButton"}) {
         SCOPED_TRACE(id);
         auto view = find(screen, id);
         ASSERT_TRUE(view);
-        EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, view->convertRect(view->bounds(), nullptr)));
+        EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(
+            png, size, view->convertRect(view->bounds(), nullptr)));
     }
     qvtest::saveScreenshot(*appWindow(), "phone_sign_in");
     EXPECT_TRUE(qvtest::Golden::matches("shell/phone_sign_in", dump()));
-    EXPECT_FALSE(dump().find(kDemoPassword) != std::string::npos) << "the password stays out of the dump";
+    EXPECT_FALSE(dump().find(kDemoPassword) != std::string::npos)
+        << "the password stays out of the dump";
 }
 
 }  // namespace

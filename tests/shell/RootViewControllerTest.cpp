@@ -62,15 +62,19 @@ std::string installedKey(Platform platform) {
 class RootViewControllerTest : public signintest::SignInTest {
 protected:
     void install(const std::vector<Platform>& platforms) {
-        for (auto p : social::kAllPlatforms) foundation::Settings::shared().set(installedKey(p), "0");
+        for (auto p : social::kAllPlatforms)
+            foundation::Settings::shared().set(installedKey(p), "0");
         for (auto p : platforms) foundation::Settings::shared().set(installedKey(p), "1");
     }
-    std::shared_ptr<ui::View> find(const std::shared_ptr<RootViewController>& landing, const std::string& id) {
+    std::shared_ptr<ui::View> find(const std::shared_ptr<RootViewController>& landing,
+                                   const std::string& id) {
         return qvtest::ViewFinder::byAccessibilityId(landing->view(), id);
     }
     // The binding screen presented over the landing screen, in its navigation container.
-    std::shared_ptr<ui::ViewController> presentedBinding(const std::shared_ptr<RootViewController>& landing) {
-        auto nav = std::dynamic_pointer_cast<shell::BaseNavigationViewController>(landing->presentedViewController());
+    std::shared_ptr<ui::ViewController> presentedBinding(
+        const std::shared_ptr<RootViewController>& landing) {
+        auto nav = std::dynamic_pointer_cast<shell::BaseNavigationViewController>(
+            landing->presentedViewController());
         if (!nav || nav->viewControllers().size() != 1) return nullptr;
         return nav->viewControllers().front();
     }
@@ -86,13 +90,16 @@ TEST_F(RootViewControllerTest, TheSocialAreaShowsTheInstalledAppsInTableOrderAtE
         {{}, {}, {}},
         {{Platform::WeChat}, {"weixin"}, {30}},
         {{Platform::Weibo, Platform::QQ}, {"qq", "weibo"}, {30, 100}},
-        {{Platform::WeChat, Platform::QQ, Platform::Weibo}, {"qq", "weibo", "weixin"}, {30, 100, 170}},
+        {{Platform::WeChat, Platform::QQ, Platform::Weibo},
+         {"qq", "weibo", "weixin"},
+         {30, 100, 170}},
     };
     for (double width : {375.0, 320.0}) {
         foundation::Settings::shared().set("screen.width", std::to_string(width));
         appWindow()->setFrame(ui::Screen::main().bounds());
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::to_string(width) + " wide, " + std::to_string(c.icons.size()) + " installed");
+            SCOPED_TRACE(std::to_string(width) + " wide, " + std::to_string(c.icons.size()) +
+                         " installed");
             install(c.installed);
             auto landing = showLanding();
             auto area = landing->otherLoginBottomView();
@@ -138,26 +145,37 @@ TEST_F(RootViewControllerTest, EachPlatformsAnswerGivesItsIdentityGenderAvatarAn
          std::vector<std::string>{"open-7", "0", "https://img.example/7.png", "小七"}},
         {"Weibo, m", Platform::Weibo, profileOf(Platform::Weibo, social::Gender::Male), account(),
          std::vector<std::string>{"wb-7", "1", "https://img.example/7.png", "小七"}},
-        {"Weibo, n", Platform::Weibo, profileOf(Platform::Weibo, social::Gender::Unknown), account(),
-         std::vector<std::string>{"wb-7", "0", "https://img.example/7.png", "小七"}},
-        {"WeChat, sex 1", Platform::WeChat, profileOf(Platform::WeChat, social::Gender::Male), account(),
-         std::vector<std::string>{"union-7", "1", "https://img.example/7.png", "小七"}},
-        {"WeChat, sex 2", Platform::WeChat, profileOf(Platform::WeChat, social::Gender::Female), account(),
-         std::vector<std::string>{"union-7", "0", "https://img.example/7.png", "小七"}},
+        {"Weibo, n", Platform::Weibo, profileOf(Platform::Weibo, social::Gender::Unknown),
+         account(), std::vector<std::string>{"wb-7", "0", "https://img.example/7.png", "小七"}},
+        {"WeChat, sex 1", Platform::WeChat, profileOf(Platform::WeChat, social::Gender::Male),
+         account(), std::vector<std::string>{"union-7", "1", "https://img.example/7.png", "小七"}},
+        {"WeChat, sex 2", Platform::WeChat, profileOf(Platform::WeChat, social::Gender::Female),
+         account(), std::vector<std::string>{"union-7", "0", "https://img.example/7.png", "小七"}},
         {"WeChat, sex 1.0", Platform::WeChat, raw("sex", 1.0), account(),
          std::vector<std::string>{"union-7", "1", "https://img.example/7.png", "小七"}},
         {"WeChat, sex as the text 1", Platform::WeChat, raw("sex", "1"), account(),
          std::vector<std::string>{"union-7", "0", "https://img.example/7.png", "小七"}},
         {"WeChat, sex true", Platform::WeChat, raw("sex", true), account(),
          std::vector<std::string>{"union-7", "0", "https://img.example/7.png", "小七"}},
-        {"Weibo, no gender", Platform::Weibo, foundation::JsonValue(nlohmann::json::object()), account(),
-         std::vector<std::string>{"wb-7", "0", "https://img.example/7.png", "小七"}},
+        {"Weibo, no gender", Platform::Weibo, foundation::JsonValue(nlohmann::json::object()),
+         account(), std::vector<std::string>{"wb-7", "0", "https://img.example/7.png", "小七"}},
         {"QQ without an open id", Platform::QQ, profileOf(Platform::QQ, social::Gender::Male),
-         [] { auto a = account(); a.openId.clear(); return a; }(), std::nullopt},
-        {"WeChat without a union id", Platform::WeChat, profileOf(Platform::WeChat, social::Gender::Male),
-         [] { auto a = account(); a.unionId.clear(); return a; }(), std::nullopt},
-        {"no stored account", Platform::Weibo, profileOf(Platform::Weibo, social::Gender::Male), std::nullopt,
+         [] {
+             auto a = account();
+             a.openId.clear();
+             return a;
+         }(),
          std::nullopt},
+        {"WeChat without a union id", Platform::WeChat,
+         profileOf(Platform::WeChat, social::Gender::Male),
+         [] {
+             auto a = account();
+             a.unionId.clear();
+             return a;
+         }(),
+         std::nullopt},
+        {"no stored account", Platform::Weibo, profileOf(Platform::Weibo, social::Gender::Male),
+         std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,7 +183,8 @@ TEST_F(RootViewControllerTest, EachPlatformsAnswerGivesItsIdentityGenderAvatarAn
         ASSERT_EQ(user.has_value(), c.expected.has_value());
         if (!user) continue;
         EXPECT_EQ(user->type, row(c.platform).type);
-        EXPECT_EQ((std::vector<std::string>{user->platformId, RootViewController::genderCode(user->gender),
+        EXPECT_EQ((std::vector<std::string>{user->platformId,
+                                            RootViewController::genderCode(user->gender),
                                             user->iconUrl.value_or("-"), user->name.value_or("-")}),
                   *c.expected);
     }
@@ -188,7 +207,8 @@ TEST_F(RootViewControllerTest, AnySignInFailureOpensBindingWithWhatThePlatformTo
         SCOPED_TRACE(c.what);
         server.clearRequests();
         server.replyOnce(api("/open/platformLogin"), c.reply);
-        social::SocialKit::shared().scriptAuthorization(Script::authorize(account(), "platform-token-7"));
+        social::SocialKit::shared().scriptAuthorization(
+            Script::authorize(account(), "platform-token-7"));
         auto landing = showLanding();
         const std::size_t bindingsBefore = bindings().size();
 
@@ -210,8 +230,9 @@ TEST_F(RootViewControllerTest, AnySignInFailureOpensBindingWithWhatThePlatformTo
                   (nlohmann::ordered_json{{"type", row(c.platform).type}, {"platformId", id}}))
             << "the access token is never sent";
         ASSERT_EQ(bindings().size(), bindingsBefore + 1);
-        EXPECT_EQ(bindings().back(), (AccountFormSeam::PlatformIdentity{id, std::nullopt, row(c.platform).type, "1",
-                                                                         "https://img.example/7.png", "小七"}));
+        EXPECT_EQ(bindings().back(),
+                  (AccountFormSeam::PlatformIdentity{id, std::nullopt, row(c.platform).type, "1",
+                                                     "https://img.example/7.png", "小七"}));
         auto binding = presentedBinding(landing);
         ASSERT_TRUE(binding);
         EXPECT_TRUE(binding->isKindOfClassNamed(AccountFormSeam::kRegister));
@@ -233,9 +254,15 @@ TEST_F(RootViewControllerTest, RefusedAuthorisationsAndMissingAppsSendNothing) {
     noId.platformUserId.clear();
     const std::vector<Case> cases = {
         {"QQ declined", Platform::QQ, Script::refuse(), {"授权失败，请重试"}},
-        {"Weibo failed", Platform::Weibo, Script::error(social::code::kFailed, "网络错误"), {"授权失败，请重试"}},
+        {"Weibo failed",
+         Platform::Weibo,
+         Script::error(social::code::kFailed, "网络错误"),
+         {"授权失败，请重试"}},
         {"WeChat declined", Platform::WeChat, Script::refuse(), {}},
-        {"Weibo authorised without a user id", Platform::Weibo, Script::authorize(noId, "t"), {"授权失败，请重试"}},
+        {"Weibo authorised without a user id",
+         Platform::Weibo,
+         Script::authorize(noId, "t"),
+         {"授权失败，请重试"}},
         {"QQ removed", Platform::QQ, std::nullopt, {"您的手机尚未安装QQ客户端"}},
         {"Weibo removed", Platform::Weibo, std::nullopt, {"您的手机尚未安装微博客户端"}},
         {"WeChat removed", Platform::WeChat, std::nullopt, {"您的手机尚未安装微信客户端"}},
@@ -256,17 +283,19 @@ TEST_F(RootViewControllerTest, RefusedAuthorisationsAndMissingAppsSendNothing) {
     }
 }
 
-TEST_F(RootViewControllerTest, AScreenReplacedBeforeThePlatformAnswersSendsNothingButStillToastsARefusal) {
+TEST_F(RootViewControllerTest,
+       AScreenReplacedBeforeThePlatformAnswersSendsNothingButStillToastsARefusal) {
     server.reply(api("/open/platformLogin"), fixtureReply("/open/platformLogin", "refused"));
     for (const auto& platform : RootViewController::kSocialPlatforms) {
         for (bool authorised : {true, false}) {
             // Held elsewhere too (still alive when the answer comes), or only by the answer.
             for (bool heldElsewhere : {false, true}) {
-                SCOPED_TRACE(std::string(platform.key) + (authorised ? ", authorised" : ", refused") +
+                SCOPED_TRACE(std::string(platform.key) +
+                             (authorised ? ", authorised" : ", refused") +
                              (heldElsewhere ? ", held elsewhere" : ""));
                 server.clearRequests();
-                social::SocialKit::shared().scriptAuthorization(authorised ? Script::authorize(account(), "t")
-                                                                           : Script::refuse());
+                social::SocialKit::shared().scriptAuthorization(
+                    authorised ? Script::authorize(account(), "t") : Script::refuse());
                 auto landing = showLanding();
                 const auto view = landing->view();
                 std::weak_ptr<RootViewController> weak = landing;
@@ -287,7 +316,7 @@ TEST_F(RootViewControllerTest, AScreenReplacedBeforeThePlatformAnswersSendsNothi
                 EXPECT_TRUE(bindings().empty());
                 const bool toasts = !authorised && platform.toastsRefusal;
                 EXPECT_EQ(toastTexts(view), toasts ? std::vector<std::string>{"授权失败，请重试"}
-                                                    : std::vector<std::string>{});
+                                                   : std::vector<std::string>{});
                 held.reset();
                 runUntilIdle();
                 EXPECT_TRUE(weak.expired()) << "nothing holds the screen once the answer has come";
@@ -313,7 +342,8 @@ TEST_F(RootViewControllerTest, AnAcceptedSocialSignInEndsOnTheMainTabBar) {
 TEST_F(RootViewControllerTest, GuestEntryAndPhoneSignIn) {
     auto landing = showLanding();
     tap(find(landing, "loginButton"));
-    auto nav = std::dynamic_pointer_cast<shell::BaseNavigationViewController>(landing->presentedViewController());
+    auto nav = std::dynamic_pointer_cast<shell::BaseNavigationViewController>(
+        landing->presentedViewController());
     ASSERT_TRUE(nav);
     EXPECT_TRUE(std::dynamic_pointer_cast<shell::PhoneLoginController>(nav->topViewController()));
     nav->dismissViewController(false);
@@ -334,16 +364,19 @@ TEST_F(RootViewControllerTest, TheLandingScreenAsSeen) {
     const auto png = qvtest::RenderedPng::of(*appWindow());
     const ui::Size screen = ui::Screen::main().size();
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, screen));
-    for (const char* id : {"loginButton", "directEnterButton", "otherLoginLabel", "QQLogin", "weiboLogin", "weixinLogin"}) {
+    for (const char* id : {"loginButton", "directEnterButton", "otherLoginLabel", "QQLogin",
+                           "weiboLogin", "weixinLogin"}) {
         SCOPED_TRACE(id);
         auto view = find(landing, id);
         ASSERT_TRUE(view);
-        EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, screen, view->convertRect(view->bounds(), nullptr)));
+        EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(
+            png, screen, view->convertRect(view->bounds(), nullptr)));
     }
     qvtest::saveScreenshot(*appWindow(), "sign_in_landing");
     qvtest::ViewDump::Options options;
     options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("shell/sign_in_landing", qvtest::ViewDump::dump(landing->view(), options)));
+    EXPECT_TRUE(qvtest::Golden::matches("shell/sign_in_landing",
+                                        qvtest::ViewDump::dump(landing->view(), options)));
 }
 
 }  // namespace

@@ -58,10 +58,12 @@ protected:
     void scriptFetch(Fetch fetch) {
         switch (fetch) {
             case Fetch::Record:
-                server.replyOnce(api("/confined/getUserData"), fixtureReply("/confined/getUserData", "demo"));
+                server.replyOnce(api("/confined/getUserData"),
+                                 fixtureReply("/confined/getUserData", "demo"));
                 break;
             case Fetch::RefusedWithoutRecord:
-                server.replyOnce(api("/confined/getUserData"), fixtureReply("/confined/getUserData", "refused"));
+                server.replyOnce(api("/confined/getUserData"),
+                                 fixtureReply("/confined/getUserData", "refused"));
                 break;
             case Fetch::TransportFailure:
                 server.replyOnce(api("/confined/getUserData"), {.dropConnection = true});
@@ -73,9 +75,12 @@ protected:
 TEST_F(SignInCompletionTest, EachFormFetchesLogsInAndEndsOnTheMainTabBarOrItsFailureRow) {
     const std::vector<FormFacts> forms = {
         {"landing", &SignInCompletion::kLanding, false, false, false, std::nullopt},
-        {"phone sign-in", &SignInCompletion::kPhoneSignIn, true, false, false, "登录失败，请重新登录"},
-        {"phone binding", &SignInCompletion::kPhoneBinding, true, true, false, "登录失败，请返回登录界面，重新登录"},
-        {"profile completion", &SignInCompletion::kProfileCompletion, true, false, true, "登录失败，请重新登录"},
+        {"phone sign-in", &SignInCompletion::kPhoneSignIn, true, false, false,
+         "登录失败，请重新登录"},
+        {"phone binding", &SignInCompletion::kPhoneBinding, true, true, false,
+         "登录失败，请返回登录界面，重新登录"},
+        {"profile completion", &SignInCompletion::kProfileCompletion, true, false, true,
+         "登录失败，请重新登录"},
     };
     struct Outcome {
         Fetch fetch;
@@ -93,11 +98,13 @@ TEST_F(SignInCompletionTest, EachFormFetchesLogsInAndEndsOnTheMainTabBarOrItsFai
     for (const auto& facts : forms) {
         for (const auto& outcome : outcomes) {
             advance(shell::BaseViewController::kToastDuration);  // the last row's toasts have gone
-            SCOPED_TRACE(std::string(facts.name) + ", fetch " + std::to_string(static_cast<int>(outcome.fetch)) +
+            SCOPED_TRACE(std::string(facts.name) + ", fetch " +
+                         std::to_string(static_cast<int>(outcome.fetch)) +
                          (outcome.imAccepts ? ", IM accepts" : ", IM refuses"));
             server.clearRequests();
             im::ImClient::resetShared(nullptr, dataDir.path());
-            if (!outcome.imAccepts) im::LocalImService::shared()->scriptLogin(kDemoImIdentifier, 70001, "签名已过期");
+            if (!outcome.imAccepts)
+                im::LocalImService::shared()->scriptLogin(kDemoImIdentifier, 70001, "签名已过期");
             acceptedSignIn();
             scriptFetch(outcome.fetch);
             // The form's screen, waiting and (for the forms that do so) not taking touches.
@@ -106,7 +113,8 @@ TEST_F(SignInCompletionTest, EachFormFetchesLogsInAndEndsOnTheMainTabBarOrItsFai
             screen->view()->setUserInteractionEnabled(false);
 
             SignInCompletion::start(screen, *facts.form);
-            EXPECT_EQ(screen->view()->isUserInteractionEnabled(), facts.touchesOnceSent) << "once the fetch is sent";
+            EXPECT_EQ(screen->view()->isUserInteractionEnabled(), facts.touchesOnceSent)
+                << "once the fetch is sent";
             ASSERT_TRUE(awaitReplies(1));
             const bool signedIn = outcome.fetch == Fetch::Record && outcome.imAccepts;
             if (signedIn) {
@@ -118,12 +126,14 @@ TEST_F(SignInCompletionTest, EachFormFetchesLogsInAndEndsOnTheMainTabBarOrItsFai
             EXPECT_TRUE(shell::QVAPPSingleton::instance().hasLogin());
             EXPECT_EQ(shell::QVAPPSingleton::instance().currentLoginUserId(), kDemoUserId);
             if (outcome.fetch == Fetch::Record) {
-                EXPECT_EQ(shell::QVAPPSingleton::instance().currentLoginUserInfo()->userId, kDemoUserId);
+                EXPECT_EQ(shell::QVAPPSingleton::instance().currentLoginUserInfo()->userId,
+                          kDemoUserId);
                 const auto calls = im::ImTestControls(im::ImClient::shared()).calls();
                 ASSERT_FALSE(calls.empty());
                 EXPECT_EQ(calls.back().op, "login");
-                EXPECT_EQ(calls.back().args, (std::vector<std::string>{kDemoImIdentifier, settings.get("im.appId"),
-                                                                       settings.get("im.accountType")}));
+                EXPECT_EQ(calls.back().args,
+                          (std::vector<std::string>{kDemoImIdentifier, settings.get("im.appId"),
+                                                    settings.get("im.accountType")}));
             } else {
                 EXPECT_TRUE(imLogins().empty()) << "never with the record left from before";
                 EXPECT_EQ(shell::QVAPPSingleton::instance().currentLoginUserInfo()->userId, "99");
@@ -134,7 +144,8 @@ TEST_F(SignInCompletionTest, EachFormFetchesLogsInAndEndsOnTheMainTabBarOrItsFai
                 EXPECT_TRUE(rootTabBar()) << "a new main tab bar is the root";
                 EXPECT_EQ(windowToastTexts(), std::vector<std::string>{"登录成功"});
                 EXPECT_EQ(im::ImClient::shared().getLoginUser(), kDemoImIdentifier);
-                EXPECT_EQ(shell::QVAPPSingleton::instance().qiNiuToken(), "local-upload-token-7f3c2a");
+                EXPECT_EQ(shell::QVAPPSingleton::instance().qiNiuToken(),
+                          "local-upload-token-7f3c2a");
                 releaseScreens();
                 continue;
             }
@@ -148,7 +159,8 @@ TEST_F(SignInCompletionTest, EachFormFetchesLogsInAndEndsOnTheMainTabBarOrItsFai
             EXPECT_EQ(toastTexts(screen->view()), toasts);
             EXPECT_TRUE(windowToastTexts().empty());
             EXPECT_EQ(overlayShown(*screen), !facts.hidesOverlay);
-            EXPECT_EQ(screen->view()->isUserInteractionEnabled(), facts.touchesOnceSent || facts.touchesAfterOutcome);
+            EXPECT_EQ(screen->view()->isUserInteractionEnabled(),
+                      facts.touchesOnceSent || facts.touchesAfterOutcome);
             releaseScreens();
         }
     }

@@ -34,11 +34,12 @@ void SignInTest::SetUp() {
         made->push_back(AccountFormSeam::kRegister);
         return shell::MissingScreen::make(AccountFormSeam::kRegister);
     });
-    AccountFormSeam::setBindingFactory([made = formsMade_, bindings = bindings_](const auto& identity) {
-        made->push_back("binding");
-        bindings->push_back(identity);
-        return shell::MissingScreen::make(AccountFormSeam::kRegister);
-    });
+    AccountFormSeam::setBindingFactory(
+        [made = formsMade_, bindings = bindings_](const auto& identity) {
+            made->push_back("binding");
+            bindings->push_back(identity);
+            return shell::MissingScreen::make(AccountFormSeam::kRegister);
+        });
     AccountFormSeam::setResetLoginFactory([made = formsMade_] {
         made->push_back(AccountFormSeam::kResetLogin);
         return shell::MissingScreen::make(AccountFormSeam::kResetLogin);
@@ -75,7 +76,8 @@ std::shared_ptr<shell::RootViewController> SignInTest::showLanding() {
     return landing;
 }
 
-qvtest::FixtureServer::Reply SignInTest::fixtureReply(const std::string& path, const std::string& variant) const {
+qvtest::FixtureServer::Reply SignInTest::fixtureReply(const std::string& path,
+                                                      const std::string& variant) const {
     static const auto fixtures = [] {
         std::string error;
         auto set = qvtest::FixtureSet::load(qvtest::FixtureSet::shippedDir(), &error);
@@ -132,7 +134,8 @@ bool SignInTest::overlayShown(const shell::BaseViewController& screen) {
 }
 
 void SignInTest::tap(const std::shared_ptr<ui::View>& view) {
-    EXPECT_TRUE(qvtest::TouchDriver::tap(view)) << "the tap reached " << (view ? view->className() : "nothing");
+    EXPECT_TRUE(qvtest::TouchDriver::tap(view))
+        << "the tap reached " << (view ? view->className() : "nothing");
     settle();
 }
 

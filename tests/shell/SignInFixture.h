@@ -47,7 +47,8 @@ protected:
     // phone and platform sign-in, the user record, the upload token.
     void serveDemoAccount();
     // The shipped fixture's reply `variant` for an operation path, placeholders filled.
-    qvtest::FixtureServer::Reply fixtureReply(const std::string& path, const std::string& variant) const;
+    qvtest::FixtureServer::Reply fixtureReply(const std::string& path,
+                                              const std::string& variant) const;
 
     // The window's root when it is a main tab bar, else null.
     std::shared_ptr<shell::NRBTabBarController> rootTabBar() const;
@@ -62,12 +63,15 @@ protected:
     void tap(const std::shared_ptr<ui::View>& view);
 
     const std::vector<std::string>& formsMade() const { return *formsMade_; }
-    const std::vector<shell::AccountFormSeam::PlatformIdentity>& bindings() const { return *bindings_; }
+    const std::vector<shell::AccountFormSeam::PlatformIdentity>& bindings() const {
+        return *bindings_;
+    }
 
     std::shared_ptr<shell::AppDelegate> delegate_;
 
 private:
-    std::shared_ptr<std::vector<std::string>> formsMade_ = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<std::vector<std::string>> formsMade_ =
+        std::make_shared<std::vector<std::string>>();
     std::shared_ptr<std::vector<shell::AccountFormSeam::PlatformIdentity>> bindings_ =
         std::make_shared<std::vector<shell::AccountFormSeam::PlatformIdentity>>();
 };
