@@ -34,8 +34,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/AppRegistration.h"
 #include "shell/ButtonExtension.h"
-#include "shell/NRBTabBarController.h"
-#include "shell/NRBTabBarControllerConfig.h"
+#include "shell/RootViewController.h"
 #include "ui/Application.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
@@ -100,11 +99,11 @@ CommandLine parseCommandLine(int argc, char** argv) {
 }
 
 // Until the start-up sequence chooses the first screen, the delegate's key
-// window shows the main tab bar as a guest sees it.
+// window shows the sign-in landing screen.
 std::shared_ptr<ui::ApplicationDelegate> makeDelegate() {
     auto delegate = shell::AppDelegate::make();
     auto window = ui::Window::make();
-    window->setRootViewController(shell::NRBTabBarControllerConfig::make()->tabBarController());
+    window->setRootViewController(shell::RootViewController::make());
     window->makeKeyAndVisible();
     delegate->setWindow(std::move(window));
     return delegate;

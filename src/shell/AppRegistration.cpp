@@ -4,8 +4,11 @@
 #include <iterator>
 
 #include "live/QXPushModule.h"
+#include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
+#include "shell/PhoneLoginController.h"
 #include "shell/RoomEntrySeam.h"
+#include "shell/RootViewController.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/TabBarRegistry.h"
 
@@ -17,6 +20,11 @@ AppRegistration AppRegistration::registerAll() {
     NRBPlusButtonSubclass::registerSubclass();
     // The room entry module: the room seam and its two push observers.
     std::ranges::move(live::QXPushModule::load(), std::back_inserter(registration.observations_));
+    // The sign-in screens: their interface layouts, and the phone sign-in for whoever asks.
+    RootViewController::registerLayout();
+    PhoneLoginController::registerLayout();
+    ScreenRegistry::setFactory(ScreenRegistry::kPhoneLogin,
+                               [] { return PhoneLoginController::make(); });
     return registration;
 }
 
@@ -24,6 +32,9 @@ void AppRegistration::resetAll() {
     TabBarRegistry::reset();
     ScreenRegistry::reset();
     RoomEntrySeam::reset();
+    AccountFormSeam::reset();
+    RootViewController::unregisterLayout();
+    PhoneLoginController::unregisterLayout();
 }
 
 }  // namespace shell

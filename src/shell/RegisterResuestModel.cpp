@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "shell/ToolMethod.h"
+
 namespace shell {
+
+RegisterResuestModel::RegisterResuestModel() : sourceTypeSent_(ToolMethod::getDeviceInfo()) {}
 
 RegisterResuestModel RegisterResuestModel::modelWithPhone(std::optional<std::string> phone,
                                                           std::optional<std::string> verfyCode,
@@ -42,7 +46,7 @@ void RegisterResuestModel::describe(foundation::ModelMapper::Fields<RegisterResu
     f.field("gender", &RegisterResuestModel::gender);
     f.field("avatar", &RegisterResuestModel::avatar);
     f.field("extendCode", &RegisterResuestModel::extendCode);
-    f.field("sourceType", &RegisterResuestModel::sourceType);
+    f.field("sourceType", &RegisterResuestModel::sourceTypeSent_);
     f.field("isReadAndAccept", &RegisterResuestModel::isReadAndAccept);
 }
 

@@ -20,11 +20,20 @@ struct RegisterResuestModel : api::BaseRequest {
     std::optional<std::string> gender;      // "1" male, "0" otherwise
     std::optional<std::string> avatar;      // URL of the platform avatar
     std::optional<std::string> extendCode;  // invitation code
-    std::optional<std::string> sourceType;  // the device model name; neither factory sets it
-    bool isReadAndAccept = false;           // the agreement was accepted
+    // What a caller stores here is kept but never sent: "sourceType" always carries the
+    // device's model name (see sourceTypeSent()).
+    std::optional<std::string> sourceType;
+    bool isReadAndAccept = false;  // the agreement was accepted
 
     static constexpr std::int64_t kTypePhone = 0;    // plain phone registration
     static constexpr std::int64_t kTypeBinding = 2;  // phone binding after a platform sign-in
+
+    // Takes the device's model name (ToolMethod::getDeviceInfo()) for "sourceType".
+    RegisterResuestModel();
+
+    // What "sourceType" carries: the device's model name as it was when the model was made,
+    // whatever `sourceType` holds, so every registration names the device it came from.
+    const std::optional<std::string>& sourceTypeSent() const { return sourceTypeSent_; }
 
     // Phone, code and password only.
     static RegisterResuestModel modelWithPhone(std::optional<std::string> phone,
@@ -39,6 +48,9 @@ struct RegisterResuestModel : api::BaseRequest {
         bool isReadAndAccept);
 
     static void describe(foundation::ModelMapper::Fields<RegisterResuestModel>& f);
+
+private:
+    std::optional<std::string> sourceTypeSent_;
 };
 
 }  // namespace shell

@@ -121,7 +121,7 @@ std::vector<Row> catalogue() {
          .body =
              R"({"phone":"13800000000","code":"1234","psw":"abcd1234","platformId":"wx-1","type":2,)"
              R"("name":"小明","gender":"1","avatar":"http://img/a.png","extendCode":"INV9",)"
-             R"("isReadAndAccept":true})",
+             R"("sourceType":"iPhone Simulator","isReadAndAccept":true})",
          .data = loginData,
          .accepted = "true"},
         {.name = "doLogin",
@@ -490,11 +490,20 @@ TEST_F(AccountWalletCatalogueTest, ArgumentKeysAreLeftOutWhenAbsent) {
          }},
         {"registration with phone, code and password only", "/open/phoneRegister",
          R"({"phone":"13800000000","code":"1234","psw":"abcd1234","type":0,)"
-         R"("isReadAndAccept":false})",
+         R"("sourceType":"iPhone Simulator","isReadAndAccept":false})",
          [](WebClient& c, CatalogueRecorder& r) {
              return c.userRegister(
                  shell::RegisterResuestModel::modelWithPhone("13800000000", "1234", "abcd1234"),
                  r.successWithTask(), r.failure());
+         }},
+        // "sourceType" always names the device the registration came from, whatever the model holds.
+        {"registration with a source type of its own", "/open/phoneRegister",
+         R"({"phone":"13800000000","code":"1234","psw":"abcd1234","type":0,)"
+         R"("sourceType":"iPhone Simulator","isReadAndAccept":false})",
+         [](WebClient& c, CatalogueRecorder& r) {
+             auto request = shell::RegisterResuestModel::modelWithPhone("13800000000", "1234", "abcd1234");
+             request.sourceType = "Android 9";
+             return c.userRegister(request, r.successWithTask(), r.failure());
          }},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,201 @@
+// The sign-in completion, as one matrix: the four screens' forms x the record fetch (a record,
+// refused without one, a transport failure) x the IM login (accepted, refused), each run on a
+// small screen standing in for the form's screen, after the server accepted a sign-in.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SignInFixture.h"
+#include "foundation/Settings.h"
+#include "im/ImClient.h"
+#include "im/ImTestControls.h"
+#include "im/LocalImService.h"
+#include "shell/NRBTabBarController.h"
+#include "shell/QVAPPSingleton.h"
+#include "shell/SignInCompletion.h"
+#include "shell/UserInfo.h"
+#include "ui/View.h"
+
+namespace {
+
+using shell::SignInCompletion;
+using signintest::kDemoImIdentifier;
+using signintest::kDemoUserId;
+
+enum class Fetch { Record, RefusedWithoutRecord, TransportFailure };
+
+// What one screen's form does, as the table of the four screens says.
+struct FormFacts {
+    const char* name;
+    const SignInCompletion::Form* form;
+    // The overlay is gone once the IM login has started (a failed fetch: once it has failed).
+    bool hidesOverlay;
+    // Touches are back right after the fetch is sent / after every outcome.
+    bool touchesOnceSent;
+    bool touchesAfterOutcome;
+    // The failed fetch's toast (none: nothing shown).
+    std::optional<std::string> fetchFailedToast;
+};
+
+class SignInCompletionTest : public signintest::SignInTest {
+protected:
+    // The sign-in the server has just accepted, on a device where user 99 signed in before
+    // (their record, with their IM identity, is still stored).
+    void acceptedSignIn() {
+        auto& store = shell::QVAPPSingleton::instance();
+        store.cacheUserIDAndTicket("99", "ticket-99");
+        shell::UserInfo previous;
+        previous.userId = "99";
+        previous.txIdentifier = "im_99";
+        previous.txUserSig = "sig-99";
+        store.setCurrentLoginUserInfo(previous);
+        store.cacheUserIDAndTicket(kDemoUserId, std::string("ticket-") + kDemoUserId);
+    }
+
+    void scriptFetch(Fetch fetch) {
+        switch (fetch) {
+            case Fetch::Record:
+                server.replyOnce(api("/confined/getUserData"),
+                                 fixtureReply("/confined/getUserData", "demo"));
+                break;
+            case Fetch::RefusedWithoutRecord:
+                server.replyOnce(api("/confined/getUserData"),
+                                 fixtureReply("/confined/getUserData", "refused"));
+                break;
+            case Fetch::TransportFailure:
+                server.replyOnce(api("/confined/getUserData"), {.dropConnection = true});
+                break;
+        }
+    }
+};
+
+TEST_F(SignInCompletionTest, EachFormFetchesLogsInAndEndsOnTheMainTabBarOrItsFailureRow) {
+    const std::vector<FormFacts> forms = {
+        {"landing", &SignInCompletion::kLanding, false, false, false, std::nullopt},
+        {"phone sign-in", &SignInCompletion::kPhoneSignIn, true, false, false,
+         "登录失败，请重新登录"},
+        {"phone binding", &SignInCompletion::kPhoneBinding, true, true, false,
+         "登录失败，请返回登录界面，重新登录"},
+        {"profile completion", &SignInCompletion::kProfileCompletion, true, false, true,
+         "登录失败，请重新登录"},
+    };
+    struct Outcome {
+        Fetch fetch;
+        bool imAccepts;
+    };
+    const std::vector<Outcome> outcomes = {
+        {Fetch::Record, true},
+        {Fetch::Record, false},
+        {Fetch::RefusedWithoutRecord, true},
+        {Fetch::TransportFailure, true},
+    };
+    server.reply(api("/confined/getQiniuConf"), fixtureReply("/confined/getQiniuConf", "granted"));
+    auto& settings = foundation::Settings::shared();
+
+    for (const auto& facts : forms) {
+        for (const auto& outcome : outcomes) {
+            advance(shell::BaseViewController::kToastDuration);  // the last row's toasts have gone
+            SCOPED_TRACE(std::string(facts.name) + ", fetch " +
+                         std::to_string(static_cast<int>(outcome.fetch)) +
+                         (outcome.imAccepts ? ", IM accepts" : ", IM refuses"));
+            server.clearRequests();
+            im::ImClient::resetShared(nullptr, dataDir.path());
+            if (!outcome.imAccepts)
+                im::LocalImService::shared()->scriptLogin(kDemoImIdentifier, 70001, "签名已过期");
+            acceptedSignIn();
+            scriptFetch(outcome.fetch);
+            // The form's screen, waiting and (for the forms that do so) not taking touches.
+            auto screen = show(shell::BaseViewController::make());
+            screen->showWaiting();
+            screen->view()->setUserInteractionEnabled(false);
+
+            SignInCompletion::start(screen, *facts.form);
+            EXPECT_EQ(screen->view()->isUserInteractionEnabled(), facts.touchesOnceSent)
+                << "once the fetch is sent";
+            ASSERT_TRUE(awaitReplies(1));
+            const bool signedIn = outcome.fetch == Fetch::Record && outcome.imAccepts;
+            if (signedIn) {
+                ASSERT_TRUE(awaitReplies(2));
+            }
+            settle();
+
+            // The session stays, whatever happened after the server accepted.
+            EXPECT_TRUE(shell::QVAPPSingleton::instance().hasLogin());
+            EXPECT_EQ(shell::QVAPPSingleton::instance().currentLoginUserId(), kDemoUserId);
+            if (outcome.fetch == Fetch::Record) {
+                EXPECT_EQ(shell::QVAPPSingleton::instance().currentLoginUserInfo()->userId,
+                          kDemoUserId);
+                const auto calls = im::ImTestControls(im::ImClient::shared()).calls();
+                ASSERT_FALSE(calls.empty());
+                EXPECT_EQ(calls.back().op, "login");
+                EXPECT_EQ(calls.back().args,
+                          (std::vector<std::string>{kDemoImIdentifier, settings.get("im.appId"),
+                                                    settings.get("im.accountType")}));
+            } else {
+                EXPECT_TRUE(imLogins().empty()) << "never with the record left from before";
+                EXPECT_EQ(shell::QVAPPSingleton::instance().currentLoginUserInfo()->userId, "99");
+            }
+
+            EXPECT_EQ(requestsTo("/confined/getQiniuConf").size(), signedIn ? 1u : 0u);
+            if (signedIn) {
+                EXPECT_TRUE(rootTabBar()) << "a new main tab bar is the root";
+                EXPECT_EQ(windowToastTexts(), std::vector<std::string>{"登录成功"});
+                EXPECT_EQ(im::ImClient::shared().getLoginUser(), kDemoImIdentifier);
+                EXPECT_EQ(shell::QVAPPSingleton::instance().qiNiuToken(),
+                          "local-upload-token-7f3c2a");
+                releaseScreens();
+                continue;
+            }
+            EXPECT_EQ(appWindow()->rootViewController(), navigation()) << "the screen stays";
+            std::vector<std::string> toasts;
+            if (outcome.fetch != Fetch::Record) {
+                if (facts.fetchFailedToast) toasts.push_back(*facts.fetchFailedToast);
+            } else {
+                toasts.push_back("登录失败，请重新登录");
+            }
+            EXPECT_EQ(toastTexts(screen->view()), toasts);
+            EXPECT_TRUE(windowToastTexts().empty());
+            EXPECT_EQ(overlayShown(*screen), !facts.hidesOverlay);
+            EXPECT_EQ(screen->view()->isUserInteractionEnabled(),
+                      facts.touchesOnceSent || facts.touchesAfterOutcome);
+            releaseScreens();
+        }
+    }
+}
+
+TEST_F(SignInCompletionTest, TheLandingFormLetsAGoneScreenGoWhileThePhoneFormFinishes) {
+    serveDemoAccount();
+    for (const auto* form : {&SignInCompletion::kLanding, &SignInCompletion::kPhoneSignIn}) {
+        SCOPED_TRACE(form->screen);
+        server.clearRequests();
+        im::ImClient::resetShared(nullptr, dataDir.path());
+        acceptedSignIn();
+        auto screen = show(shell::BaseViewController::make());
+        SignInCompletion::start(screen, *form);
+        std::weak_ptr<shell::BaseViewController> weak = screen;
+        screen.reset();
+        releaseScreens();
+        const bool kept = form->keepsScreen;
+        EXPECT_EQ(weak.expired(), !kept);
+
+        if (kept) {
+            ASSERT_TRUE(awaitReplies(2));
+            EXPECT_EQ(imLogins(), std::vector<std::string>{kDemoImIdentifier});
+            EXPECT_TRUE(rootTabBar());
+        } else {
+            // Its fetch went with it.
+            ASSERT_TRUE(awaitReplies(requestsTo("/confined/getUserData").size()));
+            EXPECT_TRUE(imLogins().empty());
+            EXPECT_FALSE(rootTabBar());
+        }
+        settle();
+        EXPECT_TRUE(weak.expired()) << "nothing holds the screen once the completion has ended";
+        appWindow()->setRootViewController(nullptr);
+        runUntilIdle();
+    }
+}
+
+}  // namespace
