@@ -146,6 +146,7 @@ TEST_F(SignInCompletionTest, EachFormFetchesLogsInAndEndsOnTheMainTabBarOrItsFai
                 EXPECT_EQ(im::ImClient::shared().getLoginUser(), kDemoImIdentifier);
                 EXPECT_EQ(shell::QVAPPSingleton::instance().qiNiuToken(),
                           "local-upload-token-7f3c2a");
+                screen.reset();
                 releaseScreens();
                 continue;
             }
@@ -161,12 +162,15 @@ TEST_F(SignInCompletionTest, EachFormFetchesLogsInAndEndsOnTheMainTabBarOrItsFai
             EXPECT_EQ(overlayShown(*screen), !facts.hidesOverlay);
             EXPECT_EQ(screen->view()->isUserInteractionEnabled(),
                       facts.touchesOnceSent || facts.touchesAfterOutcome);
+            screen.reset();
             releaseScreens();
         }
     }
 }
 
 TEST_F(SignInCompletionTest, TheLandingFormLetsAGoneScreenGoWhileThePhoneFormFinishes) {
+    allowLeakedScreens("the phone form holds its screen until its replies arrive; the test checks "
+                       "itself that the screen goes once they have");
     serveDemoAccount();
     for (const auto* form : {&SignInCompletion::kLanding, &SignInCompletion::kPhoneSignIn}) {
         SCOPED_TRACE(form->screen);
