@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -114,10 +115,10 @@ protected:
     }
 
     // Starts the process on the test's state folder and points the app's settings at it.
-    void start(std::vector<std::string> extra = {}) {
+    void start(std::vector<std::string> extra = {}, std::vector<std::pair<std::string, std::string>> env = {}) {
         std::vector<std::string> args = {QV_FIXTURES_EXE, "--state", state.path(), "--media", kMedia};
         args.insert(args.end(), extra.begin(), extra.end());
-        process = std::make_unique<ChildProcess>(ChildProcess::Options{args});
+        process = std::make_unique<ChildProcess>(ChildProcess::Options{args, env});
         ASSERT_TRUE(process->started()) << process->error();
         const auto ready = process->waitForLine(
             ChildProcess::Stream::Out, [](const std::string& line) { return line.rfind("ready ", 0) == 0; },
@@ -360,7 +361,14 @@ TEST_F(FixtureProcessTest, AnyPathItDoesNotServeIsRefusedNamingIt) {
 
 // It runs as long as the app does: nothing of what it was sent stays once answered.
 TEST_F(FixtureProcessTest, KeepsNoRequestOnceAnswered) {
-    ASSERT_NO_FATAL_FAILURE(start());
+    std::vector<std::pair<std::string, std::string>> env;
+#ifdef __SANITIZE_ADDRESS__
+    // The address sanitizer holds freed memory back to catch late uses; here that would read as
+    // growth, so the process measured frees at once.
+    const char* given = std::getenv("ASAN_OPTIONS");
+    env.emplace_back("ASAN_OPTIONS", std::string(given ? given : "") + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
+#endif
+    ASSERT_NO_FATAL_FAILURE(start({}, env));
     const std::string body(1 << 20, 'x');
     constexpr int kRequests = 64;  // MiB sent
     ASSERT_EQ(call("/sink", body).status, 404);  // the connection's buffers are in place

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -98,6 +99,9 @@ struct StreamProgram::State {
     std::vector<std::shared_ptr<Feed>> feeds;
     std::vector<std::shared_ptr<LivePlayer>> players;
     std::vector<std::shared_ptr<Probe>> probes;
+    // The check's tick, posted again until every stream plays or time runs out. Held here,
+    // not by its own closure, so nothing keeps it alive past the program.
+    std::function<void()> checkTick;
     bool announced = false;
     int status = 0;
 };
@@ -201,9 +205,8 @@ int StreamProgram::run() {
             s.players.push_back(player);
             s.probes.push_back(probe);
         }
-        const auto verdict = std::make_shared<std::function<void()>>();
         const double deadline = loop.now() + kCheckTimeout;
-        *verdict = [&s, &loop, deadline, verdict] {
+        s.checkTick = [&s, &loop, deadline] {
             bool all = true;
             for (const auto& probe : s.probes) all = all && probe->playing;
             if (all || loop.now() >= deadline) {
@@ -212,9 +215,9 @@ int StreamProgram::run() {
                 loop.stop();
                 return;
             }
-            loop.postAfter(0.1, *verdict);
+            loop.postAfter(0.1, [&s] { s.checkTick(); });
         };
-        loop.post(*verdict);
+        loop.post([&s] { s.checkTick(); });
     };
     const auto announceWhenReady = [&s, startCheck] {
         if (s.announced) return;
