@@ -5,6 +5,7 @@
 
 #include "live/QXPushModule.h"
 #include "shell/AccountFormSeam.h"
+#include "shell/FirstRunGuideSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
 #include "shell/RoomEntrySeam.h"
@@ -33,6 +34,7 @@ void AppRegistration::resetAll() {
     ScreenRegistry::reset();
     RoomEntrySeam::reset();
     AccountFormSeam::reset();
+    FirstRunGuideSeam::reset();
     RootViewController::unregisterLayout();
     PhoneLoginController::unregisterLayout();
 }
