@@ -198,8 +198,11 @@ void AppDelegate::chooseRootViewController(const ui::LaunchOptions& options) {
             store.currentLoginUserId(),
             [](const api::Task&, const std::optional<UserInfo>& info) {
                 // A refused fetch delivers no record: the stored one stays in use.
-                if (info) QVAPPSingleton::instance().setCurrentLoginUserInfo(info);
-                else QV_LOG("the user record was not refreshed: the stored one stays");
+                if (info) {
+                    QVAPPSingleton::instance().setCurrentLoginUserInfo(info);
+                } else {
+                    QV_LOG("the user record was not refreshed: the stored one stays");
+                }
             },
             [](const std::optional<std::string>& msg) { QV_LOGF("%@", msg.value_or("")); });
         if (options.remoteNotification) {

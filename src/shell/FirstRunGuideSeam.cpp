@@ -14,11 +14,17 @@ FirstRunGuideSeam::Factory& factorySlot() {
 }
 }  // namespace
 
-void FirstRunGuideSeam::setFactory(Factory factory) { factorySlot() = std::move(factory); }
+void FirstRunGuideSeam::setFactory(Factory factory) {
+    factorySlot() = std::move(factory);
+}
 
-bool FirstRunGuideSeam::isFilled() { return static_cast<bool>(factorySlot()); }
+bool FirstRunGuideSeam::isFilled() {
+    return static_cast<bool>(factorySlot());
+}
 
-void FirstRunGuideSeam::reset() { factorySlot() = {}; }
+void FirstRunGuideSeam::reset() {
+    factorySlot() = {};
+}
 
 std::shared_ptr<ui::ViewController> FirstRunGuideSeam::make() {
     if (const auto& factory = factorySlot()) return factory();

@@ -9,7 +9,9 @@ namespace {
 constexpr const char* kSystemSender = "syslogic";
 }
 
-std::int64_t ImClientExtension::getAllUnReadMessageNum() { return getAllUnReadMessageNum(im::ImClient::shared()); }
+std::int64_t ImClientExtension::getAllUnReadMessageNum() {
+    return getAllUnReadMessageNum(im::ImClient::shared());
+}
 
 std::int64_t ImClientExtension::getAllUnReadMessageNum(const im::ImClient& client) {
     std::int64_t total = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +14,8 @@
 #include "foundation/GlobalQueue.h"
 #include "foundation/JsonValue.h"
 #include "foundation/Settings.h"
-#include "im/Conversation.h"
-#include <nlohmann/json.hpp>
 #include "foundation/UserDefaults.h"
+#include "im/Conversation.h"
 #include "im/TextElem.h"
 #include "shell/AppImageLoader.h"
 #include "shell/ImClientExtension.h"
@@ -77,7 +77,8 @@ TEST_F(AppLaunchTest, TheFirstScreenFollowsTheSessionAndTheStoredVersion) {
         {true, bundle + ".0", "tab bar", bundle + ".0", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.session ? "session" : "no session") + ", stored " + c.stored.value_or("none"));
+        SCOPED_TRACE(std::string(c.session ? "session" : "no session") + ", stored " +
+                     c.stored.value_or("none"));
         auto& store = QVAPPSingleton::instance();
         if (c.session) {
             signInWithRecord();
@@ -99,7 +100,8 @@ TEST_F(AppLaunchTest, TheFirstScreenFollowsTheSessionAndTheStoredVersion) {
         ASSERT_EQ(fetches.size(), c.recordFetched ? 1u : 0u);
         if (c.recordFetched) {
             EXPECT_EQ(bodyField(fetches[0], "targetUserId"), "7");
-            EXPECT_EQ(store.currentLoginUserInfo()->name, "新记录") << "the fetched record is stored";
+            EXPECT_EQ(store.currentLoginUserInfo()->name, "新记录")
+                << "the fetched record is stored";
         }
         shutDown();
     }
@@ -153,12 +155,15 @@ TEST_F(AppLaunchTest, ALaunchPayloadReachesThePushFilterOneSecondLaterOnlyWithAS
     const foundation::JsonValue payload(foundation::Json::parse(R"({"pType":"2","content":"x"})"));
     int posted = 0;
     auto token = foundation::NotificationCenter::defaultCenter().addObserver(
-        shell::QXUIApplicationDidReceivedPushNotification, [&](const foundation::Notification&) { ++posted; });
+        shell::QXUIApplicationDidReceivedPushNotification,
+        [&](const foundation::Notification&) { ++posted; });
     for (const bool session : {true, false}) {
         SCOPED_TRACE(session ? "session" : "no session");
         posted = 0;
-        if (session) signInWithRecord();
-        else QVAPPSingleton::instance().logOut();
+        if (session)
+            signInWithRecord();
+        else
+            QVAPPSingleton::instance().logOut();
         ui::Application::shared().setApplicationIconBadgeNumber(4);
         ui::LaunchOptions options;
         options.remoteNotification = payload;
@@ -205,7 +210,8 @@ TEST_F(AppLaunchTest, TheLaunchLogsInToImOnlyWithASessionAndTheRecordsIdentity) 
             const auto calls = im::ImTestControls(im::ImClient::shared()).calls();
             const auto& settings = foundation::Settings::shared();
             EXPECT_EQ(calls.back().args,
-                      (std::vector<std::string>{*c.identifier, settings.get("im.appId"), settings.get("im.accountType")}));
+                      (std::vector<std::string>{*c.identifier, settings.get("im.appId"),
+                                                settings.get("im.accountType")}));
         }
         shutDown();
     }
@@ -240,7 +246,8 @@ TEST_F(AppLaunchTest, TheBarsThePushServiceAndTheSocialKeysAreSetUp) {
     EXPECT_EQ(ui::Application::shared().remoteNotificationRegistrationCount(), before + 1);
     EXPECT_TRUE(logLines().size() > 0);
     bool versionLogged = false;
-    for (const auto& line : logLines()) versionLogged |= line.find("SDK Version = ") != std::string::npos;
+    for (const auto& line : logLines())
+        versionLogged |= line.find("SDK Version = ") != std::string::npos;
     EXPECT_TRUE(versionLogged);
 }
 
@@ -254,13 +261,19 @@ TEST_F(AppLaunchTest, ANewVersionIsOfferedAndItsAddressOpened) {
     };
     const std::string later = AppDelegate::kUpdateLaterTitle, now = AppDelegate::kUpdateNowTitle;
     auto update = [](bool forced) {
-        return ok(std::string(R"({"hasNewVersion":true,"versionName":"1.1.0","versionDes":"修复问题","isForceUpdate":)") +
-                  (forced ? "true" : "false") + R"(,"apkUrl":"http://127.0.0.1/quenvox-1.1.0"})");
+        return ok(
+            std::string(
+                R"({"hasNewVersion":true,"versionName":"1.1.0","versionDes":"修复问题","isForceUpdate":)") +
+            (forced ? "true" : "false") + R"(,"apkUrl":"http://127.0.0.1/quenvox-1.1.0"})");
     };
     const std::vector<Case> cases = {
         {"refused", refused("获取失败"), {}, -1, false},
         {"transport failure", dropped(), {}, -1, false},
-        {"no new version", ok(R"({"hasNewVersion":false,"apkUrl":"http://127.0.0.1/x"})"), {}, -1, false},
+        {"no new version",
+         ok(R"({"hasNewVersion":false,"apkUrl":"http://127.0.0.1/x"})"),
+         {},
+         -1,
+         false},
         {"not forced, later", update(false), {later, now}, 0, false},
         {"not forced, update", update(false), {later, now}, 1, true},
         {"forced", update(true), {now}, 0, true},
@@ -282,12 +295,14 @@ TEST_F(AppLaunchTest, ANewVersionIsOfferedAndItsAddressOpened) {
         EXPECT_EQ(alert->title(), "提示");
         EXPECT_EQ(alert->message(), "有新版本了：1.1.0,修复问题");
         std::vector<std::string> buttons;
-        for (long i = 0; i < alert->numberOfButtons(); ++i) buttons.push_back(alert->buttonTitleAtIndex(i));
+        for (long i = 0; i < alert->numberOfButtons(); ++i)
+            buttons.push_back(alert->buttonTitleAtIndex(i));
         EXPECT_EQ(buttons, c.buttons);
         ASSERT_TRUE(qvtest::WidgetFinder::tapAlertButton(c.tapped));
         runUntilIdle();
         EXPECT_EQ(ui::Application::shared().openedURLs(),
-                  c.opens ? std::vector<std::string>{"http://127.0.0.1/quenvox-1.1.0"} : std::vector<std::string>{});
+                  c.opens ? std::vector<std::string>{"http://127.0.0.1/quenvox-1.1.0"}
+                          : std::vector<std::string>{});
         shutDown();
     }
 }
@@ -355,7 +370,10 @@ TEST_F(AppLaunchTest, AMemoryWarningCancelsTheImageLoadsAndEmptiesTheMemoryCache
     fetcher->script(cached, {Behavior::Succeed, "img", 0});
     fetcher->script(slow, {Behavior::Never, "", 0});
     auto loader = std::make_shared<webimage::WebImageLoader>(
-        fetcher, [](const std::string&) { return ui::Image::make("photo", {10, 10}); },
+        fetcher,
+        [](const std::string&) {
+            return ui::Image::make("photo", {10, 10});
+        },
         webimage::WebImageLoader::Options{});
     foundation::GlobalQueue::setDeterministic(true);
     auto first = ui::ImageView::make(), second = ui::ImageView::make();
@@ -423,9 +441,10 @@ TEST_F(AppLaunchTest, TheLaunchedLandingScreenAndTheUpdateAlertAreSeen) {
     qvtest::saveScreenshot(window, "launch_landing");
 
     // The forced update over it.
-    server.replyOnce(api("/open/checkAppUpdate"),
-                     ok(R"({"hasNewVersion":true,"versionName":"2.0.0","versionDes":"重要更新，请升级后使用",)"
-                        R"("isForceUpdate":true,"apkUrl":"http://127.0.0.1/quenvox-2.0.0"})"));
+    server.replyOnce(
+        api("/open/checkAppUpdate"),
+        ok(R"({"hasNewVersion":true,"versionName":"2.0.0","versionDes":"重要更新，请升级后使用",)"
+           R"("isForceUpdate":true,"apkUrl":"http://127.0.0.1/quenvox-2.0.0"})"));
     server.clearRequests();
     app->chectTheAppVerson();
     ASSERT_TRUE(awaitReplies(1));
@@ -434,11 +453,13 @@ TEST_F(AppLaunchTest, TheLaunchedLandingScreenAndTheUpdateAlertAreSeen) {
     window.layoutIfNeeded();
     const auto png = qvtest::RenderedPng::of(window);
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, alert->convertRect(alert->bounds(), nullptr)));
+    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(
+        png, size, alert->convertRect(alert->bounds(), nullptr)));
     qvtest::saveScreenshot(window, "launch_forced_update");
     qvtest::ViewDump::Options options;
     options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("shell/launch_forced_update", qvtest::ViewDump::dump(alert, options)));
+    EXPECT_TRUE(qvtest::Golden::matches("shell/launch_forced_update",
+                                        qvtest::ViewDump::dump(alert, options)));
 }
 
 }  // namespace

@@ -75,12 +75,14 @@ TEST_F(AppLocationTest, TheRunningAppTakesItsFixAndPlaceFromTheSettings) {
     const auto edits = requestsTo("/confined/editMyInfo");
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(edits[0].body),
-              nlohmann::json::parse(R"({"provId":"1","provName":"北京市","cityId":"2","cityName":"北京市",)"
-                                    R"("areaId":"3","areaName":"东城区"})"));
+              nlohmann::json::parse(
+                  R"({"provId":"1","provName":"北京市","cityId":"2","cityName":"北京市",)"
+                  R"("areaId":"3","areaName":"东城区"})"));
 }
 
 TEST_F(AppLocationTest, ThePlacemarkSendsTheAreaOnlyWithASession) {
-    const Placemark beijing{kFix, std::string("北京市"), std::string("北京市"), std::string("东城区")};
+    const Placemark beijing{kFix, std::string("北京市"), std::string("北京市"),
+                            std::string("东城区")};
     const Placemark partial{kFix, std::string("河北省"), std::nullopt, std::string("")};
     struct Case {
         const char* name;
@@ -102,8 +104,10 @@ TEST_F(AppLocationTest, ThePlacemarkSendsTheAreaOnlyWithASession) {
             auto& source = LocationSource::shared();
             source.setServicesEnabled(true);
             source.setGeocodeAnswer(c.answer);
-            if (session) signInWithRecord();
-            else if (shell::QVAPPSingleton::instance().hasLogin()) shell::QVAPPSingleton::instance().logOut();
+            if (session)
+                signInWithRecord();
+            else if (shell::QVAPPSingleton::instance().hasLogin())
+                shell::QVAPPSingleton::instance().logOut();
             server.clearRequests();
             launch();
             ASSERT_TRUE(awaitLaunch(session));

@@ -53,7 +53,8 @@ protected:
         server.reply(api("/open/checkAppUpdate"), ok(R"({"hasNewVersion":false})"));
         server.reply(api("/confined/editMyInfo"), ok());
         logoutCounter_ = foundation::NotificationCenter::defaultCenter().addObserver(
-            shell::kUserLogOutNotificationName, [this](const foundation::Notification&) { ++logouts; });
+            shell::kUserLogOutNotificationName,
+            [this](const foundation::Notification&) { ++logouts; });
     }
 
     void TearDown() override {

@@ -29,7 +29,9 @@ struct Outcome {
 api::Task request(const std::string& path, Outcome& outcome) {
     return api::WebClient::sharedClient().requestBody(
         path, nullptr, [&outcome](const auto&, const auto&) { ++outcome.successes; },
-        [&outcome](const auto&, const std::optional<std::string>& text) { outcome.failures.push_back(text); });
+        [&outcome](const auto&, const std::optional<std::string>& text) {
+            outcome.failures.push_back(text);
+        });
 }
 
 class SessionExpiryTest : public launchtest::LaunchTest {};
@@ -43,7 +45,8 @@ TEST_F(SessionExpiryTest, ABurstOfRefusedSessionsSignsOutOnceAndCancelsTheRest) 
     push::PushService::shared().clearCalls();
     std::weak_ptr<ui::ViewController> tabBar = root();
 
-    server.reply(api("/confined/expired"), FixtureServer::Reply::json(R"({"msg":"登录已失效"})", 401));
+    server.reply(api("/confined/expired"),
+                 FixtureServer::Reply::json(R"({"msg":"登录已失效"})", 401));
     FixtureServer::Reply held = FixtureServer::Reply::json(R"({"success":true,"code":0})");
     held.delaySeconds = 5;
     server.reply(api("/confined/slow"), held);
@@ -112,7 +115,8 @@ TEST_F(SignInExpiryTest, ARefusedSessionOnTheRecordFetchOfASignInLeavesTheLandin
     qvtest::TransitionDriver::finishAll();
     runUntilIdle();
     EXPECT_FALSE(QVAPPSingleton::instance().hasLogin());
-    EXPECT_TRUE(std::dynamic_pointer_cast<shell::RootViewController>(appWindow()->rootViewController()));
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<shell::RootViewController>(appWindow()->rootViewController()));
     EXPECT_EQ(qvtest::WidgetFinder::hud(appWindow()), nullptr) << "no waiting overlay left";
     EXPECT_TRUE(imLogins().empty());
     EXPECT_TRUE(windowToastTexts().empty());

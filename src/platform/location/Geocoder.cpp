@@ -7,7 +7,9 @@
 
 namespace location {
 
-std::shared_ptr<Geocoder> Geocoder::make() { return foundation::Object::create<Geocoder>(); }
+std::shared_ptr<Geocoder> Geocoder::make() {
+    return foundation::Object::create<Geocoder>();
+}
 
 void Geocoder::reverseGeocodeLocation(const Location& location, CompletionHandler completion) {
     QV_ASSERT_MAIN();

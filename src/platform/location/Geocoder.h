@@ -23,8 +23,8 @@ namespace location {
 // Main thread only.
 class Geocoder : public foundation::Object {
 public:
-    using CompletionHandler =
-        std::function<void(const std::vector<Placemark>& placemarks, const std::optional<LocationError>& error)>;
+    using CompletionHandler = std::function<void(const std::vector<Placemark>& placemarks,
+                                                 const std::optional<LocationError>& error)>;
 
     static std::shared_ptr<Geocoder> make();
 

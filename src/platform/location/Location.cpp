@@ -9,7 +9,9 @@ namespace location {
 namespace {
 constexpr double kEarthMeanRadius = 6371008.8;  // metres
 
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 }  // namespace
 
 double Location::distanceFrom(const Location& other) const {

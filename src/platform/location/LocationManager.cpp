@@ -7,9 +7,13 @@
 
 namespace location {
 
-std::shared_ptr<LocationManager> LocationManager::make() { return foundation::Object::create<LocationManager>(); }
+std::shared_ptr<LocationManager> LocationManager::make() {
+    return foundation::Object::create<LocationManager>();
+}
 
-bool LocationManager::locationServicesEnabled() { return LocationSource::shared().servicesEnabled(); }
+bool LocationManager::locationServicesEnabled() {
+    return LocationSource::shared().servicesEnabled();
+}
 
 void LocationManager::startUpdatingLocation() {
     QV_ASSERT_MAIN();
@@ -30,10 +34,10 @@ void LocationManager::stopUpdatingLocation() {
 
 void LocationManager::deliverLater(std::vector<Location> locations) {
     if (!updating_ || locations.empty()) return;
-    foundation::RunLoop::main().post(
-        [weak = weakSelf<LocationManager>(), generation = generation_, locations = std::move(locations)] {
-            if (auto self = weak.lock()) self->deliver(generation, locations);
-        });
+    foundation::RunLoop::main().post([weak = weakSelf<LocationManager>(), generation = generation_,
+                                      locations = std::move(locations)] {
+        if (auto self = weak.lock()) self->deliver(generation, locations);
+    });
 }
 
 void LocationManager::deliver(std::uint64_t generation, const std::vector<Location>& locations) {
@@ -46,7 +50,8 @@ void LocationManager::deliver(std::uint64_t generation, const std::vector<Locati
         last_ = fix;
     }
     if (passed.empty()) return;
-    if (auto delegate = delegate_.lock()) delegate->locationManagerDidUpdateLocations(*this, passed);
+    if (auto delegate = delegate_.lock())
+        delegate->locationManagerDidUpdateLocations(*this, passed);
 }
 
 }  // namespace location

@@ -43,7 +43,9 @@ public:
     // Whether the device's location services are on (LocationSource).
     static bool locationServicesEnabled();
 
-    void setDelegate(const std::shared_ptr<LocationManagerDelegate>& delegate) { delegate_ = delegate; }
+    void setDelegate(const std::shared_ptr<LocationManagerDelegate>& delegate) {
+        delegate_ = delegate;
+    }
     std::shared_ptr<LocationManagerDelegate> delegate() const { return delegate_.lock(); }
 
     // Metres, or one of the kAccuracy constants; kAccuracyBest until set.

@@ -53,7 +53,8 @@ LocationSource::GeocodeAnswer LocationSource::configuredAnswer(const Location& l
     Placemark place{location, placeName("location.province"), placeName("location.city"),
                     placeName("location.district")};
     if (!place.administrativeArea && !place.locality && !place.subLocality) {
-        return GeocodeAnswer::failed({LocationError::Code::NoResult, "No place is known at this position."});
+        return GeocodeAnswer::failed(
+            {LocationError::Code::NoResult, "No place is known at this position."});
     }
     return GeocodeAnswer::found({std::move(place)});
 }
@@ -68,7 +69,9 @@ void LocationSource::managerStarted(const std::shared_ptr<LocationManager>& mana
     if (auto fix = configuredFix()) manager->deliverLater({*fix});
 }
 
-void LocationSource::managerStopped(const LocationManager* manager) { updating_.remove(manager); }
+void LocationSource::managerStopped(const LocationManager* manager) {
+    updating_.remove(manager);
+}
 
 LocationSource::GeocodeAnswer LocationSource::answerGeocode(const Location& location) {
     if (recording_) geocodeRequests_.push_back(location);

@@ -35,7 +35,9 @@ public:
         std::vector<Placemark> placemarks;
         std::optional<LocationError> error;  // set: the answer is this error and no placemark
 
-        static GeocodeAnswer found(std::vector<Placemark> placemarks) { return {std::move(placemarks), {}}; }
+        static GeocodeAnswer found(std::vector<Placemark> placemarks) {
+            return {std::move(placemarks), {}};
+        }
         static GeocodeAnswer failed(LocationError error) { return {{}, std::move(error)}; }
     };
 
@@ -68,7 +70,9 @@ public:
     std::size_t injectLocations(std::vector<Location> locations);
     std::size_t injectLocation(const Location& location) { return injectLocations({location}); }
     // The answer of every geocoding from now on; nullopt goes back to the settings.
-    void setGeocodeAnswer(std::optional<GeocodeAnswer> answer) { answerOverride_ = std::move(answer); }
+    void setGeocodeAnswer(std::optional<GeocodeAnswer> answer) {
+        answerOverride_ = std::move(answer);
+    }
     std::size_t updatingManagerCount() const { return updating_.liveCount(); }
 
     // The positions geocoded, in order. Kept only while recording is on: off by default, so a

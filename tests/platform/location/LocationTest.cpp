@@ -27,7 +27,8 @@ constexpr Location kTiananmen{39.9087, 116.3975};
 // Records every update a manager reports.
 class RecordingDelegate : public location::LocationManagerDelegate {
 public:
-    void locationManagerDidUpdateLocations(LocationManager&, const std::vector<Location>& locations) override {
+    void locationManagerDidUpdateLocations(LocationManager&,
+                                           const std::vector<Location>& locations) override {
         updates.push_back(locations);
     }
     std::vector<std::vector<Location>> updates;
@@ -58,8 +59,9 @@ protected:
         return manager;
     }
 
-    static constexpr const char* kKeys[] = {"location.latitude", "location.longitude", "location.province",
-                                            "location.city", "location.district"};
+    static constexpr const char* kKeys[] = {"location.latitude", "location.longitude",
+                                            "location.province", "location.city",
+                                            "location.district"};
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
 };
 
@@ -70,9 +72,10 @@ TEST_F(LocationTest, ServicesAreOnOnlyWithAValidFixInTheSettings) {
         bool on;
     };
     const std::vector<Case> cases = {
-        {"", "", false},          {"39.9", "", false},      {"", "116.4", false},   {"39.9", "116.4", true},
-        {"-33.86", "151.2", true}, {"91", "116.4", false},  {"39.9", "181", false}, {"north", "116.4", false},
-        {"nan", "116.4", false},  {"90", "-180", true},
+        {"", "", false},         {"39.9", "", false},       {"", "116.4", false},
+        {"39.9", "116.4", true}, {"-33.86", "151.2", true}, {"91", "116.4", false},
+        {"39.9", "181", false},  {"north", "116.4", false}, {"nan", "116.4", false},
+        {"90", "-180", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.latitude) + ", " + c.longitude);
@@ -116,7 +119,8 @@ TEST_F(LocationTest, TheSettingsFixArrivesOnALaterTurnAndNeverAfterStop) {
     runUntilIdle();
     EXPECT_EQ(delegate->updates.size(), 1u);
     EXPECT_EQ(LocationSource::shared().updatingManagerCount(), 0u);
-    EXPECT_EQ(LocationSource::shared().injectLocation(kTiananmen), 0u) << "a stopped manager hears nothing";
+    EXPECT_EQ(LocationSource::shared().injectLocation(kTiananmen), 0u)
+        << "a stopped manager hears nothing";
 }
 
 TEST_F(LocationTest, InjectedUpdatesPassTheDistanceFilter) {
@@ -131,7 +135,8 @@ TEST_F(LocationTest, InjectedUpdatesPassTheDistanceFilter) {
     EXPECT_EQ(source.injectLocations({kTiananmen, near, far}), 1u);
     runUntilIdle();
     ASSERT_EQ(delegate->updates.size(), 1u);
-    EXPECT_EQ(delegate->updates[0], (std::vector<Location>{kTiananmen, far})) << "the first always passes";
+    EXPECT_EQ(delegate->updates[0], (std::vector<Location>{kTiananmen, far}))
+        << "the first always passes";
     // An update left with no fix is not delivered.
     source.injectLocation(far);
     runUntilIdle();
@@ -181,9 +186,10 @@ TEST_F(LocationTest, AnUnheldGeocoderAnswersOnALaterTurn) {
     {
         auto geocoder = Geocoder::make();
         weak = geocoder;
-        geocoder->reverseGeocodeLocation(kTiananmen, [&](const auto& placemarks, const auto& error) {
-            result = {true, placemarks, error};
-        });
+        geocoder->reverseGeocodeLocation(kTiananmen,
+                                         [&](const auto& placemarks, const auto& error) {
+                                             result = {true, placemarks, error};
+                                         });
         EXPECT_TRUE(geocoder->isGeocoding());
     }
     EXPECT_FALSE(weak.expired()) << "kept alive until it answers";
@@ -199,9 +205,10 @@ TEST_F(LocationTest, AnUnheldGeocoderAnswersOnALaterTurn) {
     // The settings' place: an empty name is absent.
     foundation::Settings::shared().set("location.province", "北京市");
     foundation::Settings::shared().set("location.district", "东城区");
-    Geocoder::make()->reverseGeocodeLocation(kTiananmen, [&](const auto& placemarks, const auto& error) {
-        result = {true, placemarks, error};
-    });
+    Geocoder::make()->reverseGeocodeLocation(kTiananmen,
+                                             [&](const auto& placemarks, const auto& error) {
+                                                 result = {true, placemarks, error};
+                                             });
     runUntilIdle();
     EXPECT_FALSE(result.error);
     ASSERT_EQ(result.placemarks.size(), 1u);
@@ -209,7 +216,8 @@ TEST_F(LocationTest, AnUnheldGeocoderAnswersOnALaterTurn) {
               (Placemark{kTiananmen, std::string("北京市"), std::nullopt, std::string("东城区")}));
 
     // A test's answer wins; a null handler still gets its request answered.
-    source.setGeocodeAnswer(LocationSource::GeocodeAnswer::failed({LocationError::Code::Network, "offline"}));
+    source.setGeocodeAnswer(
+        LocationSource::GeocodeAnswer::failed({LocationError::Code::Network, "offline"}));
     auto geocoder = Geocoder::make();
     geocoder->reverseGeocodeLocation(kTiananmen, {});
     runUntilIdle();
