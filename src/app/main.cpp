@@ -34,7 +34,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/AppRegistration.h"
 #include "shell/ButtonExtension.h"
-#include "shell/RootViewController.h"
+#include "shell/NewFeatureViewController.h"
 #include "ui/Application.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
@@ -99,11 +99,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
 }
 
 // Until the start-up sequence chooses the first screen, the delegate's key
-// window shows the sign-in landing screen.
+// window shows the first-run guide, which leads on to the sign-in landing
+// screen.
 std::shared_ptr<ui::ApplicationDelegate> makeDelegate() {
     auto delegate = shell::AppDelegate::make();
     auto window = ui::Window::make();
-    window->setRootViewController(shell::RootViewController::make());
+    window->setRootViewController(shell::NewFeatureViewController::make());
     window->makeKeyAndVisible();
     delegate->setWindow(std::move(window));
     return delegate;
