@@ -68,6 +68,14 @@ def minus(shape, hole):
     return lambda x, y: shape(x, y) and not hole(x, y)
 
 
+def speech_bubble(cx, cy, rx, ry, tail_left):
+    """An ellipse with a small tail at its lower left (or lower right)."""
+    side = -1 if tail_left else 1
+    tail = polygon([(cx + side * rx * 0.55, cy + ry * 0.55), (cx + side * rx * 0.95, cy + ry * 1.35),
+                    (cx + side * rx * 0.05, cy + ry * 0.8)])
+    return union(ellipse(cx, cy, rx, ry), tail)
+
+
 def regular_points(cx, cy, radius, count, start_degrees):
     return [(cx + radius * math.cos(math.radians(start_degrees + i * 360 / count)),
              cy + radius * math.sin(math.radians(start_degrees + i * 360 / count))) for i in range(count)]

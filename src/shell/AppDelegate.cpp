@@ -34,10 +34,10 @@
 #include "shell/BaseViewController.h"
 #include "shell/C2CMessageObject.h"
 #include "shell/CheckAppUpdate.h"
-#include "shell/FirstRunGuideSeam.h"
 #include "shell/ImClientExtension.h"
 #include "shell/NRBTabBarController.h"
 #include "shell/NRBTabBarControllerConfig.h"
+#include "shell/NewFeatureViewController.h"
 #include "shell/NotificationNames.h"
 #include "shell/QVAPPSingleton.h"
 #include "shell/RoomEntrySeam.h"
@@ -218,7 +218,7 @@ void AppDelegate::chooseRootViewController(const ui::LaunchOptions& options) {
         window_->setRootViewController(RootViewController::make());
         return;
     }
-    window_->setRootViewController(FirstRunGuideSeam::make());
+    window_->setRootViewController(NewFeatureViewController::make());
     store.setCurrentVersion(version);
 }
 

@@ -5,7 +5,6 @@
 
 #include "live/QXPushModule.h"
 #include "shell/AccountFormSeam.h"
-#include "shell/FirstRunGuideSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
 #include "shell/RoomEntrySeam.h"
@@ -34,7 +33,6 @@ void AppRegistration::resetAll() {
     ScreenRegistry::reset();
     RoomEntrySeam::reset();
     AccountFormSeam::reset();
-    FirstRunGuideSeam::reset();
     RootViewController::unregisterLayout();
     PhoneLoginController::unregisterLayout();
 }

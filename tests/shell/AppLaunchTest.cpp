@@ -21,6 +21,7 @@
 #include "shell/ImClientExtension.h"
 #include "shell/NRBTabBarController.h"
 #include "shell/NRBTabBarControllerConfig.h"
+#include "shell/NewFeatureViewController.h"
 #include "shell/RootViewController.h"
 #include "social/SocialKeys.h"
 #include "support/Golden.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-using launchtest::kGuide;
 using shell::AppDelegate;
 using shell::QVAPPSingleton;
 
@@ -55,6 +55,7 @@ protected:
         if (!screen) return "none";
         if (std::dynamic_pointer_cast<shell::NRBTabBarController>(screen)) return "tab bar";
         if (std::dynamic_pointer_cast<shell::RootViewController>(screen)) return "landing";
+        if (std::dynamic_pointer_cast<shell::NewFeatureViewController>(screen)) return "guide";
         return screen->className();
     }
 };
@@ -69,9 +70,9 @@ TEST_F(AppLaunchTest, TheFirstScreenFollowsTheSessionAndTheStoredVersion) {
         bool recordFetched;
     };
     const std::vector<Case> cases = {
-        {false, std::nullopt, kGuide, bundle, false},
+        {false, std::nullopt, "guide", bundle, false},
         {false, bundle, "landing", bundle, false},
-        {false, bundle + ".0", kGuide, bundle, false},
+        {false, bundle + ".0", "guide", bundle, false},
         {true, std::nullopt, "tab bar", std::nullopt, true},
         {true, bundle, "tab bar", bundle, true},
         {true, bundle + ".0", "tab bar", bundle + ".0", true},
@@ -105,12 +106,6 @@ TEST_F(AppLaunchTest, TheFirstScreenFollowsTheSessionAndTheStoredVersion) {
         }
         shutDown();
     }
-    // The guide's stand-in gone, the landing screen takes its place.
-    shell::FirstRunGuideSeam::reset();
-    QVAPPSingleton::instance().logOut();
-    QVAPPSingleton::instance().setCurrentVersion(std::nullopt);
-    launch();
-    EXPECT_EQ(rootKind(), "landing");
 }
 
 TEST_F(AppLaunchTest, ARefusedRecordRefreshKeepsTheStoredRecord) {

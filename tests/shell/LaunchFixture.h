@@ -15,8 +15,6 @@
 #include "location/LocationSource.h"
 #include "push/PushService.h"
 #include "shell/AppDelegate.h"
-#include "shell/FirstRunGuideSeam.h"
-#include "shell/MissingScreen.h"
 #include "shell/NotificationNames.h"
 #include "shell/QVAPPSingleton.h"
 #include "shell/UserInfo.h"
@@ -30,13 +28,9 @@
 
 namespace launchtest {
 
-// The first-run guide's class name, answered by the test's stand-in for it.
-inline constexpr const char* kGuide = "NewFeatureViewController";
-
 // The app as it starts: the tab bar's fixture (registrations, recording tab roots, the fixture
-// server) with fresh IM, push, social and location stand-ins, a stand-in guide behind
-// FirstRunGuideSeam, and quiet standing replies for the launch's requests (review flag 0, the
-// user record of user 7, no new version, profile edits accepted). launch() starts an AppDelegate
+// server) with fresh IM, push, social and location stand-ins, and quiet standing replies for
+// the launch's requests (review flag 0, the user record of user 7, no new version, profile edits accepted). launch() starts an AppDelegate
 // through the application object, as the executable does; the launch makes its own window.
 // Every logout notice is counted.
 class LaunchTest : public tabbartest::TabBarTest {
@@ -47,7 +41,6 @@ protected:
         push::PushService::resetShared();
         social::SocialKit::resetShared();
         location::LocationSource::resetShared();
-        shell::FirstRunGuideSeam::setFactory([] { return shell::MissingScreen::make(kGuide); });
         server.reply(api("/open/getFlag"), ok(R"({"flag":0})"));
         server.reply(api("/confined/getUserData"), ok(kRecordJson));
         server.reply(api("/open/checkAppUpdate"), ok(R"({"hasNewVersion":false})"));

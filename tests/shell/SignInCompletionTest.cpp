@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SignInFixture.h"
+#include "api/WebClient.h"
 #include "foundation/Settings.h"
 #include "im/ImClient.h"
 #include "im/ImTestControls.h"
@@ -186,7 +187,16 @@ TEST_F(SignInCompletionTest, TheLandingFormLetsAGoneScreenGoWhileThePhoneFormFin
         EXPECT_EQ(weak.expired(), !kept);
 
         if (kept) {
-            ASSERT_TRUE(awaitReplies(2));
+            // Waited for by path, not by count: the landing form's cancelled fetch may reach
+            // the server only now, after this round cleared the record.
+            ASSERT_TRUE(loop().runUntil(
+                [&] {
+                    return !requestsTo("/confined/getQiniuConf").empty() &&
+                           api::WebClient::sharedClient().taskCount() == 0;
+                },
+                kWait))
+                << requestsTo("/confined/getUserData").size() << " fetches";
+            runUntilIdle();
             EXPECT_EQ(imLogins(), std::vector<std::string>{kDemoImIdentifier});
             EXPECT_TRUE(rootTabBar());
         } else {

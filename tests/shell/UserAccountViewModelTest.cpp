@@ -51,6 +51,9 @@ protected:
         }
     }
 
+    // Rows that send expect the server's refusal, or with this set its acceptance.
+    bool accepting = false;
+
     void runRows(const std::vector<Row>& rows) {
         for (const auto& row : rows) {
             SCOPED_TRACE(row.what);
@@ -76,7 +79,12 @@ protected:
                 EXPECT_EQ(server.requestCount(), before) << "a failed check sends nothing";
             } else {
                 ASSERT_TRUE(awaitReplies(before + 1));
-                EXPECT_EQ(answer->failure, kRefusal) << "the server's answer comes through";
+                if (accepting) {
+                    EXPECT_TRUE(answer->succeeded) << "an accepted reply reaches the success block";
+                    EXPECT_EQ(answer->failure, std::nullopt);
+                } else {
+                    EXPECT_EQ(answer->failure, kRefusal) << "the server's answer comes through";
+                }
                 const auto sent =
                     nlohmann::ordered_json::parse(server.requests().back().body, nullptr, false);
                 EXPECT_EQ(sent, nlohmann::ordered_json::parse(row.expected))
@@ -179,6 +187,34 @@ TEST_F(UserAccountViewModelTest, PasswordResetAndCodeRequestCheckTheirFields) {
         {"code: bad phone", code("1380013800"), VM::kBadPhoneText},
         // Only the number's form is checked here, not its typed length.
         {"code: spaced phone", code("138 0013 8000"), R"({"phone":"138 0013 8000","type":1})"},
+    });
+}
+
+TEST_F(UserAccountViewModelTest, AnAcceptedReplyReachesTheSuccessBlockOnce) {
+    // Sign-in and registration are accepted with a login record; without one they fail.
+    for (const char* path : {"/open/phoneLogin", "/open/phoneRegister"})
+        server.reply(api(path), ok(R"({"userId":"10001","ticket":"ticket-10001"})"));
+    for (const char* path : {"/open/verifyCode", "/open/resetPsw"}) server.reply(api(path), ok());
+    accepting = true;
+    runRows({
+        {"sign-in", login("13800138000", "abcd1234"),
+         R"({"phone":"13800138000","psw":"abcd1234"})"},
+        {"registration", reg("13800138000", "abcd1234", true, "1234", "小明"),
+         R"({"phone":"13800138000","code":"1234","psw":"abcd1234","type":0,"name":"小明",)"
+         R"("sourceType":"iPhone Simulator","isReadAndAccept":true})"},
+        {"reset",
+         [](VM& vm, auto ok, auto fail) {
+             vm.userResetPwd(RestPasswordRequestModel::modelWithPhone("13800138000", "abcd1234", "1234"),
+                             ok, fail);
+         },
+         R"({"phone":"13800138000","psw":"abcd1234","code":"1234"})"},
+        {"code",
+         [](VM& vm, auto ok, auto fail) {
+             vm.getVerifyCode(GetVerfyCodeRequestModel::modelWithPhone(
+                                  "13800138000", GetVerfyCodeRequestModel::kTypeResetPassword),
+                              ok, fail);
+         },
+         R"({"phone":"13800138000","type":2})"},
     });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/GraphicsContext.h"
 #include "ui/Touch.h"
 
 namespace ui {
@@ -32,6 +33,23 @@ void PageControl::setCurrentPage(int page) {
 Size PageControl::sizeForNumberOfPages(int n) {
     if (n <= 0) return {0, kHeight};
     return {n * kDotSize + (n - 1) * kDotSpacing, kHeight};
+}
+
+void PageControl::drawRect(const Rect&) {
+    GraphicsContext* cx = GraphicsContext::current();
+    if (!cx || !showsDots()) return;
+    const Size extent = sizeForNumberOfPages(pages_);
+    const Rect b = bounds();
+    double x = b.midX() - extent.width / 2;
+    const double y = b.midY() - kDotSize / 2;
+    for (int i = 0; i < pages_; ++i, x += kDotSize + kDotSpacing) {
+        const Color colour = i == current_ ? currentTint_.value_or(Color::white())
+                                           : pageTint_.value_or(Color::white(1, 0.5));
+        cx->setFillColor(colour);
+        cx->beginPath();
+        cx->addEllipse({x, y, kDotSize, kDotSize});
+        cx->drawPath(GraphicsContext::DrawingMode::Fill);
+    }
 }
 
 bool PageControl::beginTracking(const Touch& touch) {

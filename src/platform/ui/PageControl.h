@@ -13,7 +13,8 @@ namespace ui {
 // shrinking the count pulls it back. setCurrentPage in code sends nothing. A
 // tap on the left half goes one page back, on the right half one forward,
 // and sends ValueChanged when the page changed. hidesForSinglePage hides
-// the dots (not the view) when there is at most one page.
+// the dots (not the view) when there is at most one page. The dots are
+// drawn centred in the bounds.
 class PageControl : public Control {
     QV_VIEW_CLASS(PageControl, Control)
 public:
@@ -44,6 +45,8 @@ public:
     // The dots' extent: n dots of kDotSize with kDotSpacing between, kHeight high.
     static Size sizeForNumberOfPages(int n);
 
+    // Draws the dots centred in the bounds, the current one in its tint.
+    void drawRect(const Rect& rect) override;
     bool beginTracking(const Touch& touch) override;
     void appendDebugProperties(DebugProperties& out) const override;
 

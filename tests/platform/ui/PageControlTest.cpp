@@ -2,7 +2,9 @@
 
 #include "support/TouchDriver.h"
 #include "support/UiTest.h"
+#include "image/Bitmap.h"
 #include "ui/PageControl.h"
+#include "ui/Renderer.h"
 
 using namespace ui;
 using qvtest::TouchDriver;
@@ -55,6 +57,31 @@ TEST_F(PageControlTest, TapsOnEitherHalfStepOnePageAndReportRealChanges) {
     TouchDriver::tapAt(window(), {190, 118});  // already on the last page
     TouchDriver::tapAt(window(), {110, 118});
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 1}));
+}
+
+TEST_F(PageControlTest, DotsAreDrawnCentredInTheBoundsInTheirTints) {
+    // 3 dots: 39 points wide, centred in a 59 x 37 control, so they start at x 10.
+    auto dots = PageControl::make({0, 0, 59, 37});
+    dots->setNumberOfPages(3);
+    dots->setCurrentPage(1);
+    dots->setPageIndicatorTintColor(Color::black());
+    dots->setCurrentPageIndicatorTintColor(Color::red());
+    const auto bitmap = Renderer::renderBitmap(*dots);
+    using Pixel = image::Bitmap::Pixel;
+    const Pixel black{0, 0, 0, 255}, red{255, 0, 0, 255}, white{255, 255, 255, 255};
+    // Dot centres at 10 + 3.5 + 16 k, y 18.5.
+    EXPECT_EQ(bitmap.pixel(13, 18), black);
+    EXPECT_EQ(bitmap.pixel(29, 18), red);
+    EXPECT_EQ(bitmap.pixel(45, 18), black);
+    for (auto [x, y] : {std::pair{5, 18}, std::pair{21, 18}, std::pair{53, 18}, std::pair{29, 5}}) {
+        EXPECT_EQ(bitmap.pixel(x, y), white) << x << ", " << y;
+    }
+
+    // One page with hidesForSinglePage: nothing drawn.
+    dots->setNumberOfPages(1);
+    dots->setHidesForSinglePage(true);
+    const auto hidden = Renderer::renderBitmap(*dots);
+    EXPECT_EQ(hidden.pixel(29, 18), white);
 }
 
 }  // namespace
