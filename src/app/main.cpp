@@ -34,7 +34,6 @@
 #include "shell/AppDelegate.h"
 #include "shell/AppRegistration.h"
 #include "shell/ButtonExtension.h"
-#include "shell/NewFeatureViewController.h"
 #include "ui/Application.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
@@ -98,17 +97,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     return line;
 }
 
-// Until the start-up sequence chooses the first screen, the delegate's key
-// window shows the first-run guide, which leads on to the sign-in landing
-// screen.
-std::shared_ptr<ui::ApplicationDelegate> makeDelegate() {
-    auto delegate = shell::AppDelegate::make();
-    auto window = ui::Window::make();
-    window->setRootViewController(shell::NewFeatureViewController::make());
-    window->makeKeyAndVisible();
-    delegate->setWindow(std::move(window));
-    return delegate;
-}
+// The delegate's launch makes the window and chooses the first screen.
+std::shared_ptr<ui::ApplicationDelegate> makeDelegate() { return shell::AppDelegate::make(); }
 
 // Renders the key window at one pixel per point into `path`.
 int saveKeyWindow(const std::string& path) {

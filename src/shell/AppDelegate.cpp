@@ -1,9 +1,17 @@
 #include "shell/AppDelegate.h"
 
+#include <charconv>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
 
+#include "api/BaseRequest.h"
+#include "api/WebClient.h"
+#include "foundation/Bundle.h"
+#include "foundation/Device.h"
+#include "foundation/Format.h"
+#include "foundation/GlobalQueue.h"
 #include "foundation/Json.h"
 #include "foundation/Log.h"
 #include "foundation/LogScrubber.h"
@@ -17,17 +25,37 @@
 #include "im/Message.h"
 #include "im/TextElem.h"
 #include "live/LiveInfo.h"
+#include "live/LivePusher.h"
+#include "location/Geocoder.h"
+#include "location/LocationManager.h"
+#include "profile/EditUserInfoRequestModel.h"
 #include "push/PushService.h"
+#include "shell/AppImageLoader.h"
 #include "shell/BaseViewController.h"
 #include "shell/C2CMessageObject.h"
+#include "shell/CheckAppUpdate.h"
+#include "shell/ImClientExtension.h"
+#include "shell/NRBTabBarController.h"
+#include "shell/NRBTabBarControllerConfig.h"
+#include "shell/NewFeatureViewController.h"
 #include "shell/NotificationNames.h"
 #include "shell/QVAPPSingleton.h"
 #include "shell/RoomEntrySeam.h"
+#include "shell/RootViewController.h"
 #include "shell/SystemNotiModel.h"
 #include "shell/UserBaseInfo.h"
+#include "shell/UserInfo.h"
+#include "social/SocialKeys.h"
+#include "social/SocialKit.h"
+#include "social/WeChatClient.h"
+#include "ui/Appearance.h"
 #include "ui/Application.h"
 #include "ui/BlockAlertView.h"
+#include "ui/Font.h"
+#include "ui/Image.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "webimage/WebImageLoader.h"
 #include "ui/ToastView.h"
 #include "ui/UserNotificationSettings.h"
 #include "ui/Window.h"
@@ -37,6 +65,9 @@ namespace shell {
 namespace {
 
 constexpr int kImLogLevel = 0;
+// The navigation bars' background colour, RGB(234, 67, 53), and their title size.
+constexpr double kBarRed = 234.0 / 255, kBarGreen = 67.0 / 255, kBarBlue = 53.0 / 255;
+constexpr double kBarTitleFontSize = 15;
 constexpr const char* kRoomInvitationType = "1";
 // The position of "ComeInRoomNotification" (mType "7") among the notice names.
 constexpr std::size_t kOrderAcceptedIndex = 6;
@@ -63,6 +94,28 @@ std::optional<std::string> alertTextOf(const foundation::JsonValue& payload) {
     return foundation::coerceText(alert);
 }
 
+// The push service's access id: a 10-digit number, which may not fit a signed 32-bit integer.
+std::uint32_t pushAccessId() {
+    const std::string text = foundation::Settings::shared().get("push.accessId");
+    std::uint32_t id = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        QV_LOG("push.accessId is no 32-bit number: the push service starts without an id");
+        return 0;
+    }
+    return id;
+}
+
+// "1.2.3" from the version's numbers.
+std::string joinedVersion(const std::vector<int>& numbers) {
+    std::string text;
+    for (const int n : numbers) {
+        if (!text.empty()) text += '.';
+        text += std::to_string(n);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::shared_ptr<AppDelegate> AppDelegate::make() { return foundation::Object::create<AppDelegate>(); }
@@ -76,10 +129,215 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::didCreate() {
     std::weak_ptr<AppDelegate> weak = weakSelf<AppDelegate>();
-    foundation::NotificationCenter::defaultCenter().addObserver(
-        weak, kUserLogOutNotificationName, [weak](const foundation::Notification&) {
-            if (auto self = weak.lock()) self->onUserLogout();
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    center.addObserver(weak, kUserLogOutNotificationName, [weak](const foundation::Notification&) {
+        if (auto self = weak.lock()) self->onUserLogout();
+    });
+    center.addObserver(weak, kUserShouldReLoginNotificationIdentifier, [weak](const foundation::Notification&) {
+        if (auto self = weak.lock()) self->onSessionNoLongerValid();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Launch
+
+bool AppDelegate::didFinishLaunching(ui::Application& /*app*/, const ui::LaunchOptions& options) {
+    if (window_) return true;  // the host built the window and its first screen itself
+    initUIAppearance();
+    getInReviewFlag();
+    registerInAppNotification();
+    loginFromStoredRecord();
+    makeWindow();
+    chooseRootViewController(options);
+    showWindow();
+    setUM();
+    setInitXG();
+    getLocation();
+    chectTheAppVerson();
+    return true;
+}
+
+void AppDelegate::initUIAppearance() {
+    auto& bar = ui::Appearance::navigationBar();
+    bar.backgroundImage = ui::Image::filled(ui::Color::rgb(kBarRed, kBarGreen, kBarBlue), {1, 1});
+    bar.shadowImage = ui::Image::empty();
+    bar.tintColor = ui::Color::white();
+    ui::TextAttributes title;
+    title.font = ui::Font::systemFont(kBarTitleFontSize);
+    title.color = ui::Color::white();
+    bar.titleTextAttributes = title;
+}
+
+void AppDelegate::getInReviewFlag() {
+    api::WebClient::sharedClient().getFlagValue(
+        api::BaseRequest{},
+        [](const api::Task&, std::int64_t flag) { QVAPPSingleton::instance().setIsInReview(flag != 0); },
+        [](const std::optional<std::string>& msg) {
+            QV_LOGF("review-mode flag not known: %@", msg.value_or(""));
         });
+}
+
+void AppDelegate::registerInAppNotification() {}
+
+void AppDelegate::loginFromStoredRecord() {
+    auto& store = QVAPPSingleton::instance();
+    const auto& record = store.currentLoginUserInfo();
+    // The stored record of a user who signed out stays on the device: it must not sign them in
+    // to IM again.
+    if (!store.hasLogin() || !record || !record->txIdentifier || !record->txUserSig) return;
+    initTXYTX();
+}
+
+void AppDelegate::makeWindow() { window_ = ui::Window::make(ui::Screen::main().bounds()); }
+
+void AppDelegate::chooseRootViewController(const ui::LaunchOptions& options) {
+    auto& store = QVAPPSingleton::instance();
+    if (store.hasLogin()) {
+        window_->setRootViewController(NRBTabBarControllerConfig::make()->tabBarController());
+        api::WebClient::sharedClient().getUserInfo(
+            store.currentLoginUserId(),
+            [](const api::Task&, const std::optional<UserInfo>& info) {
+                // A refused fetch delivers no record: the stored one stays in use.
+                if (info) {
+                    QVAPPSingleton::instance().setCurrentLoginUserInfo(info);
+                } else {
+                    QV_LOG("the user record was not refreshed: the stored one stays");
+                }
+            },
+            [](const std::optional<std::string>& msg) { QV_LOGF("%@", msg.value_or("")); });
+        if (options.remoteNotification) {
+            std::weak_ptr<AppDelegate> weak = weakSelf<AppDelegate>();
+            foundation::RunLoop::main().postAfter(kLaunchPayloadDelay, [weak, payload = *options.remoteNotification] {
+                if (auto self = weak.lock()) self->filterNoti(payload, true);
+            });
+        }
+        return;
+    }
+    const std::string version = foundation::Bundle::main().buildVersion();
+    if (store.currentVersion() == std::optional<std::string>(version)) {
+        window_->setRootViewController(RootViewController::make());
+        return;
+    }
+    window_->setRootViewController(NewFeatureViewController::make());
+    store.setCurrentVersion(version);
+}
+
+void AppDelegate::showWindow() {
+    window_->makeKeyAndVisible();
+    QV_LOGF("SDK Version = %@", joinedVersion(livevideo::LivePusher::version()));
+}
+
+void AppDelegate::setUM() { social::SocialKit::shared().setup(social::SocialKeys::fromSettings()); }
+
+void AppDelegate::setInitXG() {
+    auto& push = push::PushService::shared();
+    push.start(pushAccessId(), foundation::Settings::shared().get("push.accessKey"));
+    std::weak_ptr<AppDelegate> weak = weakSelf<AppDelegate>();
+    push.setReregisterHandler([weak] {
+        auto self = weak.lock();
+        if (!self || push::PushService::shared().isUnregistered()) return;
+        self->registerPushForIOS8();
+    });
+}
+
+void AppDelegate::getLocation() {
+    if (!location::LocationManager::locationServicesEnabled()) {
+        QV_LOG(kLocationOffLogLine);
+        return;
+    }
+    locManager_ = location::LocationManager::make();
+    locManager_->setDelegate(sharedSelf<AppDelegate>());
+    locManager_->setDesiredAccuracy(location::LocationManager::kAccuracyBest);
+    locManager_->startUpdatingLocation();
+    locManager_->setDistanceFilter(kLocationDistanceFilter);
+    if (foundation::Device::systemVersion() >= kWhenInUseSystemVersion) locManager_->requestWhenInUseAuthorization();
+}
+
+void AppDelegate::locationManagerDidUpdateLocations(location::LocationManager& manager,
+                                                    const std::vector<location::Location>& locations) {
+    if (locations.empty()) return;
+    const auto& fix = locations.back();
+    QV_LOGF("纠偏前:%f %f", fix.latitude, fix.longitude);
+    std::weak_ptr<AppDelegate> weak = weakSelf<AppDelegate>();
+    location::Geocoder::make()->reverseGeocodeLocation(
+        fix, [weak](const std::vector<location::Placemark>& placemarks, const auto& /*error*/) {
+            auto self = weak.lock();
+            if (!self || placemarks.empty()) return;
+            const auto& place = placemarks.front();
+            self->uploadUserLocation(place.administrativeArea, place.locality, place.subLocality);
+        });
+    manager.stopUpdatingLocation();
+}
+
+void AppDelegate::uploadUserLocation(const std::optional<std::string>& province,
+                                     const std::optional<std::string>& locality,
+                                     const std::optional<std::string>& area) {
+    if (!QVAPPSingleton::instance().hasLogin()) return;
+    profile::EditUserInfoRequestModel request;
+    request.provId = kProvinceId;
+    request.provName = province;
+    request.cityId = kCityId;
+    request.cityName = locality;
+    request.areaId = kAreaId;
+    request.areaName = area;
+    api::WebClient::sharedClient().editUserProfile(request, {}, {});
+}
+
+void AppDelegate::chectTheAppVerson() {
+    std::weak_ptr<AppDelegate> weak = weakSelf<AppDelegate>();
+    foundation::GlobalQueue::async([weak] {
+        // The client hands the answer to the main loop; only the request starts here.
+        api::WebClient::sharedClient().checkAppUpdate(
+            [weak](const std::optional<CheckAppUpdate>& update) {
+                if (auto self = weak.lock()) self->showUpdateAlert(update);
+            },
+            {});
+    });
+}
+
+void AppDelegate::showUpdateAlert(const std::optional<CheckAppUpdate>& update) {
+    if (!update || !update->hasNewVersion) return;
+    const std::string message =
+        foundation::Format::format(kUpdateAlertFormat, update->versionName.value_or(""), update->versionDes.value_or(""));
+    const bool forced = update->isForceUpdate;
+    const std::optional<std::string> cancel =
+        forced ? std::nullopt : std::optional<std::string>(kUpdateLaterTitle);
+    // "去更新" is index 1 after the cancel button, index 0 alone; either opens the address.
+    const long updateIndex = forced ? 0 : 1;
+    ui::BlockAlertView::make(kUpdateAlertTitle, message, cancel, {kUpdateNowTitle},
+                             [updateIndex, url = update->apkUrl](long index) {
+                                 if (index != updateIndex || !url) return;
+                                 if (!ui::Application::shared().openURL(*url)) {
+                                     QV_LOG("the new version's address does not open");
+                                 }
+                             })
+        ->show();
+}
+
+// ---------------------------------------------------------------------------------------------
+// URLs and lifecycle
+
+bool AppDelegate::openURL(ui::Application& /*app*/, const foundation::Url& url,
+                          const std::string& /*sourceApplication*/, const foundation::JsonValue& /*annotation*/) {
+    auto& kit = social::SocialKit::shared();
+    if (kit.handleOpenURL(url)) return true;
+    if (url.host() == kRefusedUrlHost) return false;
+    return kit.weChat().handleOpenURL(url);
+}
+
+bool AppDelegate::handleOpenURL(ui::Application& /*app*/, const foundation::Url& url) {
+    return social::SocialKit::shared().weChat().handleOpenURL(url);
+}
+
+void AppDelegate::didEnterBackground(ui::Application& app) {
+    app.setApplicationIconBadgeNumber(static_cast<long>(ImClientExtension::getAllUnReadMessageNum()));
+}
+
+void AppDelegate::didReceiveMemoryWarning(ui::Application& /*app*/) {
+    auto loader = AppImageLoader::existing();
+    if (!loader) return;
+    loader->cancelAll();
+    loader->clearMemory();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -346,6 +604,20 @@ void AppDelegate::onUserLogout() {
         client.logout({}, [](int code, const std::string& msg) { QV_LOGF("IM logout failed: %d %@", code, msg); });
     }
     push::PushService::shared().delAccount();
+    if (window_) replaceRoot(RootViewController::make());
+}
+
+void AppDelegate::onSessionNoLongerValid() {
+    auto& store = QVAPPSingleton::instance();
+    // Only the first of a burst of refused requests finds a session to end.
+    if (!store.hasLogin()) return;
+    QV_LOG("the server no longer knows the session: signed out");
+    store.logOut();
+}
+
+void AppDelegate::replaceRoot(std::shared_ptr<ui::ViewController> root) {
+    if (auto old = window_->rootViewController()) foundation::RunLoop::main().deferRelease(std::move(old));
+    window_->setRootViewController(std::move(root));
 }
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Device.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
@@ -18,9 +19,9 @@ constexpr double kSpringVelocity = 3;
 constexpr double kDismissScale = 0.0001;
 constexpr double kDimmedOverlayAlpha = 0.1;
 
-// Whether the device runs system 7.0 or later, which the spring growth needs. Every supported
-// system is, until the device's version is a setting to read here.
-bool systemIsVersion7OrLater() { return true; }
+// Whether the device runs system 7.0 or later, which the spring growth needs; older systems
+// grow the balloon without the spring.
+bool systemIsVersion7OrLater() { return foundation::Device::systemVersion() >= 7; }
 
 ui::Font menuFont() { return ui::Font::systemFont(VZPopover::kMenuFontSize); }
 

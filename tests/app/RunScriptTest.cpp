@@ -129,6 +129,8 @@ TEST_F(RunScriptTest, EveryDemoScriptRunsToItsEnd) {
         EXPECT_EQ(script.waitForExit(kRunWait), 0) << script.transcript();
         EXPECT_TRUE(runningInGroup(script.pid()).empty()) << script.transcript();
     }
+    // The start-up script's last picture: the signed-in main tab bar, the screen's size.
+    EXPECT_EQ(pngSize(outDir.file("launch-signed-in.png")), std::make_pair(375u, 667u));
 }
 
 TEST_F(RunScriptTest, SigintOfTheScriptLeavesNoFixtureOrMediaProcess) {

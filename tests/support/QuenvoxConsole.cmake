@@ -5,9 +5,10 @@
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
-# Runs quenvox with `args`, standard input from `input_file`; sets status, out and err.
+# Runs quenvox with `args`, standard input from `input_file`; sets status, out and err. The
+# app's data (the launch stores the app's version) stays in WORK_DIR.
 function(run_quenvox input_file)
-  execute_process(COMMAND "${QUENVOX}" ${ARGN}
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "QV_DATA_DIR=${WORK_DIR}/data" "${QUENVOX}" ${ARGN}
                   RESULT_VARIABLE run_status OUTPUT_VARIABLE run_out ERROR_VARIABLE run_err
                   TIMEOUT 60 INPUT_FILE "${input_file}")
   set(status "${run_status}" PARENT_SCOPE)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "WidgetTestSupport.h"
+#include "foundation/Settings.h"
 #include "support/ControllerTest.h"
 #include "support/TestWindow.h"
 #include "support/TouchDriver.h"
@@ -248,6 +249,42 @@ TEST_F(VZPopoverTest, ItGrowsWithASpringFromNothingAndTheMenuFadesIn) {
     EXPECT_FALSE(shown);
     advance(0.02);
     EXPECT_TRUE(shown);
+}
+
+TEST_F(VZPopoverTest, SystemsBeforeVersion7GrowTheBalloonWithoutTheSpring) {
+    struct Case {
+        const char* systemVersion;
+        bool spring;
+    };
+    const std::vector<Case> cases = {
+        {"6.1.3", false}, {"6", false}, {"7.0", true}, {"7", true}, {"10.3.1", true},
+    };
+    auto& settings = foundation::Settings::shared();
+    // Put back even when an assertion ends the test early.
+    struct Restore {
+        ~Restore() { foundation::Settings::shared().unset("device.systemVersion"); }
+    } restore;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.systemVersion);
+        settings.set("device.systemVersion", c.systemVersion);
+        AnimationEngine::shared().clearLog();
+        bool shown = false;
+        auto popover = VZPopover::popover();
+        popover->setDidShowHandler([&] { shown = true; });
+        popover->showAtPoint({100, 80}, kSearchTypes, screen, nullptr);
+        std::shared_ptr<const Animation> growth;
+        for (const auto& r : AnimationEngine::shared().log()) {
+            if (r.layer.lock() == popover->layer() && r.animation->animatesKeyPath("transform")) growth = r.animation;
+        }
+        ASSERT_TRUE(growth);
+        EXPECT_EQ(std::dynamic_pointer_cast<const SpringAnimation>(growth) != nullptr, c.spring) << growth->describe();
+        EXPECT_DOUBLE_EQ(growth->duration(), 0.4);
+        advance(0.41);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(popover->transform().isIdentity());
+        popover->dismiss();
+        advance(0.2);
+    }
 }
 
 TEST_F(VZPopoverTest, AnchoredToAViewItTakesTheSideWithRoom) {

@@ -68,6 +68,14 @@ constexpr DefaultEntry kDefaults[] = {
     {"font.path", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},  // the one face text is measured (and drawn) with
     {"timezone", "Asia/Shanghai"},
     {"device.machine", "x86_64"},
+    {"device.systemVersion", "9.0"},  // the phone system's version; Device::systemVersion() reads it
+    // The device's one location fix (decimal degrees) and the place reverse geocoding names
+    // there. Location services count as off while either coordinate is unset.
+    {"location.latitude", ""},
+    {"location.longitude", ""},
+    {"location.province", ""},
+    {"location.city", ""},
+    {"location.district", ""},
     {"bundle.version", "1"},
     {"bundle.shortVersion", "1.0.0"},
     {"bundle.identifier", "net.quenvox.live"},  // named by the application receipt

@@ -97,6 +97,8 @@ TEST(SettingsTest, CompiledDefaults) {
         {"font.path", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
         {"timezone", "Asia/Shanghai"},
         {"device.machine", "x86_64"},
+        {"device.systemVersion", "9.0"},
+        {"location.latitude", ""},
         {"bundle.version", "1"},
         {"bundle.shortVersion", "1.0.0"},
         {"bundle.identifier", "net.quenvox.live"},
@@ -108,7 +110,7 @@ TEST(SettingsTest, CompiledDefaults) {
     EXPECT_EQ(settings.get("no.such.key"), "");
     const std::string resources = Settings::defaultValue("resources.dir");
     EXPECT_TRUE(resources == "resources" || resources.ends_with("/resources")) << resources;
-    EXPECT_EQ(Settings::knownKeys().size(), 41u);
+    EXPECT_EQ(Settings::knownKeys().size(), 47u);
 }
 
 TEST(SettingsTest, EnvironmentNames) {
