@@ -1,6 +1,7 @@
 #include "shell/MissingScreen.h"
 
 #include "ui/Color.h"
+#include "ui/NavigationController.h"
 #include "ui/View.h"
 
 namespace shell {
@@ -8,6 +9,11 @@ namespace shell {
 void MissingScreen::initUIView() {
     view()->setBackgroundColor(ui::Color::white());
     view()->setAccessibilityIdentifier(name_);
+    // Standing in for a tab's first screen, it has nowhere to go back to.
+    if (auto nav = navigationController();
+        nav && !nav->viewControllers().empty() && nav->viewControllers().front().get() == this) {
+        setBackButton(false);
+    }
 }
 
 }  // namespace shell
