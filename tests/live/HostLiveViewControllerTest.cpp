@@ -275,6 +275,18 @@ TEST_F(HostScreenTest, APushThatCannotStartEndsTheWaitingAndLeavesTheCloseFlowOp
     EXPECT_TRUE(summary());
 }
 
+TEST_F(HostScreenTest, APushAddressThePublisherRefusesEndsTheWaitingToo) {
+    tasks::TaskInfo order;
+    order.taskId = "T-3";
+    auto screen = openHost(HostLiveViewController::initWithTaskInfo(order, "http://127.0.0.1/not-a-push-address",
+                                                                     "30300", std::nullopt, "room-30300"));
+    runUntilIdle();
+    EXPECT_EQ(pusher()->calls().count("startPush"), 0) << "refused at once";
+    EXPECT_FALSE(waiting(screen));
+    EXPECT_EQ(windowToastTexts(), std::vector<std::string>{"推流已被主动断开，请重新直播。"});
+    EXPECT_TRUE(overlayShown(screen));
+}
+
 TEST_F(HostScreenTest, TheCameraButtonSwitchesTheCameraAndOtherButtonsDoNothing) {
     auto screen = openHost();
     goLive(screen);
