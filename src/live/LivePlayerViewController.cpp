@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "im/ImClient.h"
+#include "live/CleanPageCloseButton.h"
 #include "live/LiveOverAlertView.h"
 #include "live/LivePlayer.h"
 #include "live/LiveScrollView.h"
@@ -21,10 +22,8 @@
 #include "ui/BlockAlertView.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
-#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
-#include "ui/LayoutConstraintMaker.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ViewAnimation.h"
@@ -168,25 +167,11 @@ void LivePlayerViewController::connectionFailed() {
 void LivePlayerViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (&scrollView != scrollView_.get()) return;
     if (!closeButton_) {
-        closeButton_ = ui::Button::make(ui::Button::Type::Custom);
-        closeButton_->setBackgroundImage(ui::Image::named(kCloseImageName));
-        closeButton_->setAccessibilityIdentifier(kCloseButtonId);
-        closeButton_->setAlpha(0);
-        closeButton_->addTarget(
-            [weak = weakSelf<LivePlayerViewController>()](ui::Control&) {
-                if (auto self = weak.lock()) self->closeButtonTapped();
-            },
-            ui::ControlEvent::TouchUpInside);
-        view()->addSubview(closeButton_);
-        ui::LayoutConstraintMaker::make(closeButton_, [](ui::LayoutConstraintMaker& make) {
-            make.top().equalToSuperview().inset(kCloseButtonInset);
-            make.right().equalToSuperview().inset(kCloseButtonInset);
-            make.size().equalTo(kCloseButtonSide);
+        closeButton_ = CleanPageCloseButton::make(view(), kCloseButtonId, [weak = weakSelf<LivePlayerViewController>()] {
+            if (auto self = weak.lock()) self->closeButtonTapped();
         });
     }
-    // 0 on the overlay page, 1 on the clean page.
-    const double width = ui::Screen::main().size().width;
-    closeButton_->setAlpha((width - scrollView.contentOffset().x) / width);
+    CleanPageCloseButton::follow(*closeButton_, scrollView);
 }
 
 void LivePlayerViewController::closeButtonTapped() {

@@ -67,11 +67,8 @@ public:
     static constexpr const char* kConnectFailedTitle = "提示";
     static constexpr const char* kConnectFailedMessage = "连接不到服务器，请重新进入直播间";
     static constexpr const char* kConnectFailedButton = "确定";
-    // The close button of the clean page.
-    static constexpr const char* kCloseImageName = "multiply";
+    // The close button of the clean page (CleanPageCloseButton).
     static constexpr const char* kCloseButtonId = "closeButton";
-    static constexpr double kCloseButtonSide = 25;
-    static constexpr double kCloseButtonInset = 15;
     // The end card.
     static constexpr const char* kWatchedFormatSuffix = "人观看";
     static constexpr const char* kWatchedSuffixColor = "9c9c9c";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "live/HostLiveViewController.h"
 #include "live/QXPushModule.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
@@ -20,6 +21,8 @@ AppRegistration AppRegistration::registerAll() {
     NRBPlusButtonSubclass::registerSubclass();
     // The room entry module: the room seam and its two push observers.
     std::ranges::move(live::QXPushModule::load(), std::back_inserter(registration.observations_));
+    // The publish menu's live entry: the host screen on its form route.
+    ScreenRegistry::setFactory(ScreenRegistry::kHostLive, [] { return live::HostLiveViewController::make(); });
     // The sign-in screens: their interface layouts, and the phone sign-in for whoever asks.
     RootViewController::registerLayout();
     PhoneLoginController::registerLayout();

@@ -5,12 +5,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 
 #include "RoomFixture.h"
-#include "foundation/Bundle.h"
-#include "foundation/FileUtil.h"
 #include "live/LiveOverAlertView.h"
 #include "live/LiveScrollView.h"
 #include "live/LiveVideoView.h"
@@ -31,12 +28,7 @@ class LiveRoomScreensTest : public roomtest::RoomTest {
 protected:
     // A picture in the video view, as the stream's first frame: the fixture cover of room 1.
     void showAFrame() {
-        const auto path = foundation::Bundle::main().pathForResource("cover-room1", "png", "fixtures");
-        ASSERT_TRUE(path);
-        const auto bytes = foundation::FileUtil::readFile(*path);
-        ASSERT_TRUE(bytes);
-        auto frame = ui::Image::fromData(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+        auto frame = roomtest::fixturePicture("cover-room1");
         ASSERT_TRUE(frame);
         player()->videoView()->showFrame(frame);
     }

@@ -38,10 +38,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "foundation/Bundle.h"
+#include "foundation/FileUtil.h"
 #include "foundation/ModelMapper.h"
 #include "foundation/Random.h"
 #include "im/ImClient.h"
@@ -74,6 +77,7 @@
 #include "ui/Application.h"
 #include "ui/BlockAlertView.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -107,6 +111,17 @@ inline live::LiveInfo room1() {
     room.groupId = "room-30001";
     room.rtmpPullAddr = std::string(kMediaBase) + "/room1";
     return room;
+}
+
+// A picture of resources/fixtures (as a video frame), or null with a test failure.
+inline std::shared_ptr<ui::Image> fixturePicture(const std::string& name) {
+    const auto path = foundation::Bundle::main().pathForResource(name, "png", "fixtures");
+    const auto bytes = path ? foundation::FileUtil::readFile(*path) : std::nullopt;
+    auto picture = bytes ? ui::Image::fromData(std::span<const std::uint8_t>(
+                               reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))
+                         : nullptr;
+    EXPECT_TRUE(picture) << "no fixture picture " << name;
+    return picture;
 }
 
 // A room line as the room protocol carries it (type 0 like, 2 chat, 3 enter).
