@@ -8,10 +8,13 @@
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
+#include "shell/RegisterController.h"
+#include "shell/ResetLoginViewController.h"
 #include "shell/RoomEntrySeam.h"
 #include "shell/RootViewController.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/TabBarRegistry.h"
+#include "shell/WriteInViewController.h"
 
 namespace shell {
 
@@ -28,6 +31,16 @@ AppRegistration AppRegistration::registerAll() {
     PhoneLoginController::registerLayout();
     ScreenRegistry::setFactory(ScreenRegistry::kPhoneLogin,
                                [] { return PhoneLoginController::make(); });
+    // The account forms the sign-in screens open: registration in both modes, profile
+    // completion behind it, and the login password reset.
+    RegisterController::registerLayout();
+    WriteInViewController::registerLayout();
+    ResetLoginViewController::registerLayout();
+    AccountFormSeam::setRegisterFactory([] { return RegisterController::make(); });
+    AccountFormSeam::setBindingFactory([](const AccountFormSeam::PlatformIdentity& identity) {
+        return RegisterController::makeBinding(identity);
+    });
+    AccountFormSeam::setResetLoginFactory([] { return ResetLoginViewController::make(); });
     return registration;
 }
 
@@ -38,6 +51,9 @@ void AppRegistration::resetAll() {
     AccountFormSeam::reset();
     RootViewController::unregisterLayout();
     PhoneLoginController::unregisterLayout();
+    RegisterController::unregisterLayout();
+    WriteInViewController::unregisterLayout();
+    ResetLoginViewController::unregisterLayout();
 }
 
 }  // namespace shell

@@ -11,15 +11,11 @@
 #include "shell/UserAccountViewModel.h"
 #include "ui/Button.h"
 #include "ui/Control.h"
-#include "ui/Font.h"
-#include "ui/Image.h"
-#include "ui/ImageView.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/LayoutConstraintMaker.h"
 #include "ui/LayoutRegistry.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
-#include "ui/TapGestureRecognizer.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
 
@@ -32,40 +28,10 @@ using ui::LayoutConstraintMaker;
 
 constexpr double kMargin = 30;
 constexpr double kFirstFieldTop = 30;
-constexpr double kFieldHeight = 44;
 constexpr double kFieldGap = 10;
-constexpr double kFieldFontSize = 16;
-constexpr double kEyeSide = 24;
-constexpr double kEyeGap = 10;
 constexpr double kButtonTop = 40;
 constexpr double kLinkTop = 15;
 constexpr double kLinkFontSize = 14;
-
-std::shared_ptr<ui::TextField> field(const std::string& placeholder) {
-    auto made = ui::TextField::make();
-    made->setPlaceholder(placeholder);
-    made->setFont(ui::Font::systemFont(kFieldFontSize));
-    return made;
-}
-
-// A hairline along the bottom of `above`, across the margins.
-std::shared_ptr<ui::View> hairlineBelow(const std::shared_ptr<ui::View>& root,
-                                        const std::shared_ptr<ui::View>& above) {
-    auto line = ui::View::make();
-    line->setBackgroundColor(SignInLayout::hairlineColor());
-    root->addSubview(line);
-    LayoutConstraintMaker::make(line, [&](LayoutConstraintMaker& make) {
-        make.horizontalEdges().equalToSuperview().inset(kMargin);
-        make.top().equalTo(above, LayoutAttribute::Bottom);
-        make.height().equalTo(1);
-    });
-    return line;
-}
-
-std::optional<std::string> typed(const std::shared_ptr<ui::TextField>& field) {
-    if (!field) return std::nullopt;
-    return field->text();
-}
 
 }  // namespace
 
@@ -83,37 +49,20 @@ void PhoneLoginController::registerLayout() {
         auto root = b.topLevel(ui::View::make(ui::Screen::main().bounds()));
         root->setBackgroundColor(ui::Color::white());
 
-        auto phone = field(kPhonePlaceholder);
+        auto phone = SignInLayout::field(kPhonePlaceholder);
         phone->setKeyboardType(ui::TextInput::KeyboardType::PhonePad);
-        root->addSubview(phone);
-        LayoutConstraintMaker::make(phone, [](LayoutConstraintMaker& make) {
-            make.horizontalEdges().equalToSuperview().inset(kMargin);
-            make.top().equalTo(kFirstFieldTop);
-            make.height().equalTo(kFieldHeight);
-        });
+        auto phoneLine = SignInLayout::placeField(root, phone, nullptr, kFirstFieldTop, kMargin);
         SignInLayout::outlet(b, "phoneTextField", phone);
-        auto phoneLine = hairlineBelow(root, phone);
 
-        auto eye = ui::ImageView::make(ui::Image::named(kHidePswIcon));
-        eye->setContentMode(ui::View::ContentMode::ScaleAspectFit);
+        auto eye = SignInLayout::eyeIcon();
         root->addSubview(eye);
-        auto password = field(kPasswordPlaceholder);
+        auto password = SignInLayout::field(kPasswordPlaceholder);
         password->setSecureTextEntry(true);
-        root->addSubview(password);
-        LayoutConstraintMaker::make(password, [&](LayoutConstraintMaker& make) {
-            make.left().equalTo(kMargin);
-            make.right().equalTo(-(kMargin + kEyeSide + kEyeGap));
-            make.top().equalTo(phoneLine, LayoutAttribute::Bottom).offset(kFieldGap);
-            make.height().equalTo(kFieldHeight);
-        });
-        LayoutConstraintMaker::make(eye, [&](LayoutConstraintMaker& make) {
-            make.size().equalTo(kEyeSide);
-            make.right().equalTo(-kMargin);
-            make.centerY().equalTo(password);
-        });
+        auto passwordLine = SignInLayout::placeFieldWithAccessory(
+            root, password, eye, {SignInLayout::kEyeSide, SignInLayout::kEyeSide}, phoneLine,
+            kFieldGap, kMargin);
         SignInLayout::outlet(b, "PSDTextField", password);
         SignInLayout::outlet(b, "hiddenPSWImageView", eye);
-        auto passwordLine = hairlineBelow(root, password);
 
         auto signIn = SignInLayout::filledButton(kSignInTitle, "loginButton");
         SignInLayout::placeWideButton(root, signIn, passwordLine, kButtonTop, kMargin);
@@ -144,11 +93,8 @@ void PhoneLoginController::unregisterLayout() {
 }
 
 void PhoneLoginController::loadView() {
-    if (auto root = SignInLayout::load(kLayoutName, sharedSelf<PhoneLoginController>())) {
-        setView(std::move(root));
-    } else {
+    if (!SignInLayout::installView(kLayoutName, sharedSelf<PhoneLoginController>()))
         ui::ViewController::loadView();
-    }
 }
 
 std::shared_ptr<ui::TextField> PhoneLoginController::phoneTextField() const {
@@ -165,28 +111,21 @@ std::shared_ptr<ui::ImageView> PhoneLoginController::hiddenPSWImageView() const 
 
 void PhoneLoginController::initUIView() {
     setTitle(kTitle);
-    auto eye = hiddenPSWImageView();
-    if (!eye) return;
-    eye->setUserInteractionEnabled(true);
     std::weak_ptr<PhoneLoginController> weak = weakSelf<PhoneLoginController>();
-    eye->addGestureRecognizer(ui::TapGestureRecognizer::make([weak](ui::GestureRecognizer&) {
+    SignInLayout::onTap(hiddenPSWImageView(), [weak] {
         if (auto self = weak.lock()) self->hiddenPSWShow();
-    }));
+    });
 }
 
 void PhoneLoginController::hiddenPSWShow() {
-    auto password = PSDTextField();
-    if (!password) return;
-    const bool hidden = password->isSecureTextEntry();
-    if (auto eye = hiddenPSWImageView())
-        eye->setImage(ui::Image::named(hidden ? kShowPswIcon : kHidePswIcon));
-    password->setSecureTextEntry(!hidden);
+    if (auto password = PSDTextField())
+        SignInLayout::togglePassword(*password, hiddenPSWImageView().get());
 }
 
 void PhoneLoginController::loginAction() {
     showWaiting();
-    auto request =
-        LoginRequestModel::modelWithPhone(typed(phoneTextField()), typed(PSDTextField()));
+    auto request = LoginRequestModel::modelWithPhone(SignInLayout::typedText(phoneTextField()),
+                                                     SignInLayout::typedText(PSDTextField()));
     // Held until the answer: once the server accepted, the completion must run.
     auto self = sharedSelf<PhoneLoginController>();
     UserAccountViewModel::make()->userLogin(

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "shell/BaseViewController.h"
+#include "shell/SignInLayout.h"
 #include "ui/LayoutObject.h"
 
 namespace ui {
@@ -38,8 +39,8 @@ public:
     static constexpr const char* kLayoutName = "PhoneLoginController";
     static constexpr const char* kTitle = "登录";
     // The eye icon while the password shows / while it is hidden.
-    static constexpr const char* kShowPswIcon = "showPswIcon";
-    static constexpr const char* kHidePswIcon = "hidePswIcon";
+    static constexpr const char* kShowPswIcon = SignInLayout::kShowPswIcon;
+    static constexpr const char* kHidePswIcon = SignInLayout::kHidePswIcon;
     // The texts of the layout.
     static constexpr const char* kPhonePlaceholder = "请输入手机号";
     static constexpr const char* kPasswordPlaceholder = "请输入密码";

@@ -130,11 +130,8 @@ void RootViewController::unregisterLayout() {
 }
 
 void RootViewController::loadView() {
-    if (auto root = SignInLayout::load(kLayoutName, sharedSelf<RootViewController>())) {
-        setView(std::move(root));
-    } else {
+    if (!SignInLayout::installView(kLayoutName, sharedSelf<RootViewController>()))
         ui::ViewController::loadView();
-    }
 }
 
 // --- the social area ----------------------------------------------------------------------

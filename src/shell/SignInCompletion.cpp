@@ -53,7 +53,7 @@ const SignInCompletion::Form SignInCompletion::kPhoneBinding{
 };
 
 const SignInCompletion::Form SignInCompletion::kProfileCompletion{
-    .screen = "PerfectInfoViewController",
+    .screen = "WriteInViewController",
     .touch = Touch::OnAfterOutcome,
     .fetchFailed = {.hidesOverlay = true, .logsOutcome = true},
     .imSucceeded = {.hidesOverlay = true, .logsOutcome = true},

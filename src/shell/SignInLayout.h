@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/Color.h"
+#include "ui/Geometry.h"
 
 namespace foundation {
 class Object;
@@ -11,8 +15,11 @@ class Object;
 
 namespace ui {
 class Button;
+class ImageView;
 class LayoutBuilder;
+class TextField;
 class View;
+class ViewController;
 }  // namespace ui
 
 namespace shell {
@@ -26,11 +33,24 @@ public:
     static constexpr double kButtonHeight = 44;
     static constexpr double kButtonFontSize = 17;
     static constexpr double kSideMargin = 40;
+    // The rows of the account forms' fields.
+    static constexpr double kFieldHeight = 44;
+    static constexpr double kFieldFontSize = 16;
+    // The eye icon of a password field while the password shows / while it is hidden.
+    static constexpr const char* kShowPswIcon = "showPswIcon";
+    static constexpr const char* kHidePswIcon = "hidePswIcon";
+    static constexpr double kEyeSide = 24;
+    // Between a field and the control at its right.
+    static constexpr double kAccessoryGap = 10;
 
     // The root view of the layout `name` built for `owner` (its last top-level object); null
     // when the registry has no such layout (a debug line says so).
     static std::shared_ptr<ui::View> load(const std::string& name,
                                           const std::shared_ptr<foundation::Object>& owner);
+    // Installs the layout `name` built for `owner` as the owner's view; false when the registry
+    // has no such layout (the owner then makes a plain view).
+    static bool installView(const std::string& name,
+                            const std::shared_ptr<ui::ViewController>& owner);
     // Connects the owner's outlet `name` to `view` and gives the view `name` as accessibility id.
     static void outlet(ui::LayoutBuilder& builder, const std::string& name,
                        const std::shared_ptr<ui::View>& view);
@@ -49,6 +69,49 @@ public:
     // A plain text button (no background) in `color`, `fontSize` points.
     static std::shared_ptr<ui::Button> textButton(const std::string& title, const std::string& id,
                                                   const ui::Color& color, double fontSize);
+    // A form's text field: `placeholder`, kFieldFontSize points.
+    static std::shared_ptr<ui::TextField> field(const std::string& placeholder);
+    // Adds `field` to `root`, kFieldHeight high, `margin` in from the left and `margin +
+    // rightRoom` from the right (room for a control beside it), `gap` below `above`'s bottom
+    // (below root's top without one); answers the hairline added along its bottom.
+    static std::shared_ptr<ui::View> placeField(const std::shared_ptr<ui::View>& root,
+                                                const std::shared_ptr<ui::View>& field,
+                                                const std::shared_ptr<ui::View>& above, double gap,
+                                                double margin, double rightRoom = 0);
+    // Puts `accessory` (added to `root` unless it is already there) `size` big at the right
+    // margin, centred on `row`'s height.
+    static void placeAccessory(const std::shared_ptr<ui::View>& root,
+                               const std::shared_ptr<ui::View>& accessory,
+                               const std::shared_ptr<ui::View>& row, ui::Size size, double margin);
+    // placeField with `accessory` (`size` big) at the field's right, kAccessoryGap apart;
+    // answers the field's hairline.
+    static std::shared_ptr<ui::View> placeFieldWithAccessory(
+        const std::shared_ptr<ui::View>& root, const std::shared_ptr<ui::View>& field,
+        const std::shared_ptr<ui::View>& accessory, ui::Size size,
+        const std::shared_ptr<ui::View>& above, double gap, double margin);
+    // A password field (secure entry) with its eye icon at the right, placed as
+    // placeFieldWithAccessory places them.
+    struct PasswordRow {
+        std::shared_ptr<ui::TextField> field;
+        std::shared_ptr<ui::ImageView> eye;
+        std::shared_ptr<ui::View> line;
+    };
+    static PasswordRow placePasswordRow(const std::shared_ptr<ui::View>& root,
+                                        const std::string& placeholder,
+                                        const std::shared_ptr<ui::View>& above, double gap,
+                                        double margin);
+    // Corners of `radius` points with clipping and no border, for each view there is.
+    static void roundCorners(std::initializer_list<std::shared_ptr<ui::View>> views, double radius);
+    // What a field holds as typed ("" when empty); none without the field.
+    static std::optional<std::string> typedText(const std::shared_ptr<ui::TextField>& field);
+    // The eye icon of a hidden password.
+    static std::shared_ptr<ui::ImageView> eyeIcon();
+    // The eye icon's tap: the icon shows the coming state, then the field switches between
+    // hidden and shown.
+    static void togglePassword(ui::TextField& field, ui::ImageView* eye);
+    // `view` takes touches, and a tap on it runs `action`.
+    static void onTap(const std::shared_ptr<ui::View>& view, std::function<void()> action);
+
     // The light grey of hairlines and captions.
     static ui::Color hairlineColor();
     static ui::Color captionColor();

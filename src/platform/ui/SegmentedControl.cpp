@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/GraphicsContext.h"
+#include "ui/TextMeasurer.h"
 #include "ui/Touch.h"
 
 namespace ui {
@@ -68,6 +70,43 @@ int SegmentedControl::segmentAt(Point point) const {
         if (point.x >= r.minX() && point.x < r.maxX() && point.y >= r.minY() && point.y < r.maxY()) return i;
     }
     return kNoSegment;
+}
+
+void SegmentedControl::drawRect(const Rect&) {
+    auto* cx = GraphicsContext::current();
+    const Rect b = bounds();
+    if (!cx || numberOfSegments() == 0 || b.width() <= 1 || b.height() <= 1) return;
+    constexpr double kLine = 1;
+    constexpr double kRadius = 4;
+    const Color tint = tintColor().value_or(Color::rgb(0, 122 / 255.0, 1));
+    const Rect frame = b.insetBy(kLine / 2, kLine / 2);
+    cx->saveState();
+    if (selected_ != kNoSegment) {
+        cx->saveState();
+        cx->clipToPath(Path::roundedRect(frame, kRadius));
+        cx->setFillColor(tint);
+        cx->fillRect(rectForSegment(selected_));
+        cx->restoreState();
+    }
+    cx->setStrokeColor(tint);
+    cx->setLineWidth(kLine);
+    cx->beginPath();
+    cx->addRoundedRect(frame, kRadius);
+    for (int i = 1; i < numberOfSegments(); ++i) {
+        const double x = rectForSegment(i).minX();
+        cx->moveTo({x, frame.minY()});
+        cx->lineTo({x, frame.maxY()});
+    }
+    cx->strokePath();
+    for (int i = 0; i < numberOfSegments(); ++i) {
+        const std::string& title = items_[static_cast<size_t>(i)];
+        if (title.empty()) continue;
+        const Rect r = rectForSegment(i);
+        const double width = TextMeasurer::width(title, font_);
+        cx->setFillColor(i == selected_ ? Color::white() : titleColor_.value_or(tint));
+        cx->drawText(title, {r.midX() - width / 2, r.midY() - font_.lineHeight() / 2}, font_);
+    }
+    cx->restoreState();
 }
 
 bool SegmentedControl::beginTracking(const Touch& touch) {

@@ -53,6 +53,9 @@ public:
     int segmentAt(Point point) const;
 
     bool beginTracking(const Touch& touch) override;
+    // A rounded frame in the tint colour, the selected segment filled with it, thin dividers,
+    // and each title centred in its segment (white on the selected one).
+    void drawRect(const Rect& rect) override;
     std::string displayedText() const override;
     void appendDebugProperties(DebugProperties& out) const override;
 

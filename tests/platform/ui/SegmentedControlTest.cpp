@@ -2,6 +2,8 @@
 
 #include "support/TouchDriver.h"
 #include "support/UiTest.h"
+#include "ui/GraphicsContext.h"
+#include "ui/RecordingContext.h"
 #include "ui/SegmentedControl.h"
 
 using namespace ui;
@@ -52,6 +54,35 @@ TEST_F(SegmentedControlTest, ATapOnAnotherSegmentSelectsAndReports) {
     TouchDriver::tapAt(window(), {150, 120});  // already selected: nothing
     TouchDriver::tapAt(window(), {10, 120});
     EXPECT_EQ(seen, (std::vector<int>{1, 0}));
+}
+
+TEST_F(SegmentedControlTest, DrawsItsFrameTheSelectedSegmentAndTheTitlesInTheTint) {
+    auto seg = SegmentedControl::make({"A", "B"}, {{0, 0}, {200, 30}});
+    const Color tint = Color::rgb(1, 0, 0);
+    seg->setTintColor(tint);
+    seg->setSelectedSegmentIndex(1);
+    RecordingContext cx;
+    GraphicsContext::push(&cx);
+    seg->drawRect(seg->bounds());
+    GraphicsContext::pop();
+
+    bool selectedFilled = false;
+    bool framed = false;
+    std::vector<std::pair<std::string, Color>> titles;
+    for (const auto& op : cx.operations()) {
+        if (op.kind == RecordingContext::Operation::Kind::Text) {
+            titles.emplace_back(op.text, op.state.fillColor);
+        } else if (op.mode == GraphicsContext::DrawingMode::Fill) {
+            selectedFilled =
+                op.state.fillColor == tint && op.path.boundingBox() == seg->rectForSegment(1);
+        } else {
+            framed = op.state.strokeColor == tint;
+        }
+    }
+    EXPECT_TRUE(selectedFilled);
+    EXPECT_TRUE(framed);
+    EXPECT_EQ(titles,
+              (std::vector<std::pair<std::string, Color>>{{"A", tint}, {"B", Color::white()}}));
 }
 
 }  // namespace
