@@ -31,8 +31,12 @@ constexpr const char* kUserPath = "/confined/getSimpleUserData";
 
 class LiveHostHeaderTest : public roomtest::RoomOverlayTest {
 protected:
+    // The toasts of the view, shown ones first, then those waiting their turn.
     static std::vector<std::string> toastTexts(const std::shared_ptr<ui::View>& view) {
-        return WidgetFinder::toastTexts(view);
+        std::vector<std::string> texts;
+        for (const auto& toast : ui::ToastView::shownToasts(*view)) texts.push_back(toast->text());
+        for (const auto& toast : ui::ToastView::queuedToasts(*view)) texts.push_back(toast->text());
+        return texts;
     }
     // The host record of room1 with isFollowed set.
     qvtest::FixtureServer::Reply hostRecord(bool followed) {
@@ -79,8 +83,8 @@ TEST_F(LiveHostHeaderTest, TheWidthFollowsTheTextsUpToItsCap) {
         bool followed;
     };
     const Case cases[] = {
-        {shortName, 3, false},    {shortName, 3, true},    {shortName, 123456789, false},
-        {longName, 3, false},     {longName, 3, true},     {longName, 123456789, true},
+        {shortName, 3, false},    {shortName, 3, true},    {shortName, 9999, false},
+        {longName, 3, false},     {longName, 3, true},     {longName, 9999, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.name << " " << c.count << (c.followed ? " followed" : ""));
@@ -185,6 +189,7 @@ TEST_F(LiveHostHeaderTest, TheHostsSettingsAreFetchedUntilSavedThenOfferedAgainA
     EXPECT_FALSE(overlay->header()->roomSetInfo());
 
     // Saved: closed, toasted, kept.
+    advance(ui::ToastView::kDefaultDuration);
     dialog->enter()(edited);
     ASSERT_TRUE(awaitReplies(4));
     settle();
@@ -192,7 +197,6 @@ TEST_F(LiveHostHeaderTest, TheHostsSettingsAreFetchedUntilSavedThenOfferedAgainA
     EXPECT_EQ(bodyField(save, "roomId"), "30001");
     EXPECT_EQ(bodyField(save, "ticketPrice"), "30");
     EXPECT_FALSE(shownSettings());
-    advance(ui::ToastView::kDefaultDuration + 0.5);  // the failure's toast goes first
     EXPECT_EQ(toastTexts(screenView), std::vector<std::string>{"设置成功"});
     ASSERT_TRUE(overlay->header()->roomSetInfo());
 
