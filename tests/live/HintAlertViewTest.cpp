@@ -11,11 +11,16 @@
 #include "foundation/Utf16.h"
 #include "live/HintAlertView.h"
 #include "shell/ColorHex.h"
+#include "support/Golden.h"
+#include "support/RenderedPng.h"
+#include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
 #include "support/TouchDriver.h"
 #include "support/UiTest.h"
+#include "support/ViewDump.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/Renderer.h"
 #include "ui/TextView.h"
 #include "widgets/QFStarRateView.h"
 
@@ -275,6 +280,27 @@ TEST_F(HintAlertViewTest, SetUpContentOnlyChangesTheMessageType) {
     auto question = show(infoWith({}), HintAlertView::kQuestion);
     question->setUpContent("另一句");
     EXPECT_EQ(question->bodyLabels()[0]->text(), "确定结束观看吗?");
+}
+
+}  // namespace
+
+namespace {
+
+// Each type as it is seen: a rendered picture and its view tree.
+TEST_F(HintAlertViewTest, EveryTypeIsSeen) {
+    for (int type : {HintAlertView::kQuestion, HintAlertView::kMessage, HintAlertView::kTicket,
+                     HintAlertView::kTaskNotice, HintAlertView::kEvaluation, HintAlertView::kTaskCancel,
+                     HintAlertView::kReport}) {
+        SCOPED_TRACE(type);
+        auto dialog = show(infoWith({"取消", "确定"}), type);
+        const auto frame = dialog->frame();
+        const auto png = ui::Renderer::renderPng(*dialog);
+        EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, frame.size));
+        const std::string name = "hint_alert_type_" + std::to_string(type);
+        qvtest::saveScreenshot(*dialog, name);
+        EXPECT_TRUE(qvtest::Golden::matches("live/" + name, qvtest::ViewDump::dump(dialog)));
+        dialog->removeFromSuperview();
+    }
 }
 
 }  // namespace
