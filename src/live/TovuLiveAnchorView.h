@@ -244,9 +244,8 @@ public:
     void countDownBegin();
     int countDownBeginCount() const { return countDownBegins_; }
 
-    // Teardown: the header's timer stopped, the observers removed, the dialog slot closed.
-    // Safe to run more than once; the pager runs it when it goes, and the overlay again on its
-    // own destruction.
+    // Teardown: the header's timer stopped and the observers removed. Safe to run more than
+    // once; the pager runs it when it goes, and the overlay again on its own destruction.
     void destructionNoti();
     bool isTornDown() const { return tornDown_; }
 
