@@ -35,7 +35,8 @@ tasks::TaskInfo aTask() {
     task.taskContent = "晚风";
     task.quenvoxAmt = "50";
     task.sname = "小明";
-    task.savatar = "http://127.0.0.1/images/avatar-1.png";
+    // No address: a plain UI test has no image fetcher standing in for the network.
+    task.savatar = "";
     return task;
 }
 
