@@ -1,21 +1,79 @@
 #include "live/TovuLiveAnchorView.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
+#include "api/WebClient.h"
 #include "foundation/Log.h"
+#include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/RunLoop.h"
+#include "live/LiveHostHeader.h"
+#include "live/RoomDialogSeam.h"
+#include "shell/BaseViewController.h"
+#include "shell/NotificationNames.h"
+#include "shell/QVAPPSingleton.h"
+#include "shell/SystemNotiModel.h"
 #include "shell/ViewFrameChange.h"
 #include "ui/AlertPresenter.h"
 #include "ui/BlockAlertView.h"
+#include "ui/Button.h"
 #include "ui/Color.h"
+#include "ui/Font.h"
+#include "ui/GradientLayer.h"
+#include "ui/ImageView.h"
+#include "ui/KeyboardNotification.h"
+#include "ui/Label.h"
+#include "ui/LayoutBuilder.h"
+#include "ui/LayoutConstraint.h"
 #include "ui/LayoutRegistry.h"
+#include "ui/Screen.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TextField.h"
+#include "ui/TextInputNotifications.h"
+#include "ui/ToastView.h"
+#include "ui/Transaction.h"
+#include "ui/ViewAnimation.h"
 #include "ui/ViewController.h"
 
 namespace live {
 
 namespace {
-constexpr long kConfirmIndex = 1;
+
+constexpr const char* kRowCellId = "LiveMessageRowId";
+// Header layout (points, in the overlay).
+constexpr double kHeaderX = 10;
+constexpr double kHeaderY = 25;
+constexpr double kHeaderHeight = 36;
+constexpr double kAvatarSide = 32;
+constexpr double kCareHeight = 26;
+constexpr double kCareRightInset = 5;
+constexpr double kCharmWidth = 70;
+constexpr double kCharmHeight = 20;
+
+struct HookState {
+    RoomFeatureHooks hooks;
+    bool recording = false;
+};
+
+HookState& hookState() {
+    static HookState state;
+    return state;
+}
+
+std::string levelText(std::int64_t level) { return "Lv." + std::to_string(level); }
+
+std::optional<std::string> stringEntry(const nlohmann::json& info, const char* key) {
+    if (!info.is_object()) return std::nullopt;
+    auto it = info.find(key);
+    if (it == info.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
 }  // namespace
+
+// --- build ----------------------------------------------------------------------------------------
 
 std::shared_ptr<TovuLiveAnchorView> TovuLiveAnchorView::load() {
     if (!ui::LayoutRegistry::shared().contains(kLayoutName)) registerLayout();
@@ -24,58 +82,641 @@ std::shared_ptr<TovuLiveAnchorView> TovuLiveAnchorView::load() {
 
 void TovuLiveAnchorView::registerLayout() {
     ui::LayoutRegistry::shared().add(kLayoutName, [](ui::LayoutBuilder& b) {
-        auto overlay = b.topLevel(foundation::Object::create<TovuLiveAnchorView>());
+        const ui::Size screen = ui::Screen::main().size();
+        auto overlay = b.topLevel(foundation::Object::create<TovuLiveAnchorView>(ui::Rect{{0, 0}, screen}));
         overlay->setBackgroundColor(ui::Color::clear());
-        // Room views that slide in from an edge stay inside the page.
-        overlay->setClipsToBounds(true);
+
+        auto anchor = b.add(ui::View::make({kHeaderX, kHeaderY, 170, kHeaderHeight}));
+        anchor->setBackgroundColor(ui::Color::black().withAlpha(0.4));
+        anchor->setAccessibilityIdentifier("anchorView");
+        overlay->addSubview(anchor);
+
+        const double inset = (kHeaderHeight - kAvatarSide) / 2;
+        auto head = b.add(ui::ImageView::make({inset, inset, kAvatarSide, kAvatarSide}));
+        head->setAccessibilityIdentifier("headImageView");
+        anchor->addSubview(head);
+
+        auto name = b.add(ui::Label::make({LiveHostHeader::kAvatarWidth - 5, 3, LiveHostHeader::kMaxTextWidth, 16}));
+        name->setFont(ui::Font::systemFont(LiveHostHeader::kNameFontSize));
+        name->setTextColor(ui::Color::white());
+        name->setAccessibilityIdentifier("nameLabel");
+        anchor->addSubview(name);
+
+        auto people = b.add(ui::Label::make({LiveHostHeader::kAvatarWidth - 5, 19, LiveHostHeader::kMaxTextWidth, 14}));
+        people->setFont(ui::Font::systemFont(LiveHostHeader::kCountFontSize));
+        people->setTextColor(ui::Color::white());
+        people->setAccessibilityIdentifier("peopleLabel");
+        anchor->addSubview(people);
+
+        auto care = b.add(ui::Button::make(ui::Button::Type::Custom,
+                                           {170 - kCareRightInset - LiveHostHeader::kCareButtonWidth,
+                                            (kHeaderHeight - kCareHeight) / 2, LiveHostHeader::kCareButtonWidth,
+                                            kCareHeight}));
+        care->setTitleColor(ui::Color::white());
+        care->titleLabel()->setFont(ui::Font::systemFont(12));
+        care->setAccessibilityIdentifier("careBtn");
+        anchor->addSubview(care);
+
+        auto charm = b.add(ui::Button::make(ui::Button::Type::Custom,
+                                            {kHeaderX, kHeaderY + kHeaderHeight + 6, kCharmWidth, kCharmHeight}));
+        charm->setTitle(std::string(LiveHostHeader::kCharmTitle));
+        charm->setTitleColor(ui::Color::white());
+        charm->titleLabel()->setFont(ui::Font::systemFont(11));
+        charm->setAccessibilityIdentifier("chramView");
+        overlay->addSubview(charm);
+
+        // The header's width, and the follow button's width and place at its right edge.
+        auto width = b.constraint(ui::LayoutConstraint::make(anchor, ui::LayoutAttribute::Width, 170));
+        auto careWidth = b.constraint(
+            ui::LayoutConstraint::make(care, ui::LayoutAttribute::Width, LiveHostHeader::kCareButtonWidth));
+        auto careRight = b.constraint(ui::LayoutConstraint::make(care, ui::LayoutAttribute::Right, ui::LayoutRelation::Equal,
+                                                                  anchor, ui::LayoutAttribute::Width, 1, -kCareRightInset));
+        (void)careRight;
+
+        b.outlet(overlay, "anchorView", anchor);
+        b.outlet(overlay, "headImageView", head);
+        b.outlet(overlay, "nameLabel", name);
+        b.outlet(overlay, "peopleLabel", people);
+        b.outlet(overlay, "careBtn", care);
+        b.outlet(overlay, "chramView", charm);
+        b.outlet(overlay, "HostDetailViewWidth", width);
+        b.outlet(overlay, "careWidth", careWidth);
+        b.action(care, ui::ControlEvent::TouchUpInside, overlay, "Device:");
+        b.action(charm, ui::ControlEvent::TouchUpInside, overlay, "charmRankAction:");
     });
 }
 
-TovuLiveAnchorView::TovuLiveAnchorView(const ui::Rect& frame) : ui::View(frame) {}
+void TovuLiveAnchorView::setHooks(RoomFeatureHooks hooks) { hookState().hooks = std::move(hooks); }
+
+void TovuLiveAnchorView::resetHooks() { hookState() = {}; }
+
+void TovuLiveAnchorView::setRecordsHooks(bool on) { hookState().recording = on; }
+
+TovuLiveAnchorView::TovuLiveAnchorView(const ui::Rect& frame) : ui::View(frame) {
+    defineAction("Device:", [this](ui::Control&) {
+        if (header_) header_->careButtonAction();
+    });
+    defineAction("charmRankAction:", [this](ui::Control&) {
+        if (header_) header_->charmRankAction();
+    });
+}
 
 TovuLiveAnchorView::~TovuLiveAnchorView() = default;
 
+void TovuLiveAnchorView::awakeFromNib() {
+    if (built_) return;
+    built_ = true;
+    header_ = LiveHostHeader::make(weakSelf<TovuLiveAnchorView>());
+    header_->build();
+    header_->setRole(toolBarType_);
+    // Room views that slide in from an edge stay inside the page.
+    setClipsToBounds(true);
+    buildChatList();
+    observe();
+}
+
+void TovuLiveAnchorView::buildChatList() {
+    const ui::Size screen = ui::Screen::main().size();
+    const double h = screen.height * kListHeightShare;
+    tableView_ = ui::TableView::make({0, screen.height - h - kListBottomGap, screen.width, h});
+    tableView_->setDataSource(weakSelf<TovuLiveAnchorView>());
+    tableView_->setTableDelegate(weakSelf<TovuLiveAnchorView>());
+    tableView_->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    tableView_->setBackgroundColor(ui::Color::clear());
+    tableView_->setTableHeaderView(ui::View::make());
+    tableView_->setTableFooterView(ui::View::make());
+    tableView_->setShowsVerticalScrollIndicator(false);
+    tableView_->setShowsHorizontalScrollIndicator(false);
+    tableView_->setRowHeight(kRowHeight);
+    tableView_->setAccessibilityIdentifier("chatList");
+    tableView_->registerFactory(kRowCellId, [](const std::string& id) {
+        auto cell = ui::TableViewCell::make(ui::TableViewCell::Style::Default, id);
+        cell->setBackgroundColor(ui::Color::clear());
+        cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+        cell->textLabel()->setFont(ui::Font::systemFont(12));
+        cell->textLabel()->setTextColor(ui::Color::white());
+        return cell;
+    });
+    addSubview(tableView_);
+    setUpTableViewMask();
+
+    textField_ = ui::TextField::make({0, screen.height - kInputHeight, screen.width, kInputHeight});
+    textField_->setPlaceholder(kInputPlaceholder);
+    textField_->setReturnKeyType(ui::TextInput::ReturnKeyType::Send);
+    textField_->setBorderStyle(ui::TextField::BorderStyle::None);
+    textField_->setBackgroundColor(ui::Color::white());
+    textField_->setDelegate(weakSelf<TovuLiveAnchorView>());
+    textField_->setHidden(true);
+    textField_->setAccessibilityIdentifier("chatInput");
+    addSubview(textField_);
+}
+
+void TovuLiveAnchorView::observe() {
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    std::weak_ptr<TovuLiveAnchorView> weak = weakSelf<TovuLiveAnchorView>();
+    auto bind = [weak](void (TovuLiveAnchorView::*handler)(const foundation::Notification&)) {
+        return [weak, handler](const foundation::Notification& n) {
+            if (auto self = weak.lock()) ((*self).*handler)(n);
+        };
+    };
+    center.addObserver(weak, ui::kKeyboardWillChangeFrameNotification, bind(&TovuLiveAnchorView::keyboardChange));
+    for (std::size_t i = 0; i + 1 < shell::kSystemNoticeNames.size(); ++i) {
+        center.addObserver(weak, shell::kSystemNoticeNames[i], bind(&TovuLiveAnchorView::roomSystemMessage));
+    }
+    center.addObserver(weak, shell::GroupMessagesNotification, bind(&TovuLiveAnchorView::groupMessagesNotification));
+    center.addObserver(weak, shell::TextOnlyMessagesNotification,
+                       bind(&TovuLiveAnchorView::textOnlyMessagesNotification));
+}
+
+// --- outlets --------------------------------------------------------------------------------------
+
+std::shared_ptr<ui::View> TovuLiveAnchorView::anchorView() const { return outlet<ui::View>("anchorView"); }
+std::shared_ptr<ui::ImageView> TovuLiveAnchorView::headImageView() const {
+    return outlet<ui::ImageView>("headImageView");
+}
+std::shared_ptr<ui::Label> TovuLiveAnchorView::nameLabel() const { return outlet<ui::Label>("nameLabel"); }
+std::shared_ptr<ui::Label> TovuLiveAnchorView::peopleLabel() const { return outlet<ui::Label>("peopleLabel"); }
+std::shared_ptr<ui::Button> TovuLiveAnchorView::careBtn() const { return outlet<ui::Button>("careBtn"); }
+std::shared_ptr<ui::Button> TovuLiveAnchorView::chramView() const { return outlet<ui::Button>("chramView"); }
+std::shared_ptr<ui::LayoutConstraint> TovuLiveAnchorView::hostDetailViewWidth() const {
+    return outlet<ui::LayoutConstraint>("HostDetailViewWidth");
+}
+std::shared_ptr<ui::LayoutConstraint> TovuLiveAnchorView::careWidth() const {
+    return outlet<ui::LayoutConstraint>("careWidth");
+}
+
+std::shared_ptr<ui::ViewController> TovuLiveAnchorView::owningScreen() const {
+    return shell::ViewFrameChange::belongViewController(*this);
+}
+
+void TovuLiveAnchorView::toastOnScreen(const std::optional<std::string>& text) {
+    if (!text || text->empty()) return;
+    auto screen = owningScreen();
+    if (screen && screen->view()) {
+        ui::ToastView::makeToast(screen->view(), *text);
+    } else {
+        ui::ToastView::makeToast(sharedSelf<TovuLiveAnchorView>(), *text);
+    }
+}
+
+// --- per-room set-up --------------------------------------------------------------------------------
+
+void TovuLiveAnchorView::setToolBarType(std::int64_t type) {
+    toolBarType_ = type;
+    if (header_) header_->setRole(type);
+}
+
 void TovuLiveAnchorView::setLiveInfo(std::shared_ptr<LiveInfo> info) {
     liveInfo_ = std::move(info);
-    auto owner = shell::ViewFrameChange::belongViewController(*this);
+    auto owner = owningScreen();
     if (auto screen = std::dynamic_pointer_cast<TovuLiveAnchorViewDelegate>(owner)) delegate_ = screen;
+    if (!liveInfo_) return;
+
+    const auto& session = shell::QVAPPSingleton::instance();
+    if (const auto& me = session.currentLoginUserInfo()) {
+        if (me->userId && me->txIdentifier && !me->txIdentifier->empty()) imIdentifiers_[*me->userId] = *me->txIdentifier;
+    }
+
+    record("loadViewerStrip");
+    if (const auto& hook = hookState().hooks.loadViewerStrip) hook(*this);
+    if (header_) header_->fill(*liveInfo_, toolBarType_);
+
+    if (toolBarType_ == kViewerRole) {
+        sendIMMessage(kEnterText, shell::UserBaseInfo::kRoomLineEnter);
+        const auto& me = session.currentLoginUserInfo();
+        showBarrageView(std::to_string(me ? me->level : 0), me && me->name ? *me->name : std::string());
+    }
 }
 
-void TovuLiveAnchorView::setToolBarType(std::int64_t type) { toolBarType_ = type; }
+// --- hooks ----------------------------------------------------------------------------------------
 
-void TovuLiveAnchorView::closeButtonAction(ui::Control* /*sender*/) {
-    if (leaveQuestion_.lock()) return;
-    std::weak_ptr<TovuLiveAnchorView> weak = weakSelf<TovuLiveAnchorView>();
-    auto question = ui::BlockAlertView::make(toolBarType_ == kHostRole ? kHostLeaveQuestion : kViewerLeaveQuestion,
-                                             std::nullopt, std::string(kCancelTitle), {kConfirmTitle},
-                                             [weak](long index) {
-                                                 auto self = weak.lock();
-                                                 if (!self || index != kConfirmIndex) return;
-                                                 if (auto d = self->delegate()) d->closeAction(*self, false);
-                                             });
-    leaveQuestion_ = question;
-    question->show();
+void TovuLiveAnchorView::record(std::string call) {
+    if (hookState().recording) hookCalls_.push_back(std::move(call));
 }
 
-void TovuLiveAnchorView::hiddenAllAlert() {
-    if (auto question = leaveQuestion_.lock()) question->dismiss();
-    if (notiAlertController_) notiAlertController_->dismiss(true);
+void TovuLiveAnchorView::sendIMMessage(const std::string& text, std::int64_t type) {
+    record("sendIMMessage " + text + " " + std::to_string(type));
+    if (const auto& hook = hookState().hooks.sendIMMessage) hook(*this, text, type);
 }
 
-void TovuLiveAnchorView::setNotiAlertController(std::shared_ptr<ui::AlertPresenter> presenter) {
-    notiAlertController_ = std::move(presenter);
+void TovuLiveAnchorView::showHeart() {
+    record("showHeart");
+    if (const auto& hook = hookState().hooks.showHeart) hook(*this);
+}
+
+void TovuLiveAnchorView::showBarrageView(const std::string& level, const std::string& name) {
+    record("showBarrageView " + level + " " + name);
+    if (const auto& hook = hookState().hooks.showBarrageView) hook(*this, level, name);
+}
+
+void TovuLiveAnchorView::sendGift(const shell::SystemContent& content) {
+    record("sendGift " + content.userId.value_or(""));
+    if (const auto& hook = hookState().hooks.sendGift) hook(*this, content);
+}
+
+void TovuLiveAnchorView::showTaskNoti(const shell::SystemContent& content) {
+    record("showTaskNoti " + content.taskId.value_or(""));
+    if (const auto& hook = hookState().hooks.showTaskNoti) hook(*this, content);
+}
+
+void TovuLiveAnchorView::showGifts(const std::vector<ProductGift>& gifts) {
+    record("showGiftView " + std::to_string(gifts.size()));
+    if (const auto& hook = hookState().hooks.showGiftView) hook(*this, gifts);
 }
 
 void TovuLiveAnchorView::countDownBegin() { ++countDownBegins_; }
 
+// --- toolbar --------------------------------------------------------------------------------------
+
+void TovuLiveAnchorView::toolBarClick(unsigned index) {
+    const auto& hooks = hookState().hooks;
+    const bool host = toolBarType_ == kHostRole;
+    auto plain = [this](const char* name, const RoomFeatureHooks::Plain& hook) {
+        record(name);
+        if (hook) hook(*this);
+    };
+    switch (index) {
+        case kMessageButton:
+            if (textField_) {
+                textField_->setHidden(false);
+                textField_->becomeFirstResponder();
+            }
+            break;
+        case kTaskButton:
+            if (host) {
+                plain("showTaskList", hooks.showTaskList);
+            } else {
+                plain("showTaskView", hooks.showTaskView);
+            }
+            break;
+        case kFriendButton: plain("showFriendView", hooks.showFriendView); break;
+        case kShareButton: plain("showShareView", hooks.showShareView); break;
+        case kLikeOrCameraButton:
+            if (host) {
+                if (auto d = delegate()) d->toolBarClick(*this, index);
+            } else {
+                if (!liked_) {
+                    sendIMMessage(kLikeText, shell::UserBaseInfo::kRoomLineLike);
+                    liked_ = true;
+                }
+                showHeart();
+            }
+            break;
+        case kGiftButton:
+            if (host) {
+                plain("showReceivedGiftsAlert", hooks.showReceivedGiftsAlert);
+            } else {
+                api::WebClient::sharedClient().proGifts(weakly(&TovuLiveAnchorView::showGifts),
+                                                        [](const std::optional<std::string>&) {});
+            }
+            break;
+        default: break;
+    }
+}
+
+// --- dialog slot ----------------------------------------------------------------------------------
+
+void TovuLiveAnchorView::presentInSlot(const std::shared_ptr<ui::View>& dialog) {
+    auto presenter = ui::AlertPresenter::make(dialog, ui::AlertPresenter::Style::Alert, false);
+    notiAlertController_ = presenter;
+    auto screen = owningScreen();
+    if (!screen) {
+        QV_LOG("room dialog not shown: the overlay is on no screen");
+        return;
+    }
+    presenter->present(screen, true);
+}
+
+std::shared_ptr<HintAlertView> TovuLiveAnchorView::showNotiAlertType(const HintAlertInfo& info, int type,
+                                                                     HintAlertView::Block cancel,
+                                                                     HintAlertView::Block enter) {
+    hiddenAllAlert();
+    auto dialog = HintAlertView::hintAlertWithInfo(info, type, std::move(cancel), std::move(enter));
+    presentInSlot(dialog);
+    return dialog;
+}
+
+std::shared_ptr<HintAlertView> TovuLiveAnchorView::showNotiAlertType(const HintAlertInfo& info, int type,
+                                                                     bool isShut) {
+    std::weak_ptr<TovuLiveAnchorView> weak = weakSelf<TovuLiveAnchorView>();
+    return showNotiAlertType(
+        info, type,
+        [weak] {
+            if (auto self = weak.lock()) self->hiddenAllAlert();
+        },
+        [weak, isShut] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->hiddenAllAlert();
+            if (auto d = self->delegate()) d->closeAction(*self, isShut);
+        });
+}
+
+void TovuLiveAnchorView::hiddenAllAlert() {
+    if (notiAlertController_) notiAlertController_->dismiss(true);
+}
+
+// --- close flow -----------------------------------------------------------------------------------
+
+void TovuLiveAnchorView::closeButtonAction(ui::Control* /*sender*/) {
+    auto screen = std::dynamic_pointer_cast<shell::BaseViewController>(owningScreen());
+    if (screen) screen->showWaiting();
+    api::WebClient::sharedClient().hasNotCompleteTaskInroom(liveInfo_ ? liveInfo_->roomId : std::nullopt,
+                                                            weakly(&TovuLiveAnchorView::onTaskCheck),
+                                                            weakly(&TovuLiveAnchorView::onTaskCheckFailed));
+}
+
+void TovuLiveAnchorView::onTaskCheck(bool has) {
+    if (auto screen = std::dynamic_pointer_cast<shell::BaseViewController>(owningScreen())) screen->hideWaiting();
+    HintAlertInfo info;
+    info.titles = {kCancelTitle, kConfirmTitle};
+    const bool host = toolBarType_ == kHostRole;
+    if (has) {
+        info.content = host ? kHostLeaveWithTask : kViewerLeaveWithTask;
+        showNotiAlertType(info, HintAlertView::kMessage, true);
+    } else {
+        info.title = host ? kHostLeaveQuestion : kViewerLeaveQuestion;
+        showNotiAlertType(info, HintAlertView::kQuestion, false);
+    }
+}
+
+void TovuLiveAnchorView::onTaskCheckFailed(const std::optional<std::string>& msg) {
+    auto screen = std::dynamic_pointer_cast<shell::BaseViewController>(owningScreen());
+    if (!screen) return;
+    screen->hideWaiting();
+    screen->showToastOnWindow(msg);
+}
+
+// --- user card ------------------------------------------------------------------------------------
+
+std::optional<std::string> TovuLiveAnchorView::knownIdentifier(const std::string& userId) const {
+    auto it = imIdentifiers_.find(userId);
+    if (it == imIdentifiers_.end()) return std::nullopt;
+    return it->second;
+}
+
+void TovuLiveAnchorView::rememberIdentifier(const shell::UserBaseInfo& record) {
+    if (record.userId && record.txIdentifier && !record.txIdentifier->empty()) {
+        imIdentifiers_[*record.userId] = *record.txIdentifier;
+    }
+}
+
+void TovuLiveAnchorView::showPersonDetail(const std::optional<std::string>& userId,
+                                          const std::optional<std::string>& senderIdentifier) {
+    endEditing(true);
+    if (!userId || userId->empty()) {
+        QV_LOG("no card: the row names no user");
+        return;
+    }
+    if (*userId == shell::QVAPPSingleton::instance().currentLoginUserId()) return;
+    if (personAlert_ && personAlert_->isShowing()) personAlert_->hidden();
+    std::weak_ptr<TovuLiveAnchorView> weak = weakSelf<TovuLiveAnchorView>();
+    api::WebClient::sharedClient().getOtherUserBaseInfo(
+        userId,
+        [weak, senderIdentifier](const api::Task&, const std::optional<shell::UserBaseInfo>& record) {
+            if (auto self = weak.lock()) self->onCardRecord(senderIdentifier, record);
+        },
+        [weak](const std::optional<std::string>& msg) {
+            if (auto self = weak.lock()) self->toastOnScreen(msg);
+        });
+}
+
+void TovuLiveAnchorView::onCardRecord(const std::optional<std::string>& senderIdentifier,
+                                      const std::optional<shell::UserBaseInfo>& record) {
+    if (!record) {
+        QV_LOG("no card: the reply carried no user record");
+        return;
+    }
+    if (senderIdentifier && record->txIdentifier != senderIdentifier) {
+        QV_LOGF("no card: the line came from %@, the record names %@", *senderIdentifier,
+                record->txIdentifier.value_or("(none)"));
+        return;
+    }
+    rememberIdentifier(*record);
+    if (!personAlert_) {
+        personAlert_ = RoomDialogSeam::makeUserCard();
+        if (!personAlert_) return;
+        const ui::Size screen = ui::Screen::main().size();
+        personAlert_->setFrame({(screen.width - kCardWidth) / 2, (screen.height - kCardHeight) / 2, kCardWidth,
+                                kCardHeight});
+        personAlert_->setBackgroundColor(ui::Color::white());
+    }
+    personAlert_->setUserBaseInfo(*record);
+    personAlert_->setLiveType(toolBarType_);
+    personAlert_->showToView(sharedSelf<TovuLiveAnchorView>());
+}
+
+// --- intake ---------------------------------------------------------------------------------------
+
+void TovuLiveAnchorView::groupMessagesNotification(const foundation::Notification& notification) {
+    auto line = notification.objectAs<shell::UserBaseInfo>();
+    if (!line) return;
+    const auto group = stringEntry(notification.userInfo(), shell::kImConversationReceiverKey);
+    if (!liveInfo_ || !liveInfo_->groupId || group != liveInfo_->groupId) return;
+    const auto sender = stringEntry(notification.userInfo(), shell::kImMessageSenderKey);
+    if (line->userId) {
+        if (auto known = knownIdentifier(*line->userId); known && known != sender) {
+            QV_LOGF("line claiming user %@ from %@ dropped", *line->userId, sender.value_or("(none)"));
+            return;
+        }
+    }
+    switch (line->type) {
+        case shell::UserBaseInfo::kRoomLineLike:
+        case shell::UserBaseInfo::kRoomLineChat: {
+            const bool like = line->type == shell::UserBaseInfo::kRoomLineLike;
+            if (like) showHeart();
+            LiveMessage message;
+            message.userId = line->userId;
+            message.avatar = line->avatar;
+            message.name = line->name;
+            message.level = levelText(line->level);
+            // A like row always reads as a like, so a like line cannot pass for a system row.
+            message.content = like ? std::optional<std::string>(kLikeText) : line->text;
+            message.messageType = line->type;
+            message.senderIdentifier = sender;
+            appendMessage(std::move(message));
+            break;
+        }
+        case shell::UserBaseInfo::kRoomLineEnter:
+            showBarrageView(std::to_string(line->level), line->name.value_or(""));
+            break;
+        default: break;
+    }
+}
+
+bool TovuLiveAnchorView::isForThisRoom(const shell::SystemContent& content) const {
+    if (!liveInfo_) return !content.roomId && !content.groupId;
+    if (content.roomId && content.roomId != liveInfo_->roomId) return false;
+    if (content.groupId && content.groupId != liveInfo_->groupId) return false;
+    return true;
+}
+
+void TovuLiveAnchorView::roomSystemMessage(const foundation::Notification& notification) {
+    auto model = notification.objectAs<shell::SystemNotiModel>();
+    if (!model) return;
+    const auto& content = model->content;
+    if (!isForThisRoom(content)) {
+        QV_LOGF("%@ for room %@ ignored", notification.name(), content.roomId.value_or(content.groupId.value_or("")));
+        return;
+    }
+    const std::string& name = notification.name();
+    if (name == shell::SendGiftSuccessNotification) {
+        sendGift(content);
+        LiveMessage message;
+        message.userId = content.userId;
+        message.giftUrl = content.giftUrl;
+        message.name = content.name;
+        message.content = kGiftRowText;
+        message.level = levelText(content.level);
+        message.messageType = LiveMessage::kGift;
+        appendMessage(std::move(message));
+    } else if (name == shell::RoomTaskNotification) {
+        showTaskNoti(content);
+    } else if (name == shell::HostAgreedTaskNotification) {
+        ui::BlockAlertView::make(kTaskAlertTitle, kTaskAgreedMessage, std::nullopt, {kTaskAgreedButton}, {})->show();
+    } else if (name == shell::HostRefusedTaskNotification) {
+        ui::BlockAlertView::make(kTaskAlertTitle, kTaskRefusedMessage, std::nullopt, {kTaskRefusedButton}, {})->show();
+    } else if (model->mType == "3") {
+        showTaskNoti(content);
+    }
+}
+
+void TovuLiveAnchorView::textOnlyMessagesNotification(const foundation::Notification& notification) {
+    auto text = notification.objectAs<std::string>();
+    appendSystemRow(text ? *text : std::string());
+}
+
+void TovuLiveAnchorView::appendSystemRow(const std::string& text) {
+    LiveMessage message;
+    message.name = kSystemRowName;
+    message.content = text;
+    message.messageType = LiveMessage::kLikeOrSystem;
+    appendMessage(std::move(message));
+}
+
+// --- chat list ------------------------------------------------------------------------------------
+
+void TovuLiveAnchorView::appendMessage(LiveMessage message) {
+    messages_.push_back(std::move(message));
+    while (messages_.size() > kMaxRows) messages_.pop_front();
+    scheduleScrollToBottom();
+}
+
+void TovuLiveAnchorView::scheduleScrollToBottom() {
+    // A burst of lines in one delivery reloads once.
+    if (scrollPending_) return;
+    scrollPending_ = true;
+    foundation::RunLoop::main().post([weak = weakSelf<TovuLiveAnchorView>()] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->scrollPending_ = false;
+        self->scrollToBottom();
+    });
+}
+
+void TovuLiveAnchorView::scrollToBottom() {
+    if (!tableView_) return;
+    tableView_->reloadData();
+    if (messages_.empty()) return;
+    tableView_->scrollToRow({0, static_cast<long>(messages_.size()) - 1}, ui::TableView::ScrollPosition::Bottom, true);
+}
+
+long TovuLiveAnchorView::numberOfRowsInSection(ui::TableView& /*table*/, long /*section*/) {
+    return static_cast<long>(messages_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> TovuLiveAnchorView::cellForRowAtIndexPath(ui::TableView& table,
+                                                                             const ui::IndexPath& path) {
+    auto cell = table.dequeueReusableCell(kRowCellId, path);
+    const auto row = static_cast<std::size_t>(path.row);
+    if (!cell || row >= messages_.size()) return cell;
+    const auto& message = messages_[row];
+    std::string text = message.name.value_or("") + ":" + message.content.value_or("");
+    if (message.messageType == LiveMessage::kGift || message.messageType == LiveMessage::kChat) {
+        text = message.level.value_or("") + " " + text;
+    }
+    cell->textLabel()->setText(text);
+    return cell;
+}
+
+std::optional<double> TovuLiveAnchorView::heightForRowAtIndexPath(ui::TableView& /*table*/,
+                                                                  const ui::IndexPath& /*path*/) {
+    return kRowHeight;
+}
+
+void TovuLiveAnchorView::setUpTableViewMask() {
+    if (!tableView_) return;
+    if (!tableView_->layer()->mask()) {
+        tableMask_ = ui::GradientLayer::make();
+        tableMask_->setBounds({{0, 0}, tableView_->bounds().size});
+        tableMask_->setAnchorPoint({0, 0});
+        tableMask_->setLocations({0, kMaskFadeEnd});
+        tableView_->layer()->setMask(tableMask_);
+    }
+    updateMask();
+}
+
+void TovuLiveAnchorView::updateMask() {
+    if (!tableView_ || !tableMask_) return;
+    const ui::Color clear = ui::Color::white().withAlpha(0);
+    const ui::Color solid = ui::Color::white();
+    const double offset = tableView_->contentOffset().y;
+    const double top = tableView_->contentInset().top;
+    if (offset + top <= 0) {
+        tableMask_->setColors({solid, solid, solid, clear});
+    } else if (offset + tableView_->bounds().size.height >= tableView_->contentSize().height) {
+        tableMask_->setColors({clear, solid, solid, solid});
+    } else {
+        tableMask_->setColors({clear, solid, solid, clear});
+    }
+    ui::Transaction::begin();
+    ui::Transaction::setDisableActions(true);
+    tableMask_->setPosition({0, offset});
+    ui::Transaction::commit();
+}
+
+void TovuLiveAnchorView::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    if (&scrollView == tableView_.get()) updateMask();
+}
+
+void TovuLiveAnchorView::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
+    if (&scrollView == tableView_.get() && textField_) textField_->endEditing(true);
+}
+
+// --- chat input and keyboard ----------------------------------------------------------------------
+
+bool TovuLiveAnchorView::textFieldShouldReturn(ui::TextField& field) {
+    record("sendChatText");
+    if (const auto& hook = hookState().hooks.sendChatText) hook(*this, field);
+    return true;
+}
+
+void TovuLiveAnchorView::textFieldDidEndEditing(ui::TextField& field) { field.setHidden(true); }
+
+void TovuLiveAnchorView::keyboardChange(const foundation::Notification& notification) {
+    const auto keyboard = ui::KeyboardNotification::from(notification);
+    const double d = keyboard.endFrame.origin.y - ui::KeyboardNotification::applicationFrameHeight();
+    auto input = textField_;
+    auto list = tableView_;
+    ui::ViewAnimation::animate(keyboard.duration, [input, list, d] {
+        const auto move = ui::AffineTransform::makeTranslation(0, d);
+        if (input) input->setTransform(move);
+        if (list) list->setTransform(move);
+    });
+}
+
+// --- teardown -------------------------------------------------------------------------------------
+
 void TovuLiveAnchorView::destructionNoti() {
     if (tornDown_) return;
     tornDown_ = true;
+    if (header_) header_->stop();
     foundation::NotificationCenter::defaultCenter().removeObserver(weak_from_this());
 }
 
 void TovuLiveAnchorView::teardown() {
     destructionNoti();
+    if (personAlert_) personAlert_->hidden();
     ui::View::teardown();
 }
 

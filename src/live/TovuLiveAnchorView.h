@@ -1,34 +1,73 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "live/HintAlertView.h"
 #include "live/LiveInfo.h"
+#include "live/LiveMessage.h"
+#include "live/RoomFeatureHooks.h"
+#include "live/RoomSetInfo.h"
 #include "live/TovuLiveAnchorViewDelegate.h"
+#include "shell/UserBaseInfo.h"
 #include "ui/LayoutObject.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
+#include "ui/TextFieldDelegate.h"
 #include "ui/View.h"
+
+namespace foundation {
+class Notification;
+}
+
+namespace shell {
+struct SystemNotiModel;
+}
 
 namespace ui {
 class AlertPresenter;
-class BlockAlertView;
+class Button;
 class Control;
+class GradientLayer;
+class ImageView;
+class Label;
+class LayoutConstraint;
+class TableView;
+class TextField;
+class ViewController;
 }  // namespace ui
 
 namespace live {
 
-// The room overlay laid over the stream in a room screen: the hub every in-room feature hangs
-// from. It lies on the right page of the room pager (LiveScrollView), which sets its role and
-// its room and runs its teardown.
+class LiveHostHeader;
+class RoomUserCard;
+
+// The room overlay laid over the stream in a room screen, and the hub of the room: the host
+// header, the chat list with its input, the toolbar's dispatch, the room's one dialog slot, the
+// close flow and the user card all hang from it. It lies on the right page of the room pager
+// (LiveScrollView), which sets its role and its room and runs its teardown.
 //
-// This is the overlay's frame: what the room screens and the pager call of it. It holds the
-// room (shared with the screen, so a field one of them writes is seen by both), the role, the
-// owning screen as its weakly held delegate and the room's one dialog slot. Header, lines,
-// toolbar and the room's dialogs are added to it in place.
+// Built from the interface layout "TovuLiveAnchorView" (registered on first load): the header's
+// views are outlets of the layout; the chat list, the chat input and the observers of the room's
+// notices and lines are made when it loads. Room features built beside it plug in through
+// RoomFeatureHooks (setHooks); the settings dialog, the user card and the charm rank through
+// RoomDialogSeam.
 //
-// Built from the interface layout "TovuLiveAnchorView" (registered on first load). Main thread
-// only.
-class TovuLiveAnchorView : public ui::View, public ui::LayoutObject {
+// What reaches the room: a group line only when its IM group is this room's, and not when its
+// claimed user id is known here under another IM identifier than its sender's; a notice that
+// names another room (roomId or groupId) is ignored. The chat keeps the newest kMaxRows rows.
+//
+// Main thread only.
+class TovuLiveAnchorView : public ui::View,
+                           public ui::LayoutObject,
+                           public ui::TableViewDataSource,
+                           public ui::TableViewDelegate,
+                           public ui::TextFieldDelegate {
     QV_VIEW_CLASS(TovuLiveAnchorView, ui::View)
 
 public:
@@ -36,58 +75,225 @@ public:
     // Roles.
     static constexpr std::int64_t kHostRole = 0;
     static constexpr std::int64_t kViewerRole = 1;
-    // The leave question until the room's hint dialog takes its place.
-    static constexpr const char* kViewerLeaveQuestion = "确定结束观看吗?";
-    static constexpr const char* kHostLeaveQuestion = "确定结束直播吗?";
+
+    // Toolbar buttons.
+    static constexpr unsigned kMessageButton = 0;
+    static constexpr unsigned kTaskButton = 1;
+    static constexpr unsigned kFriendButton = 2;
+    static constexpr unsigned kShareButton = 3;
+    static constexpr unsigned kLikeOrCameraButton = 4;
+    static constexpr unsigned kGiftButton = 5;
+
+    // Room lines.
+    static constexpr const char* kEnterText = "进入直播间";
+    static constexpr const char* kLikeText = "为主播点赞";
+    static constexpr const char* kSystemRowName = "系统消息";
+    static constexpr const char* kGiftRowText = "送了一个";
+    static constexpr std::size_t kMaxRows = 500;
+
+    // The chat input.
+    static constexpr const char* kInputPlaceholder = "输入您想说的";
+    static constexpr double kInputHeight = 44;
+    // The chat list: a band of kListHeightShare of the screen's height ending kListBottomGap
+    // above the bottom.
+    static constexpr double kListHeightShare = 160.0 / 667.0;
+    static constexpr double kListBottomGap = 50;
+    static constexpr double kRowHeight = 20;
+    // The fading mask's stop locations.
+    static constexpr double kMaskFadeEnd = 0.4;
+
+    // The close flow.
     static constexpr const char* kCancelTitle = "取消";
     static constexpr const char* kConfirmTitle = "确定";
+    static constexpr const char* kViewerLeaveQuestion = "确定结束观看吗?";
+    static constexpr const char* kHostLeaveQuestion = "确定结束直播吗?";
+    static constexpr const char* kViewerLeaveWithTask =
+        "目前您在点播中，提前结束奖励将会直接进入主播账户，您确定要退出吗？";
+    static constexpr const char* kHostLeaveWithTask =
+        "目前您在点播中，还有点播人没有确认奖励，提前结束可能会引起纠纷哦，您确定要结束直播吗？";
+
+    // Task answers.
+    static constexpr const char* kTaskAlertTitle = "提示";
+    static constexpr const char* kTaskAgreedMessage = "主播已经接受您的点播，请尽情欣赏吧";
+    static constexpr const char* kTaskAgreedButton = "好的";
+    static constexpr const char* kTaskRefusedMessage = "很抱歉，主播拒绝了您的点播";
+    static constexpr const char* kTaskRefusedButton = "知道了";
+
+    // The user card.
+    static constexpr double kCardWidth = 280;
+    static constexpr double kCardHeight = 380;
 
     // A new overlay from its interface layout (registered first when the registry lacks it).
     static std::shared_ptr<TovuLiveAnchorView> load();
     static void registerLayout();
 
+    // The room features' hooks, shared by every overlay; resetHooks empties them (tests).
+    static void setHooks(RoomFeatureHooks hooks);
+    static void resetHooks();
+    // Tests: every hook call is recorded (name and arguments) while this is on.
+    static void setRecordsHooks(bool on);
+
     explicit TovuLiveAnchorView(const ui::Rect& frame = {});
     ~TovuLiveAnchorView() override;
 
+    // --- fields set by the owner
+
     // The room. Setting it runs the per-room set-up: the owning screen (the first screen up the
-    // view tree) becomes the delegate when it is one.
+    // view tree) becomes the delegate when it is one; the strip reloads; the header is filled and
+    // its refresh starts; a viewer sends the enter line, sees their own banner and checks
+    // whether they follow the host.
     const std::shared_ptr<LiveInfo>& liveInfo() const { return liveInfo_; }
     void setLiveInfo(std::shared_ptr<LiveInfo> info);
 
-    // Role: kHostRole or kViewerRole.
+    // Role: kHostRole or kViewerRole; it titles the header button.
     std::int64_t toolBarType() const { return toolBarType_; }
     void setToolBarType(std::int64_t type);
 
     std::shared_ptr<TovuLiveAnchorViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<TovuLiveAnchorViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    // The close flow: asks whether to leave and, confirmed, tells the delegate (not shut).
-    // `sender` may be null.
-    void closeButtonAction(ui::Control* sender);
-    // Closes the dialog in the slot (and the leave question), animated.
+    // --- toolbar
+
+    // A tap on toolbar button `index` (the toolbar sends its taps here).
+    void toolBarClick(unsigned index);
+    bool liked() const { return liked_; }
+
+    // --- dialog slot
+
+    // Closes the dialog in the slot, then opens a hint dialog of `type` with the callbacks, in
+    // alert style (a background tap does not close it), presented on the owning screen.
+    std::shared_ptr<HintAlertView> showNotiAlertType(const HintAlertInfo& info, int type, HintAlertView::Block cancel,
+                                                     HintAlertView::Block enter);
+    // The same whose cancel closes the slot and whose confirm closes it and tells the delegate
+    // closeAction(isShut).
+    std::shared_ptr<HintAlertView> showNotiAlertType(const HintAlertInfo& info, int type, bool isShut = false);
+    // Closes the dialog in the slot, animated.
     void hiddenAllAlert();
-    // The room dialog opened last; null when none is open.
+    // The room dialog opened last; null when none was opened.
     const std::shared_ptr<ui::AlertPresenter>& notiAlertController() const { return notiAlertController_; }
-    void setNotiAlertController(std::shared_ptr<ui::AlertPresenter> presenter);
+    // A room dialog built elsewhere takes the slot (the caller closes what showed first when it
+    // should) and is presented, animated, on the owning screen.
+    void presentInSlot(const std::shared_ptr<ui::View>& dialog);
+
+    // --- close flow
+
+    // Asks the server whether an in-room task is unfinished, then asks the user whether to leave
+    // (through the slot); confirmed, the delegate's closeAction with that answer. A failed check
+    // toasts on the window and closes nothing. `sender` may be null.
+    void closeButtonAction(ui::Control* sender);
+
+    // --- user card
+
+    // Opens the card of `userId` (nothing for none or for the signed-in user's own id). With a
+    // row's IM sender, the card shows only when the fetched record names that same identifier.
+    void showPersonDetail(const std::optional<std::string>& userId,
+                          const std::optional<std::string>& senderIdentifier = std::nullopt);
+    const std::shared_ptr<RoomUserCard>& personAlert() const { return personAlert_; }
+
+    // --- chat list
+
+    const std::deque<LiveMessage>& messages() const { return messages_; }
+    void appendMessage(LiveMessage message);
+    // Reloads and, with rows, scrolls (animated) so the last row sits at the bottom.
+    void scrollToBottom();
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    const std::shared_ptr<ui::GradientLayer>& tableMask() const { return tableMask_; }
+    const std::shared_ptr<ui::TextField>& textField() const { return textField_; }
+
+    // --- intake (the observers' handlers)
+
+    void groupMessagesNotification(const foundation::Notification& notification);
+    void roomSystemMessage(const foundation::Notification& notification);
+    void textOnlyMessagesNotification(const foundation::Notification& notification);
+    void keyboardChange(const foundation::Notification& notification);
+
+    // The IM identifier known for a user id (the signed-in user, the host once the follow
+    // check answered, each card record fetched); none when unknown.
+    std::optional<std::string> knownIdentifier(const std::string& userId) const;
+    void rememberIdentifier(const shell::UserBaseInfo& record);
+
+    // --- header (kept by its own class)
+
+    const std::shared_ptr<LiveHostHeader>& header() const { return header_; }
+    std::shared_ptr<ui::View> anchorView() const;
+    std::shared_ptr<ui::ImageView> headImageView() const;
+    std::shared_ptr<ui::Label> nameLabel() const;
+    std::shared_ptr<ui::Label> peopleLabel() const;
+    std::shared_ptr<ui::Button> careBtn() const;
+    std::shared_ptr<ui::Button> chramView() const;
+    std::shared_ptr<ui::LayoutConstraint> hostDetailViewWidth() const;
+    std::shared_ptr<ui::LayoutConstraint> careWidth() const;
+
+    // The screen whose view holds the overlay; null when off screen.
+    std::shared_ptr<ui::ViewController> owningScreen() const;
+    // A toast on the owning screen's view (on the overlay when off screen).
+    void toastOnScreen(const std::optional<std::string>& text);
+
+    // --- hooks (what the toolbar and the intake reach)
+
+    void sendIMMessage(const std::string& text, std::int64_t type);
+    void showHeart();
+    void showBarrageView(const std::string& level, const std::string& name);
+    void sendGift(const shell::SystemContent& content);
+    void showTaskNoti(const shell::SystemContent& content);
+    // The calls recorded since the last clear (while recording is on).
+    const std::vector<std::string>& hookCalls() const { return hookCalls_; }
+    void clearHookCalls() { hookCalls_.clear(); }
 
     // Starts the trial countdown (the trial's own flow hangs here).
     void countDownBegin();
     int countDownBeginCount() const { return countDownBegins_; }
 
-    // Teardown: stops observing and lets the overlay's timers go. Safe to run more than once;
-    // the pager runs it when it goes, and the overlay again on its own destruction.
+    // Teardown: the header's timer stopped and the observers removed. Safe to run more than
+    // once; the pager runs it when it goes, and the overlay again on its own destruction.
     void destructionNoti();
     bool isTornDown() const { return tornDown_; }
+
+    // --- table
+    long numberOfRowsInSection(ui::TableView& table, long section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+
+    // --- chat input
+    bool textFieldShouldReturn(ui::TextField& field) override;
+    void textFieldDidEndEditing(ui::TextField& field) override;
+
+    void awakeFromNib() override;
 
 protected:
     void teardown() override;
 
 private:
+    void record(std::string call);
+    void buildChatList();
+    void setUpTableViewMask();
+    void updateMask();
+    void scheduleScrollToBottom();
+    void observe();
+    void appendSystemRow(const std::string& text);
+    void showGifts(const std::vector<ProductGift>& gifts);
+    void onTaskCheck(bool has);
+    void onTaskCheckFailed(const std::optional<std::string>& msg);
+    void onCardRecord(const std::optional<std::string>& senderIdentifier, const std::optional<shell::UserBaseInfo>& record);
+    bool isForThisRoom(const shell::SystemContent& content) const;
+
     std::shared_ptr<LiveInfo> liveInfo_;
     std::int64_t toolBarType_ = kViewerRole;
     std::weak_ptr<TovuLiveAnchorViewDelegate> delegate_;
     std::shared_ptr<ui::AlertPresenter> notiAlertController_;
-    std::weak_ptr<ui::BlockAlertView> leaveQuestion_;
+    std::shared_ptr<LiveHostHeader> header_;
+    std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<ui::GradientLayer> tableMask_;
+    std::shared_ptr<ui::TextField> textField_;
+    std::shared_ptr<RoomUserCard> personAlert_;
+    std::deque<LiveMessage> messages_;
+    std::unordered_map<std::string, std::string> imIdentifiers_;
+    std::vector<std::string> hookCalls_;
+    bool scrollPending_ = false;
+    bool liked_ = false;
+    bool built_ = false;
     int countDownBegins_ = 0;
     bool tornDown_ = false;
 };

@@ -21,6 +21,7 @@
 #include "support/TouchDriver.h"
 #include "support/WidgetFinder.h"
 #include "ui/Application.h"
+#include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Screen.h"
 
@@ -174,14 +175,16 @@ TEST_F(ViewerScreenTest, AFailedConnectionClosesTheRoomDialogAndAlertsThenGoesBa
     ASSERT_TRUE(screen);
     auto overlay = screen->scrollView()->anchorView();
     overlay->closeButtonAction(nullptr);  // a room dialog open
-    ASSERT_TRUE(WidgetFinder::currentAlert());
+    ASSERT_TRUE(awaitLeaveQuestion());
     ASSERT_TRUE(player()->emit(PlayEvent::Buffering));
     runUntilIdle();
     ASSERT_TRUE(player()->emit(PlayEvent::ConnectFailed));
     runUntilIdle();
 
     EXPECT_FALSE(waiting(screen));
-    EXPECT_EQ(ui::BlockAlertView::visibleAlerts().size(), 1u) << "the room dialog closed";
+    settle();
+    EXPECT_FALSE(roomHint()) << "the room dialog closed";
+    EXPECT_EQ(ui::BlockAlertView::visibleAlerts().size(), 1u);
     auto alert = WidgetFinder::currentAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), LivePlayerViewController::kConnectFailedTitle);
@@ -224,9 +227,10 @@ TEST_F(ViewerScreenTest, TheCloseButtonAppearsWithTheFirstScrollAndFadesInToward
     EXPECT_EQ(pager->contentOffset().x, 0);
     EXPECT_DOUBLE_EQ(button->alpha(), 1);
     ASSERT_TRUE(TouchDriver::tap(button));
-    auto question = WidgetFinder::currentAlert();
+    auto question = awaitLeaveQuestion();
     ASSERT_TRUE(question);
-    EXPECT_EQ(question->title(), live::TovuLiveAnchorView::kViewerLeaveQuestion);
+    ASSERT_FALSE(question->bodyLabels().empty());
+    EXPECT_EQ(question->bodyLabels()[0]->text(), live::TovuLiveAnchorView::kViewerLeaveQuestion);
 }
 
 // --- the three ways out -------------------------------------------------------------------------
@@ -254,7 +258,8 @@ TEST_F(ViewerScreenTest, EachWayOutSendsItsReportsAndQuits) {
             case Road::ConfirmedClose:
                 ASSERT_TRUE(ListDriver::page(screen->scrollView(), -1));
                 ASSERT_TRUE(TouchDriver::tap(screen->closeButton()));
-                ASSERT_TRUE(WidgetFinder::tapAlertButton(1));
+                ASSERT_TRUE(awaitLeaveQuestion());
+                ASSERT_TRUE(tapHintButton(1));
                 break;
             case Road::UnfinishedTask:
                 screen->closeAction(*screen->scrollView()->anchorView(), true);

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "RoomFixture.h"
+#include "live/HintAlertView.h"
 #include "live/LiveOverAlertView.h"
 #include "live/LiveScrollView.h"
 #include "live/LiveVideoView.h"
+#include "live/TovuLiveAnchorView.h"
+#include "ui/TableView.h"
 #include "support/Golden.h"
 #include "support/ListDriver.h"
 #include "support/RenderedPng.h"
@@ -61,6 +64,37 @@ TEST_F(LiveRoomScreensTest, TheCleanPage) {
     ASSERT_TRUE(button);
     EXPECT_TRUE(RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
                                               button->convertRect(button->bounds(), nullptr)));
+}
+
+TEST_F(LiveRoomScreensTest, TheRoomWithItsChatAndTheLeaveQuestion) {
+    auto screen = enterRoom();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    showAFrame();
+    injectLine(roomtest::chatLine(roomtest::kHostId, "欢迎大家来到直播间"));
+    injectLine(roomtest::roomLine(roomtest::kHostId, "", shell::UserBaseInfo::kRoomLineLike, "晚风小夜曲", 12));
+    injectNotice("6", {{"roomId", "30001"}, {"userId", "20009"}, {"name", "土豪"}, {"level", 9}});
+    advance(1);
+    auto overlay = screen->scrollView()->anchorView();
+    ASSERT_EQ(overlay->messages().size(), 3u);
+    auto png = expectSeen("viewer_screen_chat");
+    const auto& list = overlay->tableView();
+    EXPECT_TRUE(RenderedPng::showsSomethingIn(png, ui::Screen::main().size(), list->convertRect(list->bounds(), nullptr)));
+    const auto header = overlay->anchorView();
+    EXPECT_TRUE(
+        RenderedPng::showsSomethingIn(png, ui::Screen::main().size(), header->convertRect(header->bounds(), nullptr)));
+
+    overlay->closeButtonAction(nullptr);
+    auto hint = awaitLeaveQuestion();
+    ASSERT_TRUE(hint);
+    settle();
+    png = RenderedPng::of(*appWindow());
+    EXPECT_TRUE(RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
+    EXPECT_TRUE(RenderedPng::showsSomethingIn(png, ui::Screen::main().size(), hint->convertRect(hint->bounds(), nullptr)));
+    qvtest::saveScreenshot(*appWindow(), "viewer_screen_leave_question");
+    qvtest::ViewDump::Options options;
+    options.skipEmptyLabels = true;
+    EXPECT_TRUE(Golden::matches("live/viewer_screen_leave_question", qvtest::ViewDump::dump(hint, options)));
 }
 
 TEST_F(LiveRoomScreensTest, TheEndCard) {

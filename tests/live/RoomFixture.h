@@ -54,6 +54,7 @@
 #include "live/LiveEvents.h"
 #include "live/LiveInfo.h"
 #include "live/LivePlayerViewController.h"
+#include "live/HintAlertView.h"
 #include "live/LiveVideoFactory.h"
 #include "live/QXPushModule.h"
 #include "live/ScriptedLivePlayer.h"
@@ -71,9 +72,11 @@
 #include "shell/UserInfo.h"
 #include "support/FixtureSet.h"
 #include "support/ScreenTest.h"
+#include "support/TouchDriver.h"
 #include "support/TransitionDriver.h"
 #include "support/ViewDump.h"
 #include "support/WidgetFinder.h"
+#include "ui/AlertPresenter.h"
 #include "ui/Application.h"
 #include "ui/BlockAlertView.h"
 #include "ui/Button.h"
@@ -297,6 +300,30 @@ protected:
         imService().injectIncoming(kViewerIm, kSystemSender, im::ConversationType::C2C, "",
                                    {im::TextElem::make(notice.dump())});
         runUntilIdle();
+    }
+
+    // --- room dialogs
+
+    // The hint dialog the room shows in its dialog slot (presented as an alert), or null.
+    std::shared_ptr<live::HintAlertView> roomHint() const {
+        auto presenter = qvtest::WidgetFinder::presentedAlert(*appWindow());
+        return presenter ? std::dynamic_pointer_cast<live::HintAlertView>(presenter->contentView()) : nullptr;
+    }
+    // Taps button `index` of the room's hint dialog and lets the dialog go; false when none shows.
+    bool tapHintButton(std::size_t index) {
+        auto hint = roomHint();
+        if (!hint || index >= hint->buttons().size()) return false;
+        if (!qvtest::TouchDriver::tap(hint->buttons()[index])) return false;
+        settle();
+        return true;
+    }
+    // The close flow up to the leave question: the server's task check answered (the shipped
+    // "none" unless scripted) and the dialog shown.
+    std::shared_ptr<live::HintAlertView> awaitLeaveQuestion() {
+        // Every request out so far answered (the client tracks the one in flight).
+        EXPECT_TRUE(awaitReplies(std::max<std::size_t>(1, server.requestCount()))) << "the task check";
+        settle();
+        return roomHint();
     }
 
     // --- looking
