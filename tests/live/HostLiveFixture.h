@@ -106,9 +106,10 @@ protected:
         pushStarts();
     }
     // The overlay's close flow, confirmed.
-    static void confirmLeaving(const std::shared_ptr<live::HostLiveViewController>& screen) {
+    void confirmLeaving(const std::shared_ptr<live::HostLiveViewController>& screen) {
         screen->closeButtonAction();
-        ASSERT_TRUE(qvtest::WidgetFinder::tapAlertButton(1));
+        ASSERT_TRUE(awaitLeaveQuestion());
+        ASSERT_TRUE(tapHintButton(1));
     }
     static std::size_t imJoins(const std::string& groupId) {
         const auto calls = im::ImTestControls(im::ImClient::shared()).calls();

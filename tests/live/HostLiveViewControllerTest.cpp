@@ -290,15 +290,15 @@ TEST_F(HostScreenTest, APushAddressThePublisherRefusesEndsTheWaitingToo) {
 TEST_F(HostScreenTest, TheCameraButtonSwitchesTheCameraAndOtherButtonsDoNothing) {
     auto screen = openHost();
     goLive(screen);
+    // Through the overlay's toolbar dispatch, as its buttons reach the screen.
     auto overlay = screen->scrollView()->anchorView();
-    auto delegate = overlay->delegate();
-    ASSERT_EQ(delegate.get(), static_cast<live::TovuLiveAnchorViewDelegate*>(screen.get()));
-    delegate->toolBarClick(*overlay, 3);
+    ASSERT_EQ(overlay->delegate().get(), static_cast<live::TovuLiveAnchorViewDelegate*>(screen.get()));
+    overlay->toolBarClick(3);
     EXPECT_EQ(pusher()->calls().count("switchCamera"), 0);
     EXPECT_TRUE(pusher()->isFrontCamera());
-    delegate->toolBarClick(*overlay, HostLiveViewController::kCameraButtonType);
+    overlay->toolBarClick(HostLiveViewController::kCameraButtonType);
     EXPECT_FALSE(pusher()->isFrontCamera());
-    delegate->toolBarClick(*overlay, HostLiveViewController::kCameraButtonType);
+    overlay->toolBarClick(HostLiveViewController::kCameraButtonType);
     EXPECT_TRUE(pusher()->isFrontCamera());
 }
 
@@ -314,9 +314,11 @@ TEST_F(HostScreenTest, TheCleanPagesCloseButtonFadesInAndRunsTheCloseFlow) {
     EXPECT_DOUBLE_EQ(screen->closeButton()->alpha(), 1.0);
     EXPECT_EQ(screen->closeButton()->frame(), (ui::Rect{width - 40, 15, 25, 25}));
     ASSERT_TRUE(qvtest::TouchDriver::tap(screen->closeButton()));
-    ASSERT_TRUE(WidgetFinder::currentAlert()) << "the close flow asks";
-    EXPECT_EQ(WidgetFinder::currentAlert()->title(), live::TovuLiveAnchorView::kHostLeaveQuestion);
-    ui::BlockAlertView::dismissAll();
+    auto question = awaitLeaveQuestion();
+    ASSERT_TRUE(question) << "the close flow asks";
+    ASSERT_FALSE(question->bodyLabels().empty());
+    EXPECT_EQ(question->bodyLabels()[0]->text(), live::TovuLiveAnchorView::kHostLeaveQuestion);
+    ASSERT_TRUE(tapHintButton(0));
 }
 
 // --- ending ---------------------------------------------------------------------------------
