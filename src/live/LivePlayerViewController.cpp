@@ -155,11 +155,12 @@ void LivePlayerViewController::connectionFailed() {
     hideWaiting();
     if (scrollView_ && scrollView_->anchorView()) scrollView_->anchorView()->hiddenAllAlert();
     std::weak_ptr<LivePlayerViewController> weak = weakSelf<LivePlayerViewController>();
-    ui::BlockAlertView::make(kConnectFailedTitle, kConnectFailedMessage, std::nullopt, {kConnectFailedButton},
-                             [weak](long) {
-                                 if (auto self = weak.lock()) self->goBack();
-                             })
-        ->show();
+    auto alert = ui::BlockAlertView::make(kConnectFailedTitle, kConnectFailedMessage, std::nullopt,
+                                          {kConnectFailedButton}, [weak](long) {
+                                              if (auto self = weak.lock()) self->goBack();
+                                          });
+    failedAlert_ = alert;
+    alert->show();
 }
 
 // --- pager and close button -----------------------------------------------------------------
@@ -286,6 +287,9 @@ void LivePlayerViewController::onFollowFailed(const std::optional<std::string>& 
 // --- destruction ----------------------------------------------------------------------------
 
 void LivePlayerViewController::teardown() {
+    // Dialogs of a room closed from outside would stay over the next screen, their buttons dead.
+    if (auto alert = failedAlert_.lock()) alert->dismiss();
+    if (scrollView_ && scrollView_->anchorView()) scrollView_->anchorView()->hiddenAllAlert();
     if (livePlayer_) {
         livePlayer_->stopPlay();
         livePlayer_->setListener({});

@@ -26,6 +26,7 @@ struct SystemContent;
 }
 
 namespace ui {
+class BlockAlertView;
 class Button;
 }
 
@@ -149,6 +150,9 @@ private:
     std::shared_ptr<LiveScrollView> scrollView_;
     std::shared_ptr<ui::Button> closeButton_;
     std::shared_ptr<LiveOverAlertView> overView_;
+    // The connection-failed alert: it lives on the window, so a screen closed another way
+    // (another room entered) takes it down with it.
+    std::weak_ptr<ui::BlockAlertView> failedAlert_;
     // The host to follow from the end card (the notice's userId).
     std::optional<std::string> endedHostId_;
     bool isOnce_ = false;

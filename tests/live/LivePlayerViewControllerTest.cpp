@@ -196,6 +196,29 @@ TEST_F(ViewerScreenTest, AFailedConnectionClosesTheRoomDialogAndAlertsThenGoesBa
     EXPECT_EQ(stack().size(), 1u);
 }
 
+TEST_F(ViewerScreenTest, ARoomClosedFromOutsideTakesItsDialogsWithIt) {
+    for (const bool connectionFailed : {false, true}) {
+        SCOPED_TRACE(connectionFailed ? "the connection-failed alert" : "the leave question");
+        auto screen = enterRoom();
+        ASSERT_TRUE(screen);
+        if (connectionFailed) {
+            ASSERT_TRUE(player()->emit(PlayEvent::ConnectFailed));
+            runUntilIdle();
+            ASSERT_TRUE(WidgetFinder::currentAlert());
+        } else {
+            screen->scrollView()->anchorView()->closeButtonAction(nullptr);
+            ASSERT_TRUE(awaitLeaveQuestion());
+        }
+        // Another entry closes the room without asking, as a push entry does.
+        homeNavigation()->popToRootViewController(false);
+        screen.reset();
+        settle();
+        EXPECT_EQ(stack().size(), 1u);
+        EXPECT_FALSE(roomHint());
+        EXPECT_TRUE(ui::BlockAlertView::visibleAlerts().empty());
+    }
+}
+
 // --- the close button of the clean page ---------------------------------------------------------
 
 TEST_F(ViewerScreenTest, TheCloseButtonAppearsWithTheFirstScrollAndFadesInTowardsTheCleanPage) {
