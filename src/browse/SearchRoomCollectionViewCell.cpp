@@ -1,6 +1,7 @@
 #include "browse/SearchRoomCollectionViewCell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "shell/AppImageLoader.h"
 #include "ui/Color.h"
@@ -18,7 +19,8 @@ constexpr double kBadgeWidth = 36;
 constexpr double kBadgeHeight = 18;
 constexpr double kLockSide = 18;
 constexpr double kTextHeight = 18;
-constexpr double kNameShare = 0.6;  // of the width, beside the viewer count
+constexpr double kMaxCountShare = 0.5;  // of the text width, for the viewer count
+constexpr double kGap = 4;              // between the name and the viewer count
 
 std::shared_ptr<ui::Label> whiteLabel(double size, ui::TextAlignment alignment) {
     auto label = ui::Label::make();
@@ -95,12 +97,14 @@ void SearchRoomCollectionViewCell::layoutSubviews() {
     if (auto cover = imgAvatar()) cover->setFrame({0, 0, s.width, s.height});
     if (auto badge = lblLinving()) badge->setFrame({kInset, kInset, kBadgeWidth, kBadgeHeight});
     if (auto lock = roomLockImageView()) lock->setFrame({s.width - kInset - kLockSide, kInset, kLockSide, kLockSide});
+    // The viewer count keeps its whole text; the name takes what is left and may be cut.
     const double textY = std::max(0.0, s.height - kInset - kTextHeight);
-    const double nameWidth = std::max(0.0, (s.width - 2 * kInset) * kNameShare);
-    if (auto name = lblRoomName()) name->setFrame({kInset, textY, nameWidth, kTextHeight});
-    if (auto count = lblViewCount()) {
-        count->setFrame({kInset + nameWidth, textY, std::max(0.0, s.width - 2 * kInset - nameWidth), kTextHeight});
-    }
+    const double textWidth = std::max(0.0, s.width - 2 * kInset);
+    auto count = lblViewCount();
+    const double countWidth =
+        count ? std::min(textWidth * kMaxCountShare, std::ceil(count->intrinsicContentSize().width)) : 0;
+    if (count) count->setFrame({s.width - kInset - countWidth, textY, countWidth, kTextHeight});
+    if (auto name = lblRoomName()) name->setFrame({kInset, textY, std::max(0.0, textWidth - countWidth - kGap), kTextHeight});
 }
 
 }  // namespace browse
