@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "browse/ChannelLiveViewController.h"
+#include "browse/SearchRoomCollectionViewCell.h"
 #include "live/QXPushModule.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
@@ -25,6 +27,10 @@ AppRegistration AppRegistration::registerAll() {
     PhoneLoginController::registerLayout();
     ScreenRegistry::setFactory(ScreenRegistry::kPhoneLogin,
                                [] { return PhoneLoginController::make(); });
+    // The channel tab, and the room cell of the room grids.
+    ScreenRegistry::setFactory(ScreenRegistry::kChannelLive,
+                               [] { return browse::ChannelLiveViewController::make(); });
+    browse::SearchRoomCollectionViewCell::registerLayout();
     return registration;
 }
 
@@ -35,6 +41,7 @@ void AppRegistration::resetAll() {
     AccountFormSeam::reset();
     RootViewController::unregisterLayout();
     PhoneLoginController::unregisterLayout();
+    browse::SearchRoomCollectionViewCell::unregisterLayout();
 }
 
 }  // namespace shell
