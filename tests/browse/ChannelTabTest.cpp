@@ -14,7 +14,14 @@
 #include "browse/ChannelLiveViewController.h"
 #include "browse/ChannelManagementController.h"
 #include "browse/ChannelViewController.h"
+#include "browse/SearchRoomCollectionViewCell.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/Settings.h"
+#include "foundation/Timer.h"
+#include "shell/AppRegistration.h"
+#include "shell/ScreenRegistry.h"
+#include "support/TransitionDriver.h"
+#include "ui/LayoutRegistry.h"
 #include "support/Golden.h"
 #include "support/ListDriver.h"
 #include "support/ViewFinder.h"
@@ -302,6 +309,45 @@ TEST_F(ChannelScreensTest, ManyChannelsScrollThePageDownToTheNote) {
     qvtest::ListDriver::scrollToEnd(scroll);
     settle();
     EXPECT_TRUE(qvtest::ViewFinder::isVisible(grid->noteLabel()));
+}
+
+TEST_F(ChannelScreensTest, TheRegistrationMakesTheChannelTabTheSecondTabsRoot) {
+    auto registration = shell::AppRegistration::registerAll();
+    EXPECT_TRUE(std::dynamic_pointer_cast<ChannelLiveViewController>(
+        shell::ScreenRegistry::make(shell::ScreenRegistry::kChannelLive)));
+    EXPECT_TRUE(ui::LayoutRegistry::shared().contains(browse::SearchRoomCollectionViewCell::kLayoutName));
+    shell::AppRegistration::resetAll();
+    EXPECT_FALSE(ui::LayoutRegistry::shared().contains(browse::SearchRoomCollectionViewCell::kLayoutName));
+}
+
+TEST_F(ChannelScreensTest, OpeningAndLeavingChannelsAHundredTimesLeavesNothingBehind) {
+    auto grid = ChannelManagementController::make();
+    grid->setChannelsArray(channels(3));
+    show(grid);
+    auto cycle = [&] {
+        const auto before = server.requestCount();
+        ASSERT_TRUE(TouchDriver::tap(grid->tiles()[0]));
+        settle();
+        ASSERT_TRUE(awaitReplies(before + 1));
+        advance(0.1);
+        navigation()->popViewController(true);
+        settle();
+        advance(3);  // toasts and overlays run out
+    };
+    cycle();
+    qvtest::TransitionDriver::finishAll();
+    runUntilIdle();
+    const int views = ui::View::liveCount();
+    const int screens = ui::ViewController::liveCount();
+    const int timers = foundation::Timer::liveCount();
+    const auto observers = foundation::NotificationCenter::defaultCenter().observerCount();
+    for (int i = 0; i < 100; ++i) cycle();
+    qvtest::TransitionDriver::finishAll();
+    runUntilIdle();
+    EXPECT_EQ(ui::View::liveCount(), views);
+    EXPECT_EQ(ui::ViewController::liveCount(), screens);
+    EXPECT_EQ(foundation::Timer::liveCount(), timers);
+    EXPECT_EQ(foundation::NotificationCenter::defaultCenter().observerCount(), observers);
 }
 
 }  // namespace
