@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "browse/ChannelLiveViewController.h"
+#include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
 #include "live/QXPushModule.h"
 #include "shell/AccountFormSeam.h"
@@ -41,6 +43,10 @@ AppRegistration AppRegistration::registerAll() {
         return RegisterController::makeBinding(identity);
     });
     AccountFormSeam::setResetLoginFactory([] { return ResetLoginViewController::make(); });
+    // The channel tab, and the room cell of the room grids.
+    ScreenRegistry::setFactory(ScreenRegistry::kChannelLive,
+                               [] { return browse::ChannelLiveViewController::make(); });
+    browse::SearchRoomCollectionViewCell::registerLayout();
     return registration;
 }
 
@@ -54,6 +60,7 @@ void AppRegistration::resetAll() {
     RegisterController::unregisterLayout();
     WriteInViewController::unregisterLayout();
     ResetLoginViewController::unregisterLayout();
+    browse::SearchRoomCollectionViewCell::unregisterLayout();
 }
 
 }  // namespace shell

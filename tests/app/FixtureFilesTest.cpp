@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "api/QiniuTokenModel.h"
+#include "browse/ChannelRequestModel.h"
 #include "fixtures/ApiCatalogue.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Json.h"
@@ -112,6 +113,7 @@ ModelCheck checkRecord(const Json& record) {
 const std::map<std::string, std::function<ModelCheck(const Json&)>>& modelCheckers() {
     static const std::map<std::string, std::function<ModelCheck(const Json&)>> checkers = {
         {"api::QiniuTokenModel", checkRecord<api::QiniuTokenModel>},
+        {"browse::ChannelRequestModel", checkRecord<browse::ChannelRequestModel>},
         {"live::LiveInfo", checkRecord<live::LiveInfo>},
         {"live::RoomSetInfo", checkRecord<live::RoomSetInfo>},
         {"shell::CheckAppUpdate", checkRecord<shell::CheckAppUpdate>},
