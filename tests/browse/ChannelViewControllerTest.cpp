@@ -187,7 +187,7 @@ TEST_F(ChannelPageTest, ThePlaceholderInvitesToGoLiveOnlyWhileThereAreNoRooms) {
         if (c.signedIn) {
             signIn(roomtest::kViewerId);
         } else {
-            shell::QVAPPSingleton::instance().logOut();
+            continueAsGuest();
         }
         // Held: the placeholder shows before the first reply too.
         FixtureServer::Reply held = page({}, false);

@@ -84,7 +84,7 @@ TEST_F(ViewerEntryTest, GateThenPromptThenRequestThenHandOver) {
         if (c.signedIn) {
             signIn(roomtest::kViewerId);
         } else {
-            shell::QVAPPSingleton::instance().logOut();
+            continueAsGuest();
         }
         scriptRooms({c.room});
         auto page = openChannel();

@@ -142,7 +142,7 @@ TEST_F(HostScreenTest, FromTheFormToTheSummaryAndBack) {
     EXPECT_EQ(sent["secret"], false);
     EXPECT_EQ(sent["source"], "1");
     EXPECT_EQ(sent["outputRate"], "1");
-    EXPECT_EQ(sent["channelId"], "1");
+    EXPECT_EQ(sent["channelId"], "c1");  // the first shipped channel
     EXPECT_EQ(sent["ticketPrice"], 0);
     EXPECT_EQ(sent["tags"], (nlohmann::json::array({{{"tagId", "101"}, {"tagName", "唱歌"}, {"tagIndex", 1}}})));
 

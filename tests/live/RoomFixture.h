@@ -195,6 +195,15 @@ protected:
 
     // --- the app around the room
 
+    // Signs out (the app shows the landing screen) and comes back to the same tab bar as a
+    // guest, as the landing screen's "enter directly" does.
+    void continueAsGuest() {
+        shell::QVAPPSingleton::instance().logOut();
+        settle();
+        appWindow()->setRootViewController(tabs_);
+        settle();
+    }
+
     const std::shared_ptr<shell::NRBTabBarController>& tabs() const { return tabs_; }
     const std::shared_ptr<shell::AppDelegate>& appDelegate() const { return delegate_; }
     // The selected tab's navigation container and its screens.
