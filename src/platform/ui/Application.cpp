@@ -35,6 +35,12 @@ int Application::run(int argc, char** argv, const DelegateFactory& delegateFacto
     app.launch(delegateFactory ? delegateFactory() : nullptr);
     foundation::RunLoop::main().run();
     app.terminate();
+    // The screens close while the services they call as they go (IM, players, the server
+    // client) still exist: once main returns, static objects end in an order nobody chose.
+    if (auto window = Window::keyWindow()) window->setRootViewController(nullptr);
+    foundation::RunLoop::main().runUntilIdle();
+    app.delegate_.reset();
+    foundation::RunLoop::main().runUntilIdle();
     return 0;
 }
 
