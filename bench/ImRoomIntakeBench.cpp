@@ -19,8 +19,6 @@
 // each time the log starts over).
 
 #include <benchmark/benchmark.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,9 +39,13 @@
 #include "im/Message.h"
 #include "im/MessageListener.h"
 #include "im/TextElem.h"
+#include "ProcessMeasures.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using qvbench::residentMegabytes;
+using qvbench::threadSeconds;
 
 using Clock = std::chrono::steady_clock;
 
@@ -67,28 +69,10 @@ public:
     size_t bytes = 0;
 };
 
-// CPU time of the calling thread, in seconds.
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 double megabytes(const std::string& path) {
     std::error_code error;
     auto bytes = std::filesystem::file_size(path, error);
     return error ? 0.0 : static_cast<double>(bytes) / (1024.0 * 1024.0);
-}
-
-double residentMegabytes() {
-    long pages = 0;
-    long resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
-           (1024.0 * 1024.0);
 }
 
 // One chat line as rooms send it: a text element carrying the sender's record.

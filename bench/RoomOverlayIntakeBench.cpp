@@ -1,0 +1,246 @@
+// A busy room as the viewer's overlay takes it: one room overlay in the viewer role, on the
+// viewer screen of a signed-in app, fed 200 room lines per second through the IM client's
+// incoming group messages (the in-process service pushing the lines, the app delegate
+// dispatching each as a group-line notice, the overlay's intake taking it), for a number of
+// simulated minutes on the virtual clock. The app is the one the room tests drive (the room
+// overlay fixture: loopback server, in-process IM service, scripted video doubles).
+//
+// The lines: 70 % chat of 1 to 100 UTF-16 units (ASCII, CJK and now and then an emoji), 20 %
+// like, 10 % enter, from 300 senders, each its own IM identifier, pushed 20 at a time every
+// 100 ms. Hearts and enter banners are hooks that only count here, so the figures are those of
+// the intake, the chat list and its scroll.
+//
+// Figures, per simulated minute: the main thread's CPU time per line (p50, p99 over the minute's
+// 100-ms periods; a period's time covers the push's delivery and dispatch, the run-loop turns
+// and animation frames up to the next push, divided by the push's lines). The counters give the
+// first and the last minute; the whole table goes to standard error. After the first minute and
+// at the end: live views, live timers and resident memory, and the chat's rows. The reference
+// in the same run is the app without a room (the viewer on the home screen): the same pushes
+// through the IM client and the delegate's dispatch, with no overlay listening.
+//
+// range(0): simulated minutes (10; the two runs take well under a minute of real time even at
+// -O1, so no shorter default); range(1): 1 = in the room, 0 = the reference.
+//
+// Figures of one run at RelWithDebInfo on the shared development machine (8 cores, load about
+// 6), 10 simulated minutes, 120 000 lines (24 281 hearts, 11 996 banners counted):
+//   main-loop CPU us per line    minute 1 p50 / p99    minute 10 p50 / p99    (minutes 2-9 p50)
+//     overlay                      110.2 / 237.9          112.9 / 212.1        109.3 - 114.4
+//     reference (no room)           41.1 /  56.7           42.6 / 110.1         40.9 -  42.0
+//   after minute 1 / at the end:  overlay 93 / 93 live views, 1 / 1 live timer (the header's),
+//     500 / 500 rows, 22.3 / 22.4 MB resident; reference 35 views, no timer, 22.4 MB.
+// The overlay's share, about 70 us per line, is flat in the line count, and views and memory
+// stay put. Most of it is the chat list's display pass after each push's reload: the visible
+// rows' labels laid out again, where the font face reads its font path setting (an environment
+// look-up and a scan of the defaults) on every glyph advance and metrics call; that read is
+// about 40 % of the run's main-loop time.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/Log.h"
+#include "foundation/Timer.h"
+#include "im/ImClient.h"
+#include "im/ImTestControls.h"
+#include "im/LocalImService.h"
+#include "im/TextElem.h"
+#include "live/RoomOverlayFixture.h"
+#include "live/TovuLiveAnchorView.h"
+#include "ProcessMeasures.h"
+#include "ui/View.h"
+
+namespace {
+
+using qvbench::residentMegabytes;
+using qvbench::threadSeconds;
+
+constexpr int kLinesPerPush = 20;
+constexpr double kPushInterval = 0.1;  // 200 lines per second
+constexpr int kPushesPerMinute = static_cast<int>(60 / kPushInterval);
+constexpr int kSenders = 300;
+
+// The room's lines, the same sequence on every run.
+class LineSource {
+public:
+    im::LocalImService::GroupLine next() {
+        const int sender = static_cast<int>(random_() % kSenders);
+        const auto pick = random_() % 100;
+        const std::int64_t type = pick < 70   ? shell::UserBaseInfo::kRoomLineChat
+                                  : pick < 90 ? shell::UserBaseInfo::kRoomLineLike
+                                              : shell::UserBaseInfo::kRoomLineEnter;
+        std::string text;
+        if (type == shell::UserBaseInfo::kRoomLineChat) {
+            text = chatText(1 + static_cast<int>(random_() % 100));
+        } else if (type == shell::UserBaseInfo::kRoomLineLike) {
+            text = live::TovuLiveAnchorView::kLikeText;
+        } else {
+            text = live::TovuLiveAnchorView::kEnterText;
+        }
+        const std::string userId = std::to_string(40000 + sender);
+        auto line = roomtest::roomLine(userId, text, type, "观众" + std::to_string(sender), 1 + sender % 30);
+        return {"bench_" + userId, {im::TextElem::make(foundation::ModelMapper::toJsonText(line))}};
+    }
+
+private:
+    // `units` UTF-16 units of chat.
+    std::string chatText(int units) {
+        static const char* const kCjk[] = {"你", "好", "主", "播", "今", "天", "真", "棒", "哈", "啊"};
+        std::string text;
+        int used = 0;
+        while (used < units) {
+            const auto pick = random_() % 20;
+            if (pick == 0 && units - used >= 2) {
+                text += "\xF0\x9F\x98\x80";  // one emoji, a surrogate pair
+                used += 2;
+            } else if (pick < 10) {
+                text += kCjk[random_() % 10];
+                ++used;
+            } else {
+                text += static_cast<char>('a' + random_() % 26);
+                ++used;
+            }
+        }
+        return text;
+    }
+
+    std::mt19937 random_{20261214};
+};
+
+double percentile(std::vector<double> values, int p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * static_cast<std::size_t>(p) / 100)];
+}
+
+// The room overlay fixture, driven by hand (no test runner): set up, the room entered (or
+// not), the pushes, torn down.
+class RoomOverlayBench : public roomtest::RoomOverlayTest {
+public:
+    void TestBody() override {}
+
+    struct Snapshot {
+        int views = 0;
+        int timers = 0;
+        double residentMB = 0;
+        std::size_t rows = 0;
+    };
+    struct Result {
+        std::vector<double> p50, p99;  // microseconds per line, per minute
+        Snapshot afterFirstMinute, atEnd;
+        std::int64_t lines = 0;
+        int hearts = 0;
+        int banners = 0;
+        std::string error;
+    };
+
+    Result run(int minutes, bool inRoom) {
+        Result result;
+        SetUp();
+        // The app's own log level: the fixture's debug capture would keep every line's text.
+        foundation::Log::setLevel(foundation::Log::Level::Info);
+        live::TovuLiveAnchorView::setRecordsHooks(false);
+        live::RoomFeatureHooks hooks;
+        hooks.showHeart = [&result](live::TovuLiveAnchorView&) { ++result.hearts; };
+        hooks.showBarrageView = [&result](live::TovuLiveAnchorView&, const std::string&, const std::string&) {
+            ++result.banners;
+        };
+        live::TovuLiveAnchorView::setHooks(hooks);
+
+        std::shared_ptr<live::TovuLiveAnchorView> overlay;
+        if (inRoom) {
+            overlay = viewerOverlay();
+            if (!overlay) result.error = "no overlay";
+        } else {
+            // Outside the room the viewer still gets the group's lines: a member, as after a join.
+            imService().createGroup(*roomtest::room1().groupId, {roomtest::kViewerIm});
+        }
+        if (::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed()) result.error = "the room set-up failed";
+        result.hearts = result.banners = 0;
+        if (result.error.empty()) feed(minutes, overlay, result);
+        overlay.reset();
+        TearDown();
+        if (result.error.empty() && ::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed())
+            result.error = "the room tear-down failed";
+        return result;
+    }
+
+private:
+    void feed(int minutes, const std::shared_ptr<live::TovuLiveAnchorView>& overlay, Result& result) {
+        im::ImTestControls controls(im::ImClient::shared());
+        const std::string group = *roomtest::room1().groupId;
+        LineSource source;
+        auto snapshot = [&] {
+            return Snapshot{ui::View::liveCount(), foundation::Timer::liveCount(), residentMegabytes(),
+                            overlay ? overlay->messages().size() : 0};
+        };
+        for (int minute = 0; minute < minutes; ++minute) {
+            std::vector<double> perLine;
+            perLine.reserve(kPushesPerMinute);
+            for (int push = 0; push < kPushesPerMinute; ++push) {
+                // Making the lines is the server's work, not the app's: outside the clock.
+                std::vector<im::LocalImService::GroupLine> lines;
+                lines.reserve(kLinesPerPush);
+                for (int i = 0; i < kLinesPerPush; ++i) lines.push_back(source.next());
+                const double start = threadSeconds();
+                imService().injectGroupMessages(group, lines);
+                runUntilIdle();
+                advance(kPushInterval);
+                perLine.push_back((threadSeconds() - start) / kLinesPerPush * 1e6);
+                result.lines += kLinesPerPush;
+                // The store's background checkpoints get the gap they have in the app.
+                controls.waitForStoreCheckpoints();
+            }
+            result.p50.push_back(percentile(perLine, 50));
+            result.p99.push_back(percentile(perLine, 99));
+            if (minute == 0) result.afterFirstMinute = snapshot();
+        }
+        result.atEnd = snapshot();
+    }
+};
+
+void BM_RoomOverlayIntake(benchmark::State& state) {
+    const int minutes = static_cast<int>(state.range(0));
+    const bool inRoom = state.range(1) == 1;
+    for (auto _ : state) {
+        RoomOverlayBench bench;
+        const auto result = bench.run(minutes, inRoom);
+        if (!result.error.empty()) {
+            state.SkipWithError(result.error.c_str());
+            return;
+        }
+        std::fprintf(stderr, "%s, %d min: minute, p50 and p99 us of main-loop CPU per line\n",
+                     inRoom ? "overlay" : "reference (no room)", minutes);
+        for (std::size_t m = 0; m < result.p50.size(); ++m)
+            std::fprintf(stderr, "  %2zu  %8.2f  %8.2f\n", m + 1, result.p50[m], result.p99[m]);
+        state.counters["lines"] = static_cast<double>(result.lines);
+        state.counters["hearts"] = result.hearts;
+        state.counters["banners"] = result.banners;
+        state.counters["first_min_p50_us"] = result.p50.front();
+        state.counters["first_min_p99_us"] = result.p99.front();
+        state.counters["last_min_p50_us"] = result.p50.back();
+        state.counters["last_min_p99_us"] = result.p99.back();
+        state.counters["views_1min"] = result.afterFirstMinute.views;
+        state.counters["views_end"] = result.atEnd.views;
+        state.counters["timers_1min"] = result.afterFirstMinute.timers;
+        state.counters["timers_end"] = result.atEnd.timers;
+        state.counters["rss_1min_MB"] = result.afterFirstMinute.residentMB;
+        state.counters["rss_end_MB"] = result.atEnd.residentMB;
+        state.counters["rows_end"] = static_cast<double>(result.atEnd.rows);
+        state.SetLabel(inRoom ? "overlay" : "reference: no room");
+    }
+}
+BENCHMARK(BM_RoomOverlayIntake)
+    ->ArgNames({"minutes", "room"})
+    ->Args({10, 1})
+    ->Args({10, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
