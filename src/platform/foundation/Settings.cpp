@@ -206,22 +206,26 @@ bool Settings::getBool(const std::string& key, bool fallback) const {
 void Settings::set(const std::string& key, std::string value) {
     std::lock_guard<std::mutex> lock(mutex_);
     overrides_[key] = std::move(value);
+    generation_.fetch_add(1, std::memory_order_release);
 }
 
 void Settings::unset(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
     overrides_.erase(key);
+    generation_.fetch_add(1, std::memory_order_release);
 }
 
 void Settings::reset() {
     std::lock_guard<std::mutex> lock(mutex_);
     overrides_.clear();
     loadFileLocked();
+    generation_.fetch_add(1, std::memory_order_release);
 }
 
 void Settings::reload() {
     std::lock_guard<std::mutex> lock(mutex_);
     loadFileLocked();
+    generation_.fetch_add(1, std::memory_order_release);
 }
 
 void Settings::loadFileLocked() {

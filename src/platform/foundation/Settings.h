@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -46,6 +47,9 @@ public:
     void reset();
     // Re-reads the settings file (its path from QV_SETTINGS_FILE now); overrides stay.
     void reload();
+    // Counts the calls above that can change a value, so a reader on a hot path may keep what it
+    // read until the count moves (the environment is taken as set before the process starts).
+    std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
 
     // Every key with a compiled default, in table order.
     static std::vector<std::string> knownKeys();
@@ -60,6 +64,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, std::string> overrides_;
     std::map<std::string, std::string> fileValues_;
+    std::atomic<std::uint64_t> generation_{0};
 };
 
 }  // namespace foundation

@@ -33,7 +33,11 @@ FontFace::FontFace() : ft_(std::make_unique<FreeTypeState>()) {}
 FontFace::~FontFace() = default;
 
 void FontFace::ensureLoadedLocked() {
-    const std::string wanted = foundation::Settings::shared().get("font.path");
+    auto& settings = foundation::Settings::shared();
+    const std::uint64_t generation = settings.generation();
+    if (attempted_ && generation == settingsGeneration_) return;
+    settingsGeneration_ = generation;
+    const std::string wanted = settings.get("font.path");
     if (attempted_ && wanted == path_) return;
     attempted_ = true;
     path_ = wanted;

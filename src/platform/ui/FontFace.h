@@ -49,6 +49,9 @@ private:
     std::mutex mutex_;
     std::string path_;
     bool attempted_ = false;
+    // The settings generation "font.path" was last read at: measuring reads it once per change,
+    // not once per glyph.
+    std::uint64_t settingsGeneration_ = 0;
     Metrics metrics_;
     std::unordered_map<char32_t, int> advances_;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -223,4 +224,27 @@ TEST(SettingsTest, SharedInstanceOverridesAndReset) {
     shared.set("service.phone", "123");
     shared.reset();
     EXPECT_EQ(shared.get("service.phone"), Settings::defaultValue("service.phone"));
+}
+
+TEST(SettingsTest, EveryChangeMovesTheGenerationAndReadingDoesNot) {
+    Settings settings;
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool moves;
+    };
+    const std::vector<Step> steps = {
+        {"get", [&] { (void)settings.get("font.path"); }, false},
+        {"set", [&] { settings.set("font.path", "/x.ttf"); }, true},
+        {"set to the same value", [&] { settings.set("font.path", "/x.ttf"); }, true},
+        {"unset", [&] { settings.unset("font.path"); }, true},
+        {"reload", [&] { settings.reload(); }, true},
+        {"reset", [&] { settings.reset(); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto before = settings.generation();
+        step.run();
+        EXPECT_EQ(settings.generation() != before, step.moves);
+    }
 }
