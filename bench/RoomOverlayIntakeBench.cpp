@@ -22,17 +22,16 @@
 // -O1, so no shorter default); range(1): 1 = in the room, 0 = the reference.
 //
 // Figures of one run at RelWithDebInfo on the shared development machine (8 cores, load about
-// 6), 10 simulated minutes, 120 000 lines (24 281 hearts, 11 996 banners counted):
-//   main-loop CPU us per line    minute 1 p50 / p99    minute 10 p50 / p99    (minutes 2-9 p50)
-//     overlay                      110.2 / 237.9          112.9 / 212.1        109.3 - 114.4
-//     reference (no room)           41.1 /  56.7           42.6 / 110.1         40.9 -  42.0
+// 5), 10 simulated minutes, 120 000 lines (24 281 hearts, 11 996 banners counted):
+//   main-loop CPU us per line    minute 1 p50 / p99    minute 10 p50 / p99
+//     overlay                       53.5 /  70.7           55.9 /  73.3
+//     reference (no room)           40.4 /  56.7           41.0 /  53.0
 //   after minute 1 / at the end:  overlay 93 / 93 live views, 1 / 1 live timer (the header's),
-//     500 / 500 rows, 22.3 / 22.4 MB resident; reference 35 views, no timer, 22.4 MB.
-// The overlay's share, about 70 us per line, is flat in the line count, and views and memory
-// stay put. Most of it is the chat list's display pass after each push's reload: the visible
-// rows' labels laid out again, where the font face reads its font path setting (an environment
-// look-up and a scan of the defaults) on every glyph advance and metrics call; that read is
-// about 40 % of the run's main-loop time.
+//     500 / 500 rows, 22.4 / 22.4 MB resident; reference 35 views, no timer, 22.5 MB.
+// The overlay's share, about 14 us per line, is flat in the line count, and views and memory
+// stay put. Most of it is the chat list's display pass after each push's reload (the visible
+// rows' labels laid out again). Before the font face kept its font path between settings
+// changes (it read the setting on every glyph), the overlay cost 110 us per line.
 
 #include <benchmark/benchmark.h>
 
