@@ -1,10 +1,18 @@
 #include "webimage/Sha256.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include "foundation/Text.h"
 
 namespace webimage {
+
+namespace {
+// Cache file names are hashed on background workers that can still be running while the
+// process ends; OpenSSL's exit-time clean-up would free its tables under them. Set up before
+// main (before anything else starts OpenSSL), without that clean-up.
+[[maybe_unused]] const bool kCryptoKeptUntilExit = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+}  // namespace
 
 std::array<std::uint8_t, 32> Sha256::digest(std::string_view data) {
     std::array<std::uint8_t, 32> out{};
