@@ -287,9 +287,9 @@ void LivePlayerViewController::onFollowFailed(const std::optional<std::string>& 
 // --- destruction ----------------------------------------------------------------------------
 
 void LivePlayerViewController::teardown() {
-    // Dialogs of a room closed from outside would stay over the next screen, their buttons dead.
+    // The connection-failed alert lives on the window: a room closed from outside (another room
+    // entered) takes it down, as the overlay's teardown does with the room's own dialogs.
     if (auto alert = failedAlert_.lock()) alert->dismiss();
-    if (scrollView_ && scrollView_->anchorView()) scrollView_->anchorView()->hiddenAllAlert();
     if (livePlayer_) {
         livePlayer_->stopPlay();
         livePlayer_->setListener({});

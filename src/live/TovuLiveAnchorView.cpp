@@ -710,6 +710,8 @@ void TovuLiveAnchorView::keyboardChange(const foundation::Notification& notifica
 void TovuLiveAnchorView::destructionNoti() {
     if (tornDown_) return;
     tornDown_ = true;
+    // A dialog of a room that goes would stay over the next screen, its buttons dead.
+    hiddenAllAlert();
     if (header_) header_->stop();
     foundation::NotificationCenter::defaultCenter().removeObserver(weak_from_this());
 }
