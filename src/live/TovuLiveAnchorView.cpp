@@ -387,6 +387,24 @@ void TovuLiveAnchorView::presentInSlot(const std::shared_ptr<ui::View>& dialog) 
     presenter->present(screen, true);
 }
 
+bool TovuLiveAnchorView::showView(const std::shared_ptr<ui::View>& view, int style, bool closeOnBackgroundTap) {
+    auto screen = owningScreen();
+    if (!view || !screen) {
+        QV_LOG("room dialog not shown: no view or the overlay is on no screen");
+        return false;
+    }
+    if (auto up = screen->presentationHost()->presentedViewController(); up && !up->isBeingDismissed()) {
+        QV_LOG("room dialog not shown: another dialog is still up");
+        return false;
+    }
+    auto presenter = ui::AlertPresenter::make(
+        view, style == 1 ? ui::AlertPresenter::Style::ActionSheet : ui::AlertPresenter::Style::Alert,
+        closeOnBackgroundTap);
+    notiAlertController_ = presenter;
+    presenter->present(screen, true);
+    return true;
+}
+
 std::shared_ptr<HintAlertView> TovuLiveAnchorView::showNotiAlertType(const HintAlertInfo& info, int type,
                                                                      HintAlertView::Block cancel,
                                                                      HintAlertView::Block enter) {

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "foundation/Log.h"
 #include "shell/MissingScreen.h"
 
 namespace shell {
@@ -18,14 +17,6 @@ struct Factories {
 Factories& factories() {
     static Factories table;
     return table;
-}
-
-// The factory's screen; a stand-in named after the form when there is none.
-std::shared_ptr<ui::ViewController> madeOrMissing(std::shared_ptr<ui::ViewController> made,
-                                                  const char* name) {
-    if (made) return made;
-    QV_LOGF("no %@ screen: a stand-in takes its place", name);
-    return MissingScreen::make(name);
 }
 
 }  // namespace
@@ -49,17 +40,17 @@ void AccountFormSeam::reset() {
 std::shared_ptr<ui::ViewController> AccountFormSeam::makeRegister() {
     // Copies: a factory may fill or unfill the seam while it runs.
     auto factory = factories().registerForm;
-    return madeOrMissing(factory ? factory() : nullptr, kRegister);
+    return MissingScreen::madeOrStandIn(factory ? factory() : nullptr, kRegister);
 }
 
 std::shared_ptr<ui::ViewController> AccountFormSeam::makeBinding(const PlatformIdentity& identity) {
     auto factory = factories().binding;
-    return madeOrMissing(factory ? factory(identity) : nullptr, kRegister);
+    return MissingScreen::madeOrStandIn(factory ? factory(identity) : nullptr, kRegister);
 }
 
 std::shared_ptr<ui::ViewController> AccountFormSeam::makeResetLogin() {
     auto factory = factories().resetLogin;
-    return madeOrMissing(factory ? factory() : nullptr, kResetLogin);
+    return MissingScreen::madeOrStandIn(factory ? factory() : nullptr, kResetLogin);
 }
 
 }  // namespace shell

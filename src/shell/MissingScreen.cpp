@@ -1,5 +1,6 @@
 #include "shell/MissingScreen.h"
 
+#include "foundation/Log.h"
 #include "ui/Color.h"
 #include "ui/NavigationController.h"
 #include "ui/View.h"
@@ -14,6 +15,13 @@ void MissingScreen::initUIView() {
         nav && !nav->viewControllers().empty() && nav->viewControllers().front().get() == this) {
         setBackButton(false);
     }
+}
+
+std::shared_ptr<ui::ViewController> MissingScreen::madeOrStandIn(std::shared_ptr<ui::ViewController> made,
+                                                                const std::string& name) {
+    if (made) return made;
+    QV_LOGF("no %@ screen: a stand-in takes its place", name);
+    return make(name);
 }
 
 }  // namespace shell

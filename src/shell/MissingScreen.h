@@ -18,6 +18,10 @@ public:
     }
     explicit MissingScreen(std::string name) : name_(std::move(name)) {}
 
+    // `made` when there is one; else a stand-in named `name`, with a debug line saying so.
+    static std::shared_ptr<ui::ViewController> madeOrStandIn(std::shared_ptr<ui::ViewController> made,
+                                                             const std::string& name);
+
     const std::string& missingClassName() const { return name_; }
     std::string className() const override { return name_; }
     bool isKindOfClassNamed(std::string_view name) const override {

@@ -23,6 +23,7 @@
 #include "support/TextInputDriver.h"
 #include "support/TouchDriver.h"
 #include "support/WidgetFinder.h"
+#include "ui/AlertPresenter.h"
 #include "ui/GradientLayer.h"
 #include "ui/KeyboardNotification.h"
 #include "ui/Label.h"
@@ -158,6 +159,37 @@ TEST_F(TovuLiveAnchorViewTest, AHintThroughTheSlotClosesTheOneShownBefore) {
     ASSERT_TRUE(tapHintButton(0));
     EXPECT_FALSE(roomHint());
     EXPECT_TRUE(delegateSpy().closes.empty());
+}
+
+TEST_F(TovuLiveAnchorViewTest, AViewShownInTheSlotKeepsItsStyleAndIsRefusedWhileAnotherIsUp) {
+    auto overlay = viewerOverlay();
+    ASSERT_TRUE(overlay);
+    auto sheet = std::make_shared<ui::View>(ui::Rect{0, 0, 375, 200});
+    ASSERT_TRUE(overlay->showView(sheet, 1, true));
+    settle();
+    const auto sheetPresenter = overlay->notiAlertController();
+    ASSERT_TRUE(sheetPresenter);
+    EXPECT_EQ(sheetPresenter->style(), ui::AlertPresenter::Style::ActionSheet);
+    EXPECT_TRUE(sheetPresenter->closesOnBackgroundTap());
+    EXPECT_TRUE(sheetPresenter->presentingViewController());
+
+    // A second dialog while the sheet is up: refused, the slot still holds the sheet.
+    auto notice = std::make_shared<ui::View>(ui::Rect{0, 0, 280, 180});
+    EXPECT_FALSE(overlay->showView(notice, 0, false));
+    settle();
+    EXPECT_EQ(overlay->notiAlertController(), sheetPresenter);
+    EXPECT_TRUE(sheetPresenter->presentingViewController());
+
+    // Asked for while the sheet is on its way out, it shows once the sheet has gone.
+    overlay->hiddenAllAlert();
+    EXPECT_TRUE(overlay->showView(notice, 0, false));
+    settle();
+    EXPECT_FALSE(sheetPresenter->presentingViewController());
+    ASSERT_NE(overlay->notiAlertController(), sheetPresenter);
+    EXPECT_EQ(overlay->notiAlertController()->style(), ui::AlertPresenter::Style::Alert);
+    EXPECT_FALSE(overlay->notiAlertController()->closesOnBackgroundTap());
+    EXPECT_TRUE(overlay->notiAlertController()->presentingViewController());
+    EXPECT_TRUE(notice->window());
 }
 
 TEST_F(TovuLiveAnchorViewTest, TheCloseFlowAsksByTaskAndRoleAndConfirmingTellsTheDelegate) {

@@ -12,7 +12,11 @@
 #include "foundation/UserDefaults.h"
 #include "shell/AppImageLoader.h"
 #include "shell/BaseViewController.h"
+#include "shell/ChatScreenSeam.h"
+#include "shell/OtherUserMainSeam.h"
 #include "shell/QVAPPSingleton.h"
+#include "shell/TaskDetailSeam.h"
+#include "shell/TaskHallSeam.h"
 #include "support/TempDir.h"
 #include "support/TransitionDriver.h"
 #include "support/ViewDump.h"
@@ -81,6 +85,11 @@ void ScreenTest::TearDown() {
         if (line.find(kConstraintConflict) != std::string::npos) ADD_FAILURE() << "the layout broke a constraint: " << line;
     }
     shell::AppImageLoader::reset();
+    // A test that filled a screen seam leaves it unfilled for the next.
+    shell::OtherUserMainSeam::reset();
+    shell::ChatScreenSeam::reset();
+    shell::TaskHallSeam::reset();
+    shell::TaskDetailSeam::reset();
     images_.reset();
     ui::Image::clearRegistry();
     parkStandardDefaults();

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "shell/ScreenSeam.h"
+#include "shell/UserInfo.h"
+
+namespace im {
+class Conversation;
+}
+
+namespace shell {
+
+// The private chat with one peer: the IM one-to-one conversation and the peer's record (userId,
+// name, avatar, txIdentifier); the chat screens fill it.
+struct ChatScreenSeam : ScreenSeam<ChatScreenSeam, const std::shared_ptr<im::Conversation>&, const UserInfo&> {
+    static constexpr const char* kScreen = "ChatViewController";
+};
+
+}  // namespace shell
