@@ -150,6 +150,8 @@ void TovuLiveAnchorView::setHooks(RoomFeatureHooks hooks) { hookState().hooks = 
 
 void TovuLiveAnchorView::resetHooks() { hookState() = {}; }
 
+RoomFeatureHooks& TovuLiveAnchorView::hooks() { return hookState().hooks; }
+
 void TovuLiveAnchorView::setRecordsHooks(bool on) { hookState().recording = on; }
 
 TovuLiveAnchorView::TovuLiveAnchorView(const ui::Rect& frame) : ui::View(frame) {

@@ -129,6 +129,9 @@ public:
 
     // The room features' hooks, shared by every overlay; resetHooks empties them (tests).
     static void setHooks(RoomFeatureHooks hooks);
+    // The hooks in place: a feature fills only its own fields at registration
+    // (`hooks().showHeart = ...`), leaving the others' as they are.
+    static RoomFeatureHooks& hooks();
     static void resetHooks();
     // Tests: every hook call is recorded (name and arguments) while this is on.
     static void setRecordsHooks(bool on);
