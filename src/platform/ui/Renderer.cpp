@@ -18,6 +18,7 @@
 #include "ui/Layer.h"
 #include "ui/NineSlice.h"
 #include "ui/ShapeLayer.h"
+#include "ui/TextLayer.h"
 #include "ui/TextField.h"
 #include "ui/TextMeasurer.h"
 #include "ui/View.h"
@@ -382,6 +383,26 @@ void drawTextField(CairoContext& cx, const TextField& field) {
     cx.restoreState();
 }
 
+// A text layer's string on one line from the top of its bounds, aligned as its alignment mode
+// says ("natural" and "justified" as left), clipped to the bounds.
+void drawTextLayer(CairoContext& cx, const TextLayer& layer) {
+    const Rect r = layer.bounds();
+    const auto color = layer.foregroundColor();
+    if (layer.string().empty() || !color || color->a <= 0 || r.width() <= 0 || r.height() <= 0) return;
+    const Font font = Font::named(layer.fontName(), layer.fontSize());
+    double x = r.minX();
+    const std::string& mode = layer.alignmentMode();
+    if (mode == "center" || mode == "right") {
+        const double width = TextMeasurer::width(layer.string(), font);
+        x = mode == "center" ? r.minX() + (r.width() - width) / 2 : r.maxX() - width;
+    }
+    cx.saveState();
+    cx.clipToRect(r);
+    cx.setFillColor(*color);
+    cx.drawText(layer.string(), {x, r.minY()}, font);
+    cx.restoreState();
+}
+
 void drawViewContent(CairoContext& cx, View& view) {
     const Rect b = view.bounds();
     if (auto* imageView = dynamic_cast<ImageView*>(&view)) {
@@ -443,6 +464,7 @@ void drawLayer(CairoContext& cx, Layer& layer, bool isRoot) {
     }
     if (auto* shapeLayer = dynamic_cast<ShapeLayer*>(&layer)) drawShape(cx, *shapeLayer);
     if (auto* gradient = dynamic_cast<GradientLayer*>(&layer)) drawGradient(cx, *gradient, 1);
+    if (auto* text = dynamic_cast<TextLayer*>(&layer)) drawTextLayer(cx, *text);
     if (auto* view = dynamic_cast<View*>(layer.delegate()); view && view->layer().get() == &layer) {
         drawViewContent(cx, *view);
     }

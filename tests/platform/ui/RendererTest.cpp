@@ -16,6 +16,7 @@
 #include "ui/RecordingContext.h"
 #include "ui/Renderer.h"
 #include "ui/TextField.h"
+#include "ui/TextLayer.h"
 #include "ui/Window.h"
 
 using namespace ui;
@@ -242,6 +243,41 @@ TEST_F(RendererTest, TextFieldsDrawTheirTextOrPlaceholderInTheirColours) {
     }
     auto empty = TextField::make({0, 0, 120, 30});
     EXPECT_EQ(darkest(Renderer::renderBitmap(*empty), {0, 0, 120, 30}), 255 * 3);
+}
+
+TEST_F(RendererTest, TextLayersDrawTheirStringAlignedInTheirColourFromTheTop) {
+    const Bitmap::Pixel red{255, 0, 0, 255};
+    // Where the red pixels of a 200 x 60 view with a text layer start and end, by alignment.
+    struct Case {
+        const char* mode;
+        bool nearLeft;
+        bool nearRight;
+    };
+    const Case cases[] = {{"natural", true, false}, {"center", false, false}, {"right", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto host = View::make({0, 0, 200, 60});
+        host->setBackgroundColor(Color::white());
+        auto text = TextLayer::make();
+        text->setFrame({0, 0, 200, 60});
+        text->setString("Sort");
+        text->setFontSize(20);
+        text->setForegroundColor(Color::red());
+        text->setAlignmentMode(c.mode);
+        host->layer()->addSublayer(text);
+        const Bitmap b = Renderer::renderBitmap(*host);
+        EXPECT_GT(countNear(b, {0, 0, 200, 30}, red), 10) << "drawn in the top line";
+        EXPECT_EQ(countNear(b, {0, 34, 200, 26}, red), 0) << "nothing below the line";
+        EXPECT_EQ(countNear(b, {0, 0, 20, 30}, red) > 0, c.nearLeft);
+        EXPECT_EQ(countNear(b, {180, 0, 20, 30}, red) > 0, c.nearRight);
+    }
+    auto host = View::make({0, 0, 100, 30});
+    auto clear = TextLayer::make();
+    clear->setFrame({0, 0, 100, 30});
+    clear->setString("Hidden");
+    clear->setForegroundColor(std::nullopt);
+    host->layer()->addSublayer(clear);
+    EXPECT_EQ(darkest(Renderer::renderBitmap(*host), {0, 0, 100, 30}), 255 * 3) << "no colour, no text";
 }
 
 TEST_F(RendererTest, SecureTextFieldsDrawOneDotPerCharacter) {
