@@ -4,17 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "RoomTaskFixture.h"
+#include "foundation/Log.h"
 #include "live/HintAlertView.h"
 #include "live/RoomTaskFlows.h"
 #include "live/TovuLiveAnchorView.h"
 #include "support/TextInputDriver.h"
 #include "support/TouchDriver.h"
+#include "support/TransitionDriver.h"
 #include "support/WidgetFinder.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Button.h"
@@ -432,7 +435,68 @@ TEST_F(RoomTaskFlowsTest, AReplyAfterANewerNoticeTookTheSlotLeavesThatNoticeOpen
     }
 }
 
+// --- seams -------------------------------------------------------------------------------------------
+
+TEST_F(RoomTaskFlowsTest, APopupNotYetBuiltShowsNothingAndSaysSoInTheLog) {
+    struct Case {
+        const char* popup;
+        bool host;
+        const char* listVariant;  // the viewer's task list reply
+        void (*unfill)();
+    };
+    const Case cases[] = {
+        {"TaskListAlertView", true, nullptr, [] { live::TaskListAlertSeam::reset(); }},
+        {"MyTaskAlert", false, "waiting", [] { live::MyTaskAlertSeam::reset(); }},
+        {"SendTaskAlert", false, "emptyRoom2", [] { live::SendTaskAlertSeam::reset(); }},
+    };
+    const auto level = foundation::Log::level();
+    foundation::Log::setLevel(foundation::Log::Level::Debug);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.popup);
+        auto overlay = c.host ? hostOverlay() : viewerOverlay();
+        ASSERT_TRUE(overlay);
+        c.unfill();
+        if (c.listVariant) server.replyOnce(api(kTaskList), fixtureReply(kTaskList, c.listVariant));
+        std::vector<std::string> lines;
+        foundation::Log::setCapture([&lines](const std::string& line) { lines.push_back(line); });
+        tapTaskButton(*overlay);
+        foundation::Log::setCapture({});
+        EXPECT_FALSE(overlay->notiAlertController());
+        const std::string expected = std::string("no ") + c.popup + " to show";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.find(expected) != std::string::npos; }))
+            << "no debug line \"" << expected << "\"";
+        leaveRoom();
+    }
+    foundation::Log::setLevel(level);
+}
+
 // --- lifetime --------------------------------------------------------------------------------------
+
+TEST_F(RoomTaskFlowsTest, DialogsComeAndGoWithoutLeavingViewsBehind) {
+    auto overlay = viewerOverlay();
+    ASSERT_TRUE(overlay);
+    // The card, its cancel question and "再等等": a card, a presenter and a hint dialog each time.
+    auto cycle = [&] {
+        tapTaskButton(*overlay);
+        auto card = shownCard(*overlay);
+        ASSERT_TRUE(card);
+        card->tap(RoomTaskFlows::kWaitingStatus);
+        settle();
+        ASSERT_TRUE(tapHintButton(0));
+        server.clearRequests();
+    };
+    cycle();
+    qvtest::TransitionDriver::finishAll();
+    runUntilIdle();
+    const int views = ui::View::liveCount();
+    const int screens = ui::ViewController::liveCount();
+    for (int i = 0; i < 100; ++i) cycle();
+    qvtest::TransitionDriver::finishAll();
+    runUntilIdle();
+    EXPECT_EQ(ui::View::liveCount(), views);
+    EXPECT_EQ(ui::ViewController::liveCount(), screens);
+}
 
 TEST_F(RoomTaskFlowsTest, RepliesForARoomThatHasGoneChangeNothing) {
     auto overlay = viewerOverlay();
