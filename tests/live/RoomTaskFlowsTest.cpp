@@ -13,6 +13,7 @@
 #include "RoomTaskFixture.h"
 #include "foundation/Log.h"
 #include "live/HintAlertView.h"
+#include "live/LiveScrollView.h"
 #include "live/RoomTaskFlows.h"
 #include "live/TovuLiveAnchorView.h"
 #include "support/TextInputDriver.h"
@@ -512,6 +513,30 @@ TEST_F(RoomTaskFlowsTest, RepliesForARoomThatHasGoneChangeNothing) {
     answerAll();
     EXPECT_TRUE(popups().empty());
     EXPECT_FALSE(WidgetFinder::presentedSheet(*appWindow()));
+}
+
+// --- the app's wiring ------------------------------------------------------------------------------
+
+// The room as the app's registration leaves it: the task button reaches the flows.
+class RoomTaskWiringTest : public roomtest::RoomTest {
+protected:
+    void TearDown() override {
+        live::MyTaskAlertSeam::reset();
+        roomtest::RoomTest::TearDown();
+    }
+};
+
+TEST_F(RoomTaskWiringTest, TheViewersTaskButtonReachesTheFlowsThroughTheAppsRegistration) {
+    auto log = std::make_shared<roomtest::PopupLog>();
+    live::MyTaskAlertSeam::setFactory([log] { return foundation::Object::create<roomtest::TaskCardDouble>(log); });
+    auto screen = enterRoom();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    auto overlay = screen->scrollView()->anchorView();
+    overlay->toolBarClick(TovuLiveAnchorView::kTaskButton);
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    settle();
+    EXPECT_EQ(*log, Texts{"MyTaskAlert t5001 1"}) << "the shipped list of room 30001";
 }
 
 }  // namespace
