@@ -7,6 +7,10 @@
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
 #include "live/QXPushModule.h"
+#include "live/RoomTaskCardPopup.h"
+#include "live/RoomTaskFlows.h"
+#include "live/RoomTaskFormPopup.h"
+#include "live/RoomTaskListPopup.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
@@ -47,6 +51,8 @@ AppRegistration AppRegistration::registerAll() {
     ScreenRegistry::setFactory(ScreenRegistry::kChannelLive,
                                [] { return browse::ChannelLiveViewController::make(); });
     browse::SearchRoomCollectionViewCell::registerLayout();
+    // The room's task flows: the task button of either role and the host's task notices.
+    live::RoomTaskFlows::registerHooks();
     return registration;
 }
 
@@ -61,6 +67,9 @@ void AppRegistration::resetAll() {
     WriteInViewController::unregisterLayout();
     ResetLoginViewController::unregisterLayout();
     browse::SearchRoomCollectionViewCell::unregisterLayout();
+    live::TaskListAlertSeam::reset();
+    live::MyTaskAlertSeam::reset();
+    live::SendTaskAlertSeam::reset();
 }
 
 }  // namespace shell

@@ -1,0 +1,307 @@
+#include "live/RoomTaskFlows.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "api/WebClient.h"
+#include "foundation/Log.h"
+#include "live/HintAlertView.h"
+#include "live/RoomTaskCardPopup.h"
+#include "live/RoomTaskFormPopup.h"
+#include "live/RoomTaskListPopup.h"
+#include "live/TovuLiveAnchorView.h"
+#include "shell/BaseViewController.h"
+#include "tasks/TaskInfo.h"
+#include "ui/AlertPresenter.h"
+#include "ui/Screen.h"
+#include "ui/ToastView.h"
+#include "ui/ViewController.h"
+
+namespace live {
+
+namespace {
+
+constexpr int kCentred = 0;
+constexpr int kBottomSheet = 1;
+
+using WeakOverlay = std::weak_ptr<TovuLiveAnchorView>;
+
+// The dialog in the slot as a request goes out. Its reply closes the slot only while the slot
+// still holds that dialog, so a dialog that took the slot meanwhile (a new notice) stays up.
+class SlotMark {
+public:
+    explicit SlotMark(const TovuLiveAnchorView& overlay) : sent_(overlay.notiAlertController()) {}
+
+    void closeIfStillHeld(TovuLiveAnchorView& overlay) const {
+        const auto& now = overlay.notiAlertController();
+        if (now && now == sent_.lock()) {
+            overlay.hiddenAllAlert();
+        } else {
+            QV_LOG("task reply: the room dialog it belonged to was replaced; left open");
+        }
+    }
+
+private:
+    std::weak_ptr<ui::AlertPresenter> sent_;
+};
+
+// A toast on the overlay itself; nothing for a missing or empty text.
+void toastOnOverlay(TovuLiveAnchorView& overlay, const std::optional<std::string>& text) {
+    if (!text || text->empty()) return;
+    ui::ToastView::makeToast(overlay.sharedSelf<TovuLiveAnchorView>(), *text);
+}
+
+std::weak_ptr<shell::BaseViewController> roomScreen(const TovuLiveAnchorView& overlay) {
+    return std::dynamic_pointer_cast<shell::BaseViewController>(overlay.owningScreen());
+}
+
+void hideWaiting(const std::weak_ptr<shell::BaseViewController>& screen) {
+    if (auto s = screen.lock()) s->hideWaiting();
+}
+
+// The slot's dialog closed, for callbacks of dialogs shown in it.
+HintAlertView::Block closeSlot(const WeakOverlay& weak) {
+    return [weak] {
+        if (auto overlay = weak.lock()) overlay->hiddenAllAlert();
+    };
+}
+
+// The reply blocks of a request whose every outcome ends its dialog: the slot closed (while it
+// still holds that dialog), then the success text or the failure's own text on the overlay.
+std::function<void()> closeThenToast(const WeakOverlay& weak, const SlotMark& mark, std::string text) {
+    return [weak, mark, text = std::move(text)] {
+        auto overlay = weak.lock();
+        if (!overlay) return;
+        mark.closeIfStillHeld(*overlay);
+        toastOnOverlay(*overlay, text);
+    };
+}
+std::function<void(const std::optional<std::string>&)> closeThenToastFailure(const WeakOverlay& weak,
+                                                                             const SlotMark& mark) {
+    return [weak, mark](const std::optional<std::string>& msg) {
+        auto overlay = weak.lock();
+        if (!overlay) return;
+        mark.closeIfStillHeld(*overlay);
+        toastOnOverlay(*overlay, msg);
+    };
+}
+
+// The want order a hint dialog shows for an in-room task.
+tasks::TaskInfo taskInfoOf(const tasks::RoomTaskInfo& task) {
+    tasks::TaskInfo info;
+    info.taskTitle = task.title;
+    info.taskContent = task.content;
+    info.quenvoxAmt = task.rewardAmt;
+    return info;
+}
+
+}  // namespace
+
+void RoomTaskFlows::registerHooks() {
+    auto& hooks = TovuLiveAnchorView::hooks();
+    hooks.showTaskList = [](TovuLiveAnchorView& overlay) { showTaskList(overlay); };
+    hooks.showTaskView = [](TovuLiveAnchorView& overlay) { showTaskView(overlay); };
+    hooks.showTaskNoti = [](TovuLiveAnchorView& overlay, const shell::SystemContent& content) {
+        showTaskNoti(overlay, content);
+    };
+}
+
+// --- host --------------------------------------------------------------------------------------
+
+void RoomTaskFlows::showTaskList(TovuLiveAnchorView& overlay) {
+    auto list = TaskListAlertSeam::make();
+    if (!list) return;
+    list->setLiveInfo(overlay.liveInfo());
+    WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
+    list->setOperation([weak](int operation, const std::optional<std::string>& taskId) {
+        if (auto self = weak.lock()) operationTask(*self, operation, taskId);
+    });
+    overlay.showView(list, kBottomSheet, true);
+}
+
+void RoomTaskFlows::operationTask(TovuLiveAnchorView& overlay, int operation,
+                                  const std::optional<std::string>& taskId) {
+    if (operation != RoomTaskListPopup::kAccept && operation != RoomTaskListPopup::kRefuse) {
+        QV_LOGF("task list: unknown operation %d ignored", operation);
+        return;
+    }
+    acceptTask(overlay, operation == RoomTaskListPopup::kAccept ? kWhichAccept : kWhichRefuse, taskId,
+               std::string(kRewardSourceRoom));
+}
+
+void RoomTaskFlows::showTaskNoti(TovuLiveAnchorView& overlay, const shell::SystemContent& content) {
+    overlay.hiddenAllAlert();
+
+    tasks::TaskInfo task;
+    task.quenvoxAmt = content.rewardAmt;
+    task.sname = content.sName;
+    task.savatar = content.sAvatar;
+    task.taskContent = content.content;
+    HintAlertInfo info;
+    info.titles = {kNoticeLaterTitle, kNoticeAcceptTitle, kNoticeRefuseTitle};
+    info.taskInfo = std::move(task);
+
+    WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
+    auto answer = [weak, taskId = content.taskId, source = content.rewardSource](const char* which) {
+        return [weak, taskId, source, which] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->hiddenAllAlert();
+            acceptTask(*self, which, taskId, source);
+        };
+    };
+    auto notice = HintAlertView::hintAlertWithInfo(info, HintAlertView::kTaskNotice, closeSlot(weak),
+                                                   answer(kWhichAccept));
+    notice->setLiveTaskNotiBlock(answer(kWhichRefuse));
+    overlay.showView(notice, kCentred, false);
+}
+
+void RoomTaskFlows::acceptTask(TovuLiveAnchorView& overlay, const std::string& which,
+                               const std::optional<std::string>& taskId,
+                               const std::optional<std::string>& rewardSource) {
+    const std::string source = rewardSource && !rewardSource->empty() ? *rewardSource : kRewardSourceRoom;
+    WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
+    const SlotMark mark(overlay);
+    api::WebClient::sharedClient().inroomOpr(
+        taskId, which, source, closeThenToast(weak, mark, which == kWhichAccept ? kAcceptedText : kRefusedText),
+        closeThenToastFailure(weak, mark));
+}
+
+// --- viewer ------------------------------------------------------------------------------------
+
+void RoomTaskFlows::showTaskView(TovuLiveAnchorView& overlay) {
+    auto screen = roomScreen(overlay);
+    if (auto s = screen.lock()) s->showWaitingOnFullView();
+    WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
+    const auto& room = overlay.liveInfo();
+    api::WebClient::sharedClient().taskListInroom(
+        1, room ? room->roomId : std::nullopt,
+        [weak, screen](const std::vector<tasks::RoomTaskInfo>& tasks) {
+            hideWaiting(screen);
+            auto self = weak.lock();
+            if (!self) return;
+            // Only the first task of the reply is offered.
+            if (tasks.empty()) {
+                showRequestForm(*self);
+            } else {
+                showTaskCard(*self, tasks.front());
+            }
+        },
+        [weak, screen](const std::optional<std::string>& msg) {
+            hideWaiting(screen);
+            if (auto self = weak.lock()) toastOnOverlay(*self, msg);
+        });
+}
+
+void RoomTaskFlows::showTaskCard(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task) {
+    auto card = MyTaskAlertSeam::make();
+    if (!card) return;
+    card->setFrame({0, 0, ui::Screen::main().size().width, kCardHeight});
+    card->setTaskInfo(task);
+    WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
+    card->setEnterAction([weak, task](std::int64_t status) {
+        if (auto self = weak.lock()) cardAction(*self, task, status);
+    });
+    overlay.showView(card, kBottomSheet, true);
+}
+
+void RoomTaskFlows::cardAction(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task, std::int64_t status) {
+    if (status == kWaitingStatus) {
+        askToCancel(overlay, task);
+    } else {
+        confirmReward(overlay, task);
+    }
+}
+
+void RoomTaskFlows::askToCancel(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task) {
+    HintAlertInfo info;
+    info.titles = {kCancelWaitTitle, kCancelConfirmTitle};
+    info.taskInfo = taskInfoOf(task);
+    WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
+    overlay.showNotiAlertType(info, HintAlertView::kTaskCancel, closeSlot(weak), [weak, taskId = task.taskId] {
+        auto self = weak.lock();
+        if (!self) return;
+        const SlotMark mark(*self);
+        api::WebClient::sharedClient().cancelTask(taskId, closeThenToast(weak, mark, kCancelledText),
+                                                  closeThenToastFailure(weak, mark));
+    });
+}
+
+void RoomTaskFlows::confirmReward(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task) {
+    WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
+    const SlotMark mark(overlay);
+    api::WebClient::sharedClient().inroomOpr(
+        task.taskId, std::string(kWhichConfirmReward), std::string(kRewardSourceViewer),
+        [weak, mark, task] {
+            auto self = weak.lock();
+            if (!self) return;
+            toastOnOverlay(*self, std::string(kRewardConfirmedText));
+            mark.closeIfStillHeld(*self);
+            offerEvaluation(*self, task);
+        },
+        closeThenToastFailure(weak, mark));
+}
+
+void RoomTaskFlows::offerEvaluation(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task) {
+    HintAlertInfo info;
+    info.titles = {kEvaluateTitle};
+    tasks::TaskInfo reward;
+    reward.quenvoxAmt = task.rewardAmt;
+    info.taskInfo = std::move(reward);
+    WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
+    auto dialog = HintAlertView::hintAlertWithInfo(info, HintAlertView::kEvaluation, closeSlot(weak), {});
+    dialog->setAssessAction([weak, taskId = task.taskId](const std::string& score,
+                                                         const std::optional<std::string>& text) {
+        auto self = weak.lock();
+        if (!self) return;
+        const SlotMark mark(*self);
+        api::WebClient::sharedClient().evaluate(taskId, score, text, std::string(kEvaluationSource),
+                                                closeThenToast(weak, mark, kEvaluatedText),
+                                                closeThenToastFailure(weak, mark));
+    });
+    if (!overlay.showView(dialog, kCentred, true)) {
+        QV_LOG("evaluation not offered: another room dialog holds the slot");
+    }
+}
+
+void RoomTaskFlows::showRequestForm(TovuLiveAnchorView& overlay) {
+    auto form = SendTaskAlertSeam::make();
+    if (!form) return;
+    form->setFrame({0, 0, ui::Screen::main().size().width - kFormInset, kFormHeight});
+    form->setAmtCount(std::nullopt);
+    WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
+    form->setCancelAction(closeSlot(weak));
+    // One request at a time: a second tap on send while the first is out would post the task
+    // (and its reward) twice.
+    auto sending = std::make_shared<bool>(false);
+    form->setEnterAction([weak, sending](const tasks::SendTaskInRoom& filled) {
+        auto self = weak.lock();
+        if (!self || *sending) return;
+        tasks::SendTaskInRoom request = filled;
+        const auto& room = self->liveInfo();
+        request.roomId = room ? room->roomId : std::nullopt;
+        auto screen = roomScreen(*self);
+        if (auto s = screen.lock()) s->showWaiting();
+        *sending = true;
+        const SlotMark mark(*self);
+        api::WebClient::sharedClient().createTaskInroom(
+            request,
+            [weak, screen, mark, sending](const api::Task&, const std::optional<std::string>&) {
+                *sending = false;
+                hideWaiting(screen);
+                auto overlay = weak.lock();
+                if (!overlay) return;
+                overlay->toastOnScreen(std::string(kTaskSentText));
+                mark.closeIfStillHeld(*overlay);
+            },
+            [weak, screen, sending](const std::optional<std::string>& msg) {
+                *sending = false;
+                hideWaiting(screen);
+                if (auto overlay = weak.lock()) overlay->toastOnScreen(msg);
+            });
+    });
+    overlay.showView(form, kBottomSheet, true);
+}
+
+}  // namespace live

@@ -1,0 +1,74 @@
+// The room's task dialogs as they are seen over a room: the host's task notice, and the
+// viewer's cancel question and evaluation, each rendered over the room and compared with its
+// view tree.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "RoomTaskFixture.h"
+#include "live/HintAlertView.h"
+#include "live/RoomTaskFlows.h"
+#include "live/TovuLiveAnchorView.h"
+#include "support/Golden.h"
+#include "support/RenderedPng.h"
+#include "support/Screenshot.h"
+#include "support/ViewDump.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+
+namespace {
+
+using live::TovuLiveAnchorView;
+using qvtest::Golden;
+using qvtest::RenderedPng;
+
+class RoomTaskScreensTest : public roomtest::RoomTaskTest {
+protected:
+    // The window rendered with the dialog in the room's slot showing; its picture saved and its
+    // view tree compared under `name`.
+    void expectSeen(const TovuLiveAnchorView& overlay, const std::string& name) {
+        settle();
+        auto hint = shownHint(overlay);
+        ASSERT_TRUE(hint) << "no dialog for " << name;
+        const auto size = ui::Screen::main().size();
+        const auto png = RenderedPng::of(*appWindow());
+        EXPECT_TRUE(RenderedPng::sizedAndNotBlank(png, size));
+        EXPECT_TRUE(RenderedPng::showsSomethingIn(png, size, hint->convertRect(hint->bounds(), nullptr)));
+        qvtest::saveScreenshot(*appWindow(), name);
+        qvtest::ViewDump::Options options;
+        options.skipEmptyLabels = true;
+        EXPECT_TRUE(Golden::matches("live/" + name, qvtest::ViewDump::dump(hint, options)));
+    }
+};
+
+TEST_F(RoomTaskScreensTest, TheHostsTaskNotice) {
+    auto overlay = hostOverlay();
+    ASSERT_TRUE(overlay);
+    injectTaskNotice("t8", "2");
+    expectSeen(*overlay, "room_task_notice");
+}
+
+TEST_F(RoomTaskScreensTest, TheViewersCancelQuestionAndEvaluation) {
+    struct Case {
+        const char* variant;
+        std::int64_t status;
+        const char* name;
+    };
+    for (const Case& c : {Case{"waiting", 1, "room_task_cancel"}, Case{"played", 2, "room_task_evaluation"}}) {
+        SCOPED_TRACE(c.name);
+        auto overlay = viewerOverlay();
+        ASSERT_TRUE(overlay);
+        server.replyOnce(api("/confined/taskListInroom"), fixtureReply("/confined/taskListInroom", c.variant));
+        tapTaskButton(*overlay);
+        auto card = shownCard(*overlay);
+        ASSERT_TRUE(card);
+        card->tap(c.status);
+        answerAll();
+        expectSeen(*overlay, c.name);
+        leaveRoom();
+    }
+}
+
+}  // namespace
