@@ -31,10 +31,14 @@ public:
     void setEnter(Enter enter) { enter_ = std::move(enter); }
     const Cancel& cancel() const { return cancel_; }
     const Enter& enter() const { return enter_; }
+    // The room screen's view, where the dialog's own messages show as toasts; kept weakly.
+    void setRoomScreenView(std::weak_ptr<ui::View> view) { roomScreenView_ = std::move(view); }
+    std::shared_ptr<ui::View> roomScreenView() const { return roomScreenView_.lock(); }
 
 private:
     Cancel cancel_;
     Enter enter_;
+    std::weak_ptr<ui::View> roomScreenView_;
 };
 
 // The user card as the overlay opens it: given a user record and the room role, shown in a

@@ -7,6 +7,8 @@
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
 #include "live/QXPushModule.h"
+#include "live/RoomDialogSeam.h"
+#include "live/SettingAlertView.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
@@ -47,6 +49,8 @@ AppRegistration AppRegistration::registerAll() {
     ScreenRegistry::setFactory(ScreenRegistry::kChannelLive,
                                [] { return browse::ChannelLiveViewController::make(); });
     browse::SearchRoomCollectionViewCell::registerLayout();
+    // The host's room settings dialog behind the header's "设置".
+    live::RoomDialogSeam::setSettingsDialogFactory([] { return live::SettingAlertView::load(); });
     return registration;
 }
 
@@ -61,6 +65,7 @@ void AppRegistration::resetAll() {
     WriteInViewController::unregisterLayout();
     ResetLoginViewController::unregisterLayout();
     browse::SearchRoomCollectionViewCell::unregisterLayout();
+    live::RoomDialogSeam::setSettingsDialogFactory(nullptr);
 }
 
 }  // namespace shell
