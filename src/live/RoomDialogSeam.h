@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,8 +42,10 @@ private:
     std::weak_ptr<ui::View> roomScreenView_;
 };
 
-// The user card as the overlay opens it: given a user record and the room role, shown in a
-// view, hidden again.
+class PersonalAlertDelegate;
+
+// The user card as the overlay opens it: given a user record, the room role and the room that
+// answers its actions, shown in a view, hidden again.
 class RoomUserCard : public ui::View {
     QV_VIEW_CLASS(RoomUserCard, ui::View)
 
@@ -51,6 +54,8 @@ public:
 
     virtual void setUserBaseInfo(const shell::UserBaseInfo& info) = 0;
     virtual void setLiveType(std::int64_t role) = 0;
+    // Who hears the card's actions, held weakly; a card without a room to answer ignores it.
+    virtual void setDelegate(std::weak_ptr<PersonalAlertDelegate> /*delegate*/) {}
     virtual void showToView(const std::shared_ptr<ui::View>& view) = 0;
     virtual void hidden() = 0;
     virtual bool isShowing() const = 0;

@@ -6,6 +6,7 @@
 #include "browse/ChannelLiveViewController.h"
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
+#include "live/PersonalAlert.h"
 #include "live/QXPushModule.h"
 #include "live/RoomDialogSeam.h"
 #include "live/SettingAlertView.h"
@@ -51,6 +52,8 @@ AppRegistration AppRegistration::registerAll() {
     browse::SearchRoomCollectionViewCell::registerLayout();
     // The host's room settings dialog behind the header's "设置".
     live::RoomDialogSeam::setSettingsDialogFactory([] { return live::SettingAlertView::load(); });
+    // The user card every room shares.
+    live::RoomDialogSeam::setUserCardFactory([] { return live::PersonalAlert::sharedAlert(); });
     return registration;
 }
 
@@ -66,6 +69,8 @@ void AppRegistration::resetAll() {
     ResetLoginViewController::unregisterLayout();
     browse::SearchRoomCollectionViewCell::unregisterLayout();
     live::RoomDialogSeam::setSettingsDialogFactory(nullptr);
+    live::RoomDialogSeam::setUserCardFactory(nullptr);
+    live::PersonalAlert::resetShared();
 }
 
 }  // namespace shell

@@ -29,14 +29,8 @@ using live::RoomSetInfo;
 using live::SettingAlertView;
 using qvtest::TextInputDriver;
 using qvtest::TouchDriver;
+using roomtest::toastTexts;
 using qvtest::WidgetFinder;
-
-std::vector<std::string> toastTexts(const std::shared_ptr<ui::View>& view) {
-    std::vector<std::string> texts;
-    for (const auto& toast : ui::ToastView::shownToasts(*view)) texts.push_back(toast->text());
-    for (const auto& toast : ui::ToastView::queuedToasts(*view)) texts.push_back(toast->text());
-    return texts;
-}
 
 class SettingAlertViewTest : public roomtest::RoomOverlayTest {
 protected:
