@@ -73,6 +73,8 @@ std::shared_ptr<ui::TextField> makeField(const char* outlet, double top, const c
     field->setFont(ui::Font::systemFont(13));
     field->setTextColor(ColorHex::hexStringToColor(SettingAlertView::kDarkColor));
     field->setPlaceholder(placeholder);
+    field->setLeftView(ui::View::make({0, 0, 8, kRowHeight}));  // the text clear of the border
+    field->setLeftViewMode(ui::TextField::ViewMode::Always);
     field->setAccessibilityIdentifier(outlet);
     return field;
 }
@@ -227,7 +229,9 @@ void SettingAlertView::awakeFromNib() {
     reward->addSubview(rewardLabel_);
     rewardImage_ = ui::ImageView::make({rewardLabel_->frame().maxX(), (height - kRewardImageHeight) / 2,
                                         kRewardImageWidth, kRewardImageHeight});
-    rewardImage_->setImage(ui::Image::named("downTriangle"));
+    // The shared arrow is drawn white for red buttons; on this white dialog it takes the text's colour.
+    auto arrow = ui::Image::named("downTriangle");
+    rewardImage_->setImage(arrow ? arrow->withTint(ColorHex::hexStringToColor(kDarkColor)) : arrow);
     reward->addSubview(rewardImage_);
 }
 

@@ -1,0 +1,72 @@
+// The host's settings dialog and the user card as they are seen: rendered pictures and
+// view-tree goldens.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "RoomOverlayFixture.h"
+#include "live/PersonalAlert.h"
+#include "live/SettingAlertView.h"
+#include "support/Golden.h"
+#include "support/RenderedPng.h"
+#include "support/Screenshot.h"
+#include "support/TouchDriver.h"
+#include "support/ViewDump.h"
+#include "support/WidgetFinder.h"
+#include "ui/Button.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+#include "widgets/RLKSwitch.h"
+
+namespace {
+
+using qvtest::Golden;
+using qvtest::RenderedPng;
+
+class RoomDialogScreensTest : public roomtest::RoomOverlayTest {
+protected:
+    void SetUp() override {
+        RoomOverlayTest::SetUp();
+        live::RoomDialogSeam::setSettingsDialogFactory([] { return live::SettingAlertView::load(); });
+        live::RoomDialogSeam::setUserCardFactory([] { return live::PersonalAlert::sharedAlert(); });
+    }
+    // The window rendered, saved and checked; the view's tree against its golden.
+    void expectSeen(const std::string& name, const std::shared_ptr<ui::View>& view) {
+        settle();
+        const auto size = ui::Screen::main().size();
+        const auto png = RenderedPng::of(*appWindow());
+        EXPECT_TRUE(RenderedPng::sizedAndNotBlank(png, size));
+        EXPECT_TRUE(RenderedPng::showsSomethingIn(png, size, view->convertRect(view->bounds(), nullptr)));
+        qvtest::saveScreenshot(*appWindow(), name);
+        EXPECT_TRUE(Golden::matches("live/" + name, qvtest::ViewDump::dump(view)));
+    }
+};
+
+TEST_F(RoomDialogScreensTest, TheHostsSettingsDialog) {
+    auto overlay = hostOverlay();
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(qvtest::TouchDriver::tap(overlay->careBtn()));
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    settle();
+    auto presenter = qvtest::WidgetFinder::presentedAlert(*appWindow());
+    ASSERT_TRUE(presenter);
+    auto dialog = std::dynamic_pointer_cast<live::SettingAlertView>(presenter->contentView());
+    ASSERT_TRUE(dialog);
+    advance(widgets::RLKSwitch::kAnimationDuration);
+    expectSeen("room_settings_dialog", dialog);
+}
+
+TEST_F(RoomDialogScreensTest, TheUserCardInTheHostsRoom) {
+    auto overlay = hostOverlay();
+    ASSERT_TRUE(overlay);
+    overlay->showPersonDetail("20002");
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    settle();
+    auto card = live::PersonalAlert::sharedAlert();
+    ASSERT_TRUE(card->isShowing());
+    expectSeen("room_user_card", card);
+}
+
+}  // namespace
