@@ -1,5 +1,5 @@
-// The host's settings dialog and the user card as they are seen: rendered pictures and
-// view-tree goldens.
+// The host's settings dialog and the user card as they are seen (rendered pictures and
+// view-tree goldens), and what rooms that used them leave behind.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,12 @@
 #include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
+#include "support/TransitionDriver.h"
 #include "support/TouchDriver.h"
 #include "support/ViewDump.h"
 #include "support/WidgetFinder.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/Timer.h"
 #include "ui/Button.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
@@ -67,6 +70,54 @@ TEST_F(RoomDialogScreensTest, TheUserCardInTheHostsRoom) {
     auto card = live::PersonalAlert::sharedAlert();
     ASSERT_TRUE(card->isShowing());
     expectSeen("room_user_card", card);
+}
+
+TEST_F(RoomDialogScreensTest, RoomsThatUsedTheSettingsAndTheCardLeaveNothingBehind) {
+    // One visit: the settings opened and cancelled, a card opened, its report dialog cancelled,
+    // the card opened again and left open as the room goes.
+    auto visit = [this] {
+        auto overlay = hostOverlay();
+        ASSERT_TRUE(overlay);
+        ASSERT_TRUE(qvtest::TouchDriver::tap(overlay->careBtn()));
+        ASSERT_TRUE(awaitReplies(server.requestCount()));
+        settle();
+        auto presenter = qvtest::WidgetFinder::presentedAlert(*appWindow());
+        ASSERT_TRUE(presenter);
+        auto dialog = std::dynamic_pointer_cast<live::SettingAlertView>(presenter->contentView());
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(qvtest::TouchDriver::tap(dialog->cancelButton()));
+        dialog.reset();
+        presenter.reset();
+        settle();
+        for (int opening = 0; opening < 2; ++opening) {
+            overlay->showPersonDetail("20002");
+            ASSERT_TRUE(awaitReplies(server.requestCount()));
+            settle();
+            if (opening == 0) {
+                ASSERT_TRUE(qvtest::TouchDriver::tap(live::PersonalAlert::sharedAlert()->reportButton()));
+                settle();
+                ASSERT_TRUE(tapHintButton(0));
+            }
+        }
+        overlay.reset();
+        leaveRoom();
+        settle();
+        runUntilIdle();
+    };
+    visit();
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    const int views = ui::View::liveCount();
+    const int screens = ui::ViewController::liveCount();
+    const int timers = foundation::Timer::liveCount();
+    const auto observers = center.observerCount();
+    for (int i = 0; i < 100; ++i) visit();
+    qvtest::TransitionDriver::finishAll();
+    runUntilIdle();
+    EXPECT_EQ(ui::View::liveCount(), views);
+    EXPECT_EQ(ui::ViewController::liveCount(), screens);
+    EXPECT_EQ(foundation::Timer::liveCount(), timers);
+    EXPECT_EQ(center.observerCount(), observers);
+    EXPECT_FALSE(live::PersonalAlert::sharedAlert()->isShowing()) << "the card went with its room";
 }
 
 }  // namespace
