@@ -10,14 +10,13 @@
 #include "live/PersonalAlert.h"
 #include "live/SettingAlertView.h"
 #include "support/Golden.h"
+#include "support/LiveObjectCounts.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TransitionDriver.h"
 #include "support/TouchDriver.h"
 #include "support/ViewDump.h"
 #include "support/WidgetFinder.h"
-#include "foundation/NotificationCenter.h"
-#include "foundation/Timer.h"
 #include "ui/Button.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
@@ -35,6 +34,14 @@ protected:
         live::RoomDialogSeam::setSettingsDialogFactory([] { return live::SettingAlertView::load(); });
         live::RoomDialogSeam::setUserCardFactory([] { return live::PersonalAlert::sharedAlert(); });
     }
+    // The host taps "设置"; the dialog shown once its request is answered, or null.
+    std::shared_ptr<live::SettingAlertView> openSettings(const std::shared_ptr<live::TovuLiveAnchorView>& overlay) {
+        if (!qvtest::TouchDriver::tap(overlay->careBtn())) return nullptr;
+        EXPECT_TRUE(awaitReplies(server.requestCount()));
+        settle();
+        auto presenter = qvtest::WidgetFinder::presentedAlert(*appWindow());
+        return presenter ? std::dynamic_pointer_cast<live::SettingAlertView>(presenter->contentView()) : nullptr;
+    }
     // The window rendered, saved and checked; the view's tree against its golden.
     void expectSeen(const std::string& name, const std::shared_ptr<ui::View>& view) {
         settle();
@@ -50,12 +57,7 @@ protected:
 TEST_F(RoomDialogScreensTest, TheHostsSettingsDialog) {
     auto overlay = hostOverlay();
     ASSERT_TRUE(overlay);
-    ASSERT_TRUE(qvtest::TouchDriver::tap(overlay->careBtn()));
-    ASSERT_TRUE(awaitReplies(server.requestCount()));
-    settle();
-    auto presenter = qvtest::WidgetFinder::presentedAlert(*appWindow());
-    ASSERT_TRUE(presenter);
-    auto dialog = std::dynamic_pointer_cast<live::SettingAlertView>(presenter->contentView());
+    auto dialog = openSettings(overlay);
     ASSERT_TRUE(dialog);
     advance(widgets::RLKSwitch::kAnimationDuration);
     expectSeen("room_settings_dialog", dialog);
@@ -78,16 +80,10 @@ TEST_F(RoomDialogScreensTest, RoomsThatUsedTheSettingsAndTheCardLeaveNothingBehi
     auto visit = [this] {
         auto overlay = hostOverlay();
         ASSERT_TRUE(overlay);
-        ASSERT_TRUE(qvtest::TouchDriver::tap(overlay->careBtn()));
-        ASSERT_TRUE(awaitReplies(server.requestCount()));
-        settle();
-        auto presenter = qvtest::WidgetFinder::presentedAlert(*appWindow());
-        ASSERT_TRUE(presenter);
-        auto dialog = std::dynamic_pointer_cast<live::SettingAlertView>(presenter->contentView());
+        auto dialog = openSettings(overlay);
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(qvtest::TouchDriver::tap(dialog->cancelButton()));
         dialog.reset();
-        presenter.reset();
         settle();
         for (int opening = 0; opening < 2; ++opening) {
             overlay->showPersonDetail("20002");
@@ -105,18 +101,11 @@ TEST_F(RoomDialogScreensTest, RoomsThatUsedTheSettingsAndTheCardLeaveNothingBehi
         runUntilIdle();
     };
     visit();
-    auto& center = foundation::NotificationCenter::defaultCenter();
-    const int views = ui::View::liveCount();
-    const int screens = ui::ViewController::liveCount();
-    const int timers = foundation::Timer::liveCount();
-    const auto observers = center.observerCount();
+    const qvtest::LiveObjectCounts before;
     for (int i = 0; i < 100; ++i) visit();
     qvtest::TransitionDriver::finishAll();
     runUntilIdle();
-    EXPECT_EQ(ui::View::liveCount(), views);
-    EXPECT_EQ(ui::ViewController::liveCount(), screens);
-    EXPECT_EQ(foundation::Timer::liveCount(), timers);
-    EXPECT_EQ(center.observerCount(), observers);
+    EXPECT_EQ(qvtest::LiveObjectCounts(), before);
     EXPECT_FALSE(live::PersonalAlert::sharedAlert()->isShowing()) << "the card went with its room";
 }
 
