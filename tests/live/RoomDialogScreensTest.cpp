@@ -109,4 +109,14 @@ TEST_F(RoomDialogScreensTest, RoomsThatUsedTheSettingsAndTheCardLeaveNothingBehi
     EXPECT_FALSE(live::PersonalAlert::sharedAlert()->isShowing()) << "the card went with its room";
 }
 
+class RoomDialogRegistrationTest : public roomtest::RoomTest {};
+
+TEST_F(RoomDialogRegistrationTest, TheAppsRoomsGetTheRealSettingsDialogAndTheOneSharedCard) {
+    EXPECT_TRUE(std::dynamic_pointer_cast<live::SettingAlertView>(live::RoomDialogSeam::makeSettingsDialog()));
+    const auto card = live::RoomDialogSeam::makeUserCard();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card, live::PersonalAlert::sharedAlert());
+    EXPECT_EQ(live::RoomDialogSeam::makeUserCard(), card) << "every room shares it";
+}
+
 }  // namespace
