@@ -286,7 +286,8 @@ void SettingAlertView::enterAction() {
     edited.secret = isOn(secretSwitch());
     edited.minRewardAmt = amountOf(isFreeEntry() ? textOf(rewardTextField()) : rewardLabel_->text());
     edited.ticketPrice = amountOf(textOf(ticketTextField()));
-    edited.secretNumber = textOf(roomPswTextField());
+    // Sent also with the switch off; an empty field stays unset, as a record without one came in.
+    if (auto password = textOf(roomPswTextField()); !password.empty()) edited.secretNumber = password;
     // A copy: the callback may replace itself while it runs.
     auto block = enter();
     block(edited);

@@ -134,7 +134,9 @@ TEST_F(SettingAlertViewTest, TheFormIsCheckedInOrderAndOnlyAValidOneIsHandedBack
         } else {
             EXPECT_EQ(error, std::nullopt);
             ASSERT_EQ(handed.size(), 1u);
-            EXPECT_EQ(handed[0].secretNumber, std::optional<std::string>(c.password)) << "sent also when off";
+            const std::string typed = c.password;
+            EXPECT_EQ(handed[0].secretNumber, typed.empty() ? std::nullopt : std::optional<std::string>(typed))
+                << "sent also when off";
         }
     }
 }
@@ -175,6 +177,21 @@ TEST_F(SettingAlertViewTest, AStoredRecordIsShownAndHandedBackUnchangedWithoutIt
         RoomSetInfo expected = stored;
         expected.roomId.reset();
         EXPECT_EQ(foundation::ModelMapper::toJsonText(handed[0]), foundation::ModelMapper::toJsonText(expected));
+    }
+
+    // A record without a password comes back without one.
+    {
+        std::vector<RoomSetInfo> handed;
+        auto dialog = looseDialog(handed);
+        RoomSetInfo open;
+        open.ticketPrice = 0.5;
+        open.minRewardAmt = 10;
+        open.isAcceptTask = true;
+        dialog->setSetInfo(open);
+        advance(widgets::RLKSwitch::kAnimationDuration);
+        dialog->enterAction();
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_EQ(foundation::ModelMapper::toJsonText(handed[0]), foundation::ModelMapper::toJsonText(open));
     }
 
     // A stored threshold the menu cannot make (a negative one from the server) is not valid.
