@@ -222,6 +222,7 @@ void LiveHostHeader::presentSettings(const std::shared_ptr<RoomSettingsDialog>& 
     auto overlay = overlay_.lock();
     if (!overlay) return;
     if (info) dialog->setInfo(*info);
+    if (auto screen = overlay->owningScreen()) dialog->setRoomScreenView(screen->view());
     overlay->presentInSlot(dialog);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,14 +32,20 @@ public:
     void setEnter(Enter enter) { enter_ = std::move(enter); }
     const Cancel& cancel() const { return cancel_; }
     const Enter& enter() const { return enter_; }
+    // The room screen's view, where the dialog's own messages show as toasts; kept weakly.
+    void setRoomScreenView(std::weak_ptr<ui::View> view) { roomScreenView_ = std::move(view); }
+    std::shared_ptr<ui::View> roomScreenView() const { return roomScreenView_.lock(); }
 
 private:
     Cancel cancel_;
     Enter enter_;
+    std::weak_ptr<ui::View> roomScreenView_;
 };
 
-// The user card as the overlay opens it: given a user record and the room role, shown in a
-// view, hidden again.
+class PersonalAlertDelegate;
+
+// The user card as the overlay opens it: given a user record, the room role and the room that
+// answers its actions, shown in a view, hidden again.
 class RoomUserCard : public ui::View {
     QV_VIEW_CLASS(RoomUserCard, ui::View)
 
@@ -47,6 +54,8 @@ public:
 
     virtual void setUserBaseInfo(const shell::UserBaseInfo& info) = 0;
     virtual void setLiveType(std::int64_t role) = 0;
+    // Who hears the card's actions, held weakly; a card without a room to answer ignores it.
+    virtual void setDelegate(std::weak_ptr<PersonalAlertDelegate> /*delegate*/) {}
     virtual void showToView(const std::shared_ptr<ui::View>& view) = 0;
     virtual void hidden() = 0;
     virtual bool isShowing() const = 0;

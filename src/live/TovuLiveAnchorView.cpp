@@ -10,6 +10,7 @@
 #include "foundation/RunLoop.h"
 #include "live/LiveHostHeader.h"
 #include "live/RoomDialogSeam.h"
+#include "live/UserCardActions.h"
 #include "shell/BaseViewController.h"
 #include "shell/NotificationNames.h"
 #include "shell/QVAPPSingleton.h"
@@ -521,6 +522,9 @@ void TovuLiveAnchorView::onCardRecord(const std::optional<std::string>& senderId
                                 kCardHeight});
         personAlert_->setBackgroundColor(ui::Color::white());
     }
+    // The card is shared by every room: it answers to the room that opened it last.
+    if (!cardActions_) cardActions_ = UserCardActions::make(weakSelf<TovuLiveAnchorView>());
+    personAlert_->setDelegate(cardActions_);
     personAlert_->setUserBaseInfo(*record);
     personAlert_->setLiveType(toolBarType_);
     personAlert_->showToView(sharedSelf<TovuLiveAnchorView>());
@@ -738,7 +742,8 @@ void TovuLiveAnchorView::destructionNoti() {
 
 void TovuLiveAnchorView::teardown() {
     destructionNoti();
-    if (personAlert_) personAlert_->hidden();
+    // The card is shared: only take it down when it is this room's.
+    if (personAlert_ && personAlert_->superview().get() == this) personAlert_->hidden();
     ui::View::teardown();
 }
 

@@ -45,6 +45,7 @@ class ViewController;
 namespace live {
 
 class LiveHostHeader;
+class PersonalAlertDelegate;
 class RoomUserCard;
 
 // The room overlay laid over the stream in a room screen, and the hub of the room: the host
@@ -297,6 +298,8 @@ private:
     std::shared_ptr<ui::GradientLayer> tableMask_;
     std::shared_ptr<ui::TextField> textField_;
     std::shared_ptr<RoomUserCard> personAlert_;
+    // Answers the card's actions for this room (UserCardActions).
+    std::shared_ptr<PersonalAlertDelegate> cardActions_;
     std::deque<LiveMessage> messages_;
     std::unordered_map<std::string, std::string> imIdentifiers_;
     std::vector<std::string> hookCalls_;

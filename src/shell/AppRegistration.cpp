@@ -6,11 +6,14 @@
 #include "browse/ChannelLiveViewController.h"
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
+#include "live/PersonalAlert.h"
 #include "live/QXPushModule.h"
 #include "live/RoomTaskCardPopup.h"
 #include "live/RoomTaskFlows.h"
 #include "live/RoomTaskFormPopup.h"
 #include "live/RoomTaskListPopup.h"
+#include "live/RoomDialogSeam.h"
+#include "live/SettingAlertView.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
@@ -53,6 +56,10 @@ AppRegistration AppRegistration::registerAll() {
     browse::SearchRoomCollectionViewCell::registerLayout();
     // The room's task flows: the task button of either role and the host's task notices.
     live::RoomTaskFlows::registerHooks();
+    // The host's room settings dialog behind the header's "设置".
+    live::RoomDialogSeam::setSettingsDialogFactory([] { return live::SettingAlertView::load(); });
+    // The user card every room shares.
+    live::RoomDialogSeam::setUserCardFactory([] { return live::PersonalAlert::sharedAlert(); });
     return registration;
 }
 
@@ -70,6 +77,9 @@ void AppRegistration::resetAll() {
     live::TaskListAlertSeam::reset();
     live::MyTaskAlertSeam::reset();
     live::SendTaskAlertSeam::reset();
+    live::RoomDialogSeam::setSettingsDialogFactory(nullptr);
+    live::RoomDialogSeam::setUserCardFactory(nullptr);
+    live::PersonalAlert::resetShared();
 }
 
 }  // namespace shell

@@ -31,8 +31,17 @@
 #include "shell/MissingScreen.h"
 #include "shell/NotificationNames.h"
 #include "ui/NavigationController.h"
+#include "ui/ToastView.h"
 
 namespace roomtest {
+
+// The toasts of the view, shown ones first, then those waiting their turn.
+inline std::vector<std::string> toastTexts(const std::shared_ptr<ui::View>& view) {
+    std::vector<std::string> texts;
+    for (const auto& toast : ui::ToastView::shownToasts(*view)) texts.push_back(toast->text());
+    for (const auto& toast : ui::ToastView::queuedToasts(*view)) texts.push_back(toast->text());
+    return texts;
+}
 
 // Records what the overlay tells its screen.
 struct OverlayDelegateSpy : live::TovuLiveAnchorViewDelegate {

@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Draws the gender marks of the room's user card, at 2x, into the resources
+folder:
+
+- "man-red", 14 x 14 points: a red disc with a white ring and an arrow to the
+  upper right;
+- "woman-red", 14 x 14 points: the same disc with a ring over a small cross.
+
+Our own drawing, made of discs, rings and bars. Run it again after a change:
+    python3 resources/drawings/user-card-pictures.py
+"""
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep the resources folder free of caches
+from pngsketch import circle, paint, polygon, rect, ring, union  # noqa: E402
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+SCALE = 2
+SIDE = 14 * SCALE
+RED = (234, 67, 53)
+WHITE = (255, 255, 255)
+
+
+def man():
+    c = SIDE / 2
+    mark = union(
+        ring(c - 2, c + 2, 6, 4),
+        polygon([(c + 1, c - 2.5), (c + 2.5, c - 1), (c + 6.5, c - 5), (c + 5, c - 6.5)]),
+        polygon([(c + 2, c - 8), (c + 8, c - 8), (c + 8, c - 2)]),
+    )
+    paint(os.path.join(OUT, "man-red@2x.png"), SIDE, SIDE, [
+        (circle(c, c, c - 0.5), RED, 1.0),
+        (mark, WHITE, 1.0),
+    ])
+
+
+def woman():
+    c = SIDE / 2
+    mark = union(
+        ring(c, c - 3, 5.5, 3.6),
+        rect(c - 1, c + 2.5, c + 1, c + 10),
+        rect(c - 4, c + 5, c + 4, c + 7),
+    )
+    paint(os.path.join(OUT, "woman-red@2x.png"), SIDE, SIDE, [
+        (circle(c, c, c - 0.5), RED, 1.0),
+        (mark, WHITE, 1.0),
+    ])
+
+
+if __name__ == "__main__":
+    man()
+    woman()
