@@ -146,7 +146,8 @@ public:
         live::TovuLiveAnchorView::setRecordsHooks(false);
         live::RoomFeatureHooks hooks;
         hooks.showHeart = [&result](live::TovuLiveAnchorView&) { ++result.hearts; };
-        hooks.showBarrageView = [&result](live::TovuLiveAnchorView&, const std::string&, const std::string&) {
+        hooks.showBarrageView = [&result](live::TovuLiveAnchorView&, const std::string&, const std::string&,
+                                          const std::optional<std::string>&) {
             ++result.banners;
         };
         live::TovuLiveAnchorView::setHooks(hooks);

@@ -7,6 +7,8 @@
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
 #include "live/QXPushModule.h"
+#include "live/RoomLineEffects.h"
+#include "live/RoomLineSender.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
@@ -47,6 +49,9 @@ AppRegistration AppRegistration::registerAll() {
     ScreenRegistry::setFactory(ScreenRegistry::kChannelLive,
                                [] { return browse::ChannelLiveViewController::make(); });
     browse::SearchRoomCollectionViewCell::registerLayout();
+    // The room's lines: sending them and the chat input's Send key; enter banners and hearts.
+    live::RoomLineSender::install();
+    live::RoomLineEffects::install();
     return registration;
 }
 
@@ -61,6 +66,8 @@ void AppRegistration::resetAll() {
     WriteInViewController::unregisterLayout();
     ResetLoginViewController::unregisterLayout();
     browse::SearchRoomCollectionViewCell::unregisterLayout();
+    live::RoomLineSender::uninstall();
+    live::RoomLineEffects::uninstall();
 }
 
 }  // namespace shell
