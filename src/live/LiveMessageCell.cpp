@@ -29,6 +29,8 @@ constexpr double kLevelFontSize = 11;
 constexpr double kTextFontSize = 12;
 constexpr double kLevelRadius = 7;
 constexpr double kTextSideMargins = 88;
+// What the bubble holds above and below the wrapped text (see LiveMessage::computeSizes).
+constexpr double kBubbleTextMargins = 30;
 
 }  // namespace
 
@@ -107,9 +109,9 @@ void LiveMessageCell::setLiveMessage(const LiveMessage& message) {
 
     const double textWidth = screenWidth - kTextSideMargins;
     contentLabel_->setText(content);
+    // The row's height holds the wrapped text's height, measured once when the row was made.
     contentLabel_->setFrame({levelX, levelY + kLabelHeight + kGap, textWidth,
-                             shell::ToolMethod::getHeightWithText(content, textWidth,
-                                                                  ui::Font::systemFont(kTextFontSize))});
+                             std::max(0.0, message.cellHeight - kBubbleTextMargins)});
 }
 
 }  // namespace live
