@@ -7,8 +7,9 @@
 //
 // The lines: 70 % chat of 1 to 100 UTF-16 units (ASCII, CJK and now and then an emoji), 20 %
 // like, 10 % enter, from 300 senders, each its own IM identifier, pushed 20 at a time every
-// 100 ms. Hearts and enter banners are hooks that only count here, so the figures are those of
-// the intake, the chat list and its scroll.
+// 100 ms. The room is the app's: the chat list's real cells (sized once per row), the real
+// hearts and enter banners with their caps (50 hearts, 10 banners), counted on the way. The
+// fixture's logs that a running app does not keep (hook calls, added animations) are off.
 //
 // Figures, per simulated minute: the main thread's CPU time per line (p50, p99 over the minute's
 // 100-ms periods; a period's time covers the push's delivery and dispatch, the run-loop turns
@@ -32,6 +33,20 @@
 // stay put. Most of it is the chat list's display pass after each push's reload (the visible
 // rows' labels laid out again). Before the font face kept its font path between settings
 // changes (it read the setting on every glyph), the overlay cost 110 us per line.
+// Those figures had hearts and banners counted only, and one plain label per row.
+//
+// With the real cells, hearts and banners, at CI (-O1) on the same machine under a load of about
+// 19 (10 simulated minutes, 120 000 lines, 24 281 hearts and 11 996 banners asked for):
+//   main-loop CPU us per line    minute 1 p50 / p99    minute 10 p50 / p99
+//     overlay                      115.1 / 177.4          113.4 / 143.7
+//     reference (no room)           45.5 /  68.5           49.4 /  73.3
+//   after minute 1 / at the end:  overlay 205 / 213 live views (213 at the most after any
+//     push: at most 50 hearts and 10 banners fly), 1 / 1 live timer, 500 / 500 rows,
+//     23.4 / 24.7 MB resident; reference 35 views, no timer, 24.3 MB.
+// The overlay's share, about 68 us per line at -O1, is flat in the line count; views are
+// bounded by the caps. A heart's flight (its path and four animations) and a banner's fades
+// are most of what was added; with the fixture's animation log left on, every animation
+// stayed referenced and memory grew by some 4 MB a minute.
 
 #include <benchmark/benchmark.h>
 
@@ -50,8 +65,11 @@
 #include "im/LocalImService.h"
 #include "im/TextElem.h"
 #include "live/RoomOverlayFixture.h"
+#include "live/RoomLineEffects.h"
+#include "live/RoomLineSender.h"
 #include "live/TovuLiveAnchorView.h"
 #include "ProcessMeasures.h"
+#include "ui/AnimationEngine.h"
 #include "ui/View.h"
 
 namespace {
@@ -125,6 +143,7 @@ public:
 
     struct Snapshot {
         int views = 0;
+        int peakViews = 0;  // the most live views seen after any push so far
         int timers = 0;
         double residentMB = 0;
         std::size_t rows = 0;
@@ -144,12 +163,20 @@ public:
         // The app's own log level: the fixture's debug capture would keep every line's text.
         foundation::Log::setLevel(foundation::Log::Level::Info);
         live::TovuLiveAnchorView::setRecordsHooks(false);
-        live::RoomFeatureHooks hooks;
-        hooks.showHeart = [&result](live::TovuLiveAnchorView&) { ++result.hearts; };
-        hooks.showBarrageView = [&result](live::TovuLiveAnchorView&, const std::string&, const std::string&) {
-            ++result.banners;
+        // Nor the fixture's log of every animation added (hearts and banners animate).
+        ui::AnimationEngine::shared().setRecording(false);
+        // The real hearts and banners (with their caps), counted on the way.
+        live::RoomLineSender::install();
+        auto& hooks = live::TovuLiveAnchorView::hooks();
+        hooks.showHeart = [&result](live::TovuLiveAnchorView& overlay) {
+            ++result.hearts;
+            live::RoomLineEffects::showHeart(overlay);
         };
-        live::TovuLiveAnchorView::setHooks(hooks);
+        hooks.showBarrageView = [&result](live::TovuLiveAnchorView& overlay, const std::string& level,
+                                          const std::string& name, const std::optional<std::string>& userId) {
+            ++result.banners;
+            live::RoomLineEffects::showBarrageView(overlay, level, name, userId);
+        };
 
         std::shared_ptr<live::TovuLiveAnchorView> overlay;
         if (inRoom) {
@@ -174,8 +201,9 @@ private:
         im::ImTestControls controls(im::ImClient::shared());
         const std::string group = *roomtest::room1().groupId;
         LineSource source;
+        int peakViews = 0;
         auto snapshot = [&] {
-            return Snapshot{ui::View::liveCount(), foundation::Timer::liveCount(), residentMegabytes(),
+            return Snapshot{ui::View::liveCount(), peakViews, foundation::Timer::liveCount(), residentMegabytes(),
                             overlay ? overlay->messages().size() : 0};
         };
         for (int minute = 0; minute < minutes; ++minute) {
@@ -191,6 +219,7 @@ private:
                 runUntilIdle();
                 advance(kPushInterval);
                 perLine.push_back((threadSeconds() - start) / kLinesPerPush * 1e6);
+                peakViews = std::max(peakViews, ui::View::liveCount());
                 result.lines += kLinesPerPush;
                 // The store's background checkpoints get the gap they have in the app.
                 controls.waitForStoreCheckpoints();
@@ -226,6 +255,7 @@ void BM_RoomOverlayIntake(benchmark::State& state) {
         state.counters["last_min_p99_us"] = result.p99.back();
         state.counters["views_1min"] = result.afterFirstMinute.views;
         state.counters["views_end"] = result.atEnd.views;
+        state.counters["views_peak"] = result.atEnd.peakViews;
         state.counters["timers_1min"] = result.afterFirstMinute.timers;
         state.counters["timers_end"] = result.atEnd.timers;
         state.counters["rss_1min_MB"] = result.afterFirstMinute.residentMB;

@@ -22,6 +22,14 @@ struct LiveMessage {
     // The IM identifier the row's line came from (received lines only): a card opened from the
     // row is shown only when the user record names the same identifier.
     std::optional<std::string> senderIdentifier;
+    // A chat row's bubble: its height and width in points for a screen `screenWidth` wide (0 on
+    // other rows). Fixed once the row is made (computeSizes), as the screen and fonts are.
+    double cellHeight = 0;
+    double cellContentWidth = 0;
+
+    // Sets cellHeight and cellContentWidth from the row's texts: a chat row's bubble holds the
+    // level badge and name on one line and the text wrapped to screenWidth - 88 below them.
+    void computeSizes(double screenWidth);
 
     bool operator==(const LiveMessage&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,10 @@ struct RoomFeatureHooks {
     // The chat input's return key.
     std::function<void(TovuLiveAnchorView& overlay, ui::TextField& input)> sendChatText;
     Plain showHeart;
-    // An enter banner: the level as a number text and the name.
-    std::function<void(TovuLiveAnchorView& overlay, const std::string& level, const std::string& name)>
+    // An enter banner: the level as a number text, the name and the entering user's id (a tap
+    // on the banner opens that user's card).
+    std::function<void(TovuLiveAnchorView& overlay, const std::string& level, const std::string& name,
+                       const std::optional<std::string>& userId)>
         showBarrageView;
     // The viewer strip got the room and reloads.
     Plain loadViewerStrip;

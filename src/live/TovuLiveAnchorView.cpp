@@ -8,7 +8,10 @@
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Utf16.h"
 #include "live/LiveHostHeader.h"
+#include "live/LiveMessageCell.h"
+#include "live/NotificationCell.h"
 #include "live/RoomDialogSeam.h"
 #include "live/UserCardActions.h"
 #include "shell/BaseViewController.h"
@@ -42,7 +45,6 @@ namespace live {
 
 namespace {
 
-constexpr const char* kRowCellId = "LiveMessageRowId";
 // Header layout (points, in the overlay).
 constexpr double kHeaderX = 10;
 constexpr double kHeaderY = 25;
@@ -192,14 +194,8 @@ void TovuLiveAnchorView::buildChatList() {
     tableView_->setShowsHorizontalScrollIndicator(false);
     tableView_->setRowHeight(kRowHeight);
     tableView_->setAccessibilityIdentifier("chatList");
-    tableView_->registerFactory(kRowCellId, [](const std::string& id) {
-        auto cell = ui::TableViewCell::make(ui::TableViewCell::Style::Default, id);
-        cell->setBackgroundColor(ui::Color::clear());
-        cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
-        cell->textLabel()->setFont(ui::Font::systemFont(12));
-        cell->textLabel()->setTextColor(ui::Color::white());
-        return cell;
-    });
+    if (!ui::LayoutRegistry::shared().contains(NotificationCell::kLayoutName)) NotificationCell::registerLayout();
+    tableView_->registerLayout(NotificationCell::kLayoutName, NotificationCell::kReuseId);
     addSubview(tableView_);
     setUpTableViewMask();
 
@@ -287,7 +283,8 @@ void TovuLiveAnchorView::setLiveInfo(std::shared_ptr<LiveInfo> info) {
     if (toolBarType_ == kViewerRole) {
         sendIMMessage(kEnterText, shell::UserBaseInfo::kRoomLineEnter);
         const auto& me = session.currentLoginUserInfo();
-        showBarrageView(std::to_string(me ? me->level : 0), me && me->name ? *me->name : std::string());
+        showBarrageView(std::to_string(me ? me->level : 0), me && me->name ? *me->name : std::string(),
+                        session.currentLoginUserId());
     }
 }
 
@@ -307,9 +304,10 @@ void TovuLiveAnchorView::showHeart() {
     if (const auto& hook = hookState().hooks.showHeart) hook(*this);
 }
 
-void TovuLiveAnchorView::showBarrageView(const std::string& level, const std::string& name) {
+void TovuLiveAnchorView::showBarrageView(const std::string& level, const std::string& name,
+                                         const std::optional<std::string>& userId) {
     record("showBarrageView " + level + " " + name);
-    if (const auto& hook = hookState().hooks.showBarrageView) hook(*this, level, name);
+    if (const auto& hook = hookState().hooks.showBarrageView) hook(*this, level, name, userId);
 }
 
 void TovuLiveAnchorView::sendGift(const shell::SystemContent& content) {
@@ -556,13 +554,17 @@ void TovuLiveAnchorView::groupMessagesNotification(const foundation::Notificatio
             message.level = levelText(line->level);
             // A like row always reads as a like, so a like line cannot pass for a system row.
             message.content = like ? std::optional<std::string>(kLikeText) : line->text;
+            // No sender of ours sends more; a longer text is cut where a character ends.
+            if (message.content && foundation::Utf16::length(*message.content) > kMaxChatUnits) {
+                message.content = foundation::Utf16::prefix(*message.content, kMaxChatUnits);
+            }
             message.messageType = line->type;
             message.senderIdentifier = sender;
             appendMessage(std::move(message));
             break;
         }
         case shell::UserBaseInfo::kRoomLineEnter:
-            showBarrageView(std::to_string(line->level), line->name.value_or(""));
+            showBarrageView(std::to_string(line->level), line->name.value_or(""), line->userId);
             break;
         default: break;
     }
@@ -621,6 +623,8 @@ void TovuLiveAnchorView::appendSystemRow(const std::string& text) {
 // --- chat list ------------------------------------------------------------------------------------
 
 void TovuLiveAnchorView::appendMessage(LiveMessage message) {
+    // The screen and fonts never change, so a row's sizes are fixed when it is made.
+    message.computeSizes(ui::Screen::main().size().width);
     messages_.push_back(std::move(message));
     while (messages_.size() > kMaxRows) messages_.pop_front();
     scheduleScrollToBottom();
@@ -651,21 +655,36 @@ long TovuLiveAnchorView::numberOfRowsInSection(ui::TableView& /*table*/, long /*
 
 std::shared_ptr<ui::TableViewCell> TovuLiveAnchorView::cellForRowAtIndexPath(ui::TableView& table,
                                                                              const ui::IndexPath& path) {
-    auto cell = table.dequeueReusableCell(kRowCellId, path);
     const auto row = static_cast<std::size_t>(path.row);
-    if (!cell || row >= messages_.size()) return cell;
+    if (row >= messages_.size()) return ui::TableViewCell::make();
     const auto& message = messages_[row];
-    std::string text = message.name.value_or("") + ":" + message.content.value_or("");
-    if (message.messageType == LiveMessage::kGift || message.messageType == LiveMessage::kChat) {
-        text = message.level.value_or("") + " " + text;
+    // A tap on a row's avatar or name opens its author's card, checked against the row's sender.
+    std::weak_ptr<TovuLiveAnchorView> weak = weakSelf<TovuLiveAnchorView>();
+    auto openCard = [weak](const LiveMessage& tapped) {
+        if (auto self = weak.lock()) self->showPersonDetail(tapped.userId, tapped.senderIdentifier);
+    };
+    if (message.messageType == LiveMessage::kLikeOrSystem || message.messageType == LiveMessage::kGift) {
+        auto cell = std::dynamic_pointer_cast<NotificationCell>(table.dequeueReusableCell(NotificationCell::kReuseId, path));
+        if (!cell) return ui::TableViewCell::make();
+        cell->setLiveMessage(message);
+        cell->setNameClickBlock(openCard);
+        return cell;
     }
-    cell->textLabel()->setText(text);
+    auto cell = std::dynamic_pointer_cast<LiveMessageCell>(table.dequeueReusableCell(LiveMessageCell::kReuseId));
+    if (!cell) cell = LiveMessageCell::make();
+    cell->setLiveMessage(message);
+    cell->setAvatarClickBlock(openCard);
     return cell;
 }
 
-std::optional<double> TovuLiveAnchorView::heightForRowAtIndexPath(ui::TableView& /*table*/,
-                                                                  const ui::IndexPath& /*path*/) {
-    return kRowHeight;
+std::optional<double> TovuLiveAnchorView::heightForRowAtIndexPath(ui::TableView& /*table*/, const ui::IndexPath& path) {
+    const auto row = static_cast<std::size_t>(path.row);
+    if (row >= messages_.size()) return kRowHeight;
+    const auto& message = messages_[row];
+    if (message.messageType == LiveMessage::kLikeOrSystem || message.messageType == LiveMessage::kGift) {
+        return NotificationCell::kRowHeight;
+    }
+    return message.cellHeight + LiveMessageCell::kRowExtraHeight;
 }
 
 void TovuLiveAnchorView::setUpTableViewMask() {

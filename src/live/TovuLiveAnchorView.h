@@ -91,6 +91,8 @@ public:
     static constexpr const char* kSystemRowName = "系统消息";
     static constexpr const char* kGiftRowText = "送了一个";
     static constexpr std::size_t kMaxRows = 500;
+    // A received chat text longer than this (UTF-16 units) is cut to it, as a sender's is.
+    static constexpr std::size_t kMaxChatUnits = 100;
 
     // The chat input.
     static constexpr const char* kInputPlaceholder = "输入您想说的";
@@ -243,7 +245,8 @@ public:
 
     void sendIMMessage(const std::string& text, std::int64_t type);
     void showHeart();
-    void showBarrageView(const std::string& level, const std::string& name);
+    void showBarrageView(const std::string& level, const std::string& name,
+                         const std::optional<std::string>& userId = std::nullopt);
     void sendGift(const shell::SystemContent& content);
     void showTaskNoti(const shell::SystemContent& content);
     // The calls recorded since the last clear (while recording is on).

@@ -14,6 +14,8 @@
 #include "live/RoomTaskListPopup.h"
 #include "live/RoomDialogSeam.h"
 #include "live/SettingAlertView.h"
+#include "live/RoomLineEffects.h"
+#include "live/RoomLineSender.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
@@ -60,6 +62,9 @@ AppRegistration AppRegistration::registerAll() {
     live::RoomDialogSeam::setSettingsDialogFactory([] { return live::SettingAlertView::load(); });
     // The user card every room shares.
     live::RoomDialogSeam::setUserCardFactory([] { return live::PersonalAlert::sharedAlert(); });
+    // The room's lines: sending them and the chat input's Send key; enter banners and hearts.
+    live::RoomLineSender::install();
+    live::RoomLineEffects::install();
     return registration;
 }
 
@@ -80,6 +85,8 @@ void AppRegistration::resetAll() {
     live::RoomDialogSeam::setSettingsDialogFactory(nullptr);
     live::RoomDialogSeam::setUserCardFactory(nullptr);
     live::PersonalAlert::resetShared();
+    live::RoomLineSender::uninstall();
+    live::RoomLineEffects::uninstall();
 }
 
 }  // namespace shell

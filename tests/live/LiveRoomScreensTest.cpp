@@ -1,5 +1,5 @@
 // The viewer screen as it is seen: rendered pictures and view-tree goldens of the room playing,
-// its clean page and the end card.
+// its clean page, its chat with hearts and an enter banner, and the end card.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <string>
 
 #include "RoomFixture.h"
+#include "live/BarrageNameLabel.h"
+#include "live/BarrageView.h"
 #include "live/HintAlertView.h"
 #include "live/LiveOverAlertView.h"
 #include "live/LiveScrollView.h"
@@ -18,8 +20,10 @@
 #include "support/ListDriver.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
+#include "support/TextInputDriver.h"
 #include "ui/Image.h"
 #include "ui/Screen.h"
+#include "ui/TextField.h"
 
 namespace {
 
@@ -115,3 +119,38 @@ TEST_F(LiveRoomScreensTest, TheEndCard) {
 }
 
 }  // namespace
+
+// The room with the viewer's own chat line and like and another viewer's enter banner showing
+// above the chat (during its fade-in; the picture draws what the views hold, so the hearts,
+// fading from their start, do not show).
+TEST_F(LiveRoomScreensTest, TheRoomWithLinesAndAnEnterBanner) {
+    auto screen = enterRoom();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    showAFrame();
+    auto overlay = screen->scrollView()->anchorView();
+    // The own enter banner has run out.
+    advance(live::BarrageView::kFadeInDuration + live::BarrageView::kFadeOutDuration + 0.1);
+    overlay->toolBarClick(live::TovuLiveAnchorView::kMessageButton);
+    ASSERT_TRUE(qvtest::TextInputDriver::type(overlay->textField(), "今晚的歌太好听了，再来一首吧！"));
+    ASSERT_TRUE(qvtest::TextInputDriver::pressReturn(overlay->textField()));
+    overlay->textField()->endEditing(true);
+    for (int i = 0; i < 3; ++i) overlay->toolBarClick(live::TovuLiveAnchorView::kLikeOrCameraButton);
+    injectLine(roomtest::roomLine("40001", live::TovuLiveAnchorView::kEnterText, shell::UserBaseInfo::kRoomLineEnter,
+                                  "小雨", 8),
+               "quenvox_40001");
+    advance(live::BarrageView::kFadeInDuration / 2);
+    ASSERT_EQ(overlay->messages().size(), 2u);
+
+    const auto png = expectSeen("viewer_screen_lines");
+    const auto& list = overlay->tableView();
+    EXPECT_TRUE(RenderedPng::showsSomethingIn(png, ui::Screen::main().size(), list->convertRect(list->bounds(), nullptr)));
+    std::shared_ptr<live::BarrageView> banner;
+    for (const auto& view : overlay->subviews()) {
+        if (auto b = std::dynamic_pointer_cast<live::BarrageView>(view)) banner = b;
+    }
+    ASSERT_TRUE(banner);
+    const auto label = banner->contentLabel();
+    EXPECT_TRUE(
+        RenderedPng::showsSomethingIn(png, ui::Screen::main().size(), label->convertRect(label->bounds(), nullptr)));
+}

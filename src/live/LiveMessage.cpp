@@ -1,0 +1,46 @@
+#include "live/LiveMessage.h"
+
+#include <algorithm>
+
+#include "shell/ToolMethod.h"
+#include "ui/Font.h"
+
+namespace live {
+
+namespace {
+
+constexpr double kTextFontSize = 12;
+constexpr double kLevelFontSize = 11;
+// The bubble's margins around the wrapped text: 25 above (badge and name), 5 below; the text
+// is as wide as the screen less 88.
+constexpr double kTextTop = 25;
+constexpr double kTextBottom = 5;
+constexpr double kTextSideMargins = 88;
+// Avatar, gaps and insets beside the name line, and beside a one-line text.
+constexpr double kNameLineExtra = 48;
+constexpr double kTextLineExtra = 53;
+// The badge's width allowance is measured with this prefix before the level text.
+constexpr const char* kLevelMeasurePrefix = "LV.";
+
+}  // namespace
+
+void LiveMessage::computeSizes(double screenWidth) {
+    if (messageType != kChat) {
+        cellHeight = 0;
+        cellContentWidth = 0;
+        return;
+    }
+    const std::string& text = content ? *content : std::string();
+    cellHeight = kTextTop +
+                 shell::ToolMethod::getHeightWithText(text, screenWidth - kTextSideMargins,
+                                                      ui::Font::systemFont(kTextFontSize)) +
+                 kTextBottom;
+    const double nameLine = shell::ToolMethod::getLabelWidthWithString(name.value_or(""), kTextFontSize) +
+                            shell::ToolMethod::getLabelWidthWithString(
+                                std::string(kLevelMeasurePrefix) + level.value_or(""), kLevelFontSize) +
+                            kNameLineExtra;
+    const double textLine = shell::ToolMethod::getLabelWidthWithString(text, kTextFontSize) + kTextLineExtra;
+    cellContentWidth = std::max(nameLine, textLine);
+}
+
+}  // namespace live
