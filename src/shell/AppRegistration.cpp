@@ -4,9 +4,11 @@
 #include <iterator>
 
 #include "browse/ChannelLiveViewController.h"
+#include "browse/CharmRankViewController.h"
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
 #include "live/QXPushModule.h"
+#include "live/RoomDialogSeam.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
@@ -47,6 +49,9 @@ AppRegistration AppRegistration::registerAll() {
     ScreenRegistry::setFactory(ScreenRegistry::kChannelLive,
                                [] { return browse::ChannelLiveViewController::make(); });
     browse::SearchRoomCollectionViewCell::registerLayout();
+    // The room's charm button: the host's charm rank.
+    live::RoomDialogSeam::setCharmRankFactory(
+        [](const std::string& userId) { return browse::CharmRankViewController::make(userId); });
     return registration;
 }
 
@@ -61,6 +66,7 @@ void AppRegistration::resetAll() {
     WriteInViewController::unregisterLayout();
     ResetLoginViewController::unregisterLayout();
     browse::SearchRoomCollectionViewCell::unregisterLayout();
+    live::RoomDialogSeam::setCharmRankFactory(nullptr);
 }
 
 }  // namespace shell
