@@ -5,6 +5,7 @@
 
 #include "browse/ChannelLiveViewController.h"
 #include "browse/CharmRankViewController.h"
+#include "browse/DiscoveryViewController.h"
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
 #include "live/QXPushModule.h"
@@ -49,6 +50,8 @@ AppRegistration AppRegistration::registerAll() {
     ScreenRegistry::setFactory(ScreenRegistry::kChannelLive,
                                [] { return browse::ChannelLiveViewController::make(); });
     browse::SearchRoomCollectionViewCell::registerLayout();
+    // The discovery tab.
+    ScreenRegistry::setFactory(ScreenRegistry::kDiscovery, [] { return browse::DiscoveryViewController::make(); });
     // The room's charm button: the host's charm rank.
     live::RoomDialogSeam::setCharmRankFactory(
         [](const std::string& userId) { return browse::CharmRankViewController::make(userId); });
