@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PageReply.h"
 #include "browse/RankListCell.h"
 #include "browse/RankListHeaderView.h"
 #include "browse/RankListItem.h"
@@ -81,12 +81,9 @@ void BM_RankListGrowsTo5000Entries(benchmark::State& state) {
         auto podium = browse::RankListHeaderView::make({0, 0, 375, browse::RankListHeaderView::kHeight});
         podium->setType(3);
         table->setTableHeaderView(podium);
-        firstMs = lastMs = 0;
-        for (int p = 0; p < kPages; ++p) {
-            const std::string json = pageJson(p * 20);
-            const auto start = std::chrono::steady_clock::now();
+        const auto times = qvbench::timePages(kPages, [&](int p) {
             foundation::Json reply;
-            foundation::parseJsonObject(json, reply);
+            foundation::parseJsonObject(pageJson(p * 20), reply);
             for (const auto& record : reply["dataList"]) {
                 if (auto entry = foundation::ModelMapper::fromJson<browse::RichRankInfo>(record)) {
                     rows->entries.push_back(*entry);
@@ -97,10 +94,9 @@ void BM_RankListGrowsTo5000Entries(benchmark::State& state) {
             table->layoutIfNeeded();
             table->setContentOffset({0, std::max(0.0, table->contentSize().height - table->bounds().size.height)});
             table->layoutIfNeeded();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            if (p < 10) firstMs += ms / 10;
-            if (p >= kPages - 10) lastMs += ms / 10;
-        }
+        });
+        firstMs = times.firstMs;
+        lastMs = times.lastMs;
         benchmark::DoNotOptimize(rows->entries.size());
     }
     state.counters["first10_ms_per_page"] = firstMs;

@@ -16,18 +16,12 @@ Run it again after a change:
 """
 import os
 
-from pngsketch import circle, paint, polygon, rect, ring, union, minus, regular_points
+from pngsketch import circle, paint, polygon, rect, ring, rounded, union, minus, regular_points
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..")
 THEME = (234, 67, 53)
 WHITE = (255, 255, 255)
-
-
-def rounded(x0, y0, x1, y1, r):
-    return union(rect(x0 + r, y0, x1 - r, y1), rect(x0, y0 + r, x1, y1 - r),
-                 circle(x0 + r, y0 + r, r), circle(x1 - r, y0 + r, r),
-                 circle(x0 + r, y1 - r, r), circle(x1 - r, y1 - r, r))
 
 
 def star(cx, cy, outer, inner):

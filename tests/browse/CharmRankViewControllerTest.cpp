@@ -214,18 +214,7 @@ TEST_F(CharmRankTest, AvatarsOpenTheUserPageForGuestsTooAndRowsDoNothing) {
 }
 
 TEST_F(CharmRankTest, PagingRefusalsAndFailures) {
-    struct Step {
-        const char* what;
-        bool more;
-        std::optional<std::vector<CharmUser>> answer;  // none: refused with success false
-        bool hasNext;
-        const char* page;
-        std::size_t count;
-        std::int64_t next;
-        bool footerShown;
-        std::vector<std::string> toasts;
-    };
-    const std::vector<Step> steps = {
+    const std::vector<PagingStep<CharmUser>> steps = {
         {"load-more asks page 2", true, charmEntries(21, 20), true, "2", 40, 3, true, {}},
         {"then page 3", true, charmEntries(41, 20), true, "3", 60, 4, true, {}},
         {"a refresh after two load-mores: page 1 only", false, charmEntries(1, 20), true, "1", 20, 2, true, {}},
@@ -237,19 +226,8 @@ TEST_F(CharmRankTest, PagingRefusalsAndFailures) {
     };
     auto screen = open(charmEntries(1, 20), true);
     EXPECT_EQ(screen->currentIndex(), 2);
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.what);
-        step(screen, s.more, s.answer, s.hasNext);
-        EXPECT_EQ(lastField(kCharmPath, "p"), s.page);
-        EXPECT_EQ(screen->datas().size(), s.count);
-        EXPECT_EQ(screen->currentIndex(), s.next);
-        EXPECT_EQ(!screen->refreshFooter()->isHidden(), s.footerShown);
-        EXPECT_FALSE(screen->refreshHeader()->isRefreshing());
-        EXPECT_FALSE(screen->refreshFooter()->isRefreshing());
-        EXPECT_EQ(waitingText(screen), "");
-        EXPECT_EQ(WidgetFinder::toastTexts(screen->view()), s.toasts);
-        advance(2.5);
-    }
+    walkPaging<CharmRankViewController, CharmUser>(screen, kCharmPath, steps,
+                                                   [&](const auto& s) { step(screen, s.more, s.answer, s.hasNext); });
     // A failed request does the same.
     server.replyOnce(api(kCharmPath), FixtureServer::Reply{.status = 500, .body = "down"});
     const auto before = server.requestCount();
@@ -263,20 +241,14 @@ TEST_F(CharmRankTest, PagingRefusalsAndFailures) {
 
 TEST_F(CharmRankTest, OneLoadMoreAtATimeAndAStaleOneAfterARefreshIsDropped) {
     auto screen = open(charmEntries(1, 20), true);
-    FixtureServer::Reply late = page(ranktest::asJson(charmEntries(21, 20)), true);
-    late.delaySeconds = 0.3;
-    server.replyOnce(api(kCharmPath), late);
-    scriptPage(kCharmPath, charmEntries(100, 4), true);
+    scriptLateLoadMoreThenRefresh(kCharmPath, charmEntries(21, 20), charmEntries(100, 4));
     const auto before = server.requestCount();
     screen->loadMoreDatas();
     screen->loadMoreDatas();
     EXPECT_EQ(waitingText(screen), "") << "a load-more shows no overlay";
     ASSERT_TRUE(server.waitForRequests(before + 1, kWait));
     screen->loadNewDatas();
-    ASSERT_TRUE(awaitReplies(before + 2));
-    ASSERT_TRUE(loop().runUntil([] { return api::WebClient::sharedClient().taskCount() == 0; }, kWait));
-    runUntilIdle();
-    settle();
+    awaitAllAnswered(before + 2);
     const auto requests = requestsTo(kCharmPath);
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(bodyField(requests[1], "p"), "2");

@@ -218,6 +218,7 @@ TEST_F(RankListTest, ThePodiumLookFollowsThePlaceAndTheFollowButtonTheFlag) {
             EXPECT_EQ(button->layer()->borderColor(), hex(followed ? "9C9C9C" : "F4A39B"));
             EXPECT_DOUBLE_EQ(button->layer()->cornerRadius(), 5);
 
+            if (!ui::LayoutRegistry::shared().contains(RankListCell::kLayoutName)) RankListCell::registerLayout();
             auto cell = ui::LayoutRegistry::shared().load<RankListCell>(RankListCell::kLayoutName);
             ASSERT_TRUE(cell);
             cell->setType(3);
@@ -350,18 +351,7 @@ TEST_F(RankListTest, ARowFollowsTheEntryItShowsAfterARefreshShortenedTheList) {
 // --- paging -------------------------------------------------------------------------------------
 
 TEST_F(RankListTest, PagingAcrossLoadMoresRefreshesAndFailures) {
-    struct Step {
-        const char* what;
-        bool more;
-        std::optional<std::vector<RichRankInfo>> answer;  // none: refused
-        bool hasNext;
-        const char* page;
-        std::size_t count;
-        std::int64_t pageIndex;
-        bool footerShown;
-        std::vector<std::string> toasts;
-    };
-    const std::vector<Step> steps = {
+    const std::vector<PagingStep<RichRankInfo>> steps = {
         {"load-more asks page 2", true, rankEntries(21, 20), true, "2", 40, 3, true, {}},
         {"and then page 3", true, rankEntries(41, 20), true, "3", 60, 4, true, {}},
         {"a refresh after two load-mores shows page 1 only", false, rankEntries(1, 20), true, "1", 20, 2, true, {}},
@@ -372,28 +362,14 @@ TEST_F(RankListTest, PagingAcrossLoadMoresRefreshesAndFailures) {
     auto screen = open(rankEntries(1, 20), true);
     EXPECT_EQ(screen->pageIndex(), 2);
     EXPECT_FALSE(screen->refreshFooter()->isHidden());
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.what);
-        step(screen, s.more, s.answer, s.hasNext);
-        EXPECT_EQ(lastField(screen->kind().path, "p"), s.page);
-        EXPECT_EQ(screen->datas().size(), s.count);
-        EXPECT_EQ(screen->pageIndex(), s.pageIndex);
-        EXPECT_EQ(!screen->refreshFooter()->isHidden(), s.footerShown);
-        EXPECT_FALSE(screen->refreshHeader()->isRefreshing());
-        EXPECT_FALSE(screen->refreshFooter()->isRefreshing());
-        EXPECT_EQ(waitingText(screen), "");
-        EXPECT_EQ(WidgetFinder::toastTexts(screen->view()), s.toasts);
-        advance(2.5);
-    }
+    walkPaging<RankListViewController, RichRankInfo>(
+        screen, screen->kind().path, steps, [&](const auto& s) { step(screen, s.more, s.answer, s.hasNext); });
 }
 
 TEST_F(RankListTest, OneLoadMoreAtATimeAndAStaleOneAfterARefreshIsDropped) {
     auto screen = open(rankEntries(1, 20), true);
     const auto path = screen->kind().path;
-    FixtureServer::Reply late = page(ranktest::asJson(rankEntries(21, 20)), true);
-    late.delaySeconds = 0.3;
-    server.replyOnce(api(path), late);
-    scriptPage(path, rankEntries(100, 4), true);
+    scriptLateLoadMoreThenRefresh(path, rankEntries(21, 20), rankEntries(100, 4));
     const auto before = server.requestCount();
 
     screen->loadMoreDatas();
@@ -402,10 +378,7 @@ TEST_F(RankListTest, OneLoadMoreAtATimeAndAStaleOneAfterARefreshIsDropped) {
     EXPECT_EQ(waitingText(screen), "加载中");
     ASSERT_TRUE(server.waitForRequests(before + 1, kWait));
     screen->loadNewDatas();
-    ASSERT_TRUE(awaitReplies(before + 2));
-    ASSERT_TRUE(loop().runUntil([] { return api::WebClient::sharedClient().taskCount() == 0; }, kWait));
-    runUntilIdle();
-    settle();
+    awaitAllAnswered(before + 2);
 
     const auto requests = requestsTo(path);
     ASSERT_EQ(requests.size(), 3u) << "open, one load-more, the refresh";
