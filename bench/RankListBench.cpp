@@ -76,6 +76,7 @@ void BM_RankListGrowsTo5000Entries(benchmark::State& state) {
         auto rows = std::make_shared<RankRows>();
         auto table = ui::TableView::make({0, 0, 375, 603});
         table->registerLayout(browse::RankListCell::kLayoutName, browse::RankListCell::kReuseIdentifier);
+        table->setEstimatedRowHeight(browse::RankListCell::kHeight);  // as the screen sets it
         table->setDataSource(rows);
         table->setTableDelegate(rows);
         auto podium = browse::RankListHeaderView::make({0, 0, 375, browse::RankListHeaderView::kHeight});

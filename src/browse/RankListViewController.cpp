@@ -44,6 +44,8 @@ void RankListViewController::initUIView() {
     tableView_->setDataSource(self);
     tableView_->setTableDelegate(self);
     tableView_->registerLayout(RankListCell::kLayoutName, RankListCell::kReuseIdentifier);
+    // Every row is 63 high: a long list need not ask each row's height at every reload.
+    tableView_->setEstimatedRowHeight(RankListCell::kHeight);
     view()->addSubview(tableView_);
     ui::LayoutConstraintMaker::make(tableView_, [](ui::LayoutConstraintMaker& make) { make.edges().equalToSuperview(); });
 

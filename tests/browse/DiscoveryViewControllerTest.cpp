@@ -117,14 +117,19 @@ TEST_F(DiscoveryTest, TheTabsPartsAndItsFirstBannerLoad) {
     EXPECT_EQ(screen->header()->adsView()->delegate().get(),
               static_cast<webimage::BannerCarouselDelegate*>(screen.get()));
     EXPECT_FALSE(screen->refreshHeader()->isRefreshing());
+    // The loader looks in its caches off the main thread before it fetches.
+    const auto fetchedAll = [this] {
+        std::size_t pictures = 0;
+        for (const auto& fetched : images().requests()) pictures += fetched.find("/images/banner-") != std::string::npos;
+        return pictures >= 3;
+    };
+    EXPECT_TRUE(loop().runUntil(fetchedAll, kWait));
     advance(7);
-    bool pictureFetched = false;
+    runUntilIdle();
     for (const auto& fetched : images().requests()) {
-        pictureFetched = pictureFetched || fetched.find("/images/banner-") != std::string::npos;
         EXPECT_EQ(fetched.find("/video/"), std::string::npos) << fetched;
         EXPECT_EQ(fetched.find("/go/"), std::string::npos) << fetched;
     }
-    EXPECT_TRUE(pictureFetched);
 
     // A tap on a banner does nothing.
     server.clearRequests();
