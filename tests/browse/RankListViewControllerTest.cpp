@@ -9,12 +9,17 @@
 #include <vector>
 
 #include "RankFixture.h"
+#include "browse/CharmRankViewController.h"
 #include "browse/RankListCell.h"
 #include "browse/RankListHeaderView.h"
 #include "browse/RankListItem.h"
 #include "browse/RankListKind.h"
 #include "browse/RankListViewController.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/Timer.h"
+#include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
+#include "support/TransitionDriver.h"
 #include "support/Golden.h"
 #include "support/RefreshDriver.h"
 #include "support/RenderedPng.h"
@@ -388,6 +393,57 @@ TEST_F(RankListTest, OneLoadMoreAtATimeAndAStaleOneAfterARefreshIsDropped) {
     EXPECT_EQ(screen->datas().size(), 4u) << "the late page is not appended";
     EXPECT_EQ(screen->pageIndex(), 2);
     EXPECT_EQ(waitingText(screen), "");
+}
+
+// --- leaving ------------------------------------------------------------------------------------
+
+TEST_F(RankListTest, OpeningAndLeavingTheRankScreensAHundredTimesLeavesNothingBehind) {
+    signIn("10001");
+    server.reply(api(kPopularPath), page(ranktest::asJson(rankEntries(1, 6)), true));
+    server.reply(api(ranktest::kCharmPath), page(ranktest::asJson(ranktest::charmEntries(1, 5)), true));
+    server.reply(api(ranktest::kFollowPath), ok(R"({"status":1})"));
+    auto home = show(shell::BaseViewController::make());
+    auto cycle = [&] {
+        const auto before = server.requestCount();
+        auto list = RankListViewController::make(0);
+        navigation()->pushViewController(list, true);
+        settle();
+        advance(0.01);
+        ASSERT_TRUE(awaitReplies(before + 1));
+        settle();
+        ASSERT_TRUE(TouchDriver::tap(list->header()->items()[0]->attentButton()));
+        ASSERT_TRUE(TouchDriver::tap(rowCell(*list, 0)->attentButton()));
+        ASSERT_TRUE(awaitReplies(before + 3));
+        list.reset();
+        navigation()->popViewController(true);
+        settle();
+        auto charm = browse::CharmRankViewController::make("h1");
+        navigation()->pushViewController(charm, true);
+        settle();
+        advance(0.01);
+        ASSERT_TRUE(awaitReplies(before + 4));
+        settle();
+        charm->loadMoreDatas();
+        charm.reset();
+        navigation()->popViewController(true);  // the load-more's reply comes after the screen went
+        settle();
+        ASSERT_TRUE(awaitReplies(before + 5));
+        advance(3.5);  // toasts run out
+    };
+    cycle();
+    qvtest::TransitionDriver::finishAll();
+    runUntilIdle();
+    const int views = ui::View::liveCount();
+    const int screens = ui::ViewController::liveCount();
+    const int timers = foundation::Timer::liveCount();
+    const auto observers = foundation::NotificationCenter::defaultCenter().observerCount();
+    for (int i = 0; i < 100; ++i) cycle();
+    qvtest::TransitionDriver::finishAll();
+    runUntilIdle();
+    EXPECT_EQ(ui::View::liveCount(), views);
+    EXPECT_EQ(ui::ViewController::liveCount(), screens);
+    EXPECT_EQ(foundation::Timer::liveCount(), timers);
+    EXPECT_EQ(foundation::NotificationCenter::defaultCenter().observerCount(), observers);
 }
 
 // --- as seen ------------------------------------------------------------------------------------
