@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PageReply.h"
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "foundation/Json.h"
 #include "foundation/ModelMapper.h"
@@ -75,12 +75,9 @@ void BM_ChannelGridGrowsTo5000Rooms(benchmark::State& state) {
         view->registerLayout(browse::SearchRoomCollectionViewCell::kLayoutName,
                              browse::SearchRoomCollectionViewCell::cellWithReuseIdentifier());
         view->setDataSource(grid);
-        firstMs = lastMs = 0;
-        for (int p = 0; p < kPages; ++p) {
-            const std::string json = pageJson(p * 20);
-            const auto start = std::chrono::steady_clock::now();
+        const auto times = qvbench::timePages(kPages, [&](int p) {
             foundation::Json reply;
-            foundation::parseJsonObject(json, reply);
+            foundation::parseJsonObject(pageJson(p * 20), reply);
             for (const auto& record : reply["dataList"]) {
                 if (auto room = foundation::ModelMapper::fromJson<live::LiveInfo>(record)) grid->rooms.push_back(*room);
             }
@@ -88,10 +85,9 @@ void BM_ChannelGridGrowsTo5000Rooms(benchmark::State& state) {
             view->layoutIfNeeded();
             view->setContentOffset({0, std::max(0.0, view->contentSize().height - view->bounds().size.height)});
             view->layoutIfNeeded();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            if (p < 10) firstMs += ms / 10;
-            if (p >= kPages - 10) lastMs += ms / 10;
-        }
+        });
+        firstMs = times.firstMs;
+        lastMs = times.lastMs;
         benchmark::DoNotOptimize(grid->rooms.size());
     }
     state.counters["first10_ms_per_page"] = firstMs;

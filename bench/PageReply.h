@@ -57,4 +57,23 @@ double bestRatio(int rounds, int calls, Baseline&& baseline, Measured&& measured
     return other / base;
 }
 
+// The mean milliseconds of `page(p)` over the first and the last 10 of `pages` pages run in
+// order (a list growing page by page should take as long at its end as at its start).
+struct PageTimes {
+    double firstMs = 0;
+    double lastMs = 0;
+};
+template <class Page>
+PageTimes timePages(int pages, Page&& page) {
+    PageTimes times;
+    for (int p = 0; p < pages; ++p) {
+        const auto start = std::chrono::steady_clock::now();
+        page(p);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (p < 10) times.firstMs += ms / 10;
+        if (p >= pages - 10) times.lastMs += ms / 10;
+    }
+    return times;
+}
+
 }  // namespace qvbench

@@ -13,19 +13,13 @@ Run it again after a change:
 """
 import os
 
-from pngsketch import circle, paint, polygon, rect, ring, union, minus
+from pngsketch import circle, paint, polygon, rect, ring, rounded, union, minus
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..")
 FIXTURES = os.path.join(OUT, "fixtures")
 THEME = (234, 67, 53)
 WHITE = (255, 255, 255)
-
-
-def rounded(x0, y0, x1, y1, r):
-    return union(rect(x0 + r, y0, x1 - r, y1), rect(x0, y0 + r, x1, y1 - r),
-                 circle(x0 + r, y0 + r, r), circle(x1 - r, y0 + r, r),
-                 circle(x0 + r, y1 - r, r), circle(x1 - r, y1 - r, r))
 
 
 def hot_see():

@@ -60,6 +60,13 @@ def rect(x0, y0, x1, y1):
     return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
 
 
+def rounded(x0, y0, x1, y1, r):
+    """A rectangle with corners rounded to radius r."""
+    return union(rect(x0 + r, y0, x1 - r, y1), rect(x0, y0 + r, x1, y1 - r),
+                 circle(x0 + r, y0 + r, r), circle(x1 - r, y0 + r, r),
+                 circle(x0 + r, y1 - r, r), circle(x1 - r, y1 - r, r))
+
+
 def union(*shapes):
     return lambda x, y: any(s(x, y) for s in shapes)
 

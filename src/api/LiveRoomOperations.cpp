@@ -315,16 +315,15 @@ Task LiveRoomOperations::generalContent(
         R::transportFailure(failure));
 }
 
-Task LiveRoomOperations::getUserCharmRank(
-    std::int64_t page, const Text& targetUserId,
-    std::function<void(const std::vector<browse::CharmUser>&, bool)> success,
-    FailureBlock failure) {
+Task LiveRoomOperations::getUserCharmRank(std::int64_t page, const Text& targetUserId,
+                                          CharmRankBlock success, FailureBlock failure) {
     OrderedJson params = R::pageParameters(page);
     R::addTexts(params, {{"targetUserId", targetUserId}});
     return client().requestBody(
         "/confined/getUserCharmRank", &params,
         R::always([success](const Task&, const ResponseContainerModel& reply) {
-            R::call(success, R::dataListAs<browse::CharmUser>(reply), R::hasNextPage(reply));
+            R::call(success, R::dataListAs<browse::CharmUser>(reply), R::hasNextPage(reply),
+                    reply.success, reply.msg);
         }),
         R::transportFailure(failure));
 }

@@ -166,11 +166,12 @@ public:
                         FailureBlock failure);
     // "/confined/getUserCharmRank" {p, size, targetUserId}. Every reply reaches `success` with
     // the entries from "dataList" and "hasNextPage" (empty and false for a refusal without
-    // them); only a failed request reaches `failure`.
-    Task getUserCharmRank(
-        std::int64_t page, const Text& targetUserId,
-        std::function<void(const std::vector<browse::CharmUser>&, bool hasNextPage)> success,
-        FailureBlock failure);
+    // them), the envelope's `success` and its `msg`, so the caller can tell a refusal from an
+    // empty page; only a failed request reaches `failure`.
+    using CharmRankBlock = std::function<void(const std::vector<browse::CharmUser>&, bool hasNextPage,
+                                              bool accepted, const std::optional<std::string>& msg)>;
+    Task getUserCharmRank(std::int64_t page, const Text& targetUserId, CharmRankBlock success,
+                          FailureBlock failure);
 
     // Failure texts that replace the server's message.
     static constexpr const char* kFetchFailedText = "获取失败";

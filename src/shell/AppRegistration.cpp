@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "browse/ChannelLiveViewController.h"
+#include "browse/CharmRankViewController.h"
+#include "browse/DiscoveryViewController.h"
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
 #include "live/PersonalAlert.h"
@@ -65,6 +67,11 @@ AppRegistration AppRegistration::registerAll() {
     // The room's lines: sending them and the chat input's Send key; enter banners and hearts.
     live::RoomLineSender::install();
     live::RoomLineEffects::install();
+    // The discovery tab.
+    ScreenRegistry::setFactory(ScreenRegistry::kDiscovery, [] { return browse::DiscoveryViewController::make(); });
+    // The room's charm button: the host's charm rank.
+    live::RoomDialogSeam::setCharmRankFactory(
+        [](const std::string& userId) { return browse::CharmRankViewController::make(userId); });
     return registration;
 }
 
@@ -87,6 +94,7 @@ void AppRegistration::resetAll() {
     live::PersonalAlert::resetShared();
     live::RoomLineSender::uninstall();
     live::RoomLineEffects::uninstall();
+    live::RoomDialogSeam::setCharmRankFactory(nullptr);
 }
 
 }  // namespace shell

@@ -361,18 +361,22 @@ std::vector<Row> liveRoomCases() {
          .fixedText = "获取失败",
          .data = kGeneralContent,
          .accepted = modelFrom<tasks::GeneralContent>(kGeneralContent)},
-        {.name = "getUserCharmRank",
-         .path = "/confined/getUserCharmRank",
-         .start =
-             [](WebClient& c, CatalogueRecorder& r) {
-                 return c.getUserCharmRank(2, "u9", r.success(), r.failure());
-             },
-         .body = R"({"p":2,"size":20,"targetUserId":"u9"})",
-         .rule = Rule::Always,
-         .data = CatalogueRunner::pageOf(kCharmUser),
-         .accepted = "[" + kCharmUser + "] | YES",
-         .withoutData = "[] | NO"},
     };
+}
+
+// The charm rank hands every reply to its success block, with the envelope's `success` and
+// `msg` after the page, so what the block receives differs by variant beyond what a row's
+// fields can say; CharmRankRowTellsRefusalsFromPages runs it one variant at a time.
+Row charmRankRow() {
+    return {.name = "getUserCharmRank",
+            .path = "/confined/getUserCharmRank",
+            .start =
+                [](WebClient& c, CatalogueRecorder& r) {
+                    return c.getUserCharmRank(2, "u9", r.success(), r.failure());
+                },
+            .body = R"({"p":2,"size":20,"targetUserId":"u9"})",
+            .rule = Rule::Always,
+            .data = CatalogueRunner::pageOf(kCharmUser)};
 }
 
 browse::SearchRequestModel sampleSearch(std::int64_t sortWay) {
@@ -515,6 +519,33 @@ TEST_F(BrowseCatalogueTest, EveryOperationSendsItsRowAndAppliesItsRule) {
 }
 
 // --- rows with behaviour of their own ------------------------------------------------------------
+
+TEST_F(LiveRoomCatalogueTest, CharmRankRowTellsRefusalsFromPages) {
+    const std::string page = "[" + kCharmUser + "] | YES";
+    const std::string empty = "[] | NO";
+    struct Case {
+        CatalogueRunner::Variant variant;
+        std::string received;  // entries | hasNextPage | success | msg
+    };
+    const std::vector<Case> cases = {
+        {{"accepted", Answer::Accepted, true, 3, "success"}, page + R"( | YES | "success")"},
+        {{"accepted without data", Answer::Accepted, false, 0}, empty + " | YES | nil"},
+        {{"refused with data and msg", Answer::Refused, true, 7, "不行"}, page + R"( | NO | "不行")"},
+        {{"refused with msg only", Answer::Refused, false, 7, "不行"}, empty + R"( | NO | "不行")"},
+        {{"refused with data only", Answer::Refused, true, 7}, page + " | NO | nil"},
+        {{"refused bare", Answer::Refused, false, 7}, empty + " | NO | nil"},
+        // A failed request still reaches only the failure block.
+        {{"HTTP 500", Answer::Http500, true, 3, "success"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant.name);
+        Row row = charmRankRow();
+        row.accepted = c.received;
+        row.refusedWithData = c.received;
+        row.withoutData = c.received;
+        runRows({row}, {c.variant});
+    }
+}
 
 const Row& caseNamed(const std::vector<Row>& cases, const std::string& name) {
     for (const auto& c : cases) {

@@ -15,6 +15,8 @@
 
 #include "api/QiniuTokenModel.h"
 #include "browse/ChannelRequestModel.h"
+#include "browse/CharmUser.h"
+#include "browse/RichRankInfo.h"
 #include "fixtures/ApiCatalogue.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Json.h"
@@ -114,6 +116,8 @@ const std::map<std::string, std::function<ModelCheck(const Json&)>>& modelChecke
     static const std::map<std::string, std::function<ModelCheck(const Json&)>> checkers = {
         {"api::QiniuTokenModel", checkRecord<api::QiniuTokenModel>},
         {"browse::ChannelRequestModel", checkRecord<browse::ChannelRequestModel>},
+        {"browse::CharmUser", checkRecord<browse::CharmUser>},
+        {"browse::RichRankInfo", checkRecord<browse::RichRankInfo>},
         {"live::LiveInfo", checkRecord<live::LiveInfo>},
         {"live::RoomSetInfo", checkRecord<live::RoomSetInfo>},
         {"shell::CheckAppUpdate", checkRecord<shell::CheckAppUpdate>},

@@ -1,0 +1,162 @@
+#pragma once
+
+// The rank screens' fixture: a screen test with recording doubles behind the screen seams
+// (another user's page, the task hall), helpers that make rank and charm entries, script their
+// pages and wait for a screen's next answer.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/WebClient.h"
+#include "browse/CharmUser.h"
+#include "browse/RichRankInfo.h"
+#include "foundation/ModelMapper.h"
+#include "support/ScreenSeamRecorder.h"
+#include "support/ScreenTest.h"
+#include "support/WidgetFinder.h"
+#include "ui/LoadingHud.h"
+#include "ui/BlockAlertView.h"
+
+namespace ranktest {
+
+inline constexpr const char* kCharmPath = "/confined/getUserCharmRank";
+inline constexpr const char* kFollowPath = "/confined/editFollowingStatus";
+
+// Entry n: user "u<n>", name "用户<n>", place `rank` (n unless given), every list's value
+// distinct (rich 1000 + n, charm 200 + n, fans 30 + n, popularity 4000 + n).
+inline browse::RichRankInfo rankEntry(int n, std::optional<std::int64_t> rank = std::nullopt, bool followed = false) {
+    browse::RichRankInfo e;
+    e.userId = "u" + std::to_string(n);
+    e.name = "用户" + std::to_string(n);
+    e.avatar = "http://127.0.0.1/images/avatar-" + std::to_string(n) + ".png";
+    e.gender = "1";
+    e.useMoneyValue = 1000 + n;
+    e.charmValue = 200 + n;
+    e.followerCnt = 30 + n;
+    e.popularityValue = 4000 + n;
+    e.rankValue = rank.value_or(n);
+    e.isFollowed = followed;
+    return e;
+}
+// Entries first .. first + count - 1.
+inline std::vector<browse::RichRankInfo> rankEntries(int first, int count) {
+    std::vector<browse::RichRankInfo> out;
+    for (int i = 0; i < count; ++i) out.push_back(rankEntry(first + i));
+    return out;
+}
+
+inline browse::CharmUser charmEntry(int n, double charm = 10, std::int64_t gender = 1) {
+    browse::CharmUser c;
+    c.userId = "c" + std::to_string(n);
+    c.name = "送礼者" + std::to_string(n);
+    c.gender = gender;
+    c.avatar = "http://127.0.0.1/images/charm-" + std::to_string(n) + ".png";
+    c.levelCount = n;
+    c.rankValue = n;
+    c.charm = charm;
+    return c;
+}
+inline std::vector<browse::CharmUser> charmEntries(int first, int count) {
+    std::vector<browse::CharmUser> out;
+    for (int i = 0; i < count; ++i) out.push_back(charmEntry(first + i));
+    return out;
+}
+
+template <class T>
+std::vector<std::string> asJson(const std::vector<T>& entries) {
+    std::vector<std::string> items;
+    for (const auto& e : entries) items.push_back(foundation::ModelMapper::toJsonText(e));
+    return items;
+}
+
+class RankTest : public qvtest::ScreenTest {
+protected:
+    void TearDown() override {
+        ui::BlockAlertView::dismissAll();
+        ScreenTest::TearDown();
+    }
+
+    // The next page the server answers for `path`.
+    template <class T>
+    void scriptPage(const std::string& path, const std::vector<T>& entries, bool hasNext = false) {
+        server.replyOnce(api(path), page(asJson(entries), hasNext));
+    }
+    // Waits until the server has answered one request more than `before`, then settles.
+    void awaitOneMore(std::size_t before) {
+        ASSERT_TRUE(awaitReplies(before + 1));
+        settle();
+    }
+    // A member of the last request to `path`.
+    std::optional<std::string> lastField(const std::string& path, const std::string& key) const {
+        const auto requests = requestsTo(path);
+        if (requests.empty()) return std::nullopt;
+        return bodyField(requests.back(), key);
+    }
+    // One step of a list's paging: what the user does and what the server answers (none: a
+    // refusal), then what must follow.
+    template <class Entry>
+    struct PagingStep {
+        const char* what;
+        bool more;  // a load-more, else a pull
+        std::optional<std::vector<Entry>> answer;
+        bool hasNext;
+        const char* page;  // the page asked
+        std::size_t count;  // entries after the answer
+        std::int64_t next;  // the page the next load-more asks
+        bool footerShown;
+        std::vector<std::string> toasts;
+    };
+    // Walks `steps` on a list screen (datas, paging, refreshHeader, refreshFooter): `act` runs
+    // and answers each, then the request, the entries, the paging, both controls, the overlay
+    // and the toasts are checked.
+    template <class Screen, class Entry>
+    void walkPaging(const std::shared_ptr<Screen>& screen, const std::string& path,
+                    const std::vector<PagingStep<Entry>>& steps,
+                    const std::function<void(const PagingStep<Entry>&)>& act) {
+        for (const auto& s : steps) {
+            SCOPED_TRACE(s.what);
+            act(s);
+            EXPECT_EQ(lastField(path, "p"), s.page);
+            EXPECT_EQ(screen->datas().size(), s.count);
+            EXPECT_EQ(screen->paging().nextPage(), s.next);
+            EXPECT_EQ(!screen->refreshFooter()->isHidden(), s.footerShown);
+            EXPECT_FALSE(screen->refreshHeader()->isRefreshing());
+            EXPECT_FALSE(screen->refreshFooter()->isRefreshing());
+            EXPECT_EQ(waitingText(screen), "");
+            EXPECT_EQ(qvtest::WidgetFinder::toastTexts(screen->view()), s.toasts);
+            advance(2.5);
+        }
+    }
+
+    // A load-more's page held back (0.3 s, real) and a refresh's page after it, for `path`.
+    template <class Entry>
+    void scriptLateLoadMoreThenRefresh(const std::string& path, const std::vector<Entry>& late,
+                                       const std::vector<Entry>& fresh) {
+        qvtest::FixtureServer::Reply held = page(asJson(late), true);
+        held.delaySeconds = 0.3;
+        server.replyOnce(api(path), held);
+        scriptPage(path, fresh, true);
+    }
+    // Waits until `n` requests were answered and the client holds none, then settles.
+    void awaitAllAnswered(std::size_t n) {
+        ASSERT_TRUE(awaitReplies(n));
+        ASSERT_TRUE(loop().runUntil([] { return api::WebClient::sharedClient().taskCount() == 0; }, kWait));
+        runUntilIdle();
+        settle();
+    }
+
+    static std::string waitingText(const std::shared_ptr<ui::ViewController>& screen) {
+        auto hud = qvtest::WidgetFinder::hud(screen->view());
+        return hud ? hud->text() : "";
+    }
+
+    qvtest::ScreenSeamRecorder seams;
+};
+
+}  // namespace ranktest
