@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/Operation.h"
+
+namespace ui {
+class View;
+}
+
+namespace live {
+
+struct GiftModel;
+class PresentView;
+
+// One banner's run in its lane: when its turn comes it shows its banner on top of listView,
+// slides it in and finishes, letting the lane go on, once the banner's hide has ended,
+// finished or cut short (finishedBlock then runs once). A cancelled run that has not started
+// finishes without showing anything; a listView gone by then ends the run at once. Main
+// thread only.
+class AnimOperation : public foundation::Operation {
+public:
+    using FinishedBlock = std::function<void(bool finished, std::int64_t count)>;
+
+    // A new run with a new banner (not yet in any view), its model and the end callback.
+    static std::shared_ptr<AnimOperation> animOperationWithUserID(const std::string& key,
+                                                                  std::shared_ptr<GiftModel> model,
+                                                                  FinishedBlock finishedBlock);
+
+    const std::shared_ptr<PresentView>& presentView() const { return presentView_; }
+    std::shared_ptr<ui::View> listView() const { return listView_.lock(); }
+    void setListView(std::weak_ptr<ui::View> view) { listView_ = std::move(view); }
+    const std::shared_ptr<GiftModel>& model() const { return model_; }
+    // Whether the banner was put on screen (the run started and was not cancelled).
+    bool hasStarted() const { return started_; }
+    // The last banner end's finished flag.
+    bool finishedFlag() const { return finishedFlag_; }
+
+    // Teardown of the room: the banner goes without its end callback, and the run finishes.
+    void stop();
+
+    ~AnimOperation() override;
+
+protected:
+    void execute() override;
+
+private:
+    AnimOperation(std::shared_ptr<GiftModel> model, FinishedBlock finishedBlock);
+    void bannerEnded(bool finished, std::int64_t count);
+
+    std::shared_ptr<PresentView> presentView_;
+    std::weak_ptr<ui::View> listView_;
+    std::shared_ptr<GiftModel> model_;
+    FinishedBlock finishedBlock_;
+    bool started_ = false;
+    bool finishedFlag_ = false;
+};
+
+}  // namespace live
