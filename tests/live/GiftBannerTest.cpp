@@ -224,6 +224,26 @@ TEST_F(GiftBannerTest, TeardownWhileBannersWaitAndFadeLeavesNothingRunning) {
     EXPECT_LE(foundation::RunLoop::main().scheduledCount(), scheduled);
 }
 
+TEST_F(GiftBannerTest, GiftsOfTheTablePlayFullScreenBelowTheRoomAndTheBannerOnlyGiftDoesNot) {
+    auto overlay = viewerOverlay();
+    ASSERT_TRUE(overlay);
+    auto player = live::FullScreenGifView::shareInstance();
+    sendGiftNotice("1001", live::RoomGiftNotices::kBannerOnlyGiftId);
+    EXPECT_EQ(player->superview(), nullptr);
+    EXPECT_TRUE(player->notiArray().empty());
+    sendGiftNotice("1002", "d2a9c37274c94fdcb439218f9e4d5b3c");  // the diamond
+    EXPECT_EQ(overlay->subviews().front(), player);
+    EXPECT_EQ(player->frame(), overlay->bounds());
+    ASSERT_EQ(player->notiArray().size(), 1u);
+    // Both notices also count on their banners.
+    EXPECT_EQ(bannerViews(*overlay).size(), 2u);
+
+    // The room goes: the player leaves it, its queue stays for the next room.
+    overlay->destructionNoti();
+    EXPECT_EQ(player->superview(), nullptr);
+    EXPECT_EQ(player->notiArray().size(), 1u);
+}
+
 TEST(AnimOperationManagerKeyTest, IntegerValueOfAKey) {
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
     constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
