@@ -39,6 +39,8 @@ std::shared_ptr<ui::Label> makeLabel(const ui::Color& color) {
 }  // namespace
 
 PresentView::PresentView(const ui::Rect& frame) : ui::View(frame), originFrame_(frame) {
+    // A banner has no action: a tap on it goes on to the room beneath.
+    setUserInteractionEnabled(false);
     // Stacked in this order: background, avatar, gift picture, name, gift line, count.
     bgImageView_ = ui::ImageView::make();
     bgImageView_->setBackgroundColor(ui::Color::rgb(0, 0, 0, kBackgroundAlpha));

@@ -7,6 +7,7 @@
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
 #include "live/QXPushModule.h"
+#include "live/RoomGiftDemo.h"
 #include "live/RoomGiftNotices.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
@@ -50,6 +51,8 @@ AppRegistration AppRegistration::registerAll() {
     browse::SearchRoomCollectionViewCell::registerLayout();
     // A room's gift notices: banners and the full-screen player.
     live::RoomGiftNotices::install();
+    // The development set-up's gift show, when a notice list is configured.
+    live::RoomGiftDemo::startIfConfigured();
     return registration;
 }
 
@@ -64,6 +67,7 @@ void AppRegistration::resetAll() {
     WriteInViewController::unregisterLayout();
     ResetLoginViewController::unregisterLayout();
     browse::SearchRoomCollectionViewCell::unregisterLayout();
+    live::RoomGiftDemo::reset();
 }
 
 }  // namespace shell

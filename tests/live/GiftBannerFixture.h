@@ -17,6 +17,7 @@
 
 #include "live/FullScreenGifView.h"
 #include "live/PresentView.h"
+#include "live/RoomGiftDemo.h"
 #include "live/RoomGiftNotices.h"
 #include "live/ShakeLabel.h"
 #include "RoomOverlayFixture.h"
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override {
         live::FullScreenGifView::resetShared();
+        live::RoomGiftDemo::reset();
         RoomOverlayTest::TearDown();
     }
 
