@@ -9,7 +9,7 @@
 // Figures: wall time per notice (the hook's call plus the run-loop turns and animation frames up
 // to the next notice), p50 and p99 of each 10-s slice, first and last slice as counters; the
 // peaks of waiting banners (queued in a lane, not yet shown), banners on screen, banner views
-// alive (every waiting or shown banner owns one) and the three maps (the overlay's gift
+// made (a banner makes its view when its turn comes) and the three maps (the overlay's gift
 // dictionary, the manager's operation cache and its remembered counts). After the storm the
 // lanes drain; the counters say when the last banner ended (seconds after the storm) and whether
 // every map was empty 3.0 s later.
@@ -116,7 +116,9 @@ private:
         const auto& manager = *overlay.existingManager();
         result.peakWaiting = std::max(result.peakWaiting, manager.waitingCount());
         result.peakOnScreen = std::max(result.peakOnScreen, onScreen(overlay));
-        result.peakViews = std::max(result.peakViews, manager.operationCache().size());
+        const auto views = std::count_if(manager.operationCache().begin(), manager.operationCache().end(),
+                                         [](const auto& entry) { return entry.second->presentView() != nullptr; });
+        result.peakViews = std::max(result.peakViews, static_cast<std::size_t>(views));
         result.peakDictionary = std::max(result.peakDictionary, overlay.giftDictionary().size());
         result.peakCache = std::max(result.peakCache, manager.operationCache().size());
         result.peakCounts = std::max(result.peakCounts, manager.userGigtInfos().size());

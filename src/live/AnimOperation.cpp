@@ -15,7 +15,28 @@ std::shared_ptr<AnimOperation> AnimOperation::animOperationWithUserID(const std:
 }
 
 AnimOperation::AnimOperation(std::shared_ptr<GiftModel> model, FinishedBlock finishedBlock)
-    : presentView_(PresentView::make()), model_(std::move(model)), finishedBlock_(std::move(finishedBlock)) {}
+    : model_(std::move(model)), finishedBlock_(std::move(finishedBlock)) {}
+
+std::int64_t AnimOperation::animCount() const { return presentView_ ? presentView_->animCount() : animCount_; }
+
+void AnimOperation::setAnimCount(std::int64_t count) {
+    if (presentView_) {
+        presentView_->setAnimCount(count);
+    } else {
+        animCount_ = count;
+    }
+}
+
+void AnimOperation::countStep(std::int64_t giftCount) {
+    if (presentView_) {
+        presentView_->setGiftCount(giftCount);
+        presentView_->shakeNumberLabel();
+        return;
+    }
+    // Its hide is asked for once it shows, so that it shows the whole count.
+    giftCount_ = giftCount;
+    ++animCount_;
+}
 
 AnimOperation::~AnimOperation() {
     if (presentView_) presentView_->stop();
@@ -29,11 +50,14 @@ void AnimOperation::execute() {
     auto list = listView_.lock();
     if (!list) {
         // Nowhere to show it: the run ends as a banner cut short would, so the key is freed.
-        bannerEnded(false, presentView_->animCount());
+        bannerEnded(false, animCount_);
         return;
     }
     started_ = true;
+    presentView_ = PresentView::make(bannerFrame_);
     presentView_->setModel(model_);
+    presentView_->setAnimCount(animCount_);
+    if (giftCount_ != 0) presentView_->setGiftCount(giftCount_);
     presentView_->setOriginFrame(presentView_->frame());
     list->addSubview(presentView_);
     std::weak_ptr<AnimOperation> weak = std::static_pointer_cast<AnimOperation>(shared_from_this());
@@ -54,7 +78,7 @@ void AnimOperation::bannerEnded(bool finished, std::int64_t count) {
 
 void AnimOperation::stop() {
     finishedBlock_ = nullptr;
-    presentView_->stop();
+    if (presentView_) presentView_->stop();
     cancel();
     if (isExecuting()) finish();
 }

@@ -80,13 +80,7 @@ void AnimOperationManager::animWithUserID(const std::string& key, const std::sha
     if (tornDown_ || !model) return;
     if (auto it = operationCache_.find(key); it != operationCache_.end()) {
         // The key's banner waits or shows: one more count on it.
-        const auto& view = it->second->presentView();
-        view->setGiftCount(model->giftCount);
-        if (it->second->hasStarted()) {
-            view->shakeNumberLabel();
-        } else {
-            view->countWhileWaiting();
-        }
+        it->second->countStep(model->giftCount);
         return;
     }
     // A model that counts nothing gives no banner; keeping one in the cache unqueued would hold
@@ -95,7 +89,7 @@ void AnimOperationManager::animWithUserID(const std::string& key, const std::sha
     auto op = makeOperation(key, model, std::move(finishedBlock));
     if (auto it = userGigtInfos_.find(key); it != userGigtInfos_.end()) {
         // Its last banner ended less than 3.0 s ago: the new one goes on from its count.
-        op->presentView()->setAnimCount(it->second);
+        op->setAnimCount(it->second);
         model->giftCount = it->second + 1;
     }
     operationCache_[key] = op;
@@ -109,8 +103,7 @@ void AnimOperationManager::queue(const std::string& key, const std::shared_ptr<A
     const auto parent = parentView();
     const double w = parent ? parent->bounds().width() : 0;
     const ui::Rect frame{-w / 2, odd ? kOddLaneY : kEvenLaneY, w / 2, kBannerHeight};
-    op->presentView()->setFrame(frame);
-    op->presentView()->setOriginFrame(frame);
+    op->setBannerFrame(frame);
     (odd ? queue1() : queue2()).add(op);
 }
 

@@ -28,7 +28,8 @@ struct GiftModel;
 // A step for a key whose banner waits or shows only counts it. Otherwise a new banner is queued
 // in its lane (odd integer value of the key: queue1, at y 300; even: queue2, at y 240), going on
 // from the key's last count when its banner ended less than 3.0 s ago. A waiting banner gets its
-// hide asked for only once it shows, so it shows the whole count. When a banner ends, the end
+// hide asked for only once it shows, so it shows the whole count; it makes its view only when
+// its turn comes. When a banner ends, the end
 // callback runs, its count is remembered for 3.0 s and the key is free for a new banner.
 //
 // Lanes are foundation::OperationQueue lanes on the main loop. tearDown() (the overlay's

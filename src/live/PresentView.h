@@ -81,8 +81,6 @@ public:
     void animateWithCompleteBlock(CompleteBlock block);
     // One count step on screen: count + 1, shown with a pop; the hide asked for 2.0 s later.
     void shakeNumberLabel();
-    // A count step while the banner still waits for its turn: counted, nothing else.
-    void countWhileWaiting() { ++animCount_; }
     void hidePresendView();
     // Back to the start: frame = originFrame, opaque, count 0 and no count text.
     void reset();

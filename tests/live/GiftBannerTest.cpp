@@ -207,7 +207,12 @@ TEST_F(GiftBannerTest, TeardownWhileBannersWaitAndFadeLeavesNothingRunning) {
     ASSERT_TRUE(manager);
     ASSERT_EQ(manager->waitingCount(), 1u);
     std::vector<std::shared_ptr<live::PresentView>> views;
-    for (const auto& [key, op] : manager->operationCache()) views.push_back(op->presentView());
+    for (const auto& [key, op] : manager->operationCache()) {
+        // The waiting banner has made no view yet.
+        EXPECT_EQ(op->presentView() == nullptr, key == "1003g") << key;
+        if (op->presentView()) views.push_back(op->presentView());
+    }
+    ASSERT_EQ(views.size(), 2u);
 
     overlay->destructionNoti();
     EXPECT_EQ(overlay->existingManager(), nullptr);
