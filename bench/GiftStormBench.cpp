@@ -20,17 +20,17 @@
 // about 5), 60 simulated seconds (build/bench/quenvox_bench --benchmark_filter=GiftStorm):
 //   per s  keys   us per notice p50 / p99      peaks: waiting  on screen  views  dict  cache  counts   drain
 //                 first slice     last slice
-//    20      1    133 / 632      139 / 616             0         1          1      1     1      1      4.3 s
-//    20     10     47 / 515       50 / 496             8         2         10     10    10      2     22.4 s
-//    20    200     62 / 501       59 / 512           198         2        200    200   200      2    497 s
-//    50      1     33 / 563       35 / 591             0         1          1      1     1      1      4.3 s
-//    50     10      6 / 415        5 / 419             8         2         10     10    10      2     22.6 s
-//    50    200      8 / 413        2 / 419           198         2        200    200   200      2    502 s
+//    20      1    126 / 652      138 / 658             0         1          1      1     1      1      4.3 s
+//    20     10     52 / 499       49 / 511             8         2          2     10    10      2     22.4 s
+//    20    200     58 / 542       64 / 514           198         2          2    200   200      2    497 s
+//    50      1     34 / 558       34 / 580             0         1          1      1     1      1      4.3 s
+//    50     10      6 / 462        5 / 418             8         2          2     10    10      2     22.6 s
+//    50    200      3 / 414        2 / 432           198         2          2    200   200      2    502 s
 // Every map was empty 3 s after the last banner ended. The time per notice is flat over the
 // minute; the p99 is the notice that starts a banner or a full-screen GIF (its file is read and
 // checked). A single key costs most per notice: every notice pops its count (a key-frame and a
-// spring animation). Waiting banners and their views are bounded by the keys (one banner per
-// key), not by the notices; with many keys the two lanes (one banner each, at least 4.6 s per
+// spring animation). Waiting banners are bounded by the keys (one banner per key), not by the
+// notices, and hold no view; with many keys the two lanes (one banner each, at least 4.6 s per
 // banner) take minutes to show every key's banner after the storm.
 
 #include <benchmark/benchmark.h>
