@@ -195,6 +195,23 @@ TEST_F(GiftBannerTest, ABannerCutShortStillEndsItsRunOnceAndTheLaneGoesOn) {
     EXPECT_EQ(ends, (std::vector<std::int64_t>{1, 1}));
 }
 
+TEST_F(GiftBannerTest, AModelThatCountsNothingLeavesTheKeyFree) {
+    auto overlay = viewerOverlay();
+    ASSERT_TRUE(overlay);
+    auto& manager = overlay->manager();
+    manager.setParentView(overlay);
+    auto model = std::make_shared<live::GiftModel>();
+    model->name = "a";
+    manager.animWithUserID("1002g", model, {});
+    EXPECT_TRUE(manager.operationCache().empty());
+    advance(1);
+    EXPECT_EQ(banners(*overlay), "");
+    model->giftCount = 1;
+    manager.animWithUserID("1002g", model, {});
+    advance(0.5);
+    EXPECT_EQ(banners(*overlay), "240:a:X 1");
+}
+
 TEST_F(GiftBannerTest, TeardownWhileBannersWaitAndFadeLeavesNothingRunning) {
     auto overlay = viewerOverlay();
     ASSERT_TRUE(overlay);
