@@ -9,6 +9,8 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Utf16.h"
+#include "live/AnimOperationManager.h"
+#include "live/FullScreenGifView.h"
 #include "live/LiveHostHeader.h"
 #include "live/LiveMessageCell.h"
 #include "live/NotificationCell.h"
@@ -313,6 +315,16 @@ void TovuLiveAnchorView::showBarrageView(const std::string& level, const std::st
 void TovuLiveAnchorView::sendGift(const shell::SystemContent& content) {
     record("sendGift " + content.userId.value_or(""));
     if (const auto& hook = hookState().hooks.sendGift) hook(*this, content);
+}
+
+std::shared_ptr<GiftModel> TovuLiveAnchorView::getGiftModelByUserId(const std::string& key) const {
+    const auto it = giftDictionary_.find(key);
+    return it == giftDictionary_.end() ? nullptr : it->second;
+}
+
+AnimOperationManager& TovuLiveAnchorView::manager() {
+    if (!manager_) manager_ = AnimOperationManager::make();
+    return *manager_;
 }
 
 void TovuLiveAnchorView::showTaskNoti(const shell::SystemContent& content) {
@@ -757,6 +769,12 @@ void TovuLiveAnchorView::destructionNoti() {
     hiddenAllAlert();
     if (header_) header_->stop();
     foundation::NotificationCenter::defaultCenter().removeObserver(weak_from_this());
+    // Gift banners: lanes, hides and forget timers stop with the room; the full-screen player
+    // leaves it (its queue goes on in the next room that calls it).
+    if (manager_) manager_->tearDown();
+    manager_.reset();
+    giftDictionary_.clear();
+    FullScreenGifView::leave(*this);
 }
 
 void TovuLiveAnchorView::teardown() {

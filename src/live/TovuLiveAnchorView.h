@@ -44,9 +44,11 @@ class ViewController;
 
 namespace live {
 
+class AnimOperationManager;
 class LiveHostHeader;
 class PersonalAlertDelegate;
 class RoomUserCard;
+struct GiftModel;
 
 // The room overlay laid over the stream in a room screen, and the hub of the room: the host
 // header, the chat list with its input, the toolbar's dispatch, the room's one dialog slot, the
@@ -253,6 +255,16 @@ public:
     const std::vector<std::string>& hookCalls() const { return hookCalls_; }
     void clearHookCalls() { hookCalls_.clear(); }
 
+    // --- gift banners
+
+    // Banner key (sender's user id + gift id) -> the model its banner counts; a key is in it
+    // from its first notice until the end of the banner that counted it.
+    std::unordered_map<std::string, std::shared_ptr<GiftModel>>& giftDictionary() { return giftDictionary_; }
+    std::shared_ptr<GiftModel> getGiftModelByUserId(const std::string& key) const;
+    // The overlay's banner lanes, made on first use and dropped at teardown (which stops them).
+    AnimOperationManager& manager();
+    const std::shared_ptr<AnimOperationManager>& existingManager() const { return manager_; }
+
     // Starts the trial countdown (the trial's own flow hangs here).
     void countDownBegin();
     int countDownBeginCount() const { return countDownBegins_; }
@@ -311,6 +323,8 @@ private:
     bool built_ = false;
     int countDownBegins_ = 0;
     bool tornDown_ = false;
+    std::unordered_map<std::string, std::shared_ptr<GiftModel>> giftDictionary_;
+    std::shared_ptr<AnimOperationManager> manager_;
 };
 
 }  // namespace live

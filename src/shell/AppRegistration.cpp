@@ -18,6 +18,8 @@
 #include "live/SettingAlertView.h"
 #include "live/RoomLineEffects.h"
 #include "live/RoomLineSender.h"
+#include "live/RoomGiftDemo.h"
+#include "live/RoomGiftNotices.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
@@ -72,6 +74,10 @@ AppRegistration AppRegistration::registerAll() {
     // The room's charm button: the host's charm rank.
     live::RoomDialogSeam::setCharmRankFactory(
         [](const std::string& userId) { return browse::CharmRankViewController::make(userId); });
+    // A room's gift notices: banners and the full-screen player.
+    live::RoomGiftNotices::install();
+    // The development set-up's gift show, when a notice list is configured.
+    live::RoomGiftDemo::startIfConfigured();
     return registration;
 }
 
@@ -95,6 +101,7 @@ void AppRegistration::resetAll() {
     live::RoomLineSender::uninstall();
     live::RoomLineEffects::uninstall();
     live::RoomDialogSeam::setCharmRankFactory(nullptr);
+    live::RoomGiftDemo::reset();
 }
 
 }  // namespace shell
