@@ -45,6 +45,7 @@ class ViewController;
 namespace live {
 
 class LiveHostHeader;
+class PurseBalance;
 class RoomUserCard;
 
 // The room overlay laid over the stream in a room screen, and the hub of the room: the host
@@ -249,6 +250,10 @@ public:
     const std::vector<std::string>& hookCalls() const { return hookCalls_; }
     void clearHookCalls() { hookCalls_.clear(); }
 
+    // The gift panel's balance source: made on first use by the gift feature, kept for the
+    // overlay's life.
+    std::shared_ptr<PurseBalance>& purseModel() { return purseModel_; }
+
     // Starts the trial countdown (the trial's own flow hangs here).
     void countDownBegin();
     int countDownBeginCount() const { return countDownBegins_; }
@@ -297,6 +302,7 @@ private:
     std::shared_ptr<ui::GradientLayer> tableMask_;
     std::shared_ptr<ui::TextField> textField_;
     std::shared_ptr<RoomUserCard> personAlert_;
+    std::shared_ptr<PurseBalance> purseModel_;
     std::deque<LiveMessage> messages_;
     std::unordered_map<std::string, std::string> imIdentifiers_;
     std::vector<std::string> hookCalls_;

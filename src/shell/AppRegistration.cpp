@@ -7,6 +7,8 @@
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
 #include "live/QXPushModule.h"
+#include "live/RechargeSeam.h"
+#include "live/RoomGifts.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
@@ -47,6 +49,8 @@ AppRegistration AppRegistration::registerAll() {
     ScreenRegistry::setFactory(ScreenRegistry::kChannelLive,
                                [] { return browse::ChannelLiveViewController::make(); });
     browse::SearchRoomCollectionViewCell::registerLayout();
+    // The room's gift panel and the host's received gifts, behind the overlay's toolbar.
+    live::RoomGifts::fillHooks();
     return registration;
 }
 
@@ -61,6 +65,8 @@ void AppRegistration::resetAll() {
     WriteInViewController::unregisterLayout();
     ResetLoginViewController::unregisterLayout();
     browse::SearchRoomCollectionViewCell::unregisterLayout();
+    live::RechargeSeam::reset();
+    live::RoomGifts::clearHooks();
 }
 
 }  // namespace shell
