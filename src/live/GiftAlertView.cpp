@@ -78,7 +78,8 @@ void GiftAlertView::setUpUI() {
     }
 
     // The page dots hang from a point kPageControlGap below the grid, centred on the screen;
-    // the bar below keeps its place whatever their height.
+    // the bar starts at that point whatever the dots' height (kBottomBarHeight high, so it ends
+    // a little past kDesignHeight, inside the taller frame the presenter gives the panel).
     page_ = ui::PageControl::make();
     page_->setAccessibilityIdentifier("giftPages");
     page_->setNumberOfPages(pages);
@@ -91,7 +92,7 @@ void GiftAlertView::setUpUI() {
 
     bottomView_ = GiftBottomView::load();
     bottomView_->setBackgroundColor(ui::Color::clear());
-    bottomView_->setFrame({0, pageTop, width, height - gridHeight - kPageControlGap});
+    bottomView_->setFrame({0, pageTop, width, kBottomBarHeight});
     bottomView_->setSendBlock([weak] {
         if (auto self = weak.lock()) self->sendGift();
     });

@@ -2,6 +2,7 @@
 
 #include "api/WebClient.h"
 #include "live/ReceivedGiftsCell.h"
+#include "live/RoomGifts.h"
 #include "ui/Color.h"
 #include "ui/LayoutRegistry.h"
 #include "ui/TableView.h"
@@ -20,10 +21,7 @@ void ReceivedGiftsAlert::setRoomId(const std::string& roomId) {
                                                         weakly(&ReceivedGiftsAlert::onFailed));
 }
 
-bool ReceivedGiftsAlert::closed() const {
-    // Once it has been on screen, a sheet out of its window has been closed.
-    return window() == nullptr;
-}
+bool ReceivedGiftsAlert::closed() const { return !RoomGifts::isShownDialog(*this); }
 
 void ReceivedGiftsAlert::onRecords(const std::vector<GiftInRoomRecord>& records) {
     if (closed()) return;

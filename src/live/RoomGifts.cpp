@@ -13,6 +13,7 @@
 #include "live/SendGiftRequest.h"
 #include "live/TovuLiveAnchorView.h"
 #include "shell/BaseViewController.h"
+#include "shell/ViewFrameChange.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
@@ -67,7 +68,7 @@ void sendOne(const std::weak_ptr<TovuLiveAnchorView>& weakOverlay, const std::we
             QV_LOGF("gift sent in room %@", room);
             auto overlay = weakOverlay.lock();
             auto panel = weakPanel.lock();
-            if (!overlay || !panel || !panel->bottomView()) return;
+            if (!overlay || !panel || !RoomGifts::isShownDialog(*panel) || !panel->bottomView()) return;
             RoomGifts::refreshBalance(*overlay, panel->bottomView()->balanceLabel());
         },
         [weakOverlay](const std::optional<std::string>& message) {
@@ -125,12 +126,21 @@ void RoomGifts::refreshBalance(TovuLiveAnchorView& overlay, const std::shared_pt
     std::weak_ptr<ui::Label> weakLabel = label;
     purse->getMyWalletInfo(
         [weakLabel](const std::optional<std::string>& amount) {
+            // The wallet's operation answers even a refusal as a success without a summary:
+            // that keeps the balance shown rather than blanking it.
+            if (!amount) return;
             if (auto shown = weakLabel.lock()) {
                 shown->setText(amount.value_or(""));
                 if (auto bar = shown->superview()) bar->setNeedsLayout();
             }
         },
         [](const std::optional<std::string>&) {});
+}
+
+bool RoomGifts::isShownDialog(const ui::View& dialog) {
+    if (!dialog.window()) return false;
+    auto presenter = shell::ViewFrameChange::belongViewController(dialog);
+    return !presenter || !presenter->isBeingDismissed();
 }
 
 void RoomGifts::recharge(TovuLiveAnchorView& overlay) {

@@ -7,7 +7,8 @@
 
 namespace ui {
 class Label;
-}
+class View;
+}  // namespace ui
 
 namespace live {
 
@@ -44,6 +45,9 @@ public:
     // The panel's recharge button: closes the panel, opens the recharge pop-up and locks the room
     // from a purchase's begin until its outcome.
     static void recharge(TovuLiveAnchorView& overlay);
+    // Whether `dialog` is on screen and not on its way out: a reply for a dialog closed meanwhile
+    // (still held by the dialog slot, or by a running timer) changes nothing.
+    static bool isShownDialog(const ui::View& dialog);
     // Closes the dialog shown and opens the received-gifts sheet of the overlay's room.
     static std::shared_ptr<ReceivedGiftsAlert> showReceivedGiftsAlert(TovuLiveAnchorView& overlay);
 };
