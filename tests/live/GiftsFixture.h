@@ -16,6 +16,7 @@
 #include "foundation/FileUtil.h"
 #include "live/GiftAlertView.h"
 #include "live/GiftBottomView.h"
+#include "live/GiftView.h"
 #include "live/RechargeSeam.h"
 #include "live/ReceivedGiftsAlert.h"
 #include "live/RoomGifts.h"
@@ -49,8 +50,9 @@ private:
 // The shipped catalogue's gifts, in server order: "玫瑰花" (id 1) first, "城堡" (id 9) last.
 inline constexpr std::size_t kShippedGifts = 9;
 inline constexpr const char* kShippedBalance = "1280";
-inline const std::vector<std::string> kGiftPictures = {"rose", "heart", "candy", "kiss", "ring",
-                                                       "car",  "yacht", "plane", "castle"};
+inline const std::vector<std::string> kFixturePictures = {
+    "gift-rose", "gift-heart", "gift-candy", "gift-kiss",    "gift-ring",   "gift-car",
+    "gift-yacht", "gift-plane", "gift-castle", "avatar-demo", "avatar-host1", "avatar-host2"};
 
 class GiftsTest : public roomtest::RoomOverlayTest {
 protected:
@@ -91,7 +93,7 @@ protected:
         ASSERT_TRUE(awaitReplies(server.requestCount()));
     }
     void tapTile(const live::GiftAlertView& panel, std::size_t index) {
-        ASSERT_TRUE(qvtest::TouchDriver::tap(std::static_pointer_cast<const ui::View>(panel.tile(index)))) << "tile " << index;
+        ASSERT_TRUE(qvtest::TouchDriver::tap(panel.tile(index))) << "tile " << index;
     }
     // The bodies of the sends so far.
     std::vector<nlohmann::json> sends() const {
@@ -101,13 +103,13 @@ protected:
     }
     std::vector<std::string> screenToasts() const { return qvtest::WidgetFinder::toastTexts(overlayScreen()->view()); }
 
-    // The gift pictures load from the shipped fixture files.
-    void serveGiftPictures() {
-        for (const auto& name : kGiftPictures) {
-            const auto path = foundation::Bundle::main().pathForResource("gift-" + name, "png", "fixtures");
+    // The gift pictures and avatars load from the shipped fixture files.
+    void servePictures() {
+        for (const auto& name : kFixturePictures) {
+            const auto path = foundation::Bundle::main().pathForResource(name, "png", "fixtures");
             const auto bytes = path ? foundation::FileUtil::readFile(*path) : std::nullopt;
             ASSERT_TRUE(bytes) << name;
-            images().script(server.baseUrl() + "/images/gift-" + name + ".png",
+            images().script(server.baseUrl() + "/images/" + name + ".png",
                             {webimage::FakeImageFetcher::Behavior::Succeed, *bytes, 0});
         }
     }
