@@ -275,8 +275,16 @@ TEST_F(GiftPanelTest, ASendAnsweredAfterThePanelClosedRefreshesNothing) {
     ASSERT_TRUE(panel);
     tapTile(*panel, 1);
     const auto asked = walletRequests();
+    // The reply is held until the panel has closed; the slot still holds the closed panel.
+    auto held = ok();
+    held.delaySeconds = kWait;
+    server.replyOnce(api("/confined/sendGift"), held);
     ASSERT_TRUE(qvtest::TouchDriver::tap(panel->bottomView()->sendButton()));
-    ASSERT_TRUE(overlay->notiAlertController()->tapBackground());
+    closePanel(*overlay);
+    advance(1);
+    ASSERT_EQ(shownPanel(*overlay), panel);
+    ASSERT_TRUE(server.waitForRequestsFor(api("/confined/sendGift"), 1, kWait));
+    server.releaseHeldReplies();
     ASSERT_TRUE(awaitReplies(server.requestCount()));
     settle();
     EXPECT_EQ(sends().size(), 1u);

@@ -52,11 +52,20 @@ TEST_F(ReceivedGiftsTest, TheSheetListsTheRoomsGiftsAsTheServerAnswers) {
         SCOPED_TRACE(row.name);
         server.clearRequests();
         if (row.reply) server.replyOnce(api("/confined/getRevGiftListInroom"), *row.reply);
+        if (row.closeFirst) {
+            // Held until the sheet has closed.
+            auto held = fixtureReply("/confined/getRevGiftListInroom", "gifts");
+            held.delaySeconds = kWait;
+            server.replyOnce(api("/confined/getRevGiftListInroom"), held);
+        }
         auto sheet = openSheet(overlay);
         ASSERT_TRUE(sheet);
         EXPECT_FALSE(sheet->tableView()) << "nothing until the reply";
         if (row.closeFirst) {
             ASSERT_TRUE(overlay->notiAlertController()->tapBackground());
+            advance(1);
+            ASSERT_TRUE(server.waitForRequestsFor(api("/confined/getRevGiftListInroom"), 1, kWait));
+            server.releaseHeldReplies();
         }
         ASSERT_TRUE(awaitReplies(1));
         settle();
