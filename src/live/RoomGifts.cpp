@@ -28,29 +28,32 @@ std::shared_ptr<shell::BaseViewController> roomScreen(TovuLiveAnchorView& overla
     return std::dynamic_pointer_cast<shell::BaseViewController>(overlay.owningScreen());
 }
 
-// One purchase of the pop-up: the room is locked from its begin until its one outcome; a second
-// outcome, or one without a begin, changes nothing.
-struct Purchase {
+// The purchases of one pop-up: the room is locked from the first begin until every begin has had
+// its outcome. Each outcome toasts; one more than there were begins (a second outcome for the same
+// begin) changes nothing.
+struct Purchases {
     std::weak_ptr<TovuLiveAnchorView> overlay;
-    bool locked = false;
+    int pending = 0;
 
     void begin() {
         auto room = overlay.lock();
-        if (!room || locked) return;
-        locked = true;
+        if (!room) return;
+        if (pending++ > 0) return;
         if (auto screen = roomScreen(*room)) screen->showWaitingOnFullView();
         room->setUserInteractionEnabled(false);
     }
 
     void end(bool succeeded) {
-        if (!locked) return;
-        locked = false;
+        if (pending == 0) return;
+        --pending;
         auto room = overlay.lock();
         if (!room) return;
-        room->setUserInteractionEnabled(true);
         auto screen = roomScreen(*room);
+        if (pending == 0) {
+            room->setUserInteractionEnabled(true);
+            if (screen) screen->hideWaiting();
+        }
         if (!screen) return;
-        screen->hideWaiting();
         if (succeeded) {
             screen->showSuccess(RoomGifts::kPaySucceeded);
         } else {
@@ -149,10 +152,10 @@ void RoomGifts::recharge(TovuLiveAnchorView& overlay) {
     if (!popUp) return;  // the seam wrote its line; the panel stays and nothing is locked
     overlay.hiddenAllAlert();
     overlay.showView(popUp, kSheetStyle, true);
-    auto purchase = std::make_shared<Purchase>();
-    purchase->overlay = overlay.weakSelf<TovuLiveAnchorView>();
-    popUp->beginBuy([purchase] { purchase->begin(); }, [purchase] { purchase->end(true); },
-                    [purchase] { purchase->end(false); });
+    auto purchases = std::make_shared<Purchases>();
+    purchases->overlay = overlay.weakSelf<TovuLiveAnchorView>();
+    popUp->beginBuy([purchases] { purchases->begin(); }, [purchases] { purchases->end(true); },
+                    [purchases] { purchases->end(false); });
 }
 
 std::shared_ptr<ReceivedGiftsAlert> RoomGifts::showReceivedGiftsAlert(TovuLiveAnchorView& overlay) {

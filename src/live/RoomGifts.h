@@ -43,7 +43,7 @@ public:
     // Asks the overlay's balance source for the balance; on success `label` shows it.
     static void refreshBalance(TovuLiveAnchorView& overlay, const std::shared_ptr<ui::Label>& label);
     // The panel's recharge button: closes the panel, opens the recharge pop-up and locks the room
-    // from a purchase's begin until its outcome.
+    // from a purchase's begin until its outcome (while any begin still waits for one).
     static void recharge(TovuLiveAnchorView& overlay);
     // Whether `dialog` is on screen and not on its way out: a reply for a dialog closed meanwhile
     // (still held by the dialog slot, or by a running timer) changes nothing.

@@ -292,7 +292,8 @@ TEST_F(GiftPanelTest, ASendAnsweredAfterThePanelClosedRefreshesNothing) {
 }
 
 // The hand-over to the recharge pop-up, against a recording double of the seam: each row runs
-// the pop-up's outcomes in order and checks the room after each.
+// the pop-up's begins and outcomes in order and checks the room after each (locked while a begin
+// waits for its outcome).
 TEST_F(GiftPanelTest, TheRoomIsLockedFromAPurchasesBeginUntilItsOneOutcome) {
     enum class Event { Begin, Succeed, Fail, CloseSheet };
     struct Row {
@@ -306,6 +307,9 @@ TEST_F(GiftPanelTest, TheRoomIsLockedFromAPurchasesBeginUntilItsOneOutcome) {
         {"failure once the sheet was closed", {Event::Begin, Event::CloseSheet, Event::Fail}, {"支付失败"}},
         {"a second outcome changes nothing", {Event::Begin, Event::Succeed, Event::Fail, Event::Succeed}, {"支付成功"}},
         {"an outcome without a begin changes nothing", {Event::Fail}, {}},
+        {"a second purchase keeps the room locked until its own outcome",
+         {Event::Begin, Event::Begin, Event::Succeed, Event::Fail, Event::Fail},
+         {"支付成功", "支付失败"}},
     };
     fillRechargeSeam();
     auto overlay = viewerOverlay();
@@ -325,20 +329,20 @@ TEST_F(GiftPanelTest, TheRoomIsLockedFromAPurchasesBeginUntilItsOneOutcome) {
         EXPECT_EQ(overlay->notiAlertController()->contentView(), popUp);
         EXPECT_EQ(overlay->notiAlertController()->style(), ui::AlertPresenter::Style::ActionSheet);
         EXPECT_EQ(popUp->frame().size, (ui::Size{ui::Screen::main().size().width, RoomGifts::kRechargeHeight}));
-        bool locked = false;
+        int pending = 0;
         for (const auto event : row.events) {
             switch (event) {
-                case Event::Begin: popUp->begin(); locked = true; break;
+                case Event::Begin: popUp->begin(); ++pending; break;
                 case Event::Succeed:
                 case Event::Fail:
                     event == Event::Succeed ? popUp->succeed() : popUp->fail();
-                    locked = false;
+                    if (pending > 0) --pending;
                     break;
                 case Event::CloseSheet: ASSERT_TRUE(overlay->notiAlertController()->tapBackground()); break;
             }
             settle();
-            EXPECT_EQ(overlay->isUserInteractionEnabled(), !locked);
-            EXPECT_EQ(waiting(), locked);
+            EXPECT_EQ(overlay->isUserInteractionEnabled(), pending == 0);
+            EXPECT_EQ(waiting(), pending > 0);
         }
         EXPECT_EQ(qvtest::WidgetFinder::toastTexts(screen->view()), row.toasts);
         overlay->hiddenAllAlert();
