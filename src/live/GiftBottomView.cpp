@@ -30,7 +30,7 @@ void GiftBottomView::registerLayout() {
         caption->setText(kBalanceCaption);
         caption->setAccessibilityIdentifier("balanceCaption");
         auto balance = b.add(ui::Label::make());
-        balance->setText("0");
+        balance->setText("");
         auto recharge = b.add(ui::Button::make());
         recharge->setTitle(kRechargeTitle);
         recharge->setTitleColor(ui::Color::rgb(1, 0.8, 0.2));

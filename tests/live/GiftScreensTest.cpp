@@ -58,8 +58,7 @@ TEST_F(GiftScreensTest, TheGiftPanelWithTheComboRunning) {
     ASSERT_TRUE(overlay);
     auto panel = openPanel(overlay);
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(awaitPicture(panel->tile(0)->giftImageView()));
-    ASSERT_TRUE(awaitPicture(panel->tile(7)->giftImageView()));
+    for (std::size_t i = 0; i < panel->gifts().size(); ++i) ASSERT_TRUE(awaitPicture(panel->tile(i)->giftImageView()));
     tapTile(*panel, 0);
     tapSend(*panel);
     expectSeen(panel, "gift_panel_combo");

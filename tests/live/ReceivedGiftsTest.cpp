@@ -107,9 +107,15 @@ TEST_F(ReceivedGiftsTest, ARowShowsTheGiftsPictureAsItComesAndTheSendersAvatarAn
     EXPECT_EQ(first->reuseIdentifier(), "ReceivedGiftsCellId");
     EXPECT_EQ(first->frame().height(), ReceivedGiftsAlert::kRowHeight);
     EXPECT_FALSE(sheet->tableView()->allowsSelection());
-    // Gift pictures of this list are full addresses, asked for unchanged.
-    const auto asked = images().requests();
-    EXPECT_NE(std::find(asked.begin(), asked.end(), server.baseUrl() + "/images/gift-rose.png"), asked.end());
+    // Gift pictures of this list are full addresses, asked for unchanged (the loader looks in its
+    // cache off the main loop first, so the fetch comes a little later in real time).
+    const std::string rose = server.baseUrl() + "/images/gift-rose.png";
+    EXPECT_TRUE(loop().runUntil(
+        [&] {
+            const auto& asked = images().requests();
+            return std::find(asked.begin(), asked.end(), rose) != asked.end();
+        },
+        kWait));
 }
 
 TEST_F(ReceivedGiftsTest, OpeningTheSheetClosesTheDialogShownAndAViewersButtonNeverOpensIt) {
