@@ -11,7 +11,9 @@
 #include "foundation/Log.h"
 #include "foundation/Timer.h"
 #include "live/GiftView.h"
+#include "foundation/NotificationCenter.h"
 #include "support/ListDriver.h"
+#include "support/TransitionDriver.h"
 #include "ui/ImageView.h"
 #include "ui/Layer.h"
 #include "ui/PageControl.h"
@@ -370,6 +372,45 @@ TEST_F(GiftPanelTest, WithoutTheWalletsPopUpRechargeOnlyWritesADebugLine) {
     EXPECT_TRUE(panel->window());
     EXPECT_TRUE(overlay->isUserInteractionEnabled());
     EXPECT_FALSE(qvtest::WidgetFinder::hud(appWindow()));
+}
+
+// A hundred panels opened, used through a combo and a recharge, and closed leave nothing behind:
+// the combo's timer lets its panel go when the combo ends.
+TEST_F(GiftPanelTest, PanelsOpenedAndClosedAHundredTimesLeaveNothingBehind) {
+    fillRechargeSeam();
+    auto overlay = viewerOverlay();
+    ASSERT_TRUE(overlay);
+    auto visit = [&] {
+        auto panel = openPanel(overlay);
+        ASSERT_TRUE(panel);
+        tapTile(*panel, 0);
+        tapSend(*panel);
+        ASSERT_TRUE(qvtest::TouchDriver::tap(panel->comboImageView()));
+        ASSERT_TRUE(awaitReplies(server.requestCount()));
+        ASSERT_TRUE(qvtest::TouchDriver::tap(panel->bottomView()->rechargeButton()));
+        settle();
+        popUps().back()->begin();
+        popUps().back()->succeed();
+        forgetPopUps();
+        ASSERT_TRUE(overlay->notiAlertController()->tapBackground());
+        panel.reset();
+        advance(5);  // the combo and the toast end
+        settle();
+        runUntilIdle();
+    };
+    visit();
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    const int views = ui::View::liveCount();
+    const int screens = ui::ViewController::liveCount();
+    const int timers = foundation::Timer::liveCount();
+    const auto observers = center.observerCount();
+    for (int i = 0; i < 100; ++i) visit();
+    qvtest::TransitionDriver::finishAll();
+    runUntilIdle();
+    EXPECT_EQ(ui::View::liveCount(), views);
+    EXPECT_EQ(ui::ViewController::liveCount(), screens);
+    EXPECT_EQ(foundation::Timer::liveCount(), timers);
+    EXPECT_EQ(center.observerCount(), observers);
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ protected:
         });
     }
     const std::vector<std::shared_ptr<RechargePopUpDouble>>& popUps() const { return popUps_; }
+    void forgetPopUps() { popUps_.clear(); }
 
     // The viewer's gift button, the catalogue and the balance answered: the panel on screen.
     std::shared_ptr<live::GiftAlertView> openPanel(const std::shared_ptr<live::TovuLiveAnchorView>& overlay) {
