@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "GiftsFixture.h"
 #include "foundation/Log.h"
+#include "foundation/Uuid.h"
 #include "foundation/Timer.h"
 #include "live/GiftView.h"
 #include "foundation/NotificationCenter.h"
@@ -131,7 +131,11 @@ TEST_F(GiftPanelTest, AClosedPanelCountsDownToItsEndAndIsThenReleased) {
 }
 
 TEST_F(GiftPanelTest, EverySendOfAPanelCarriesItsOneGroupIdTheSelectedGiftAndNumbersAsNumbers) {
-    const std::regex upperV4("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$");
+    // Upper-case text of a version-4 (random, RFC variant) UUID.
+    auto upperV4 = [](const std::string& id) {
+        return foundation::Uuid::isValid(id) && id.find_first_of("abcdef") == std::string::npos && id[14] == '4' &&
+               std::string("89AB").find(id[19]) != std::string::npos;
+    };
     auto overlay = viewerOverlay();
     ASSERT_TRUE(overlay);
     auto panel = openPanel(overlay);
@@ -161,7 +165,7 @@ TEST_F(GiftPanelTest, EverySendOfAPanelCarriesItsOneGroupIdTheSelectedGiftAndNum
         EXPECT_TRUE(body["conHit"].is_number_integer());
         EXPECT_EQ(body["conHit"], 0);
         ASSERT_TRUE(body["groupId"].is_string());
-        EXPECT_TRUE(std::regex_match(body["groupId"].get<std::string>(), upperV4));
+        EXPECT_TRUE(upperV4(body["groupId"].get<std::string>()));
         EXPECT_NE(body["groupId"], overlay->liveInfo()->groupId.value_or("")) << "not the room's IM group";
     }
     EXPECT_EQ(bodies[0]["groupId"], bodies[1]["groupId"]);
