@@ -47,6 +47,7 @@ namespace live {
 class AnimOperationManager;
 class LiveHostHeader;
 class PersonalAlertDelegate;
+class PurseBalance;
 class RoomUserCard;
 struct GiftModel;
 
@@ -264,6 +265,9 @@ public:
     // The overlay's banner lanes, made on first use and dropped at teardown (which stops them).
     AnimOperationManager& manager();
     const std::shared_ptr<AnimOperationManager>& existingManager() const { return manager_; }
+    // The gift panel's balance source: made on first use by the gift feature, kept for the
+    // overlay's life.
+    std::shared_ptr<PurseBalance>& purseModel() { return purseModel_; }
 
     // Starts the trial countdown (the trial's own flow hangs here).
     void countDownBegin();
@@ -315,6 +319,7 @@ private:
     std::shared_ptr<RoomUserCard> personAlert_;
     // Answers the card's actions for this room (UserCardActions).
     std::shared_ptr<PersonalAlertDelegate> cardActions_;
+    std::shared_ptr<PurseBalance> purseModel_;
     std::deque<LiveMessage> messages_;
     std::unordered_map<std::string, std::string> imIdentifiers_;
     std::vector<std::string> hookCalls_;

@@ -20,6 +20,8 @@
 #include "live/RoomLineSender.h"
 #include "live/RoomGiftDemo.h"
 #include "live/RoomGiftNotices.h"
+#include "live/RechargeSeam.h"
+#include "live/RoomGifts.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
@@ -78,6 +80,8 @@ AppRegistration AppRegistration::registerAll() {
     live::RoomGiftNotices::install();
     // The development set-up's gift show, when a notice list is configured.
     live::RoomGiftDemo::startIfConfigured();
+    // The room's gift panel and the host's received gifts, behind the overlay's toolbar.
+    live::RoomGifts::fillHooks();
     return registration;
 }
 
@@ -102,6 +106,8 @@ void AppRegistration::resetAll() {
     live::RoomLineEffects::uninstall();
     live::RoomDialogSeam::setCharmRankFactory(nullptr);
     live::RoomGiftDemo::reset();
+    live::RechargeSeam::reset();
+    live::RoomGifts::clearHooks();
 }
 
 }  // namespace shell

@@ -1,0 +1,174 @@
+#include "live/RoomGifts.h"
+
+#include <string>
+#include <utility>
+
+#include "api/WebClient.h"
+#include "foundation/Log.h"
+#include "foundation/Uuid.h"
+#include "live/GiftAlertView.h"
+#include "live/GiftBottomView.h"
+#include "live/RechargeSeam.h"
+#include "live/ReceivedGiftsAlert.h"
+#include "live/SendGiftRequest.h"
+#include "live/TovuLiveAnchorView.h"
+#include "shell/BaseViewController.h"
+#include "shell/ViewFrameChange.h"
+#include "ui/AlertPresenter.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+
+namespace live {
+
+namespace {
+
+constexpr int kSheetStyle = 1;
+
+std::shared_ptr<shell::BaseViewController> roomScreen(TovuLiveAnchorView& overlay) {
+    return std::dynamic_pointer_cast<shell::BaseViewController>(overlay.owningScreen());
+}
+
+// The purchases of one pop-up: the room is locked from the first begin until every begin has had
+// its outcome. Each outcome toasts; one more than there were begins (a second outcome for the same
+// begin) changes nothing.
+struct Purchases {
+    std::weak_ptr<TovuLiveAnchorView> overlay;
+    int pending = 0;
+
+    void begin() {
+        auto room = overlay.lock();
+        if (!room) return;
+        if (pending++ > 0) return;
+        if (auto screen = roomScreen(*room)) screen->showWaitingOnFullView();
+        room->setUserInteractionEnabled(false);
+    }
+
+    void end(bool succeeded) {
+        if (pending == 0) return;
+        --pending;
+        auto room = overlay.lock();
+        if (!room) return;
+        auto screen = roomScreen(*room);
+        if (pending == 0) {
+            room->setUserInteractionEnabled(true);
+            if (screen) screen->hideWaiting();
+        }
+        if (!screen) return;
+        if (succeeded) {
+            screen->showSuccess(RoomGifts::kPaySucceeded);
+        } else {
+            screen->showFailure(RoomGifts::kPayFailed);
+        }
+    }
+};
+
+void sendOne(const std::weak_ptr<TovuLiveAnchorView>& weakOverlay, const std::weak_ptr<GiftAlertView>& weakPanel,
+             const std::shared_ptr<SendGiftRequest>& request, const std::optional<ProductGift>& gift) {
+    request->giftId = gift ? gift->giftId : std::nullopt;
+    api::WebClient::sharedClient().sendGift(
+        *request,
+        [weakOverlay, weakPanel, room = request->roomId.value_or("")](bool) {
+            QV_LOGF("gift sent in room %@", room);
+            auto overlay = weakOverlay.lock();
+            auto panel = weakPanel.lock();
+            if (!overlay || !panel || !RoomGifts::isShownDialog(*panel) || !panel->bottomView()) return;
+            RoomGifts::refreshBalance(*overlay, panel->bottomView()->balanceLabel());
+        },
+        [weakOverlay](const std::optional<std::string>& message) {
+            if (auto overlay = weakOverlay.lock()) overlay->toastOnScreen(message);
+        });
+}
+
+}  // namespace
+
+void RoomGifts::fillHooks() {
+    auto& hooks = TovuLiveAnchorView::hooks();
+    hooks.showGiftView = [](TovuLiveAnchorView& overlay, const std::vector<ProductGift>& gifts) {
+        showGiftView(overlay, gifts);
+    };
+    hooks.showReceivedGiftsAlert = [](TovuLiveAnchorView& overlay) { showReceivedGiftsAlert(overlay); };
+}
+
+void RoomGifts::clearHooks() {
+    auto& hooks = TovuLiveAnchorView::hooks();
+    hooks.showGiftView = nullptr;
+    hooks.showReceivedGiftsAlert = nullptr;
+}
+
+std::shared_ptr<GiftAlertView> RoomGifts::showGiftView(TovuLiveAnchorView& overlay,
+                                                       const std::vector<ProductGift>& gifts) {
+    auto panel = GiftAlertView::initWithGifts(gifts);
+
+    // One request per opening: every send from this panel carries the same group id.
+    auto request = std::make_shared<SendGiftRequest>();
+    if (const auto& room = overlay.liveInfo()) request->roomId = room->roomId;
+    request->count = 1;
+    request->conHit = 0;
+    request->groupId = foundation::Uuid::v4();
+
+    std::weak_ptr<TovuLiveAnchorView> weakOverlay = overlay.weakSelf<TovuLiveAnchorView>();
+    std::weak_ptr<GiftAlertView> weakPanel = panel;
+    panel->setSendGiftBlcok([weakOverlay, weakPanel, request](const std::optional<ProductGift>& gift) {
+        sendOne(weakOverlay, weakPanel, request, gift);
+    });
+    panel->bottomView()->setRechargeBlock([weakOverlay] {
+        if (auto room = weakOverlay.lock()) recharge(*room);
+    });
+    refreshBalance(overlay, panel->bottomView()->balanceLabel());
+
+    const double width = ui::Screen::main().size().width;
+    panel->setFrame({panel->frame().origin.x, panel->frame().origin.y, width, kPanelHeight});
+    if (!overlay.showView(panel, kSheetStyle, true)) return nullptr;
+    if (const auto& presenter = overlay.notiAlertController()) presenter->setBackdrop(ui::AlertPresenter::Backdrop::Clear);
+    return panel;
+}
+
+void RoomGifts::refreshBalance(TovuLiveAnchorView& overlay, const std::shared_ptr<ui::Label>& label) {
+    auto& purse = overlay.purseModel();
+    if (!purse) purse = RechargeSeam::makePurse();
+    std::weak_ptr<ui::Label> weakLabel = label;
+    purse->getMyWalletInfo(
+        [weakLabel](const std::optional<std::string>& amount) {
+            // The wallet's operation answers even a refusal as a success without a summary:
+            // that keeps the balance shown rather than blanking it.
+            if (!amount) return;
+            if (auto shown = weakLabel.lock()) {
+                shown->setText(amount.value_or(""));
+                if (auto bar = shown->superview()) bar->setNeedsLayout();
+            }
+        },
+        [](const std::optional<std::string>&) {});
+}
+
+bool RoomGifts::isShownDialog(const ui::View& dialog) {
+    if (!dialog.window()) return false;
+    auto presenter = shell::ViewFrameChange::belongViewController(dialog);
+    return !presenter || !presenter->isBeingDismissed();
+}
+
+void RoomGifts::recharge(TovuLiveAnchorView& overlay) {
+    const double width = ui::Screen::main().size().width;
+    auto popUp = RechargeSeam::makePopUp({0, 0, width, kRechargeHeight});
+    if (!popUp) return;  // the seam wrote its line; the panel stays and nothing is locked
+    overlay.hiddenAllAlert();
+    overlay.showView(popUp, kSheetStyle, true);
+    auto purchases = std::make_shared<Purchases>();
+    purchases->overlay = overlay.weakSelf<TovuLiveAnchorView>();
+    popUp->beginBuy([purchases] { purchases->begin(); }, [purchases] { purchases->end(true); },
+                    [purchases] { purchases->end(false); });
+}
+
+std::shared_ptr<ReceivedGiftsAlert> RoomGifts::showReceivedGiftsAlert(TovuLiveAnchorView& overlay) {
+    overlay.hiddenAllAlert();
+    const ui::Size screen = ui::Screen::main().size();
+    auto sheet = foundation::Object::create<ReceivedGiftsAlert>(
+        ui::Rect{0, screen.height - kReceivedHeight, screen.width, kReceivedHeight});
+    if (!overlay.showView(sheet, kSheetStyle, true)) return nullptr;
+    if (const auto& presenter = overlay.notiAlertController()) presenter->setBackdrop(ui::AlertPresenter::Backdrop::Clear);
+    // Loaded once on screen, so the reply can tell a closed sheet from an open one.
+    const auto& room = overlay.liveInfo();
+    sheet->setRoomId(room && room->roomId ? *room->roomId : std::string());
+    return sheet;
+}
+
+}  // namespace live

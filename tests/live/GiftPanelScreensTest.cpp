@@ -1,0 +1,105 @@
+// The gift panel and the received-gifts sheet as they are seen: rendered pictures and
+// view-tree goldens, with the gift pictures the fixture server hands out.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GiftsFixture.h"
+#include "shell/AppRegistration.h"
+#include "support/Golden.h"
+#include "support/RenderedPng.h"
+#include "support/Screenshot.h"
+#include "support/ViewDump.h"
+#include "ui/Screen.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+#include "support/ListDriver.h"
+#include "live/GiftView.h"
+#include "live/ReceivedGiftsCell.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+
+namespace {
+
+using giftstest::GiftsTest;
+using qvtest::Golden;
+using qvtest::RenderedPng;
+
+class GiftPanelScreensTest : public GiftsTest {
+protected:
+    // Renders the window, checks the picture and the dialog's region in it, saves it and
+    // compares the dialog's view tree with its golden.
+    void expectSeen(const std::shared_ptr<ui::View>& dialog, const std::string& name) {
+        settle();
+        const auto png = RenderedPng::of(*appWindow());
+        EXPECT_TRUE(RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
+        EXPECT_TRUE(RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
+                                                  dialog->convertRect(dialog->bounds(), nullptr)));
+        qvtest::saveScreenshot(*appWindow(), name);
+        qvtest::ViewDump::Options options;
+        options.skipEmptyLabels = true;
+        EXPECT_TRUE(Golden::matches("live/" + name, qvtest::ViewDump::dump(dialog, options)));
+    }
+    // Pictures are decoded off the main loop: waits (real time) until `view` shows a loaded one.
+    bool awaitPicture(const std::shared_ptr<ui::ImageView>& view) {
+        return loop().runUntil(
+            [&] {
+                const auto& image = view->image();
+                return image && image->name().empty();
+            },
+            kWait);
+    }
+};
+
+TEST_F(GiftPanelScreensTest, TheGiftPanelWithTheComboRunning) {
+    servePictures();
+    auto overlay = viewerOverlay();
+    ASSERT_TRUE(overlay);
+    auto panel = openPanel(overlay);
+    ASSERT_TRUE(panel);
+    for (std::size_t i = 0; i < panel->gifts().size(); ++i) ASSERT_TRUE(awaitPicture(panel->tile(i)->giftImageView()));
+    tapTile(*panel, 0);
+    tapSend(*panel);
+    expectSeen(panel, "gift_panel_combo");
+    const auto& combo = panel->comboImageView();
+    const auto png = RenderedPng::of(*appWindow());
+    EXPECT_TRUE(RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
+                                              combo->convertRect(combo->bounds(), nullptr)));
+    advance(4);  // the combo ends before the fixture checks for leaks
+}
+
+TEST_F(GiftPanelScreensTest, TheReceivedGiftsSheet) {
+    servePictures();
+    auto overlay = hostOverlay();
+    ASSERT_TRUE(overlay);
+    overlay->toolBarClick(live::TovuLiveAnchorView::kGiftButton);
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    const auto& slot = overlay->notiAlertController();
+    ASSERT_TRUE(slot);
+    auto sheet = std::dynamic_pointer_cast<live::ReceivedGiftsAlert>(slot->contentView());
+    ASSERT_TRUE(sheet && sheet->tableView());
+    settle();  // the rows are made
+    const auto rows = qvtest::ListDriver::visibleCellsAs<live::ReceivedGiftsCell>(sheet->tableView());
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& row : rows) {
+        ASSERT_TRUE(awaitPicture(row->giftIconImageView()));
+        ASSERT_TRUE(awaitPicture(row->avatarImageView()));
+    }
+    expectSeen(sheet, "received_gifts_sheet");
+}
+
+// The app's registration plugs the gift feature into the overlay's toolbar; its reset unplugs it.
+TEST_F(GiftPanelScreensTest, TheRegistrationFillsTheGiftHooksAndItsResetEmptiesThem) {
+    live::TovuLiveAnchorView::resetHooks();
+    {
+        auto registration = shell::AppRegistration::registerAll();
+        EXPECT_TRUE(live::TovuLiveAnchorView::hooks().showGiftView);
+        EXPECT_TRUE(live::TovuLiveAnchorView::hooks().showReceivedGiftsAlert);
+    }
+    shell::AppRegistration::resetAll();
+    EXPECT_FALSE(live::TovuLiveAnchorView::hooks().showGiftView);
+    EXPECT_FALSE(live::TovuLiveAnchorView::hooks().showReceivedGiftsAlert);
+}
+
+}  // namespace
