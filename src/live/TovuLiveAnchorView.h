@@ -45,6 +45,7 @@ class ViewController;
 namespace live {
 
 class LiveHostHeader;
+class LiveToolBar;
 class RoomUserCard;
 
 // The room overlay laid over the stream in a room screen, and the hub of the room: the host
@@ -159,6 +160,8 @@ public:
 
     // A tap on toolbar button `index` (the toolbar sends its taps here).
     void toolBarClick(unsigned index);
+    // The bottom toolbar, made by the first setToolBarType with that role; null before.
+    const std::shared_ptr<LiveToolBar>& toolbar() const { return toolbar_; }
     bool liked() const { return liked_; }
 
     // --- dialog slot
@@ -293,6 +296,7 @@ private:
     std::weak_ptr<TovuLiveAnchorViewDelegate> delegate_;
     std::shared_ptr<ui::AlertPresenter> notiAlertController_;
     std::shared_ptr<LiveHostHeader> header_;
+    std::shared_ptr<LiveToolBar> toolbar_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::GradientLayer> tableMask_;
     std::shared_ptr<ui::TextField> textField_;

@@ -7,6 +7,7 @@
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
 #include "live/QXPushModule.h"
+#include "live/RoomToolFeatures.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
@@ -47,6 +48,8 @@ AppRegistration AppRegistration::registerAll() {
     ScreenRegistry::setFactory(ScreenRegistry::kChannelLive,
                                [] { return browse::ChannelLiveViewController::make(); });
     browse::SearchRoomCollectionViewCell::registerLayout();
+    // The room's toolbar features: viewer strip, friends pop-up, share and trial.
+    live::RoomToolFeatures::registerHooks();
     return registration;
 }
 
@@ -61,6 +64,7 @@ void AppRegistration::resetAll() {
     WriteInViewController::unregisterLayout();
     ResetLoginViewController::unregisterLayout();
     browse::SearchRoomCollectionViewCell::unregisterLayout();
+    live::RoomToolFeatures::unregisterHooks();
 }
 
 }  // namespace shell
