@@ -41,6 +41,7 @@ public:
     static constexpr double kHeight = 35;
     static constexpr unsigned kFriendIcon = 2;
     static constexpr unsigned kLikeOrCameraIcon = 4;
+    static constexpr unsigned kGiftIcon = 5;
     static constexpr const char* kLikedImage = "live_thumbs_select";
 
     // The icon images of a role (0 host, 1 viewer), in index order.
