@@ -101,7 +101,13 @@ void RoomTrial::countDownBegin() {
             auto self = weak.lock();
             if (!self) return;
             if (self->ownsCountdown()) countdownOwner().reset();
-            self->showTicketWithTitle(kTrialOverTitle);
+            // A room taken off screen (its live ended under the end card) sells no ticket.
+            auto overlay = self->overlay_.lock();
+            if (overlay && overlay->window()) {
+                self->showTicketWithTitle(kTrialOverTitle);
+            } else {
+                QV_LOG("trial over for a room no longer shown: no ticket asked");
+            }
             if (self->takeTicketButton()) self->takeTicketButton()->setHidden(true);
         });
 }
