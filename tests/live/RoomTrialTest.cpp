@@ -109,9 +109,14 @@ TEST_F(RoomTrialTest, PayingEarlyEndsTheCountdownAndThePlayGoesOnWithNoDialog) {
     ASSERT_TRUE(overlay);
     const int playsBefore = plays();
     advance(3);
-    // Two quick taps buy once.
+    // Two quick taps buy once: the answer is held until both are in.
+    auto held = ok();
+    held.delaySeconds = kWait;
+    server.replyOnce(api("/confined/tryseeConfirm"), held);
     ASSERT_TRUE(TouchDriver::tap(payButton(*overlay)));
     ASSERT_TRUE(TouchDriver::tap(payButton(*overlay)));
+    ASSERT_TRUE(server.waitForRequests(1, kWait));
+    server.releaseHeldReplies();
     ASSERT_TRUE(awaitReplies(1));
     settle();
     const auto asked = requestsTo("/confined/tryseeConfirm");
