@@ -130,7 +130,12 @@ void RoomTrial::showTicketWithTitle(const std::string& title) {
 void RoomTrial::onRoomSet(const std::string& title, const std::optional<RoomSetInfo>& settings) {
     auto overlay = overlay_.lock();
     if (!overlay) return;
-    roomSetInfo_ = settings.value_or(RoomSetInfo{});
+    if (!settings) {
+        // Without the settings there is no price to ask: a ticket shown as free would be wrong.
+        leaveRoom(kSettingsFailedText);
+        return;
+    }
+    roomSetInfo_ = settings;
     const auto& room = overlay->liveInfo();
     const std::string price = priceText(roomSetInfo_->ticketPrice);
     if (room) room->ticketPrice = price;

@@ -27,7 +27,7 @@ class TovuLiveAnchorView;
 //   shows; "确定" pays as above, "取消" reports "/confined/tryseeCancel" (not awaited) and
 //   leaves the room;
 // - a refused or failed purchase toasts "门票扣除失败" and leaves the room; settings that
-//   cannot be read toast the failure text and leave the room.
+//   cannot be read (or a reply without them) toast the failure text and leave the room.
 // The toasts of the leave roads go to the window, so they stay seen as the screen goes. While a
 // purchase is on its way a second tap sends nothing. The overlay's teardown ends the
 // countdown when the running one is still this overlay's.
@@ -44,6 +44,8 @@ public:
     static constexpr const char* kCancelTitle = "取消";
     static constexpr const char* kConfirmTitle = "确定";
     static constexpr const char* kPurchaseFailedText = "门票扣除失败";
+    // A settings reply without settings leaves as a refused one does.
+    static constexpr const char* kSettingsFailedText = "获取失败";
     static constexpr double kButtonInset = 15;
     static constexpr double kButtonHeight = 42;
 

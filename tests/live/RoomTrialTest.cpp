@@ -168,6 +168,7 @@ TEST_F(RoomTrialTest, EveryOtherRoadLeavesTheRoom) {
          "/confined/tryseeConfirm", {RoomTrial::kPurchaseFailedText}},
         {"settings refused", {{"/confined/getRoomSet", refused("房间不存在")}}, std::nullopt, "/confined/getRoomSet",
          {"获取失败"}},
+        {"settings missing", {{"/confined/getRoomSet", ok()}}, std::nullopt, "/confined/getRoomSet", {"获取失败"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.road);
