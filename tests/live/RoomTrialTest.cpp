@@ -146,6 +146,7 @@ TEST_F(RoomTrialTest, PayingFromTheDialogClosesItAndPlaysAgain) {
     EXPECT_EQ(requestsTo("/confined/tryseeConfirm").size(), 1u);
     EXPECT_FALSE(roomHint());
     EXPECT_EQ(plays(), playsBefore + 1);
+    EXPECT_TRUE(player()->isPlaying()) << "the stream stopped at the end of the trial plays again";
     EXPECT_TRUE(viewer());
 }
 
