@@ -38,6 +38,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <utility>
@@ -83,6 +84,8 @@
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/Timer.h"
 
 namespace roomtest {
 
@@ -142,6 +145,25 @@ inline shell::UserBaseInfo roomLine(const std::string& userId, const std::string
 inline shell::UserBaseInfo chatLine(const std::string& userId, const std::string& text) {
     return roomLine(userId, text, shell::UserBaseInfo::kRoomLineChat);
 }
+
+// What repeated room visits may leave behind: live views, screens, timers and notification
+// observers. Counted after a warm-up visit and again after the loop, the two must be equal.
+struct LiveObjects {
+    int views = 0;
+    int screens = 0;
+    int timers = 0;
+    std::size_t observers = 0;
+
+    static LiveObjects now() {
+        return {ui::View::liveCount(), ui::ViewController::liveCount(), foundation::Timer::liveCount(),
+                foundation::NotificationCenter::defaultCenter().observerCount()};
+    }
+    bool operator==(const LiveObjects&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const LiveObjects& o) {
+        return out << o.views << " views, " << o.screens << " screens, " << o.timers << " timers, " << o.observers
+                   << " observers";
+    }
+};
 
 class RoomTest : public qvtest::ScreenTest {
 protected:

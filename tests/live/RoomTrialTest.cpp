@@ -21,6 +21,7 @@
 #include "ui/Label.h"
 #include "ui/ToastView.h"
 #include "ui/Window.h"
+#include "support/TransitionDriver.h"
 #include "widgets/RLKCountdownLabel.h"
 
 namespace {
@@ -234,6 +235,61 @@ TEST_F(RoomTrialTest, ARoomWithoutTrialNeverCounts) {
     advance(2 * kTrialLength);
     EXPECT_FALSE(RoomTrial::existing(*overlay));
     EXPECT_TRUE(requestsTo("/confined/getRoomSet").empty());
+}
+
+}  // namespace
+
+namespace {
+
+class RoomToolsLeakTest : public roomtest::RoomToolsTest {};
+
+TEST_F(RoomToolsLeakTest, RepeatedVisitsWithTheToolsLeaveNothingBehind) {
+    // One visit: on trial, the share panel opened and a post made, the strip's footer used, the
+    // trial run out and the ticket declined (which leaves); then the host's friends pop-up.
+    auto visit = [this] {
+        auto screen = enterRoom(roomtest::room1(), true);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(awaitReplies(server.requestCount()));
+        auto overlay = screen->scrollView()->anchorView();
+        overlay->toolBarClick(live::TovuLiveAnchorView::kShareButton);
+        settle();
+        auto sheet = WidgetFinder::presentedSheet(*appWindow());
+        ASSERT_TRUE(sheet);
+        auto entry = qvtest::ViewFinder::byAccessibilityId(sheet->contentView(), "qq");
+        ASSERT_TRUE(TouchDriver::tap(entry));
+        ASSERT_TRUE(awaitReplies(server.requestCount()));
+        ASSERT_TRUE(loop().runUntil([] { return !kit().posts().empty(); }, kWait));
+        kit().clearPosts();
+        ASSERT_TRUE(sheet->tapBackground());
+        sheet.reset();
+        entry.reset();
+        settle();
+        advance(kTrialLength);
+        ASSERT_TRUE(awaitReplies(server.requestCount()));
+        settle();
+        overlay.reset();
+        screen.reset();
+        ASSERT_TRUE(tapHintButton(0));
+        ASSERT_TRUE(awaitReplies(server.requestCount()));
+        settle();
+        ASSERT_FALSE(viewer());
+
+        auto host = hostRoom();
+        ASSERT_TRUE(host);
+        host->toolBarClick(live::TovuLiveAnchorView::kFriendButton);
+        ASSERT_TRUE(awaitReplies(server.requestCount()));
+        host.reset();
+        backHome();
+        homeNavigation()->setNavigationBarHidden(false);
+        settle();
+        runUntilIdle();
+    };
+    visit();
+    const auto before = roomtest::LiveObjects::now();
+    for (int i = 0; i < 100; ++i) visit();
+    qvtest::TransitionDriver::finishAll();
+    runUntilIdle();
+    EXPECT_EQ(roomtest::LiveObjects::now(), before);
 }
 
 }  // namespace
