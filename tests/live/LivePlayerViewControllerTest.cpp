@@ -511,12 +511,7 @@ TEST_F(ViewerScreenTest, RepeatedVisitsLeaveNothingBehind) {
         settle();
         runUntilIdle();
     };
-    visit();
-    const auto before = roomtest::LiveObjects::now();
-    for (int i = 0; i < 100; ++i) visit();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    EXPECT_EQ(roomtest::LiveObjects::now(), before);
+    expectVisitsLeaveNothingBehind(visit);
     EXPECT_EQ(livevideo::LiveVideoFactory::scriptedPlayers().size(), 0u) << "every player went with its screen";
 }
 

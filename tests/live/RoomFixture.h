@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -355,6 +356,19 @@ protected:
         EXPECT_TRUE(awaitReplies(std::max<std::size_t>(1, server.requestCount()))) << "the task check";
         settle();
         return roomHint();
+    }
+
+    // --- leaks
+
+    // `visit` once to warm up, then `times` more: the live objects are then what they were
+    // after the first.
+    void expectVisitsLeaveNothingBehind(const std::function<void()>& visit, int times = 100) {
+        visit();
+        const auto before = LiveObjects::now();
+        for (int i = 0; i < times; ++i) visit();
+        qvtest::TransitionDriver::finishAll();
+        runUntilIdle();
+        EXPECT_EQ(LiveObjects::now(), before);
     }
 
     // --- looking

@@ -284,12 +284,7 @@ TEST_F(RoomToolsLeakTest, RepeatedVisitsWithTheToolsLeaveNothingBehind) {
         settle();
         runUntilIdle();
     };
-    visit();
-    const auto before = roomtest::LiveObjects::now();
-    for (int i = 0; i < 100; ++i) visit();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    EXPECT_EQ(roomtest::LiveObjects::now(), before);
+    expectVisitsLeaveNothingBehind(visit);
 }
 
 }  // namespace
