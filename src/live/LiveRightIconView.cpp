@@ -49,7 +49,16 @@ void LiveRightIconView::loadNewConfig() {
     request();
 }
 
-void LiveRightIconView::loadMoreDatas() { request(); }
+void LiveRightIconView::loadMoreDatas() {
+    // The control watches the vertical end of its list, which this one-row strip is always at, so
+    // it fires on any scroll: only a strip scrolled to its right end (or one that shows every
+    // viewer) asks again.
+    if (contentOffset().x + bounds().size.width < contentSize().width - 1) {
+        if (footer_) footer_->endRefreshing();
+        return;
+    }
+    request();
+}
 
 void LiveRightIconView::request() {
     if (!liveInfo_) {

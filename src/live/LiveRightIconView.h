@@ -23,8 +23,9 @@ namespace live {
 //
 // Given the room (setLiveInfo) and set up (loadNewConfig), it asks for the room's viewers once
 // ("/confined/channelUsers"); a failure leaves it as it was. Its end-of-list control (shown
-// once the first list has arrived) asks again and replaces the list: the operation has no
-// pages, so a second answer repeats the first and appending would show every viewer twice.
+// once the first list has arrived) asks again, when the strip is at its right end, and
+// replaces the list: the operation has no pages, so a second answer repeats the first and
+// appending would show every viewer twice.
 // A tap on an avatar tells the delegate the viewer's user id.
 //
 // Main thread only.
@@ -53,7 +54,8 @@ public:
 
     // Sets the strip up once and asks for the viewers (only the first call asks).
     void loadNewConfig();
-    // The end-of-list control's action: asks again and replaces the list.
+    // The end-of-list control's action: at the strip's right end, asks again and replaces the
+    // list.
     void loadMoreDatas();
     const std::shared_ptr<ui::RefreshControl>& footer() const { return footer_; }
 

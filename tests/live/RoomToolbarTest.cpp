@@ -179,6 +179,24 @@ TEST_F(RoomToolbarTest, TheStripLoadsOnceAndItsFooterReplacesTheList) {
     ASSERT_TRUE(awaitReplies(server.requestCount()));
     EXPECT_EQ(viewers->datas().size(), 1u) << "a failure leaves the strip as it was";
     EXPECT_FALSE(viewers->footer()->isRefreshing());
+
+    // A strip wider than its place asks again only from its right end.
+    std::vector<std::string> many;
+    for (int i = 0; i < 12; ++i) many.push_back(nlohmann::json{{"userId", "3000" + std::to_string(i)}}.dump());
+    server.replyOnce(api("/confined/channelUsers"), page(many, false));
+    viewers->footer()->beginRefreshing();
+    runUntilIdle();
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    ASSERT_EQ(viewers->datas().size(), 12u);
+    const auto seen = server.requestCount();
+    ASSERT_TRUE(ListDriver::drag(viewers, {-20, 0}));
+    runUntilIdle();
+    EXPECT_EQ(server.requestCount(), seen) << "scrolled, but not to the end";
+    EXPECT_FALSE(viewers->footer()->isRefreshing());
+    ListDriver::scrollToEnd(viewers);
+    ASSERT_TRUE(ListDriver::drag(viewers, {-20, 0}));
+    runUntilIdle();
+    ASSERT_TRUE(awaitReplies(seen + 1)) << "at the end the strip asks again";
 }
 
 TEST_F(RoomToolbarTest, TappingAViewerOpensTheirCardAndTappingOneselfNothing) {
