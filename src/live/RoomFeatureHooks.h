@@ -47,6 +47,10 @@ struct RoomFeatureHooks {
     std::function<void(TovuLiveAnchorView& overlay, const shell::SystemContent& content)> sendGift;
     // A task notice's content.
     std::function<void(TovuLiveAnchorView& overlay, const shell::SystemContent& content)> showTaskNoti;
+    // The trial countdown starts (the viewer screen's first playing event of a trial).
+    Plain countDownBegin;
+    // The overlay's teardown: a feature ends what it runs for this room.
+    Plain roomTornDown;
 };
 
 }  // namespace live

@@ -14,6 +14,7 @@
 #include "live/LiveHostHeader.h"
 #include "live/LiveMessageCell.h"
 #include "live/NotificationCell.h"
+#include "live/LiveToolBar.h"
 #include "live/RoomDialogSeam.h"
 #include "live/UserCardActions.h"
 #include "shell/BaseViewController.h"
@@ -265,6 +266,20 @@ void TovuLiveAnchorView::toastOnScreen(const std::optional<std::string>& text) {
 void TovuLiveAnchorView::setToolBarType(std::int64_t type) {
     toolBarType_ = type;
     if (header_) header_->setRole(type);
+    if (!toolbar_) {
+        // Built once, with the role of this first call; under the chat input, which covers it.
+        const ui::Size screen = ui::Screen::main().size();
+        toolbar_ = LiveToolBar::initWithFrame(
+            {0, screen.height - LiveToolBar::kBottomGap, screen.width, LiveToolBar::kHeight}, type);
+        toolbar_->setClickToolBlock([weak = weakSelf<TovuLiveAnchorView>()](LiveToolBar&, unsigned index) {
+            if (auto self = weak.lock()) self->toolBarClick(index);
+        });
+        if (textField_) {
+            insertSubviewBelow(toolbar_, textField_.get());
+        } else {
+            addSubview(toolbar_);
+        }
+    }
 }
 
 void TovuLiveAnchorView::setLiveInfo(std::shared_ptr<LiveInfo> info) {
@@ -337,7 +352,11 @@ void TovuLiveAnchorView::showGifts(const std::vector<ProductGift>& gifts) {
     if (const auto& hook = hookState().hooks.showGiftView) hook(*this, gifts);
 }
 
-void TovuLiveAnchorView::countDownBegin() { ++countDownBegins_; }
+void TovuLiveAnchorView::countDownBegin() {
+    ++countDownBegins_;
+    record("countDownBegin");
+    if (const auto& hook = hookState().hooks.countDownBegin) hook(*this);
+}
 
 // --- toolbar --------------------------------------------------------------------------------------
 
@@ -768,6 +787,7 @@ void TovuLiveAnchorView::destructionNoti() {
     // A dialog of a room that goes would stay over the next screen, its buttons dead.
     hiddenAllAlert();
     if (header_) header_->stop();
+    if (const auto& hook = hookState().hooks.roomTornDown) hook(*this);
     foundation::NotificationCenter::defaultCenter().removeObserver(weak_from_this());
     // Gift banners: lanes, hides and forget timers stop with the room; the full-screen player
     // leaves it (its queue goes on in the next room that calls it).

@@ -48,6 +48,7 @@ class AnimOperationManager;
 class LiveHostHeader;
 class PersonalAlertDelegate;
 class PurseBalance;
+class LiveToolBar;
 class RoomUserCard;
 struct GiftModel;
 
@@ -165,6 +166,8 @@ public:
 
     // A tap on toolbar button `index` (the toolbar sends its taps here).
     void toolBarClick(unsigned index);
+    // The bottom toolbar, made by the first setToolBarType with that role; null before.
+    const std::shared_ptr<LiveToolBar>& toolbar() const { return toolbar_; }
     bool liked() const { return liked_; }
 
     // --- dialog slot
@@ -313,6 +316,7 @@ private:
     std::weak_ptr<TovuLiveAnchorViewDelegate> delegate_;
     std::shared_ptr<ui::AlertPresenter> notiAlertController_;
     std::shared_ptr<LiveHostHeader> header_;
+    std::shared_ptr<LiveToolBar> toolbar_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::GradientLayer> tableMask_;
     std::shared_ptr<ui::TextField> textField_;

@@ -22,6 +22,7 @@
 #include "live/RoomGiftNotices.h"
 #include "live/RechargeSeam.h"
 #include "live/RoomGifts.h"
+#include "live/RoomToolFeatures.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
@@ -82,6 +83,8 @@ AppRegistration AppRegistration::registerAll() {
     live::RoomGiftDemo::startIfConfigured();
     // The room's gift panel and the host's received gifts, behind the overlay's toolbar.
     live::RoomGifts::fillHooks();
+    // The room's toolbar features: viewer strip, friends pop-up, share and trial.
+    live::RoomToolFeatures::registerHooks();
     return registration;
 }
 
@@ -108,6 +111,7 @@ void AppRegistration::resetAll() {
     live::RoomGiftDemo::reset();
     live::RechargeSeam::reset();
     live::RoomGifts::clearHooks();
+    live::RoomToolFeatures::unregisterHooks();
 }
 
 }  // namespace shell

@@ -511,19 +511,7 @@ TEST_F(ViewerScreenTest, RepeatedVisitsLeaveNothingBehind) {
         settle();
         runUntilIdle();
     };
-    visit();
-    auto& center = foundation::NotificationCenter::defaultCenter();
-    const int views = ui::View::liveCount();
-    const int screens = ui::ViewController::liveCount();
-    const int timers = foundation::Timer::liveCount();
-    const auto observers = center.observerCount();
-    for (int i = 0; i < 100; ++i) visit();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    EXPECT_EQ(ui::View::liveCount(), views);
-    EXPECT_EQ(ui::ViewController::liveCount(), screens);
-    EXPECT_EQ(foundation::Timer::liveCount(), timers);
-    EXPECT_EQ(center.observerCount(), observers);
+    expectVisitsLeaveNothingBehind(visit);
     EXPECT_EQ(livevideo::LiveVideoFactory::scriptedPlayers().size(), 0u) << "every player went with its screen";
 }
 

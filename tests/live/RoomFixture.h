@@ -34,10 +34,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <utility>
@@ -83,6 +85,8 @@
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/Timer.h"
 
 namespace roomtest {
 
@@ -142,6 +146,25 @@ inline shell::UserBaseInfo roomLine(const std::string& userId, const std::string
 inline shell::UserBaseInfo chatLine(const std::string& userId, const std::string& text) {
     return roomLine(userId, text, shell::UserBaseInfo::kRoomLineChat);
 }
+
+// What repeated room visits may leave behind: live views, screens, timers and notification
+// observers. Counted after a warm-up visit and again after the loop, the two must be equal.
+struct LiveObjects {
+    int views = 0;
+    int screens = 0;
+    int timers = 0;
+    std::size_t observers = 0;
+
+    static LiveObjects now() {
+        return {ui::View::liveCount(), ui::ViewController::liveCount(), foundation::Timer::liveCount(),
+                foundation::NotificationCenter::defaultCenter().observerCount()};
+    }
+    bool operator==(const LiveObjects&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const LiveObjects& o) {
+        return out << o.views << " views, " << o.screens << " screens, " << o.timers << " timers, " << o.observers
+                   << " observers";
+    }
+};
 
 class RoomTest : public qvtest::ScreenTest {
 protected:
@@ -333,6 +356,19 @@ protected:
         EXPECT_TRUE(awaitReplies(std::max<std::size_t>(1, server.requestCount()))) << "the task check";
         settle();
         return roomHint();
+    }
+
+    // --- leaks
+
+    // `visit` once to warm up, then `times` more: the live objects are then what they were
+    // after the first.
+    void expectVisitsLeaveNothingBehind(const std::function<void()>& visit, int times = 100) {
+        visit();
+        const auto before = LiveObjects::now();
+        for (int i = 0; i < times; ++i) visit();
+        qvtest::TransitionDriver::finishAll();
+        runUntilIdle();
+        EXPECT_EQ(LiveObjects::now(), before);
     }
 
     // --- looking

@@ -1,0 +1,114 @@
+#include "live/RoomShare.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "api/WebClient.h"
+#include "foundation/Log.h"
+#include "live/TovuLiveAnchorView.h"
+#include "shell/BaseViewController.h"
+#include "shell/QVAPPSingleton.h"
+#include "shell/ShareAlertView.h"
+#include "shell/ShareImage.h"
+#include "shell/ShareInfo.h"
+#include "shell/ShareInfoRequestModel.h"
+#include "social/SocialKit.h"
+#include "ui/AlertPresenter.h"
+
+namespace live {
+
+namespace {
+
+std::optional<social::Platform> platformOf(const RoomShare::Entry& entry) {
+    return social::targetPlatform(entry.target);
+}
+
+// Sets the kit's share data of the target and posts the content to it alone.
+void post(const std::string& target, const shell::ShareInfo& content, std::shared_ptr<ui::Image> image,
+          const std::shared_ptr<ui::ViewController>& screen) {
+    auto& kit = social::SocialKit::shared();
+    const std::string title = content.title.value_or("");
+    const std::string link = content.url.value_or("");
+    auto& data = kit.shareData();
+    if (target == social::kTargetWeChatSession) {
+        data.weChatSession = {title, link};
+    } else if (target == social::kTargetWeChatTimeline) {
+        data.weChatTimeline = {title, link};
+    } else if (target == social::kTargetQQ) {
+        data.qq = {title, link};
+    } else {
+        data.weibo = {title, image};
+    }
+    std::optional<social::LinkResource> resource;
+    if (target != social::kTargetWeChatTimeline) resource = social::LinkResource::webLink(link);
+    kit.post(target, content.content.value_or(""), std::move(image), std::move(resource), screen, [](int code) {
+        if (code == social::code::kSuccess) QV_LOG(RoomShare::kSharedLog);
+    });
+}
+
+}  // namespace
+
+std::vector<RoomShare::Entry> RoomShare::installedEntries() {
+    std::vector<Entry> entries;
+    const auto& kit = social::SocialKit::shared();
+    for (const auto& entry : kEntries) {
+        const auto platform = platformOf(entry);
+        if (platform && kit.isInstalled(*platform)) entries.push_back(entry);
+    }
+    return entries;
+}
+
+void RoomShare::showShareView(TovuLiveAnchorView& overlay) {
+    auto screen = overlay.owningScreen();
+    if (!screen) {
+        QV_LOG("share panel not shown: the room is on no screen");
+        return;
+    }
+    const auto entries = installedEntries();
+    if (entries.empty()) {
+        if (auto base = std::dynamic_pointer_cast<shell::BaseViewController>(screen)) base->showFailure(kNoAppText);
+        return;
+    }
+    std::vector<std::string> titles;
+    std::vector<std::string> images;
+    for (const auto& entry : entries) {
+        titles.emplace_back(entry.title);
+        images.emplace_back(entry.image);
+    }
+    std::weak_ptr<TovuLiveAnchorView> weak = overlay.sharedSelf<TovuLiveAnchorView>();
+    auto panel = shell::ShareAlertView::shareAlertView(
+        std::move(titles), std::move(images), kHeading, [weak](const std::string& shareType, std::int64_t) {
+            if (auto self = weak.lock()) shareActionWithType(*self, shareType);
+        });
+    ui::AlertPresenter::make(panel, ui::AlertPresenter::Style::ActionSheet, true)->present(screen, true);
+}
+
+void RoomShare::shareActionWithType(TovuLiveAnchorView& overlay, const std::string& shareType) {
+    std::weak_ptr<ui::ViewController> weakScreen = overlay.owningScreen();
+    shell::ShareInfoRequestModel request;
+    request.gcType = kRoomShareKind;
+    request.userid = shell::QVAPPSingleton::instance().currentLoginUserId();
+    api::WebClient::sharedClient().getLiveShareInfo(
+        request,
+        [weakScreen, shareType](const api::Task&, const std::optional<shell::ShareInfo>& content) {
+            if (!content) {
+                QV_LOG("room share: the reply carried no content");
+                return;
+            }
+            shell::ShareImage::fetch(content->img.value_or(""),
+                                     [weakScreen, shareType, content = *content](std::shared_ptr<ui::Image> image) {
+                                         auto screen = weakScreen.lock();
+                                         if (!screen) {
+                                             QV_LOG("room share dropped: its screen has gone");
+                                             return;
+                                         }
+                                         post(shareType, content, std::move(image), screen);
+                                     });
+        },
+        [weakScreen](const std::optional<std::string>& msg) {
+            if (auto base = std::dynamic_pointer_cast<shell::BaseViewController>(weakScreen.lock())) base->showFailure(msg);
+        });
+}
+
+}  // namespace live
