@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "browse/ChannelLiveViewController.h"
+#include "browse/LiveViewController.h"
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
 #include "live/QXPushModule.h"
@@ -47,6 +48,8 @@ AppRegistration AppRegistration::registerAll() {
     ScreenRegistry::setFactory(ScreenRegistry::kChannelLive,
                                [] { return browse::ChannelLiveViewController::make(); });
     browse::SearchRoomCollectionViewCell::registerLayout();
+    // The home tab.
+    ScreenRegistry::setFactory(ScreenRegistry::kLive, [] { return browse::LiveViewController::make(); });
     return registration;
 }
 
