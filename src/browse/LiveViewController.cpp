@@ -7,9 +7,9 @@
 #include "browse/ChannelRequestModel.h"
 #include "browse/HotWantSeeCell.h"
 #include "browse/LiveHeaderView.h"
+#include "browse/SearchViewController.h"
 #include "browse/SectionView.h"
 #include "browse/ViewerEntry.h"
-#include "shell/MissingScreen.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/TaskHallSeam.h"
 #include "tasks/CancelTaskRequest.h"
@@ -27,13 +27,12 @@
 namespace browse {
 
 PagedList::Policy LiveViewController::pagingPolicy() {
-    PagedList::Policy policy;
-    policy.pageAfterRefresh = 2;
-    policy.advance = PagedList::Advance::WithNextPage;
-    policy.moreBy = PagedList::MoreBy::HasNextPage;
-    policy.atEnd = PagedList::AtEnd::NoMoreData;
-    policy.onFailure = PagedList::OnFailure::KeepFooter;
-    return policy;
+    // The footer stays at the end, saying there is no more; a failed page keeps it ready.
+    return {.pageAfterRefresh = 2,
+            .advance = PagedList::Advance::WithNextPage,
+            .moreBy = PagedList::MoreBy::HasNextPage,
+            .atEnd = PagedList::AtEnd::NoMoreData,
+            .onFailure = PagedList::OnFailure::KeepFooter};
 }
 
 LiveViewController::LiveViewController() = default;
@@ -239,7 +238,7 @@ void LiveViewController::openChannelManagement() {
 }
 
 void LiveViewController::testMethod() {
-    if (auto nav = navigationController()) nav->pushViewController(shell::MissingScreen::make("SearchViewController"), true);
+    if (auto nav = navigationController()) nav->pushViewController(SearchViewController::make(), true);
 }
 
 // --- table --------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "browse/ChannelLiveViewController.h"
 #include "browse/LiveViewController.h"
+#include "browse/SearchHostCollectionViewCell.h"
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
 #include "live/QXPushModule.h"
@@ -48,8 +49,9 @@ AppRegistration AppRegistration::registerAll() {
     ScreenRegistry::setFactory(ScreenRegistry::kChannelLive,
                                [] { return browse::ChannelLiveViewController::make(); });
     browse::SearchRoomCollectionViewCell::registerLayout();
-    // The home tab.
+    // The home tab, and the host cell of its search.
     ScreenRegistry::setFactory(ScreenRegistry::kLive, [] { return browse::LiveViewController::make(); });
+    browse::SearchHostCollectionViewCell::registerLayout();
     return registration;
 }
 
@@ -64,6 +66,7 @@ void AppRegistration::resetAll() {
     WriteInViewController::unregisterLayout();
     ResetLoginViewController::unregisterLayout();
     browse::SearchRoomCollectionViewCell::unregisterLayout();
+    browse::SearchHostCollectionViewCell::unregisterLayout();
 }
 
 }  // namespace shell
