@@ -1,5 +1,6 @@
 // The home list's parts on their own: the hottest-lives header (card reuse, taps on cards, the
-// title row's touch-down) and the want-order row (chips rebuilt and placed, texts, button).
+// title row's touch-down) and the want-order row (chips rebuilt and placed, texts, button); and
+// what the registration function gives the home tab.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,17 @@
 #include "browse/HotWantSeeCell.h"
 #include "browse/HotestLiveControl.h"
 #include "browse/LiveHeaderView.h"
+#include "browse/LiveViewController.h"
+#include "browse/SearchHostCollectionViewCell.h"
 #include "image/Bitmap.h"
 #include "image/PngCodec.h"
+#include "shell/AppRegistration.h"
 #include "shell/BaseViewController.h"
+#include "shell/ScreenRegistry.h"
 #include "support/ScreenTest.h"
 #include "support/TouchDriver.h"
 #include "ui/Image.h"
+#include "ui/LayoutRegistry.h"
 #include "ui/Touch.h"
 #include "webimage/FakeImageFetcher.h"
 
@@ -79,6 +85,8 @@ TEST_F(LiveHeaderViewTest, AReusedCardShowsNothingOfItsPreviousRoom) {
     auto reused = card(0);
     ASSERT_TRUE(reused);
     EXPECT_FALSE(reused->imgSecrect()->isHidden());
+    // The picture is on its way (the disk cache is asked first, off the main thread).
+    ASSERT_TRUE(loop().runUntil([&] { return !images().requests().empty(); }, kWait));
     EXPECT_EQ(images().requests(), std::vector<std::string>{first});
 
     // The same card for a room without a password and without a picture, before the first
@@ -243,6 +251,17 @@ TEST_F(HotWantSeeCellTest, TheButtonCallsTheBlockOnlyWhenOneIsSet) {
     cell->reservationBlock = [&taps] { ++taps; };
     cell->collectButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(taps, 1);
+}
+
+class HomeRegistrationTest : public qvtest::ScreenTest {};
+
+TEST_F(HomeRegistrationTest, MakesTheHomeTabTheFirstTabsRootAndRegistersTheHostCell) {
+    auto registration = shell::AppRegistration::registerAll();
+    EXPECT_TRUE(std::dynamic_pointer_cast<browse::LiveViewController>(
+        shell::ScreenRegistry::make(shell::ScreenRegistry::kLive)));
+    EXPECT_TRUE(ui::LayoutRegistry::shared().contains(browse::SearchHostCollectionViewCell::kLayoutName));
+    shell::AppRegistration::resetAll();
+    EXPECT_FALSE(ui::LayoutRegistry::shared().contains(browse::SearchHostCollectionViewCell::kLayoutName));
 }
 
 }  // namespace

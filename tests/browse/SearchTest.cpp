@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "HomeFixture.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/Timer.h"
 #include "browse/HostInfo.h"
 #include "browse/SearchHostCollectionViewCell.h"
 #include "browse/SearchRoomCollectionViewCell.h"
@@ -18,6 +20,7 @@
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
+#include "support/TransitionDriver.h"
 #include "support/ViewDump.h"
 #include "support/ViewFinder.h"
 #include "support/WidgetFinder.h"
@@ -454,6 +457,33 @@ TEST_F(SearchTest, TheScreenAsSeen) {
     const auto results = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(results, ui::Screen::main().size()));
     qvtest::saveScreenshot(appWindow(), "browse-search-hosts");
+}
+
+TEST_F(SearchTest, OpeningSearchingAndLeavingAHundredTimesLeavesNothingBehind) {
+    auto cycle = [&] {
+        screen_ = openSearch();
+        retype("夜");
+        submit();
+        ASSERT_EQ(screen_->hostArray().size(), 2u);
+        homeNavigation()->popViewController(true);
+        settle();
+        screen_.reset();
+        advance(3);  // toasts and overlays run out
+    };
+    cycle();
+    qvtest::TransitionDriver::finishAll();
+    runUntilIdle();
+    const int views = ui::View::liveCount();
+    const int screens = ui::ViewController::liveCount();
+    const int timers = foundation::Timer::liveCount();
+    const auto observers = foundation::NotificationCenter::defaultCenter().observerCount();
+    for (int i = 0; i < 100; ++i) cycle();
+    qvtest::TransitionDriver::finishAll();
+    runUntilIdle();
+    EXPECT_EQ(ui::View::liveCount(), views);
+    EXPECT_EQ(ui::ViewController::liveCount(), screens);
+    EXPECT_EQ(foundation::Timer::liveCount(), timers);
+    EXPECT_EQ(foundation::NotificationCenter::defaultCenter().observerCount(), observers);
 }
 
 }  // namespace
