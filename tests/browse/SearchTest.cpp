@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "HomeFixture.h"
-#include "foundation/NotificationCenter.h"
-#include "foundation/Timer.h"
 #include "browse/HostInfo.h"
 #include "browse/SearchHostCollectionViewCell.h"
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "browse/SearchViewController.h"
 #include "support/Golden.h"
+#include "support/LiveObjects.h"
 #include "support/RefreshDriver.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
@@ -473,17 +472,11 @@ TEST_F(SearchTest, OpeningSearchingAndLeavingAHundredTimesLeavesNothingBehind) {
     cycle();
     qvtest::TransitionDriver::finishAll();
     runUntilIdle();
-    const int views = ui::View::liveCount();
-    const int screens = ui::ViewController::liveCount();
-    const int timers = foundation::Timer::liveCount();
-    const auto observers = foundation::NotificationCenter::defaultCenter().observerCount();
+    const auto before = qvtest::LiveObjects::now();
     for (int i = 0; i < 100; ++i) cycle();
     qvtest::TransitionDriver::finishAll();
     runUntilIdle();
-    EXPECT_EQ(ui::View::liveCount(), views);
-    EXPECT_EQ(ui::ViewController::liveCount(), screens);
-    EXPECT_EQ(foundation::Timer::liveCount(), timers);
-    EXPECT_EQ(foundation::NotificationCenter::defaultCenter().observerCount(), observers);
+    EXPECT_EQ(qvtest::LiveObjects::now(), before);
 }
 
 }  // namespace
