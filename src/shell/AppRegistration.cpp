@@ -6,6 +6,8 @@
 #include "browse/ChannelLiveViewController.h"
 #include "browse/CharmRankViewController.h"
 #include "browse/DiscoveryViewController.h"
+#include "browse/LiveViewController.h"
+#include "browse/SearchHostCollectionViewCell.h"
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "live/HostLiveViewController.h"
 #include "live/PersonalAlert.h"
@@ -85,6 +87,9 @@ AppRegistration AppRegistration::registerAll() {
     live::RoomGifts::fillHooks();
     // The room's toolbar features: viewer strip, friends pop-up, share and trial.
     live::RoomToolFeatures::registerHooks();
+    // The home tab, and the host cell of its search.
+    ScreenRegistry::setFactory(ScreenRegistry::kLive, [] { return browse::LiveViewController::make(); });
+    browse::SearchHostCollectionViewCell::registerLayout();
     return registration;
 }
 
@@ -112,6 +117,7 @@ void AppRegistration::resetAll() {
     live::RechargeSeam::reset();
     live::RoomGifts::clearHooks();
     live::RoomToolFeatures::unregisterHooks();
+    browse::SearchHostCollectionViewCell::unregisterLayout();
 }
 
 }  // namespace shell

@@ -1,0 +1,304 @@
+#include "browse/LiveViewController.h"
+
+#include <utility>
+
+#include "api/WebClient.h"
+#include "browse/ChannelManagementController.h"
+#include "browse/ChannelRequestModel.h"
+#include "browse/HotWantSeeCell.h"
+#include "browse/LiveHeaderView.h"
+#include "browse/SearchViewController.h"
+#include "browse/SectionView.h"
+#include "browse/ViewerEntry.h"
+#include "shell/TaskDetailSeam.h"
+#include "shell/TaskHallSeam.h"
+#include "tasks/CancelTaskRequest.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Control.h"
+#include "ui/GestureRecognizer.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/LayoutConstraintMaker.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/Screen.h"
+#include "ui/TapGestureRecognizer.h"
+
+namespace browse {
+
+PagedList::Policy LiveViewController::pagingPolicy() {
+    // The footer stays at the end, saying there is no more; a failed page keeps it ready.
+    return {.pageAfterRefresh = 2,
+            .advance = PagedList::Advance::WithNextPage,
+            .moreBy = PagedList::MoreBy::HasNextPage,
+            .atEnd = PagedList::AtEnd::NoMoreData,
+            .onFailure = PagedList::OnFailure::KeepFooter};
+}
+
+LiveViewController::LiveViewController() = default;
+LiveViewController::~LiveViewController() = default;
+
+void LiveViewController::didCreate() {
+    shell::BaseViewController::didCreate();
+    entry_ = ViewerEntry::make(weakSelf<shell::BaseViewController>());
+}
+
+std::shared_ptr<ui::TextField> LiveViewController::channelPswTextField() const {
+    return entry_ ? entry_->passwordField() : nullptr;
+}
+
+void LiveViewController::initUIView() {
+    shell::BaseViewController::initUIView();
+    auto self = weakSelf<LiveViewController>();
+
+    // The bar: the logo on the left (a tab root has no back item), the search button right.
+    auto logo = ui::ImageView::make({0, 0, kLogoWidth, kLogoHeight});
+    logo->setImage(ui::Image::named(kLogoImage));
+    logo->setAccessibilityIdentifier("homeLogo");
+    navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withCustomView(logo));
+    searchButton_ = ui::Button::make(ui::Button::Type::Custom, {0, 0, kSearchSide, kSearchSide});
+    searchButton_->setBackgroundImage(ui::Image::named(kSearchImage));
+    searchButton_->setAccessibilityIdentifier("searchButton");
+    searchButton_->addTarget(sharedSelf<LiveViewController>(), &LiveViewController::testMethod,
+                             ui::ControlEvent::TouchUpInside);
+    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withCustomView(searchButton_));
+
+    // The carousel header, made once; the table shows it once a reply brought rooms.
+    hotestLiveView_ = LiveHeaderView::make({0, 0, ui::Screen::main().size().width, kHeaderHeight});
+    hotestLiveView_->onClickLiveBlock = [self](const live::LiveInfo& room) {
+        if (auto screen = self.lock()) screen->entry_->enter(room);
+    };
+    hotestLiveView_->onGotoMoreHotLiveBlock = [self] {
+        if (auto screen = self.lock()) screen->openChannelManagement();
+    };
+    hotestLiveView_->setLivesData(hotestLive_);
+
+    tableView_ = ui::TableView::make(view()->bounds(), ui::TableView::Style::Grouped);
+    tableView_->setAccessibilityIdentifier("homeList");
+    tableView_->setDataSource(self);
+    tableView_->setTableDelegate(self);
+    view()->addSubview(tableView_);
+    ui::LayoutConstraintMaker::make(tableView_, [](ui::LayoutConstraintMaker& make) { make.edges().equalToSuperview(); });
+
+    header_ = addPullRefresh(tableView_, &LiveViewController::loadNewDatas);
+    header_->beginRefreshing();
+    footer_ = addUpload(tableView_, &LiveViewController::loadMoreData);
+}
+
+void LiveViewController::viewDidLayoutSubviews() {
+    shell::BaseViewController::viewDidLayoutSubviews();
+    // Separators run the full width.
+    if (tableView_) {
+        tableView_->setSeparatorInset({});
+        tableView_->setLayoutMargins({});
+    }
+}
+
+// --- loading ------------------------------------------------------------------------------------
+
+void LiveViewController::loadNewDatas() {
+    requestTasks(paging_.refresh());
+
+    const std::uint64_t generation = ++hotGeneration_;
+    auto self = weakSelf<LiveViewController>();
+    auto task = api::WebClient::sharedClient().getHotestLive(
+        1,
+        [self, generation](const api::Task&, const std::vector<live::LiveInfo>& rooms, bool) {
+            if (auto screen = self.lock()) screen->onHotestLive(generation, rooms);
+        },
+        // A failed header changes nothing, not even a toast.
+        [](const std::optional<std::string>&) {});
+    registerRequest(task);
+}
+
+void LiveViewController::loadMoreData() {
+    const auto ticket = paging_.loadMore();
+    if (!ticket) {
+        paging_.applyTo(nullptr, footer_.get());
+        return;
+    }
+    requestTasks(*ticket);
+}
+
+void LiveViewController::requestTasks(const PagedList::Ticket& ticket) {
+    auto self = weakSelf<LiveViewController>();
+    auto task = api::WebClient::sharedClient().getHottestTasks(
+        ticket.page,
+        [self, ticket](const api::Task&, const std::vector<tasks::TaskInfo>& orders, bool hasNextPage) {
+            if (auto screen = self.lock()) screen->onTasks(ticket, orders, hasNextPage);
+        },
+        [self, ticket](const std::optional<std::string>& msg) {
+            if (auto screen = self.lock()) screen->onTasksFailed(ticket, msg);
+        });
+    registerRequest(task);
+}
+
+void LiveViewController::onTasks(const PagedList::Ticket& ticket, const std::vector<tasks::TaskInfo>& orders,
+                                 bool hasNextPage) {
+    switch (paging_.arrived(ticket, orders.size(), hasNextPage).rows) {
+        case PagedList::Rows::Replace:
+            datas_ = orders;
+            break;
+        case PagedList::Rows::Append:
+            datas_.insert(datas_.end(), orders.begin(), orders.end());
+            break;
+        case PagedList::Rows::Keep:
+            break;
+    }
+    paging_.applyTo(header_.get(), footer_.get());
+    tableView_->reloadData();
+}
+
+void LiveViewController::onTasksFailed(const PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
+    if (paging_.failed(ticket).current) showFailure(msg);
+    paging_.applyTo(header_.get(), footer_.get());
+}
+
+void LiveViewController::onHotestLive(std::uint64_t generation, const std::vector<live::LiveInfo>& rooms) {
+    // A reply of an older refresh would put back rooms a newer one has replaced.
+    if (generation != hotGeneration_) return;
+    if (!rooms.empty()) {
+        tableView_->setTableHeaderView(hotestLiveView_);
+    } else {
+        tableView_->setTableHeaderView(
+            ui::View::make({0, 0, ui::Screen::main().size().width, kEmptyHeaderHeight}));
+    }
+    hotestLive_ = rooms;
+    hotestLiveView_->setLivesData(hotestLive_);
+}
+
+// --- marking an order as wanted -----------------------------------------------------------------
+
+void LiveViewController::reservation(const tasks::TaskInfo& order) {
+    const std::string taskId = order.taskId.value_or("");
+    const bool isWant = !order.reservationed;
+    showLoginViewController([self = weakSelf<LiveViewController>(), taskId, isWant] {
+        auto screen = self.lock();
+        if (!screen || screen->marking_.contains(taskId)) return;
+        screen->marking_.insert(taskId);
+        tasks::CancelTaskRequest request;
+        request.taskId = taskId;
+        request.isWant = isWant;
+        auto task = api::WebClient::sharedClient().cancelTaskWant(
+            request,
+            [self, taskId, isWant](std::int64_t count) {
+                if (auto s = self.lock()) s->onMarked(taskId, isWant, count);
+            },
+            [self, taskId](const std::optional<std::string>& msg) {
+                if (auto s = self.lock()) s->onMarkFailed(taskId, msg);
+            });
+        screen->registerRequest(task);
+    });
+}
+
+void LiveViewController::onMarked(const std::string& taskId, bool isWant, std::int64_t reservationCount) {
+    marking_.erase(taskId);
+    // The mark sent, not a flip of what the row shows now: the rows end as the server has it.
+    std::vector<ui::IndexPath> changed;
+    for (std::size_t i = 0; i < datas_.size(); ++i) {
+        if (datas_[i].taskId.value_or("") != taskId) continue;
+        datas_[i].reservationed = isWant;
+        datas_[i].reservationCount = reservationCount;
+        changed.push_back(ui::IndexPath::forRow(static_cast<long>(i), 0));
+    }
+    if (!changed.empty()) tableView_->reloadRows(changed, ui::TableView::RowAnimation::None);
+}
+
+void LiveViewController::onMarkFailed(const std::string& taskId, const std::optional<std::string>& msg) {
+    marking_.erase(taskId);
+    showFailure(msg);
+}
+
+// --- rooms, channels, search --------------------------------------------------------------------
+
+void LiveViewController::enterChannelWithSecret(const std::optional<std::string>& password,
+                                                const live::LiveInfo& room) {
+    entry_->enterChannelWithSecret(room, password);
+}
+
+void LiveViewController::openChannelManagement() {
+    showWaiting();
+    auto self = weakSelf<LiveViewController>();
+    auto task = api::WebClient::sharedClient().getChannels(
+        [self](const api::Task&, const std::vector<ChannelRequestModel>& channels) {
+            auto screen = self.lock();
+            if (!screen) return;
+            screen->hideWaiting();
+            auto page = ChannelManagementController::make();
+            page->setChannelsArray(channels);
+            if (auto nav = screen->navigationController()) nav->pushViewController(page, true);
+        },
+        [self](const std::optional<std::string>& msg) {
+            auto screen = self.lock();
+            if (!screen) return;
+            screen->hideWaiting();
+            screen->showFailure(msg);
+        });
+    registerRequest(task);
+}
+
+void LiveViewController::testMethod() {
+    if (auto nav = navigationController()) nav->pushViewController(SearchViewController::make(), true);
+}
+
+// --- table --------------------------------------------------------------------------------------
+
+long LiveViewController::numberOfRowsInSection(ui::TableView&, long) { return static_cast<long>(datas_.size()); }
+
+std::shared_ptr<ui::TableViewCell> LiveViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                             const ui::IndexPath& path) {
+    auto cell = HotWantSeeCell::cellWithTableView(table);
+    if (path.row < 0 || path.row >= static_cast<long>(datas_.size())) return cell;
+    const tasks::TaskInfo& order = datas_[static_cast<std::size_t>(path.row)];
+    cell->setHotSee(order);
+    cell->reservationBlock = [self = weakSelf<LiveViewController>(), order] {
+        if (auto screen = self.lock()) screen->reservation(order);
+    };
+    return cell;
+}
+
+std::optional<double> LiveViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+    return kRowHeight;
+}
+
+std::optional<double> LiveViewController::heightForHeaderInSection(ui::TableView&, long section) {
+    if (section != 0) return std::nullopt;
+    return kSectionHeaderHeight;
+}
+
+std::shared_ptr<ui::View> LiveViewController::viewForHeaderInSection(ui::TableView&, long section) {
+    if (section != 0) return nullptr;
+    auto header = SectionView::viewFromXib();
+    header->setUserInteractionEnabled(true);
+    header->addGestureRecognizer(ui::TapGestureRecognizer::make(
+        [self = weakSelf<LiveViewController>()](ui::GestureRecognizer& tap) {
+            if (auto screen = self.lock()) screen->moreTask(tap);
+        }));
+    header->setFrame({0, 0, ui::Screen::main().size().width, SectionView::kHeight});
+    sectionHeader_ = header;
+    return header;
+}
+
+void LiveViewController::moreTask(ui::GestureRecognizer& tap) {
+    // Located in the header that was tapped: the table may have made a newer one since.
+    auto tapped = tap.view();
+    if (!tapped) return;
+    const ui::Point point = tap.locationInView(tapped.get());
+    const ui::Rect deadStrip{0, 0, ui::Screen::main().size().width, SectionView::kDeadStripHeight};
+    if (deadStrip.contains(point)) return;
+    if (auto nav = navigationController()) nav->pushViewController(shell::TaskHallSeam::make(), true);
+}
+
+void LiveViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) {
+    cell.setSeparatorInset({});
+    cell.setLayoutMargins({});
+}
+
+void LiveViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    table.deselectRow(path, true);
+    if (path.row < 0 || path.row >= static_cast<long>(datas_.size())) return;
+    auto detail = shell::TaskDetailSeam::make(datas_[static_cast<std::size_t>(path.row)]);
+    if (auto nav = navigationController()) nav->pushViewController(detail, true);
+}
+
+}  // namespace browse
