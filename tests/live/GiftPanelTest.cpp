@@ -12,6 +12,7 @@
 #include "foundation/Timer.h"
 #include "live/GiftView.h"
 #include "foundation/NotificationCenter.h"
+#include "support/LiveObjects.h"
 #include "support/ListDriver.h"
 #include "support/TransitionDriver.h"
 #include "ui/ImageView.h"
@@ -403,18 +404,11 @@ TEST_F(GiftPanelTest, PanelsOpenedAndClosedAHundredTimesLeaveNothingBehind) {
         runUntilIdle();
     };
     visit();
-    auto& center = foundation::NotificationCenter::defaultCenter();
-    const int views = ui::View::liveCount();
-    const int screens = ui::ViewController::liveCount();
-    const int timers = foundation::Timer::liveCount();
-    const auto observers = center.observerCount();
+    const auto before = qvtest::LiveObjects::now();
     for (int i = 0; i < 100; ++i) visit();
     qvtest::TransitionDriver::finishAll();
     runUntilIdle();
-    EXPECT_EQ(ui::View::liveCount(), views);
-    EXPECT_EQ(ui::ViewController::liveCount(), screens);
-    EXPECT_EQ(foundation::Timer::liveCount(), timers);
-    EXPECT_EQ(center.observerCount(), observers);
+    EXPECT_EQ(qvtest::LiveObjects::now(), before);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "live/PersonalAlert.h"
 #include "live/SettingAlertView.h"
 #include "support/Golden.h"
-#include "support/LiveObjectCounts.h"
+#include "support/LiveObjects.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TransitionDriver.h"
@@ -101,11 +101,11 @@ TEST_F(RoomDialogScreensTest, RoomsThatUsedTheSettingsAndTheCardLeaveNothingBehi
         runUntilIdle();
     };
     visit();
-    const qvtest::LiveObjectCounts before;
+    const auto before = qvtest::LiveObjects::now();
     for (int i = 0; i < 100; ++i) visit();
     qvtest::TransitionDriver::finishAll();
     runUntilIdle();
-    EXPECT_EQ(qvtest::LiveObjectCounts(), before);
+    EXPECT_EQ(qvtest::LiveObjects::now(), before);
     EXPECT_FALSE(live::PersonalAlert::sharedAlert()->isShowing()) << "the card went with its room";
 }
 

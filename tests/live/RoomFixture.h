@@ -73,6 +73,7 @@
 #include "shell/UserBaseInfo.h"
 #include "shell/UserInfo.h"
 #include "support/FixtureSet.h"
+#include "support/LiveObjects.h"
 #include "support/ScreenTest.h"
 #include "support/TouchDriver.h"
 #include "support/TransitionDriver.h"
@@ -149,22 +150,7 @@ inline shell::UserBaseInfo chatLine(const std::string& userId, const std::string
 
 // What repeated room visits may leave behind: live views, screens, timers and notification
 // observers. Counted after a warm-up visit and again after the loop, the two must be equal.
-struct LiveObjects {
-    int views = 0;
-    int screens = 0;
-    int timers = 0;
-    std::size_t observers = 0;
-
-    static LiveObjects now() {
-        return {ui::View::liveCount(), ui::ViewController::liveCount(), foundation::Timer::liveCount(),
-                foundation::NotificationCenter::defaultCenter().observerCount()};
-    }
-    bool operator==(const LiveObjects&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, const LiveObjects& o) {
-        return out << o.views << " views, " << o.screens << " screens, " << o.timers << " timers, " << o.observers
-                   << " observers";
-    }
-};
+using LiveObjects = qvtest::LiveObjects;
 
 class RoomTest : public qvtest::ScreenTest {
 protected:
