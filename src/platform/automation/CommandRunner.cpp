@@ -232,8 +232,14 @@ Result CommandRunner::back(Window& window) {
     auto navigation = screen ? screen->navigationController() : nullptr;
     if (!navigation || navigation->viewControllers().size() < 2)
         return failure("there is no screen to go back to");
-    auto button =
-        navigation->isNavigationBarHidden() ? nullptr : navigation->navigationBar()->backButton();
+    std::shared_ptr<View> button;
+    if (!navigation->isNavigationBarHidden()) {
+        const auto& bar = navigation->navigationBar();
+        // Screens that draw their own back arrow put it as the bar's first left item, and some
+        // of them turn the edge swipe off.
+        button = bar->backButton();
+        if (!button && !bar->leftViews().empty()) button = bar->leftViews().front();
+    }
     Point point;
     std::string cover;
     if (button && shows(*button) && reaches(window, *button, point, cover)) {

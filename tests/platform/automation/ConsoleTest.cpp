@@ -13,12 +13,14 @@
 #include "foundation/RunLoop.h"
 #include "support/ControllerTest.h"
 #include "support/TempDir.h"
+#include "ui/BarButtonItem.h"
 #include "ui/BlockAlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/LayoutObject.h"
 #include "ui/LoadingHud.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TextField.h"
@@ -242,7 +244,7 @@ TEST_F(ConsoleTest, SwipesMoveTheContentTheWayTheFingerGoes) {
     EXPECT_EQ(run("swipe left #ghost"), "error: no view #ghost\n");
 }
 
-TEST_F(ConsoleTest, BackTapsTheBarsBackButtonOrSwipesFromTheEdge) {
+TEST_F(ConsoleTest, BackTapsTheBarsBackButtonOrItsOwnArrowOrSwipesFromTheEdge) {
     for (const bool barHidden : {false, true}) {
         SCOPED_TRACE(barHidden ? "bar hidden" : "bar shown");
         navigation->setNavigationBarHidden(barHidden);
@@ -254,6 +256,22 @@ TEST_F(ConsoleTest, BackTapsTheBarsBackButtonOrSwipesFromTheEdge) {
         EXPECT_EQ(appWindow()->visibleViewController(), form);
         EXPECT_EQ(TransitionDriver::pending(), 0);
     }
+
+    // A screen with its own back arrow as the first left item, which turns the edge swipe off.
+    navigation->setNavigationBarHidden(false);
+    navigation->interactivePopGestureRecognizer()->setEnabled(false);
+    auto own = ViewController::make();
+    auto arrow = BarButtonItem::withTitle("<", BarButtonItem::Style::Plain);
+    std::weak_ptr<NavigationController> weakNavigation = navigation;
+    arrow->setAction([weakNavigation](BarButtonItem&) {
+        if (auto nav = weakNavigation.lock()) nav->popViewController(true);
+    });
+    own->navigationItem()->setLeftBarButtonItem(arrow);
+    navigation->pushViewController(own, true);
+    TransitionDriver::finishAll();
+    ASSERT_EQ(appWindow()->visibleViewController(), own);
+    EXPECT_EQ(run("back"), "ok\n");
+    EXPECT_EQ(appWindow()->visibleViewController(), form);
 }
 
 TEST_F(ConsoleTest, WaitsLetTheLoopRunAndTheTextFormAnswersOnceItShows) {
