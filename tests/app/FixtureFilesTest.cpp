@@ -16,19 +16,32 @@
 #include "api/QiniuTokenModel.h"
 #include "browse/ChannelRequestModel.h"
 #include "browse/CharmUser.h"
+#include "browse/DiscoverBanner.h"
+#include "browse/HostInfo.h"
 #include "browse/RichRankInfo.h"
 #include "fixtures/ApiCatalogue.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Json.h"
 #include "foundation/JsonValue.h"
 #include "foundation/ModelMapper.h"
+#include "live/CloseLive.h"
+#include "live/GiftInRoomRecord.h"
 #include "live/LiveInfo.h"
+#include "live/ProductGift.h"
 #include "live/RoomSetInfo.h"
+#include "live/UserAvatarModel.h"
+#include "profile/FocusUser.h"
+#include "profile/SystemTagResponseModel.h"
 #include "shell/CheckAppUpdate.h"
 #include "shell/CheckUpdateInfoModel.h"
 #include "shell/LoginInfoModel.h"
+#include "shell/ShareInfo.h"
+#include "shell/TagModel.h"
 #include "shell/UserBaseInfo.h"
 #include "shell/UserInfo.h"
+#include "tasks/RoomTaskInfo.h"
+#include "tasks/TaskInfo.h"
+#include "wallet/MyWalletInfo.h"
 #include "support/FixtureSet.h"
 #include "support/TempDir.h"
 
@@ -117,14 +130,27 @@ const std::map<std::string, std::function<ModelCheck(const Json&)>>& modelChecke
         {"api::QiniuTokenModel", checkRecord<api::QiniuTokenModel>},
         {"browse::ChannelRequestModel", checkRecord<browse::ChannelRequestModel>},
         {"browse::CharmUser", checkRecord<browse::CharmUser>},
+        {"browse::DiscoverBanner", checkRecord<browse::DiscoverBanner>},
+        {"browse::HostInfo", checkRecord<browse::HostInfo>},
         {"browse::RichRankInfo", checkRecord<browse::RichRankInfo>},
+        {"live::CloseLive", checkRecord<live::CloseLive>},
+        {"live::GiftInRoomRecord", checkRecord<live::GiftInRoomRecord>},
         {"live::LiveInfo", checkRecord<live::LiveInfo>},
+        {"live::ProductGift", checkRecord<live::ProductGift>},
         {"live::RoomSetInfo", checkRecord<live::RoomSetInfo>},
+        {"live::UserAvatarModel", checkRecord<live::UserAvatarModel>},
+        {"profile::FocusUser", checkRecord<profile::FocusUser>},
+        {"profile::SystemTagResponseModel", checkRecord<profile::SystemTagResponseModel>},
         {"shell::CheckAppUpdate", checkRecord<shell::CheckAppUpdate>},
         {"shell::CheckUpdateInfoModel", checkRecord<shell::CheckUpdateInfoModel>},
         {"shell::LoginInfoModel", checkRecord<shell::LoginInfoModel>},
+        {"shell::ShareInfo", checkRecord<shell::ShareInfo>},
+        {"shell::TagModel", checkRecord<shell::TagModel>},
         {"shell::UserBaseInfo", checkRecord<shell::UserBaseInfo>},
         {"shell::UserInfo", checkRecord<shell::UserInfo>},
+        {"tasks::RoomTaskInfo", checkRecord<tasks::RoomTaskInfo>},
+        {"tasks::TaskInfo", checkRecord<tasks::TaskInfo>},
+        {"wallet::MyWalletInfo", checkRecord<wallet::MyWalletInfo>},
     };
     return checkers;
 }
@@ -139,6 +165,65 @@ Json defaultReply(const Fixture& fixture) {
         qvtest::expandPlaceholders(fixture.defaultVariant().body, kValues), reply))
         << fixture.file;
     return reply;
+}
+
+// Why the default reply of `fixture` does not fill its declared model (empty when it does): a
+// refusal, an unknown model, `data` not of the declared shape (one record, a page or a plain
+// list), a "mayBeDefault" naming no field of the model, a field left at its default that
+// "mayBeDefault" does not allow.
+std::vector<std::string> modelFaults(const Fixture& fixture) {
+    std::vector<std::string> faults;
+    const Json reply = defaultReply(fixture);
+    if (!reply.value("success", false)) faults.push_back("the default reply is a refusal");
+    if (fixture.model.empty()) {
+        if (!fixture.mayBeDefault.empty()) faults.push_back("\"mayBeDefault\" without a \"model\"");
+        return faults;
+    }
+    const auto checker = modelCheckers().find(fixture.model);
+    if (checker == modelCheckers().end()) {
+        faults.push_back("unknown model " + fixture.model + ": add it to modelCheckers()");
+        return faults;
+    }
+    const Json& data = foundation::jsonMember(reply, "data");
+    std::vector<Json> records;
+    if (fixture.page || fixture.list) {
+        if (fixture.page && !foundation::jsonMember(data, "hasNextPage").is_boolean()) {
+            faults.push_back("a page needs a boolean \"hasNextPage\"");
+        }
+        const Json& list = foundation::jsonMember(data, "dataList");
+        if (!list.is_array() || list.empty()) {
+            faults.push_back("a list needs records in \"dataList\"");
+            return faults;
+        }
+        records.assign(list.begin(), list.end());
+    } else {
+        records.push_back(data);
+    }
+    std::set<std::string> keys;
+    for (const Json& record : records) {
+        const ModelCheck check = checker->second(record);
+        keys = check.keys;
+        for (const auto& field : check.unfilled) {
+            const bool allowed = std::find(fixture.mayBeDefault.begin(), fixture.mayBeDefault.end(),
+                                           field) != fixture.mayBeDefault.end();
+            if (!allowed) faults.push_back(field + " is left at its default in " + record.dump());
+        }
+    }
+    for (const auto& allowed : fixture.mayBeDefault) {
+        const std::string top = allowed.substr(0, allowed.find_first_of(".["));
+        if (!keys.count(top)) {
+            faults.push_back("\"mayBeDefault\" names " + allowed + ", which " + fixture.model +
+                             " lacks");
+        }
+    }
+    return faults;
+}
+
+// The faults one per line, for a failure message.
+std::string joined(const std::vector<std::string>& faults) {
+    std::string text;
+    for (const auto& fault : faults) text += fault + "\n";
+    return text;
 }
 
 class ShippedFixturesTest : public ::testing::Test {
@@ -164,39 +249,8 @@ TEST_F(ShippedFixturesTest, EveryFileNamesAnOperationOfTheCatalogue) {
 
 TEST_F(ShippedFixturesTest, EachDefaultReplyFillsItsModel) {
     for (const auto& fixture : set.fixtures()) {
-        SCOPED_TRACE(fixture.file);
-        const Json reply = defaultReply(fixture);
-        EXPECT_TRUE(reply.value("success", false)) << "the default reply is a refusal";
-        if (fixture.model.empty()) {
-            EXPECT_TRUE(fixture.mayBeDefault.empty()) << "\"mayBeDefault\" without a \"model\"";
-            continue;
-        }
-        const auto checker = modelCheckers().find(fixture.model);
-        ASSERT_NE(checker, modelCheckers().end()) << "unknown model " << fixture.model
-                                                  << ": add it to modelCheckers()";
-        const Json& data = foundation::jsonMember(reply, "data");
-        std::vector<Json> records;
-        if (fixture.page) {
-            EXPECT_TRUE(foundation::jsonMember(data, "hasNextPage").is_boolean());
-            const Json& list = foundation::jsonMember(data, "dataList");
-            ASSERT_TRUE(list.is_array() && !list.empty()) << "a page needs records in \"dataList\"";
-            records.assign(list.begin(), list.end());
-        } else {
-            records.push_back(data);
-        }
-        for (const Json& record : records) {
-            const ModelCheck check = checker->second(record);
-            for (const auto& allowed : fixture.mayBeDefault) {
-                const std::string top = allowed.substr(0, allowed.find_first_of(".["));
-                EXPECT_TRUE(check.keys.count(top)) << "\"mayBeDefault\" names " << allowed
-                                                   << ", which " << fixture.model << " lacks";
-            }
-            for (const auto& field : check.unfilled) {
-                const bool allowed = std::find(fixture.mayBeDefault.begin(), fixture.mayBeDefault.end(),
-                                               field) != fixture.mayBeDefault.end();
-                EXPECT_TRUE(allowed) << field << " is left at its default in " << record.dump();
-            }
-        }
+        const auto faults = modelFaults(fixture);
+        EXPECT_TRUE(faults.empty()) << fixture.file << ":\n" << joined(faults);
     }
 }
 
@@ -281,6 +335,11 @@ TEST_F(FixtureFormatTest, AFileOutsideTheFormatIsRefusedNamingItAndTheFault) {
         {"serve without the default",
          R"({"default":"a","serve":["b"],"variants":{"a":{"reply":)" + ok + R"(},"b":{"reply":)" + ok + "}}}",
          "include the default"},
+        {"list not a flag", R"({"list":"yes","default":"a","variants":{"a":{"reply":)" + ok + "}}}",
+         "\"list\" must be true or false"},
+        {"both page and list",
+         R"({"page":true,"list":true,"default":"a","variants":{"a":{"reply":)" + ok + "}}}",
+         "exclude each other"},
         {"conditional last variant", R"({"default":"a","variants":{"a":{"when":{"k":"1"},"reply":)" + ok + "}}}",
          "must have no \"when\""},
     };
@@ -333,6 +392,54 @@ TEST_F(FixtureFormatTest, TheFirstVariantToServeWhoseConditionsHoldAnswers) {
     };
     for (const auto& [body, expected] : cases) {
         EXPECT_EQ(fixture.choose(body).name, expected) << body;
+    }
+}
+
+// The check that every shipped default reply goes through: it must tell a record whose keys
+// differ from the model's, whatever shape `data` is declared to have.
+TEST_F(FixtureFormatTest, TheModelCheckFindsRecordsThatLeaveFieldsAtTheirDefault) {
+    const std::string viewer = R"({"userId":"1","avatar":"a.png"})";
+    const std::string misspelt = R"({"userId":"2","avatarUrl":"b.png"})";
+    struct Case {
+        const char* name;
+        std::string declared;  // "model" and its companions
+        std::string data;
+        const char* fault;  // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"one record", "", viewer, ""},
+        {"one record, misspelt key", "", misspelt, "avatar is left at its default"},
+        {"a list", R"("list":true,)", R"({"dataList":[)" + viewer + "]}", ""},
+        {"a list whose page flag is not read", R"("list":true,)",
+         R"({"dataList":[)" + viewer + R"(],"hasNextPage":false})", ""},
+        {"a list, second record misspelt", R"("list":true,)",
+         R"({"dataList":[)" + viewer + "," + misspelt + "]}", "avatar is left at its default"},
+        {"a list, allowed to leave it", R"("list":true,"mayBeDefault":["avatar"],)",
+         R"({"dataList":[)" + viewer + "," + misspelt + "]}", ""},
+        {"a list without records", R"("list":true,)", R"({"dataList":[]})",
+         "records in \"dataList\""},
+        {"one record declared a list", R"("list":true,)", viewer, "records in \"dataList\""},
+        {"a page", R"("page":true,)", R"({"dataList":[)" + viewer + R"(],"hasNextPage":true})", ""},
+        {"a page without its flag", R"("page":true,)", R"({"dataList":[)" + viewer + "]}",
+         "boolean \"hasNextPage\""},
+        {"allowance the model lacks", R"("mayBeDefault":["level"],)", viewer,
+         "names level, which live::UserAvatarModel lacks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("confined/channelUsers.json",
+                  R"({"model":"live::UserAvatarModel",)" + c.declared +
+                      R"("default":"a","variants":{"a":{"reply":{"success":true,"data":)" + c.data +
+                      "}}}}");
+        std::string error;
+        const auto set = FixtureSet::load(dir.path(), &error);
+        ASSERT_TRUE(set) << error;
+        const std::string faults = joined(modelFaults(set->fixtures().front()));
+        if (*c.fault == '\0') {
+            EXPECT_EQ(faults, "");
+        } else {
+            EXPECT_NE(faults.find(c.fault), std::string::npos) << faults;
+        }
     }
 }
 

@@ -111,6 +111,17 @@ bool readNames(const Json& json, const char* key, std::vector<std::string>& out,
     return true;
 }
 
+// An optional boolean `key` of the file (false when absent).
+bool readFlag(const Json& json, const char* key, bool& out, std::string& error) {
+    if (!json.contains(key)) return true;
+    if (!json[key].is_boolean()) {
+        error = std::string("\"") + key + "\" must be true or false";
+        return false;
+    }
+    out = json[key].get<bool>();
+    return true;
+}
+
 bool readFixture(const std::string& text, Fixture& out, std::string& error) {
     Json json;
     if (!foundation::parseJsonObject(text, json)) {
@@ -140,12 +151,11 @@ bool readFixture(const std::string& text, Fixture& out, std::string& error) {
         }
         out.model = json["model"].get<std::string>();
     }
-    if (json.contains("page")) {
-        if (!json["page"].is_boolean()) {
-            error = "\"page\" must be true or false";
-            return false;
-        }
-        out.page = json["page"].get<bool>();
+    if (!readFlag(json, "page", out.page, error)) return false;
+    if (!readFlag(json, "list", out.list, error)) return false;
+    if (out.page && out.list) {
+        error = "\"page\" and \"list\" exclude each other";
+        return false;
     }
     if (!readNames(json, "mayBeDefault", out.mayBeDefault, error)) return false;
     if (!readNames(json, "serve", out.serve, error)) return false;

@@ -55,9 +55,11 @@ struct Fixture {
     // The file it was read from.
     std::string file;
     // The model the default reply's `data` maps into ("" none), and whether `data` is a page
-    // ({"dataList": [records], "hasNextPage"}) rather than one record.
+    // ({"dataList": [records], "hasNextPage"}) or a plain list ({"dataList": [records]}, for
+    // operations that read no "hasNextPage") rather than one record. At most one of the two.
     std::string model;
     bool page = false;
+    bool list = false;
     // Fields of that model the default reply may leave at their default values.
     std::vector<std::string> mayBeDefault;
     std::string defaultName;
