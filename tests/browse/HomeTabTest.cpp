@@ -507,8 +507,22 @@ TEST_F(HomeTabTest, TheSearchButtonOpensSearch) {
 }
 
 TEST_F(HomeTabTest, TheTabAsSeen) {
-    // The shipped replies: two hottest rooms and the first page of want orders.
-    auto screen = openHome();
+    // The shipped replies: two hottest rooms and the first page of want orders. The orders are
+    // held until the rooms have landed, so the header and the section views are always added in
+    // the same order and the dump does not depend on which reply came first.
+    const auto before = server.requestCount();
+    auto orders = fixtureReply(kTasksPath, "firstPage");
+    orders.delaySeconds = 60;
+    server.replyOnce(api(kTasksPath), orders);
+    auto screen = browse::LiveViewController::make();
+    homeNavigation()->pushViewController(screen, true);
+    settle();
+    advance(0.1);
+    ASSERT_TRUE(loop().runUntil([&] { return screen->hotestLiveView()->carouselView()->numberOfItems() == 2; }, kWait));
+    settle();
+    server.releaseHeldReplies();
+    ASSERT_TRUE(awaitReplies(before + 2));
+    settle();
     ASSERT_EQ(screen->datas().size(), 4u);
     ASSERT_EQ(screen->hotestLiveView()->carouselView()->numberOfItems(), 2);
     qvtest::ViewDump::Options options;

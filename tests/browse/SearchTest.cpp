@@ -374,8 +374,11 @@ TEST_F(SearchTest, OnlyTheLatestSearchsRepliesLand) {
     tapArrow();
     retype("c");
     scriptHosts(hosts(301, 4), false, 30);
+    const auto hostSearches = requestsTo(kHostsPath).size();
     ASSERT_TRUE(TextInputDriver::pressReturn(screen_->txtSearch()));
     settle();
+    // At the server (and held) before the switch, so the release below reaches it.
+    ASSERT_TRUE(server.waitForRequestsFor(api(kHostsPath), hostSearches + 1, kWait));
     tapArrow();
     retype("c");
     scriptRooms({channeltest::room(1)});
