@@ -340,31 +340,13 @@ void SearchViewController::request(const PagedList::Ticket& ticket) {
 
 void SearchViewController::onHosts(const PagedList::Ticket& ticket, const std::vector<HostInfo>& hosts,
                                    bool hasNextPage) {
-    switch (paging_.arrived(ticket, hosts.size(), hasNextPage).rows) {
-        case PagedList::Rows::Replace:
-            hostArray_ = hosts;
-            break;
-        case PagedList::Rows::Append:
-            hostArray_.insert(hostArray_.end(), hosts.begin(), hosts.end());
-            break;
-        case PagedList::Rows::Keep:
-            break;
-    }
+    PagedList::merge(paging_.arrived(ticket, hosts.size(), hasNextPage).rows, hostArray_, hosts);
     afterReply();
 }
 
 void SearchViewController::onRooms(const PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms,
                                    bool hasNextPage) {
-    switch (paging_.arrived(ticket, rooms.size(), hasNextPage).rows) {
-        case PagedList::Rows::Replace:
-            liveArray_ = rooms;
-            break;
-        case PagedList::Rows::Append:
-            liveArray_.insert(liveArray_.end(), rooms.begin(), rooms.end());
-            break;
-        case PagedList::Rows::Keep:
-            break;
-    }
+    PagedList::merge(paging_.arrived(ticket, rooms.size(), hasNextPage).rows, liveArray_, rooms);
     afterReply();
 }
 
