@@ -57,7 +57,6 @@ bool SearchViewController::isShowingResults() const { return chipShown(); }
 void SearchViewController::initUIView() {
     shell::BaseViewController::initUIView();
     currentSortType_ = 1;
-    pageIndex_ = 1;
     hostArray_.clear();
     liveArray_.clear();
     ensureLayout(SearchHostCollectionViewCell::kLayoutName, &SearchHostCollectionViewCell::registerLayout);
@@ -295,7 +294,6 @@ void SearchViewController::getInitSearchData() {
     searchKeyWord_ = keyword;
     if (searchKeyWord_.empty()) return;
     view()->endEditing(true);
-    pageIndex_ = 1;
     request(paging_.refresh());
 }
 
@@ -305,7 +303,6 @@ void SearchViewController::loadMoreData() {
         paging_.applyTo(nullptr, footer_.get());
         return;
     }
-    pageIndex_ = ticket->page;
     request(*ticket);
 }
 
