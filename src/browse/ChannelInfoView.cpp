@@ -4,17 +4,15 @@
 
 #include "shell/AppImageLoader.h"
 #include "shell/ColorHex.h"
-#include "ui/Font.h"
+#include "shell/CommonView.h"
 #include "webimage/WebImageLoader.h"
 
 namespace browse {
 
 ChannelInfoView::ChannelInfoView(const ui::Rect& frame) : ui::Control(frame) {
     setBackgroundColor(ui::Color::white());
-    lblTitle_ = ui::Label::make();
-    lblTitle_->setFont(ui::Font::systemFont(kTitleSize));
-    lblTitle_->setTextColor(shell::ColorHex::hexStringToColor(kTitleColor));
-    lblTitle_->setTextAlignment(ui::TextAlignment::Center);
+    lblTitle_ = shell::CommonView::makeLabelFont(kTitleSize, shell::ColorHex::hexStringToColor(kTitleColor),
+                                                 ui::TextAlignment::Center);
     addSubview(lblTitle_);
     imgChannel_ = ui::ImageView::make();
     addSubview(imgChannel_);

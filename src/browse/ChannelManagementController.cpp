@@ -4,7 +4,7 @@
 
 #include "browse/ChannelViewController.h"
 #include "shell/ColorHex.h"
-#include "ui/Font.h"
+#include "shell/CommonView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 
@@ -40,11 +40,9 @@ void ChannelManagementController::initUIView() {
         }
     }
 
-    noteLabel_ = ui::Label::make();
+    noteLabel_ = shell::CommonView::makeLabelFont(kNoteSize, shell::ColorHex::hexStringToColor(kNoteColor),
+                                                  ui::TextAlignment::Center);
     noteLabel_->setText(std::string(kNoteText));
-    noteLabel_->setTextAlignment(ui::TextAlignment::Center);
-    noteLabel_->setFont(ui::Font::systemFont(kNoteSize));
-    noteLabel_->setTextColor(shell::ColorHex::hexStringToColor(kNoteColor));
     containerView_->addSubview(noteLabel_);
 }
 

@@ -136,17 +136,9 @@ void ChannelViewController::requestPage(const PagedList::Ticket& ticket) {
 
 void ChannelViewController::onPage(const PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms,
                                    bool hasNextPage) {
-    switch (paging_.arrived(ticket, rooms.size(), hasNextPage).rows) {
-        case PagedList::Rows::Replace:
-            lives_ = rooms;
-            break;
-        case PagedList::Rows::Append:
-            if (!lives_) lives_.emplace();
-            lives_->insert(lives_->end(), rooms.begin(), rooms.end());
-            break;
-        case PagedList::Rows::Keep:
-            break;
-    }
+    const auto rows = paging_.arrived(ticket, rooms.size(), hasNextPage).rows;
+    if (rows != PagedList::Rows::Keep && !lives_) lives_.emplace();
+    if (lives_) PagedList::merge(rows, *lives_, rooms);
     afterReply();
 }
 

@@ -98,17 +98,8 @@ void CharmRankViewController::request(const PagedList::Ticket& ticket) {
 
 void CharmRankViewController::onPage(const PagedList::Ticket& ticket, const std::vector<CharmUser>& entries,
                                      bool hasNextPage) {
-    switch (paging_.arrived(ticket, entries.size(), hasNextPage).rows) {
-        case PagedList::Rows::Replace:
-            datas_ = entries;
-            tableView_->reloadData();
-            break;
-        case PagedList::Rows::Append:
-            datas_.insert(datas_.end(), entries.begin(), entries.end());
-            tableView_->reloadData();
-            break;
-        case PagedList::Rows::Keep:
-            break;
+    if (PagedList::merge(paging_.arrived(ticket, entries.size(), hasNextPage).rows, datas_, entries)) {
+        tableView_->reloadData();
     }
     afterReply();
 }

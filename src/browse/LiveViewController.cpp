@@ -135,16 +135,7 @@ void LiveViewController::requestTasks(const PagedList::Ticket& ticket) {
 
 void LiveViewController::onTasks(const PagedList::Ticket& ticket, const std::vector<tasks::TaskInfo>& orders,
                                  bool hasNextPage) {
-    switch (paging_.arrived(ticket, orders.size(), hasNextPage).rows) {
-        case PagedList::Rows::Replace:
-            datas_ = orders;
-            break;
-        case PagedList::Rows::Append:
-            datas_.insert(datas_.end(), orders.begin(), orders.end());
-            break;
-        case PagedList::Rows::Keep:
-            break;
-    }
+    PagedList::merge(paging_.arrived(ticket, orders.size(), hasNextPage).rows, datas_, orders);
     paging_.applyTo(header_.get(), footer_.get());
     tableView_->reloadData();
 }

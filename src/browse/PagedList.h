@@ -9,8 +9,7 @@
 //   model.p = ticket.page;
 //   client.getChannelLive(model, [weak, ticket](auto&, auto& rooms, bool more) { ... });
 //   ...
-//   const auto outcome = list_.arrived(ticket, rooms.size(), more);
-//   if (outcome.rows == PagedList::Rows::Replace) lives_ = rooms; else if (... Append) append;
+//   PagedList::merge(list_.arrived(ticket, rooms.size(), more).rows, lives_, rooms);
 //   list_.applyTo(header_.get(), footer_.get());    // end loading states, show the footer
 //
 // Rules:
@@ -93,6 +92,22 @@ public:
         Rows rows = Rows::Keep;
         bool current = false;  // the reply was of the latest generation and still running
     };
+
+    // Puts a reply's rows into the screen's own as `rows` says; answers whether they changed.
+    template <class Vector>
+    static bool merge(Rows rows, Vector& list, const Vector& reply) {
+        switch (rows) {
+            case Rows::Replace:
+                list = reply;
+                return true;
+            case Rows::Append:
+                list.insert(list.end(), reply.begin(), reply.end());
+                return true;
+            case Rows::Keep:
+                break;
+        }
+        return false;
+    }
 
     PagedList() = default;
     explicit PagedList(Policy policy) : policy_(policy) {}

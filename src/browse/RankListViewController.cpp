@@ -102,18 +102,7 @@ void RankListViewController::request(const PagedList::Ticket& ticket) {
 
 void RankListViewController::onPage(const PagedList::Ticket& ticket, const std::vector<RichRankInfo>& entries,
                                     bool hasNextPage) {
-    const auto outcome = paging_.arrived(ticket, entries.size(), hasNextPage);
-    switch (outcome.rows) {
-        case PagedList::Rows::Replace:
-            datas_ = entries;
-            break;
-        case PagedList::Rows::Append:
-            datas_.insert(datas_.end(), entries.begin(), entries.end());
-            break;
-        case PagedList::Rows::Keep:
-            break;
-    }
-    if (outcome.rows != PagedList::Rows::Keep) {
+    if (PagedList::merge(paging_.arrived(ticket, entries.size(), hasNextPage).rows, datas_, entries)) {
         header_->setDatas(podium());
         tableView_->reloadData();
     }

@@ -7,8 +7,8 @@
 #include "foundation/Format.h"
 #include "shell/AppImageLoader.h"
 #include "shell/ColorHex.h"
+#include "shell/CommonView.h"
 #include "ui/Color.h"
-#include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
 #include "ui/LayoutRegistry.h"
@@ -24,14 +24,7 @@ constexpr double kFooterHeight = 50;  // the strip under the cover with avatar, 
 constexpr double kBadgeWidth = 48;
 constexpr double kBadgeHeight = 20;
 constexpr double kTextHeight = 18;
-
-std::shared_ptr<ui::Label> label(double size, const ui::Color& color, ui::TextAlignment alignment) {
-    auto l = ui::Label::make();
-    l->setFont(ui::Font::systemFont(size));
-    l->setTextColor(color);
-    l->setTextAlignment(alignment);
-    return l;
-}
+constexpr auto label = &shell::CommonView::makeLabelFont;
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "shell/AppImageLoader.h"
+#include "shell/CommonView.h"
 #include "ui/Color.h"
-#include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/LayoutRegistry.h"
 #include "webimage/WebImageLoader.h"
@@ -23,11 +23,7 @@ constexpr double kMaxCountShare = 0.5;  // of the text width, for the viewer cou
 constexpr double kGap = 4;              // between the name and the viewer count
 
 std::shared_ptr<ui::Label> whiteLabel(double size, ui::TextAlignment alignment) {
-    auto label = ui::Label::make();
-    label->setTextColor(ui::Color::white());
-    label->setFont(ui::Font::systemFont(size));
-    label->setTextAlignment(alignment);
-    return label;
+    return shell::CommonView::makeLabelFont(size, ui::Color::white(), alignment);
 }
 
 }  // namespace

@@ -57,7 +57,6 @@ bool SearchViewController::isShowingResults() const { return chipShown(); }
 void SearchViewController::initUIView() {
     shell::BaseViewController::initUIView();
     currentSortType_ = 1;
-    pageIndex_ = 1;
     hostArray_.clear();
     liveArray_.clear();
     ensureLayout(SearchHostCollectionViewCell::kLayoutName, &SearchHostCollectionViewCell::registerLayout);
@@ -295,7 +294,6 @@ void SearchViewController::getInitSearchData() {
     searchKeyWord_ = keyword;
     if (searchKeyWord_.empty()) return;
     view()->endEditing(true);
-    pageIndex_ = 1;
     request(paging_.refresh());
 }
 
@@ -305,7 +303,6 @@ void SearchViewController::loadMoreData() {
         paging_.applyTo(nullptr, footer_.get());
         return;
     }
-    pageIndex_ = ticket->page;
     request(*ticket);
 }
 
@@ -340,31 +337,13 @@ void SearchViewController::request(const PagedList::Ticket& ticket) {
 
 void SearchViewController::onHosts(const PagedList::Ticket& ticket, const std::vector<HostInfo>& hosts,
                                    bool hasNextPage) {
-    switch (paging_.arrived(ticket, hosts.size(), hasNextPage).rows) {
-        case PagedList::Rows::Replace:
-            hostArray_ = hosts;
-            break;
-        case PagedList::Rows::Append:
-            hostArray_.insert(hostArray_.end(), hosts.begin(), hosts.end());
-            break;
-        case PagedList::Rows::Keep:
-            break;
-    }
+    PagedList::merge(paging_.arrived(ticket, hosts.size(), hasNextPage).rows, hostArray_, hosts);
     afterReply();
 }
 
 void SearchViewController::onRooms(const PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms,
                                    bool hasNextPage) {
-    switch (paging_.arrived(ticket, rooms.size(), hasNextPage).rows) {
-        case PagedList::Rows::Replace:
-            liveArray_ = rooms;
-            break;
-        case PagedList::Rows::Append:
-            liveArray_.insert(liveArray_.end(), rooms.begin(), rooms.end());
-            break;
-        case PagedList::Rows::Keep:
-            break;
-    }
+    PagedList::merge(paging_.arrived(ticket, rooms.size(), hasNextPage).rows, liveArray_, rooms);
     afterReply();
 }
 

@@ -90,8 +90,6 @@ public:
     const std::string& searchKeyWord() const { return searchKeyWord_; }
     const std::vector<HostInfo>& hostArray() const { return hostArray_; }
     const std::vector<live::LiveInfo>& liveArray() const { return liveArray_; }
-    // The page last requested.
-    std::int64_t pageIndex() const { return pageIndex_; }
     long currentSelectTypeIndex() const { return currentSelectTypeIndex_; }
     std::int64_t currentSortType() const { return currentSortType_; }
     const std::shared_ptr<shell::TagModel>& tag() const { return tag_; }
@@ -159,7 +157,6 @@ private:
     std::string searchKeyWord_;
     std::vector<HostInfo> hostArray_;
     std::vector<live::LiveInfo> liveArray_;
-    std::int64_t pageIndex_ = 1;
     long currentSelectTypeIndex_ = 0;
     std::int64_t currentSortType_ = 1;
     std::shared_ptr<shell::TagModel> tag_;

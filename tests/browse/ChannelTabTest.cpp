@@ -15,9 +15,8 @@
 #include "browse/ChannelManagementController.h"
 #include "browse/ChannelViewController.h"
 #include "browse/SearchRoomCollectionViewCell.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/Settings.h"
-#include "foundation/Timer.h"
+#include "support/LiveObjects.h"
 #include "shell/AppRegistration.h"
 #include "shell/ScreenRegistry.h"
 #include "support/TransitionDriver.h"
@@ -337,17 +336,11 @@ TEST_F(ChannelScreensTest, OpeningAndLeavingChannelsAHundredTimesLeavesNothingBe
     cycle();
     qvtest::TransitionDriver::finishAll();
     runUntilIdle();
-    const int views = ui::View::liveCount();
-    const int screens = ui::ViewController::liveCount();
-    const int timers = foundation::Timer::liveCount();
-    const auto observers = foundation::NotificationCenter::defaultCenter().observerCount();
+    const auto before = qvtest::LiveObjects::now();
     for (int i = 0; i < 100; ++i) cycle();
     qvtest::TransitionDriver::finishAll();
     runUntilIdle();
-    EXPECT_EQ(ui::View::liveCount(), views);
-    EXPECT_EQ(ui::ViewController::liveCount(), screens);
-    EXPECT_EQ(foundation::Timer::liveCount(), timers);
-    EXPECT_EQ(foundation::NotificationCenter::defaultCenter().observerCount(), observers);
+    EXPECT_EQ(qvtest::LiveObjects::now(), before);
 }
 
 }  // namespace

@@ -511,6 +511,7 @@ TEST_F(HomeTabTest, TheTabAsSeen) {
     // held until the rooms have landed, so the header and the section views are always added in
     // the same order and the dump does not depend on which reply came first.
     const auto before = server.requestCount();
+    const auto orderPages = requestsTo(kTasksPath).size();
     auto orders = fixtureReply(kTasksPath, "firstPage");
     orders.delaySeconds = 60;
     server.replyOnce(api(kTasksPath), orders);
@@ -520,6 +521,9 @@ TEST_F(HomeTabTest, TheTabAsSeen) {
     advance(0.1);
     ASSERT_TRUE(loop().runUntil([&] { return screen->hotestLiveView()->carouselView()->numberOfItems() == 2; }, kWait));
     settle();
+    // The orders' request may reach the server after the rooms have landed: held there before
+    // the release, or it would stay held past the wait below.
+    ASSERT_TRUE(server.waitForRequestsFor(api(kTasksPath), orderPages + 1, kWait));
     server.releaseHeldReplies();
     ASSERT_TRUE(awaitReplies(before + 2));
     settle();

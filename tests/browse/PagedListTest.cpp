@@ -196,6 +196,16 @@ TEST(PagedListTest, ATicketAnswersOnceAndTellsWhetherItWasCurrent) {
     EXPECT_FALSE(list.isLoadingMore());
 }
 
+TEST(PagedListTest, MergeReplacesAppendsOrKeepsTheScreensRows) {
+    std::vector<int> rows{1, 2};
+    EXPECT_TRUE(PagedList::merge(Rows::Append, rows, std::vector<int>{3}));
+    EXPECT_EQ(rows, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(PagedList::merge(Rows::Keep, rows, std::vector<int>{9}));
+    EXPECT_EQ(rows, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(PagedList::merge(Rows::Replace, rows, std::vector<int>{7}));
+    EXPECT_EQ(rows, (std::vector<int>{7}));
+}
+
 // The controls of a list, as a screen installs them on its collection or table.
 class PagedListControlsTest : public UiTest {
 protected:

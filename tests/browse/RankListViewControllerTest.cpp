@@ -15,8 +15,7 @@
 #include "browse/RankListItem.h"
 #include "browse/RankListKind.h"
 #include "browse/RankListViewController.h"
-#include "foundation/NotificationCenter.h"
-#include "foundation/Timer.h"
+#include "support/LiveObjects.h"
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
 #include "support/TransitionDriver.h"
@@ -433,17 +432,11 @@ TEST_F(RankListTest, OpeningAndLeavingTheRankScreensAHundredTimesLeavesNothingBe
     cycle();
     qvtest::TransitionDriver::finishAll();
     runUntilIdle();
-    const int views = ui::View::liveCount();
-    const int screens = ui::ViewController::liveCount();
-    const int timers = foundation::Timer::liveCount();
-    const auto observers = foundation::NotificationCenter::defaultCenter().observerCount();
+    const auto before = qvtest::LiveObjects::now();
     for (int i = 0; i < 100; ++i) cycle();
     qvtest::TransitionDriver::finishAll();
     runUntilIdle();
-    EXPECT_EQ(ui::View::liveCount(), views);
-    EXPECT_EQ(ui::ViewController::liveCount(), screens);
-    EXPECT_EQ(foundation::Timer::liveCount(), timers);
-    EXPECT_EQ(foundation::NotificationCenter::defaultCenter().observerCount(), observers);
+    EXPECT_EQ(qvtest::LiveObjects::now(), before);
 }
 
 // --- as seen ------------------------------------------------------------------------------------
