@@ -12,9 +12,7 @@
 #include "foundation/Timer.h"
 #include "live/GiftView.h"
 #include "foundation/NotificationCenter.h"
-#include "support/LiveObjects.h"
 #include "support/ListDriver.h"
-#include "support/TransitionDriver.h"
 #include "ui/ImageView.h"
 #include "ui/Layer.h"
 #include "ui/PageControl.h"
@@ -403,12 +401,7 @@ TEST_F(GiftPanelTest, PanelsOpenedAndClosedAHundredTimesLeaveNothingBehind) {
         settle();
         runUntilIdle();
     };
-    visit();
-    const auto before = qvtest::LiveObjects::now();
-    for (int i = 0; i < 100; ++i) visit();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    EXPECT_EQ(qvtest::LiveObjects::now(), before);
+    expectVisitsLeaveNothingBehind(visit);
 }
 
 }  // namespace
