@@ -153,7 +153,6 @@ void GiftAlertView::showCombo() {
         timer_ = foundation::Timer::scheduled(kComboTick, true, [self](foundation::Timer&) { self->secondComedowm(); });
     }
     if (auto send = bottomView_ ? bottomView_->sendButton() : nullptr) send->setHidden(true);
-    combo_ = Combo::Counting;
     showCount(kComboSeconds);
 }
 
@@ -183,7 +182,6 @@ void GiftAlertView::overCountDown() {
     }
     if (comboImageView_) comboImageView_->setHidden(true);
     if (auto send = bottomView_ ? bottomView_->sendButton() : nullptr) send->setHidden(false);
-    combo_ = Combo::Idle;
 }
 
 void GiftAlertView::updatePage() {
