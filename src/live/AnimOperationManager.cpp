@@ -1,10 +1,10 @@
 #include "live/AnimOperationManager.h"
 
-#include <limits>
 #include <utility>
 
 #include "foundation/OperationQueue.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Text.h"
 #include "live/AnimOperation.h"
 #include "live/GiftModel.h"
 #include "live/PresentView.h"
@@ -29,32 +29,7 @@ foundation::OperationQueue& AnimOperationManager::queue2() {
     return *queue2_;
 }
 
-std::int64_t AnimOperationManager::integerValue(std::string_view key) {
-    std::size_t i = 0;
-    while (i < key.size() && (key[i] == ' ' || key[i] == '\t' || key[i] == '\n' || key[i] == '\r')) ++i;
-    bool negative = false;
-    if (i < key.size() && (key[i] == '+' || key[i] == '-')) {
-        negative = key[i] == '-';
-        ++i;
-    }
-    // Accumulated as a negative number, whose range reaches the smallest value.
-    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    std::int64_t value = 0;
-    bool saturated = false;
-    for (; i < key.size() && key[i] >= '0' && key[i] <= '9'; ++i) {
-        if (saturated) continue;
-        const int digit = key[i] - '0';
-        if (value < (kMin + digit) / 10) {
-            saturated = true;
-            continue;
-        }
-        value = value * 10 - digit;
-    }
-    if (saturated) return negative ? kMin : kMax;
-    if (negative) return value;
-    return value == kMin ? kMax : -value;
-}
+std::int64_t AnimOperationManager::integerValue(std::string_view key) { return foundation::Text::integerValue(key); }
 
 bool AnimOperationManager::usesOddLane(std::string_view key) { return integerValue(key) % 2 != 0; }
 

@@ -56,8 +56,9 @@ public:
     // the banner this call makes (a step counted on a banner already there keeps that banner's).
     void animWithUserID(const std::string& key, const std::shared_ptr<GiftModel>& model, FinishedBlock finishedBlock);
 
-    // The integer value of a key as a decimal number: leading blanks, an optional sign and the
-    // digits that follow, saturating at the 64-bit limits; 0 when it does not begin with one.
+    // The integer value of a key as a decimal number (foundation::Text::integerValue): leading
+    // white space, an optional sign and the digits that follow, saturating at the 64-bit limits;
+    // 0 when it does not begin with one.
     static std::int64_t integerValue(std::string_view key);
     // Whether a key's banners take the odd lane (y 300).
     static bool usesOddLane(std::string_view key);
