@@ -19,14 +19,10 @@ constexpr const char* kForgetPrefix = "forget:";
 AnimOperationManager::AnimOperationManager() = default;
 AnimOperationManager::~AnimOperationManager() = default;
 
-foundation::OperationQueue& AnimOperationManager::queue1() {
-    if (!queue1_) queue1_ = std::make_unique<foundation::OperationQueue>();
-    return *queue1_;
-}
-
-foundation::OperationQueue& AnimOperationManager::queue2() {
-    if (!queue2_) queue2_ = std::make_unique<foundation::OperationQueue>();
-    return *queue2_;
+foundation::OperationQueue& AnimOperationManager::lane(bool odd) {
+    auto& queue = odd ? queue1_ : queue2_;
+    if (!queue) queue = std::make_unique<foundation::OperationQueue>();
+    return *queue;
 }
 
 std::int64_t AnimOperationManager::integerValue(std::string_view key) { return foundation::Text::integerValue(key); }
@@ -68,18 +64,16 @@ void AnimOperationManager::animWithUserID(const std::string& key, const std::sha
         model->giftCount = it->second + 1;
     }
     operationCache_[key] = op;
-    queue(key, op, *model);
+    queue(key, op);
 }
 
-void AnimOperationManager::queue(const std::string& key, const std::shared_ptr<AnimOperation>& op,
-                                 const GiftModel& model) {
-    if (model.giftCount == 0) return;
+void AnimOperationManager::queue(const std::string& key, const std::shared_ptr<AnimOperation>& op) {
     const bool odd = usesOddLane(key);
     const auto parent = parentView();
     const double w = parent ? parent->bounds().width() : 0;
     const ui::Rect frame{-w / 2, odd ? kOddLaneY : kEvenLaneY, w / 2, kBannerHeight};
     op->setBannerFrame(frame);
-    (odd ? queue1() : queue2()).add(op);
+    lane(odd).add(op);
 }
 
 void AnimOperationManager::runEnded(const std::string& key, const AnimOperation* op, bool finished,

@@ -79,11 +79,11 @@ protected:
     void teardown() override;
 
 private:
-    foundation::OperationQueue& queue1();
-    foundation::OperationQueue& queue2();
+    // queue1 (odd keys) or queue2, made on first use.
+    foundation::OperationQueue& lane(bool odd);
     std::shared_ptr<AnimOperation> makeOperation(const std::string& key, const std::shared_ptr<GiftModel>& model,
                                                  FinishedBlock finishedBlock);
-    void queue(const std::string& key, const std::shared_ptr<AnimOperation>& op, const GiftModel& model);
+    void queue(const std::string& key, const std::shared_ptr<AnimOperation>& op);
     void runEnded(const std::string& key, const AnimOperation* op, bool finished, std::int64_t count,
                   const FinishedBlock& finishedBlock);
     // The key of the delayed forgetting of `key`.
