@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "GiftsFixture.h"
-#include "foundation/Log.h"
 #include "foundation/Uuid.h"
 #include "foundation/Timer.h"
 #include "live/GiftView.h"
@@ -361,14 +360,10 @@ TEST_F(GiftPanelTest, WithoutTheWalletsPopUpRechargeOnlyWritesADebugLine) {
     ASSERT_TRUE(overlay);
     auto panel = openPanel(overlay);
     ASSERT_TRUE(panel);
-    std::vector<std::string> lines;
-    const auto level = foundation::Log::level();
-    foundation::Log::setLevel(foundation::Log::Level::Debug);
-    foundation::Log::setCapture([&lines](const std::string& line) { lines.push_back(line); });
+    clearLog();
     ASSERT_TRUE(qvtest::TouchDriver::tap(panel->bottomView()->rechargeButton()));
     settle();
-    foundation::Log::setCapture({});
-    foundation::Log::setLevel(level);
+    const auto lines = logLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("recharge"), std::string::npos) << lines[0];
     EXPECT_EQ(shownPanel(*overlay), panel) << "the panel stays";
