@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "Percentile.h"
 #include "foundation/GlobalQueue.h"
 #include "foundation/Log.h"
 #include "live/AnimOperation.h"
@@ -60,11 +61,7 @@ constexpr double kStormSeconds = 60;
 constexpr double kSliceSeconds = 10;
 constexpr double kDrainLimitSeconds = 2000;
 
-double percentile(std::vector<double> values, int p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, values.size() * static_cast<std::size_t>(p) / 100)];
-}
+using qvbench::percentile;
 
 class GiftStormBench : public roomtest::RoomOverlayTest {
 public:

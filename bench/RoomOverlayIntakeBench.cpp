@@ -68,6 +68,7 @@
 #include "live/RoomLineEffects.h"
 #include "live/RoomLineSender.h"
 #include "live/TovuLiveAnchorView.h"
+#include "Percentile.h"
 #include "ProcessMeasures.h"
 #include "ui/AnimationEngine.h"
 #include "ui/View.h"
@@ -129,11 +130,7 @@ private:
     std::mt19937 random_{20261214};
 };
 
-double percentile(std::vector<double> values, int p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, values.size() * static_cast<std::size_t>(p) / 100)];
-}
+using qvbench::percentile;
 
 // The room overlay fixture, driven by hand (no test runner): set up, the room entered (or
 // not), the pushes, torn down.

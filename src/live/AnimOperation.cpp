@@ -53,7 +53,6 @@ void AnimOperation::execute() {
         bannerEnded(false, animCount_);
         return;
     }
-    started_ = true;
     presentView_ = PresentView::make(bannerFrame_);
     presentView_->setModel(model_);
     presentView_->setAnimCount(animCount_);

@@ -46,7 +46,7 @@ public:
     void setListView(std::weak_ptr<ui::View> view) { listView_ = std::move(view); }
     const std::shared_ptr<GiftModel>& model() const { return model_; }
     // Whether the banner was put on screen (the run started and was not cancelled).
-    bool hasStarted() const { return started_; }
+    bool hasStarted() const { return presentView_ != nullptr; }
     // The last banner end's finished flag.
     bool finishedFlag() const { return finishedFlag_; }
 
@@ -69,7 +69,6 @@ private:
     std::weak_ptr<ui::View> listView_;
     std::shared_ptr<GiftModel> model_;
     FinishedBlock finishedBlock_;
-    bool started_ = false;
     bool finishedFlag_ = false;
 };
 

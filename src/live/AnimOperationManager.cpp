@@ -1,10 +1,10 @@
 #include "live/AnimOperationManager.h"
 
-#include <limits>
 #include <utility>
 
 #include "foundation/OperationQueue.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Text.h"
 #include "live/AnimOperation.h"
 #include "live/GiftModel.h"
 #include "live/PresentView.h"
@@ -19,42 +19,13 @@ constexpr const char* kForgetPrefix = "forget:";
 AnimOperationManager::AnimOperationManager() = default;
 AnimOperationManager::~AnimOperationManager() = default;
 
-foundation::OperationQueue& AnimOperationManager::queue1() {
-    if (!queue1_) queue1_ = std::make_unique<foundation::OperationQueue>();
-    return *queue1_;
+foundation::OperationQueue& AnimOperationManager::lane(bool odd) {
+    auto& queue = odd ? queue1_ : queue2_;
+    if (!queue) queue = std::make_unique<foundation::OperationQueue>();
+    return *queue;
 }
 
-foundation::OperationQueue& AnimOperationManager::queue2() {
-    if (!queue2_) queue2_ = std::make_unique<foundation::OperationQueue>();
-    return *queue2_;
-}
-
-std::int64_t AnimOperationManager::integerValue(std::string_view key) {
-    std::size_t i = 0;
-    while (i < key.size() && (key[i] == ' ' || key[i] == '\t' || key[i] == '\n' || key[i] == '\r')) ++i;
-    bool negative = false;
-    if (i < key.size() && (key[i] == '+' || key[i] == '-')) {
-        negative = key[i] == '-';
-        ++i;
-    }
-    // Accumulated as a negative number, whose range reaches the smallest value.
-    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    std::int64_t value = 0;
-    bool saturated = false;
-    for (; i < key.size() && key[i] >= '0' && key[i] <= '9'; ++i) {
-        if (saturated) continue;
-        const int digit = key[i] - '0';
-        if (value < (kMin + digit) / 10) {
-            saturated = true;
-            continue;
-        }
-        value = value * 10 - digit;
-    }
-    if (saturated) return negative ? kMin : kMax;
-    if (negative) return value;
-    return value == kMin ? kMax : -value;
-}
+std::int64_t AnimOperationManager::integerValue(std::string_view key) { return foundation::Text::integerValue(key); }
 
 bool AnimOperationManager::usesOddLane(std::string_view key) { return integerValue(key) % 2 != 0; }
 
@@ -93,18 +64,16 @@ void AnimOperationManager::animWithUserID(const std::string& key, const std::sha
         model->giftCount = it->second + 1;
     }
     operationCache_[key] = op;
-    queue(key, op, *model);
+    queue(key, op);
 }
 
-void AnimOperationManager::queue(const std::string& key, const std::shared_ptr<AnimOperation>& op,
-                                 const GiftModel& model) {
-    if (model.giftCount == 0) return;
+void AnimOperationManager::queue(const std::string& key, const std::shared_ptr<AnimOperation>& op) {
     const bool odd = usesOddLane(key);
     const auto parent = parentView();
     const double w = parent ? parent->bounds().width() : 0;
     const ui::Rect frame{-w / 2, odd ? kOddLaneY : kEvenLaneY, w / 2, kBannerHeight};
     op->setBannerFrame(frame);
-    (odd ? queue1() : queue2()).add(op);
+    lane(odd).add(op);
 }
 
 void AnimOperationManager::runEnded(const std::string& key, const AnimOperation* op, bool finished,

@@ -56,8 +56,9 @@ public:
     // the banner this call makes (a step counted on a banner already there keeps that banner's).
     void animWithUserID(const std::string& key, const std::shared_ptr<GiftModel>& model, FinishedBlock finishedBlock);
 
-    // The integer value of a key as a decimal number: leading blanks, an optional sign and the
-    // digits that follow, saturating at the 64-bit limits; 0 when it does not begin with one.
+    // The integer value of a key as a decimal number (foundation::Text::integerValue): leading
+    // white space, an optional sign and the digits that follow, saturating at the 64-bit limits;
+    // 0 when it does not begin with one.
     static std::int64_t integerValue(std::string_view key);
     // Whether a key's banners take the odd lane (y 300).
     static bool usesOddLane(std::string_view key);
@@ -78,11 +79,11 @@ protected:
     void teardown() override;
 
 private:
-    foundation::OperationQueue& queue1();
-    foundation::OperationQueue& queue2();
+    // queue1 (odd keys) or queue2, made on first use.
+    foundation::OperationQueue& lane(bool odd);
     std::shared_ptr<AnimOperation> makeOperation(const std::string& key, const std::shared_ptr<GiftModel>& model,
                                                  FinishedBlock finishedBlock);
-    void queue(const std::string& key, const std::shared_ptr<AnimOperation>& op, const GiftModel& model);
+    void queue(const std::string& key, const std::shared_ptr<AnimOperation>& op);
     void runEnded(const std::string& key, const AnimOperation* op, bool finished, std::int64_t count,
                   const FinishedBlock& finishedBlock);
     // The key of the delayed forgetting of `key`.

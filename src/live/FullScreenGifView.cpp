@@ -82,7 +82,7 @@ void FullScreenGifView::starGifWithModel(const shell::SystemContent& entry, cons
     if (player->notiArray_.empty()) return;
     player->setFrame(view->bounds());
     if (!shell::ViewFrameChange::containsSubViewOfClassType<FullScreenGifView>(*view)) view->insertSubview(player, 0);
-    if (player->notiArray_.size() == 1 && !player->isPlaying_) player->animate();
+    if (player->notiArray_.size() == 1 && !player->isPlaying()) player->animate();
 }
 
 void FullScreenGifView::enqueue(const shell::SystemContent& entry) {
@@ -108,8 +108,7 @@ void FullScreenGifView::animate() {
         removeFromSuperview();
         return;
     }
-    if (isPlaying_) return;
-    isPlaying_ = true;
+    if (isPlaying()) return;
     const std::uint64_t token = ++nextToken_;
     playingToken_ = token;
     gifView_ = widgets::XJGIFImageView::make(bounds());
@@ -124,8 +123,7 @@ void FullScreenGifView::animate() {
 
 void FullScreenGifView::entryEnded(std::uint64_t token) {
     // Once per entry: a GIF view that reports its end again changes nothing.
-    if (token != playingToken_ || !isPlaying_) return;
-    playingToken_ = 0;
+    if (token != playingToken_) return;
     auto keepAlive = sharedSelf<FullScreenGifView>();
     stopPlaying();
     if (!notiArray_.empty()) notiArray_.pop_front();
@@ -133,7 +131,6 @@ void FullScreenGifView::entryEnded(std::uint64_t token) {
 }
 
 void FullScreenGifView::stopPlaying() {
-    isPlaying_ = false;
     playingToken_ = 0;
     if (!gifView_) return;
     auto gif = std::move(gifView_);

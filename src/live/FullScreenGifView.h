@@ -55,7 +55,7 @@ public:
         std::string gifData;
     };
     const std::deque<Entry>& notiArray() const { return notiArray_; }
-    bool isPlaying() const { return isPlaying_; }
+    bool isPlaying() const { return playingToken_ != 0; }
     // The GIF view of the entry playing (null when none plays).
     const std::shared_ptr<widgets::XJGIFImageView>& gifView() const { return gifView_; }
 
@@ -70,9 +70,8 @@ private:
     void stopPlaying();
 
     std::deque<Entry> notiArray_;
-    bool isPlaying_ = false;
     std::shared_ptr<widgets::XJGIFImageView> gifView_;
-    // The entry playing; 0 when its end was already taken.
+    // The entry playing (tokens start at 1); 0 while none plays or once its end was taken.
     std::uint64_t playingToken_ = 0;
     std::uint64_t nextToken_ = 0;
 };

@@ -101,21 +101,16 @@ void GiftAlertView::setUpUI() {
 
 void GiftAlertView::giftViewAction(std::size_t index) {
     if (index >= gifts_.size()) return;
-    for (std::size_t i = 0; i < gifts_.size(); ++i) {
-        auto other = tile(i);
-        if (!other) continue;
-        other->layer()->setCornerRadius(0);
-        other->setClipsToBounds(true);
-        other->layer()->setBorderWidth(kSelectedBorderWidth);
-        other->layer()->setBorderColor(ui::Color::clear());
-    }
     selectGift_ = gifts_[index];
     if (selectGift_->name.value_or("") != kComboGiftName) overCountDown();
-    if (auto chosen = tile(index)) {
-        chosen->layer()->setCornerRadius(0);
-        chosen->setClipsToBounds(true);
-        chosen->layer()->setBorderWidth(kSelectedBorderWidth);
-        chosen->layer()->setBorderColor(ui::Color::red());
+    // Every tile keeps the same border width; only the chosen one's shows (red).
+    for (std::size_t i = 0; i < gifts_.size(); ++i) {
+        auto shown = tile(i);
+        if (!shown) continue;
+        shown->layer()->setCornerRadius(0);
+        shown->setClipsToBounds(true);
+        shown->layer()->setBorderWidth(kSelectedBorderWidth);
+        shown->layer()->setBorderColor(i == index ? ui::Color::red() : ui::Color::clear());
     }
 }
 
@@ -158,7 +153,6 @@ void GiftAlertView::showCombo() {
         timer_ = foundation::Timer::scheduled(kComboTick, true, [self](foundation::Timer&) { self->secondComedowm(); });
     }
     if (auto send = bottomView_ ? bottomView_->sendButton() : nullptr) send->setHidden(true);
-    combo_ = Combo::Counting;
     showCount(kComboSeconds);
 }
 
@@ -188,7 +182,6 @@ void GiftAlertView::overCountDown() {
     }
     if (comboImageView_) comboImageView_->setHidden(true);
     if (auto send = bottomView_ ? bottomView_->sendButton() : nullptr) send->setHidden(false);
-    combo_ = Combo::Idle;
 }
 
 void GiftAlertView::updatePage() {

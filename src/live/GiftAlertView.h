@@ -84,7 +84,8 @@ public:
     const std::shared_ptr<ui::ImageView>& comboImageView() const { return comboImageView_; }
     const std::shared_ptr<ui::Label>& secondLabel() const { return secondLabel_; }
     const std::shared_ptr<foundation::Timer>& timer() const { return timer_; }
-    Combo combo() const { return combo_; }
+    // The combo runs exactly while its timer does.
+    Combo combo() const { return timer_ ? Combo::Counting : Combo::Idle; }
 
     void setSendGiftBlcok(SendGiftBlock block) { sendGiftBlcok_ = std::move(block); }
     const SendGiftBlock& sendGiftBlcok() const { return sendGiftBlcok_; }
@@ -118,7 +119,6 @@ private:
     std::shared_ptr<ui::Label> secondLabel_;
     std::shared_ptr<foundation::Timer> timer_;
     SendGiftBlock sendGiftBlcok_;
-    Combo combo_ = Combo::Idle;
     int secondsLeft_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/BaseViewController.h"
 #include "shell/ViewFrameChange.h"
 #include "ui/Color.h"
 #include "ui/Control.h"
@@ -12,8 +13,6 @@
 namespace live {
 
 namespace {
-// The send button's theme red, RGB(234, 67, 53).
-ui::Color themeRed() { return ui::Color::rgb(234.0 / 255, 67.0 / 255, 53.0 / 255); }
 constexpr double kCaptionWidth = 36;
 constexpr double kRechargeWidth = 44;
 }  // namespace
@@ -63,7 +62,7 @@ GiftBottomView::GiftBottomView(const ui::Rect& frame) : ui::View(frame) {
 
 void GiftBottomView::awakeFromNib() {
     if (auto send = sendButton()) {
-        send->setBackgroundColor(themeRed());
+        send->setBackgroundColor(shell::BaseViewController::themeColor());
         send->layer()->setCornerRadius(kSendCornerRadius);
         send->setClipsToBounds(true);
         send->layer()->setBorderWidth(1);

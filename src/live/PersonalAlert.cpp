@@ -1,6 +1,5 @@
 #include "live/PersonalAlert.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "api/WebClient.h"
@@ -230,12 +229,8 @@ void PersonalAlert::setLiveType(std::int64_t type) {
 }
 
 void PersonalAlert::showToView(const std::shared_ptr<ui::View>& view) {
-    if (!view) return;
-    const auto& children = view->subviews();
-    const bool holdsACard = std::any_of(children.begin(), children.end(), [](const std::shared_ptr<ui::View>& child) {
-        return std::dynamic_pointer_cast<PersonalAlert>(child) != nullptr;
-    });
-    if (holdsACard) return;
+    // A view that already holds the card (or another) keeps that one.
+    if (!view || shell::ViewFrameChange::containsSubViewOfClassType<PersonalAlert>(*view)) return;
     view->addSubview(sharedSelf<ui::View>());
 }
 

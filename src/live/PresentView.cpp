@@ -44,8 +44,15 @@ PresentView::PresentView(const ui::Rect& frame) : ui::View(frame), originFrame_(
     // Stacked in this order: background, avatar, gift picture, name, gift line, count.
     bgImageView_ = ui::ImageView::make();
     bgImageView_->setBackgroundColor(ui::Color::rgb(0, 0, 0, kBackgroundAlpha));
+    // Rounded at the banner's fixed height once; layouts only move the parts.
+    bgImageView_->layer()->setCornerRadius(kHeight / 2);
+    bgImageView_->setClipsToBounds(true);
     addSubview(bgImageView_);
     headImageView_ = ui::ImageView::make();
+    headImageView_->layer()->setBorderWidth(1);
+    headImageView_->layer()->setBorderColor(ui::Color::cyan());
+    headImageView_->layer()->setCornerRadius(kHeight / 2);
+    headImageView_->setClipsToBounds(true);
     addSubview(headImageView_);
     giftImageView_ = ui::ImageView::make();
     addSubview(giftImageView_);
@@ -59,20 +66,13 @@ PresentView::PresentView(const ui::Rect& frame) : ui::View(frame), originFrame_(
     skLabel_->setBorderColor(ui::Color::yellow());
     skLabel_->setTextAlignment(ui::TextAlignment::Center);
     addSubview(skLabel_);
-    animCount_ = 0;
 }
 
 void PresentView::layoutSubviews() {
     const double h = kHeight;
     const double w = bounds().width();
     bgImageView_->setFrame(bounds());
-    bgImageView_->layer()->setCornerRadius(h / 2);
-    bgImageView_->setClipsToBounds(true);
     headImageView_->setFrame({0, 0, h, h});
-    headImageView_->layer()->setBorderWidth(1);
-    headImageView_->layer()->setBorderColor(ui::Color::cyan());
-    headImageView_->layer()->setCornerRadius(h / 2);
-    headImageView_->setClipsToBounds(true);
     // The picture rises 10 pt above the banner.
     giftImageView_->setFrame({w - kGiftImageSide, h - kGiftImageSide, kGiftImageSide, kGiftImageSide});
     nameLabel_->setFrame({h + kTextLeftGap, kNameTop, 3 * h, kTextHeight});

@@ -1,6 +1,7 @@
 #include "live/ReceivedGiftsCell.h"
 
 #include "foundation/Format.h"
+#include "shell/BaseViewController.h"
 #include "shell/CellReuseIdentifier.h"
 #include "shell/ImageViewAvatar.h"
 #include "ui/Color.h"
@@ -16,7 +17,7 @@ void ReceivedGiftsCell::registerLayout() {
         icon->setContentMode(ui::View::ContentMode::ScaleAspectFit);
         auto count = b.add(ui::Label::make());
         count->setFont(ui::Font::systemFont(kFontSize));
-        count->setTextColor(ui::Color::rgb(234.0 / 255, 67.0 / 255, 53.0 / 255));
+        count->setTextColor(shell::BaseViewController::themeColor());
         auto avatar = b.add(ui::ImageView::make());
         auto name = b.add(ui::Label::make());
         name->setFont(ui::Font::systemFont(kFontSize));

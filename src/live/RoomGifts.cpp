@@ -62,6 +62,13 @@ struct Purchases {
     }
 };
 
+// Shows `sheet` as a bottom sheet over a clear backdrop; false when the room's slot refused it.
+bool showSheet(TovuLiveAnchorView& overlay, const std::shared_ptr<ui::View>& sheet) {
+    if (!overlay.showView(sheet, kSheetStyle, true)) return false;
+    if (const auto& presenter = overlay.notiAlertController()) presenter->setBackdrop(ui::AlertPresenter::Backdrop::Clear);
+    return true;
+}
+
 void sendOne(const std::weak_ptr<TovuLiveAnchorView>& weakOverlay, const std::weak_ptr<GiftAlertView>& weakPanel,
              const std::shared_ptr<SendGiftRequest>& request, const std::optional<ProductGift>& gift) {
     request->giftId = gift ? gift->giftId : std::nullopt;
@@ -118,8 +125,7 @@ std::shared_ptr<GiftAlertView> RoomGifts::showGiftView(TovuLiveAnchorView& overl
 
     const double width = ui::Screen::main().size().width;
     panel->setFrame({panel->frame().origin.x, panel->frame().origin.y, width, kPanelHeight});
-    if (!overlay.showView(panel, kSheetStyle, true)) return nullptr;
-    if (const auto& presenter = overlay.notiAlertController()) presenter->setBackdrop(ui::AlertPresenter::Backdrop::Clear);
+    if (!showSheet(overlay, panel)) return nullptr;
     return panel;
 }
 
@@ -163,8 +169,7 @@ std::shared_ptr<ReceivedGiftsAlert> RoomGifts::showReceivedGiftsAlert(TovuLiveAn
     const ui::Size screen = ui::Screen::main().size();
     auto sheet = foundation::Object::create<ReceivedGiftsAlert>(
         ui::Rect{0, screen.height - kReceivedHeight, screen.width, kReceivedHeight});
-    if (!overlay.showView(sheet, kSheetStyle, true)) return nullptr;
-    if (const auto& presenter = overlay.notiAlertController()) presenter->setBackdrop(ui::AlertPresenter::Backdrop::Clear);
+    if (!showSheet(overlay, sheet)) return nullptr;
     // Loaded once on screen, so the reply can tell a closed sheet from an open one.
     const auto& room = overlay.liveInfo();
     sheet->setRoomId(room && room->roomId ? *room->roomId : std::string());

@@ -68,15 +68,7 @@ HintAlertView::Block closeSlot(const WeakOverlay& weak) {
 }
 
 // The reply blocks of a request whose every outcome ends its dialog: the slot closed (while it
-// still holds that dialog), then the success text or the failure's own text on the overlay.
-std::function<void()> closeThenToast(const WeakOverlay& weak, const SlotMark& mark, std::string text) {
-    return [weak, mark, text = std::move(text)] {
-        auto overlay = weak.lock();
-        if (!overlay) return;
-        mark.closeIfStillHeld(*overlay);
-        toastOnOverlay(*overlay, text);
-    };
-}
+// still holds that dialog), then the failure's own text or the success text on the overlay.
 std::function<void(const std::optional<std::string>&)> closeThenToastFailure(const WeakOverlay& weak,
                                                                              const SlotMark& mark) {
     return [weak, mark](const std::optional<std::string>& msg) {
@@ -85,6 +77,9 @@ std::function<void(const std::optional<std::string>&)> closeThenToastFailure(con
         mark.closeIfStillHeld(*overlay);
         toastOnOverlay(*overlay, msg);
     };
+}
+std::function<void()> closeThenToast(const WeakOverlay& weak, const SlotMark& mark, std::string text) {
+    return [end = closeThenToastFailure(weak, mark), text = std::move(text)] { end(text); };
 }
 
 // The want order a hint dialog shows for an in-room task.

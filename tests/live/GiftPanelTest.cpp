@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "GiftsFixture.h"
-#include "foundation/Log.h"
 #include "foundation/Uuid.h"
 #include "foundation/Timer.h"
 #include "live/GiftView.h"
 #include "foundation/NotificationCenter.h"
-#include "support/LiveObjects.h"
 #include "support/ListDriver.h"
-#include "support/TransitionDriver.h"
 #include "ui/ImageView.h"
 #include "ui/Layer.h"
 #include "ui/PageControl.h"
@@ -363,14 +360,10 @@ TEST_F(GiftPanelTest, WithoutTheWalletsPopUpRechargeOnlyWritesADebugLine) {
     ASSERT_TRUE(overlay);
     auto panel = openPanel(overlay);
     ASSERT_TRUE(panel);
-    std::vector<std::string> lines;
-    const auto level = foundation::Log::level();
-    foundation::Log::setLevel(foundation::Log::Level::Debug);
-    foundation::Log::setCapture([&lines](const std::string& line) { lines.push_back(line); });
+    clearLog();
     ASSERT_TRUE(qvtest::TouchDriver::tap(panel->bottomView()->rechargeButton()));
     settle();
-    foundation::Log::setCapture({});
-    foundation::Log::setLevel(level);
+    const auto lines = logLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("recharge"), std::string::npos) << lines[0];
     EXPECT_EQ(shownPanel(*overlay), panel) << "the panel stays";
@@ -403,12 +396,7 @@ TEST_F(GiftPanelTest, PanelsOpenedAndClosedAHundredTimesLeaveNothingBehind) {
         settle();
         runUntilIdle();
     };
-    visit();
-    const auto before = qvtest::LiveObjects::now();
-    for (int i = 0; i < 100; ++i) visit();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    EXPECT_EQ(qvtest::LiveObjects::now(), before);
+    expectVisitsLeaveNothingBehind(visit);
 }
 
 }  // namespace

@@ -10,10 +10,8 @@
 #include "live/PersonalAlert.h"
 #include "live/SettingAlertView.h"
 #include "support/Golden.h"
-#include "support/LiveObjects.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
-#include "support/TransitionDriver.h"
 #include "support/TouchDriver.h"
 #include "support/ViewDump.h"
 #include "support/WidgetFinder.h"
@@ -100,12 +98,7 @@ TEST_F(RoomDialogScreensTest, RoomsThatUsedTheSettingsAndTheCardLeaveNothingBehi
         settle();
         runUntilIdle();
     };
-    visit();
-    const auto before = qvtest::LiveObjects::now();
-    for (int i = 0; i < 100; ++i) visit();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    EXPECT_EQ(qvtest::LiveObjects::now(), before);
+    expectVisitsLeaveNothingBehind(visit);
     EXPECT_FALSE(live::PersonalAlert::sharedAlert()->isShowing()) << "the card went with its room";
 }
 

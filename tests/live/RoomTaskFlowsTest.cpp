@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "RoomTaskFixture.h"
-#include "foundation/Log.h"
 #include "live/HintAlertView.h"
 #include "live/LiveScrollView.h"
 #include "live/RoomTaskFlows.h"
@@ -450,18 +449,15 @@ TEST_F(RoomTaskFlowsTest, APopupNotYetBuiltShowsNothingAndSaysSoInTheLog) {
         {"MyTaskAlert", false, "waiting", [] { live::MyTaskAlertSeam::reset(); }},
         {"SendTaskAlert", false, "emptyRoom2", [] { live::SendTaskAlertSeam::reset(); }},
     };
-    const auto level = foundation::Log::level();
-    foundation::Log::setLevel(foundation::Log::Level::Debug);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.popup);
         auto overlay = c.host ? hostOverlay() : viewerOverlay();
         ASSERT_TRUE(overlay);
         c.unfill();
         if (c.listVariant) server.replyOnce(api(kTaskList), fixtureReply(kTaskList, c.listVariant));
-        std::vector<std::string> lines;
-        foundation::Log::setCapture([&lines](const std::string& line) { lines.push_back(line); });
+        clearLog();
         tapTaskButton(*overlay);
-        foundation::Log::setCapture({});
+        const auto lines = logLines();
         EXPECT_FALSE(overlay->notiAlertController());
         const std::string expected = std::string("no ") + c.popup + " to show";
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
@@ -469,7 +465,6 @@ TEST_F(RoomTaskFlowsTest, APopupNotYetBuiltShowsNothingAndSaysSoInTheLog) {
             << "no debug line \"" << expected << "\"";
         leaveRoom();
     }
-    foundation::Log::setLevel(level);
 }
 
 // --- lifetime --------------------------------------------------------------------------------------
