@@ -88,15 +88,6 @@ void PhoneLoginController::registerLayout() {
     });
 }
 
-void PhoneLoginController::unregisterLayout() {
-    ui::LayoutRegistry::shared().remove(kLayoutName);
-}
-
-void PhoneLoginController::loadView() {
-    if (!SignInLayout::installView(kLayoutName, sharedSelf<PhoneLoginController>()))
-        ui::ViewController::loadView();
-}
-
 std::shared_ptr<ui::TextField> PhoneLoginController::phoneTextField() const {
     return outlet<ui::TextField>("phoneTextField");
 }

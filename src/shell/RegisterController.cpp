@@ -132,15 +132,6 @@ void RegisterController::registerLayout() {
     });
 }
 
-void RegisterController::unregisterLayout() {
-    ui::LayoutRegistry::shared().remove(kLayoutName);
-}
-
-void RegisterController::loadView() {
-    if (!SignInLayout::installView(kLayoutName, sharedSelf<RegisterController>()))
-        ui::ViewController::loadView();
-}
-
 std::shared_ptr<ui::TextField> RegisterController::phoneTextField() const {
     return outlet<ui::TextField>("phoneTextField");
 }

@@ -92,15 +92,6 @@ void ResetLoginViewController::registerLayout() {
     });
 }
 
-void ResetLoginViewController::unregisterLayout() {
-    ui::LayoutRegistry::shared().remove(kLayoutName);
-}
-
-void ResetLoginViewController::loadView() {
-    if (!SignInLayout::installView(kLayoutName, sharedSelf<ResetLoginViewController>()))
-        ui::ViewController::loadView();
-}
-
 std::shared_ptr<ui::TextField> ResetLoginViewController::phoneTextField() const {
     return outlet<ui::TextField>("phoneTextField");
 }

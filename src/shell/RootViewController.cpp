@@ -125,15 +125,6 @@ void RootViewController::registerLayout() {
     });
 }
 
-void RootViewController::unregisterLayout() {
-    ui::LayoutRegistry::shared().remove(kLayoutName);
-}
-
-void RootViewController::loadView() {
-    if (!SignInLayout::installView(kLayoutName, sharedSelf<RootViewController>()))
-        ui::ViewController::loadView();
-}
-
 // --- the social area ----------------------------------------------------------------------
 
 double RootViewController::stripWidth(std::size_t icons) {

@@ -97,15 +97,6 @@ void WriteInViewController::registerLayout() {
     });
 }
 
-void WriteInViewController::unregisterLayout() {
-    ui::LayoutRegistry::shared().remove(kLayoutName);
-}
-
-void WriteInViewController::loadView() {
-    if (!SignInLayout::installView(kLayoutName, sharedSelf<WriteInViewController>()))
-        ui::ViewController::loadView();
-}
-
 std::shared_ptr<ui::TextField> WriteInViewController::userNameLabel() const {
     return outlet<ui::TextField>("userNameLabel");
 }
