@@ -17,15 +17,9 @@
 
 namespace shell {
 
-std::shared_ptr<ui::View> SignInLayout::load(const std::string& name,
-                                             const std::shared_ptr<foundation::Object>& owner) {
-    auto objects = ui::LayoutRegistry::shared().instantiate(name, owner);
-    return objects.empty() ? nullptr : std::dynamic_pointer_cast<ui::View>(objects.back());
-}
-
 bool SignInLayout::installView(const std::string& name,
                                const std::shared_ptr<ui::ViewController>& owner) {
-    auto root = load(name, owner);
+    auto root = ui::LayoutRegistry::shared().load<ui::View>(name, owner);
     if (!root) return false;
     owner->setView(std::move(root));
     return true;

@@ -9,10 +9,6 @@
 #include "ui/Color.h"
 #include "ui/Geometry.h"
 
-namespace foundation {
-class Object;
-}
-
 namespace ui {
 class Button;
 class ImageView;
@@ -43,12 +39,9 @@ public:
     // Between a field and the control at its right.
     static constexpr double kAccessoryGap = 10;
 
-    // The root view of the layout `name` built for `owner` (its last top-level object); null
-    // when the registry has no such layout (a debug line says so).
-    static std::shared_ptr<ui::View> load(const std::string& name,
-                                          const std::shared_ptr<foundation::Object>& owner);
-    // Installs the layout `name` built for `owner` as the owner's view; false when the registry
-    // has no such layout (the owner then makes a plain view).
+    // Installs the root view of the layout `name` built for `owner` (its last top-level object)
+    // as the owner's view; false when the registry has no such layout (a debug line says so, and
+    // the owner then makes a plain view).
     static bool installView(const std::string& name,
                             const std::shared_ptr<ui::ViewController>& owner);
     // Connects the owner's outlet `name` to `view` and gives the view `name` as accessibility id.
