@@ -10,6 +10,7 @@
 #include "ui/LayoutBuilder.h"
 #include "ui/LayoutConstraintMaker.h"
 #include "ui/LayoutRegistry.h"
+#include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
@@ -23,6 +24,12 @@ bool SignInLayout::installView(const std::string& name,
     if (!root) return false;
     owner->setView(std::move(root));
     return true;
+}
+
+std::shared_ptr<ui::View> SignInLayout::rootView(ui::LayoutBuilder& builder) {
+    auto root = builder.topLevel(ui::View::make(ui::Screen::main().bounds()));
+    root->setBackgroundColor(ui::Color::white());
+    return root;
 }
 
 void SignInLayout::outlet(ui::LayoutBuilder& builder, const std::string& name,
@@ -103,6 +110,17 @@ std::shared_ptr<ui::View> SignInLayout::placeField(const std::shared_ptr<ui::Vie
         make.top().equalTo(field, LayoutAttribute::Bottom);
         make.height().equalTo(1);
     });
+    return line;
+}
+
+std::shared_ptr<ui::View> SignInLayout::placePhoneRow(ui::LayoutBuilder& builder,
+                                                      const std::shared_ptr<ui::View>& root,
+                                                      const std::string& placeholder, double top,
+                                                      double margin) {
+    auto phone = field(placeholder);
+    phone->setKeyboardType(ui::TextInput::KeyboardType::PhonePad);
+    auto line = placeField(root, phone, nullptr, top, margin);
+    outlet(builder, "phoneTextField", phone);
     return line;
 }
 

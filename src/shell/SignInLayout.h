@@ -44,6 +44,8 @@ public:
     // the owner then makes a plain view).
     static bool installView(const std::string& name,
                             const std::shared_ptr<ui::ViewController>& owner);
+    // A layout's root: a white, screen-sized top-level view.
+    static std::shared_ptr<ui::View> rootView(ui::LayoutBuilder& builder);
     // Connects the owner's outlet `name` to `view` and gives the view `name` as accessibility id.
     static void outlet(ui::LayoutBuilder& builder, const std::string& name,
                        const std::shared_ptr<ui::View>& view);
@@ -71,6 +73,12 @@ public:
                                                 const std::shared_ptr<ui::View>& field,
                                                 const std::shared_ptr<ui::View>& above, double gap,
                                                 double margin, double rightRoom = 0);
+    // The forms' first row: the phone-number field (number pad, outlet "phoneTextField"), `top`
+    // below root's top, placed as placeField places it; answers its hairline.
+    static std::shared_ptr<ui::View> placePhoneRow(ui::LayoutBuilder& builder,
+                                                   const std::shared_ptr<ui::View>& root,
+                                                   const std::string& placeholder, double top,
+                                                   double margin);
     // Puts `accessory` (added to `root` unless it is already there) `size` big at the right
     // margin, centred on `row`'s height.
     static void placeAccessory(const std::shared_ptr<ui::View>& root,
