@@ -2,12 +2,9 @@
 
 #include "im/Conversation.h"
 #include "im/ImClient.h"
+#include "shell/AppDelegate.h"
 
 namespace shell {
-
-namespace {
-constexpr const char* kSystemSender = "syslogic";
-}
 
 std::int64_t ImClientExtension::getAllUnReadMessageNum() {
     return getAllUnReadMessageNum(im::ImClient::shared());
@@ -19,7 +16,7 @@ std::int64_t ImClientExtension::getAllUnReadMessageNum(const im::ImClient& clien
     for (std::int64_t i = 0; i < count; ++i) {
         const auto conversation = client.getConversationByIndex(i);
         if (!conversation || conversation->getType() != im::ConversationType::C2C) continue;
-        if (conversation->getReceiver() == kSystemSender) continue;
+        if (conversation->getReceiver() == AppDelegate::kSystemSender) continue;
         total += conversation->getUnReadMessageNum();
     }
     return total;

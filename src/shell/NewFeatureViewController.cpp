@@ -1,10 +1,9 @@
 #include "shell/NewFeatureViewController.h"
 
 #include "foundation/Log.h"
+#include "shell/AppWindow.h"
 #include "shell/NewFeatureCollectionViewCell.h"
 #include "shell/RootViewController.h"
-#include "ui/Application.h"
-#include "ui/ApplicationDelegate.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/Color.h"
@@ -24,12 +23,6 @@ std::shared_ptr<ui::CollectionViewFlowLayout> pagingLayout() {
     layout->setMinimumLineSpacing(0);
     layout->setScrollDirection(ui::CollectionViewFlowLayout::ScrollDirection::Horizontal);
     return layout;
-}
-
-std::shared_ptr<ui::Window> keyWindow() {
-    if (auto window = ui::Application::shared().keyWindow()) return window;
-    if (const auto& delegate = ui::Application::shared().delegate()) return delegate->window();
-    return nullptr;
 }
 
 }  // namespace
@@ -111,7 +104,7 @@ void NewFeatureViewController::didSelectItemAtIndexPath(ui::CollectionView&,
 
 void NewFeatureViewController::start() {
     if (started_) return;
-    auto window = keyWindow();
+    auto window = AppWindow::current();
     if (!window) {
         QV_LOG("no window to show the landing screen in");
         return;

@@ -15,7 +15,6 @@
 #include "ui/LayoutConstraintMaker.h"
 #include "ui/LayoutRegistry.h"
 #include "ui/NavigationController.h"
-#include "ui/Screen.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
 
@@ -46,13 +45,10 @@ PhoneLoginController::PhoneLoginController() {
 
 void PhoneLoginController::registerLayout() {
     ui::LayoutRegistry::shared().add(kLayoutName, [](ui::LayoutBuilder& b) {
-        auto root = b.topLevel(ui::View::make(ui::Screen::main().bounds()));
-        root->setBackgroundColor(ui::Color::white());
+        auto root = SignInLayout::rootView(b);
 
-        auto phone = SignInLayout::field(kPhonePlaceholder);
-        phone->setKeyboardType(ui::TextInput::KeyboardType::PhonePad);
-        auto phoneLine = SignInLayout::placeField(root, phone, nullptr, kFirstFieldTop, kMargin);
-        SignInLayout::outlet(b, "phoneTextField", phone);
+        auto phoneLine =
+            SignInLayout::placePhoneRow(b, root, kPhonePlaceholder, kFirstFieldTop, kMargin);
 
         auto eye = SignInLayout::eyeIcon();
         root->addSubview(eye);
@@ -86,15 +82,6 @@ void PhoneLoginController::registerLayout() {
         });
         b.action(signUp, ui::ControlEvent::TouchUpInside, "registerLogin");
     });
-}
-
-void PhoneLoginController::unregisterLayout() {
-    ui::LayoutRegistry::shared().remove(kLayoutName);
-}
-
-void PhoneLoginController::loadView() {
-    if (!SignInLayout::installView(kLayoutName, sharedSelf<PhoneLoginController>()))
-        ui::ViewController::loadView();
 }
 
 std::shared_ptr<ui::TextField> PhoneLoginController::phoneTextField() const {

@@ -23,7 +23,7 @@
 
 #include "shell/BaseViewController.h"
 #include "shell/SignInLayout.h"
-#include "ui/LayoutObject.h"
+#include "shell/SignInScreen.h"
 
 namespace ui {
 class ImageView;
@@ -32,7 +32,7 @@ class TextField;
 
 namespace shell {
 
-class PhoneLoginController : public BaseViewController, public ui::LayoutObject {
+class PhoneLoginController : public SignInScreen<PhoneLoginController> {
     QV_VIEW_CLASS(PhoneLoginController, BaseViewController)
 
 public:
@@ -55,7 +55,6 @@ public:
 
     // Registers the interface layout "PhoneLoginController" (the registration function does).
     static void registerLayout();
-    static void unregisterLayout();
 
     // --- the layout's outlets (null until the view has loaded)
     std::shared_ptr<ui::TextField> phoneTextField() const;
@@ -78,7 +77,6 @@ public:
     // The IM login of the sign-in completion, phone sign-in form.
     void loginTXIM();
 
-    void loadView() override;
     // Title "登录" and the eye icon's tap.
     void initUIView() override;
 

@@ -23,7 +23,6 @@
 #include "ui/LayoutConstraintMaker.h"
 #include "ui/LayoutRegistry.h"
 #include "ui/NavigationController.h"
-#include "ui/Screen.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
 
@@ -74,13 +73,10 @@ RegisterController::RegisterController() {
 
 void RegisterController::registerLayout() {
     ui::LayoutRegistry::shared().add(kLayoutName, [](ui::LayoutBuilder& b) {
-        auto root = b.topLevel(ui::View::make(ui::Screen::main().bounds()));
-        root->setBackgroundColor(ui::Color::white());
+        auto root = SignInLayout::rootView(b);
 
-        auto phone = SignInLayout::field(kPhonePlaceholder);
-        phone->setKeyboardType(ui::TextInput::KeyboardType::PhonePad);
-        auto phoneLine = SignInLayout::placeField(root, phone, nullptr, kFirstFieldTop, kMargin);
-        SignInLayout::outlet(b, "phoneTextField", phone);
+        auto phoneLine =
+            SignInLayout::placePhoneRow(b, root, kPhonePlaceholder, kFirstFieldTop, kMargin);
 
         auto code = SignInLayout::field(kCodePlaceholder);
         code->setKeyboardType(ui::TextInput::KeyboardType::NumberPad);
@@ -130,15 +126,6 @@ void RegisterController::registerLayout() {
         SignInLayout::outlet(b, "nextButton", next);
         b.action(next, ui::ControlEvent::TouchUpInside, "nextAction:");
     });
-}
-
-void RegisterController::unregisterLayout() {
-    ui::LayoutRegistry::shared().remove(kLayoutName);
-}
-
-void RegisterController::loadView() {
-    if (!SignInLayout::installView(kLayoutName, sharedSelf<RegisterController>()))
-        ui::ViewController::loadView();
 }
 
 std::shared_ptr<ui::TextField> RegisterController::phoneTextField() const {

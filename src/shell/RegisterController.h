@@ -35,7 +35,7 @@
 
 #include "shell/AccountFormSeam.h"
 #include "shell/BaseViewController.h"
-#include "ui/LayoutObject.h"
+#include "shell/SignInScreen.h"
 
 namespace foundation {
 class Timer;
@@ -50,7 +50,7 @@ class TextField;
 
 namespace shell {
 
-class RegisterController : public BaseViewController, public ui::LayoutObject {
+class RegisterController : public SignInScreen<RegisterController> {
     QV_VIEW_CLASS(RegisterController, BaseViewController)
 
 public:
@@ -84,7 +84,6 @@ public:
 
     // Registers the interface layout "RegisterController" (the registration function does).
     static void registerLayout();
-    static void unregisterLayout();
 
     // --- the layout's outlets (null until the view has loaded)
     std::shared_ptr<ui::TextField> phoneTextField() const;
@@ -129,7 +128,6 @@ public:
     // The IM login of the sign-in completion, binding form.
     void loginTXIM();
 
-    void loadView() override;
     // Title, acceptance, the taps, the corners, the binding button's title.
     void initUIView() override;
 

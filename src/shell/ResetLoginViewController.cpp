@@ -15,7 +15,6 @@
 #include "ui/LayoutConstraintMaker.h"
 #include "ui/LayoutRegistry.h"
 #include "ui/NavigationController.h"
-#include "ui/Screen.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
 #include "widgets/CountDownButton.h"
@@ -48,13 +47,10 @@ ResetLoginViewController::ResetLoginViewController() {
 
 void ResetLoginViewController::registerLayout() {
     ui::LayoutRegistry::shared().add(kLayoutName, [](ui::LayoutBuilder& b) {
-        auto root = b.topLevel(ui::View::make(ui::Screen::main().bounds()));
-        root->setBackgroundColor(ui::Color::white());
+        auto root = SignInLayout::rootView(b);
 
-        auto phone = SignInLayout::field(kPhonePlaceholder);
-        phone->setKeyboardType(ui::TextInput::KeyboardType::PhonePad);
-        auto phoneLine = SignInLayout::placeField(root, phone, nullptr, kFirstFieldTop, kMargin);
-        SignInLayout::outlet(b, "phoneTextField", phone);
+        auto phoneLine =
+            SignInLayout::placePhoneRow(b, root, kPhonePlaceholder, kFirstFieldTop, kMargin);
 
         auto code = SignInLayout::field(kCodePlaceholder);
         code->setKeyboardType(ui::TextInput::KeyboardType::NumberPad);
@@ -90,15 +86,6 @@ void ResetLoginViewController::registerLayout() {
         SignInLayout::outlet(b, "enterButton", enter);
         b.action(enter, ui::ControlEvent::TouchUpInside, "enterButtonAction:");
     });
-}
-
-void ResetLoginViewController::unregisterLayout() {
-    ui::LayoutRegistry::shared().remove(kLayoutName);
-}
-
-void ResetLoginViewController::loadView() {
-    if (!SignInLayout::installView(kLayoutName, sharedSelf<ResetLoginViewController>()))
-        ui::ViewController::loadView();
 }
 
 std::shared_ptr<ui::TextField> ResetLoginViewController::phoneTextField() const {

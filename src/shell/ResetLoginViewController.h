@@ -22,7 +22,7 @@
 #include <string>
 
 #include "shell/BaseViewController.h"
-#include "ui/LayoutObject.h"
+#include "shell/SignInScreen.h"
 
 namespace ui {
 class Button;
@@ -37,7 +37,7 @@ class CountDownButton;
 
 namespace shell {
 
-class ResetLoginViewController : public BaseViewController, public ui::LayoutObject {
+class ResetLoginViewController : public SignInScreen<ResetLoginViewController> {
     QV_VIEW_CLASS(ResetLoginViewController, BaseViewController)
 
 public:
@@ -61,7 +61,6 @@ public:
     // Registers the interface layout "ResetLoginViewController" (the registration function
     // does).
     static void registerLayout();
-    static void unregisterLayout();
 
     // --- the layout's outlets (null until the view has loaded)
     std::shared_ptr<ui::TextField> phoneTextField() const;
@@ -80,7 +79,6 @@ public:
     // The enter button: sends the reset.
     void enterButtonAction();
 
-    void loadView() override;
     // Title, the eye icon's tap, the code button's action, the corners.
     void initUIView() override;
 };

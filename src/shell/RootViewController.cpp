@@ -18,7 +18,6 @@
 #include "ui/LayoutBuilder.h"
 #include "ui/LayoutConstraintMaker.h"
 #include "ui/LayoutRegistry.h"
-#include "ui/Screen.h"
 #include "ui/View.h"
 
 namespace shell {
@@ -73,8 +72,7 @@ RootViewController::RootViewController() {
 
 void RootViewController::registerLayout() {
     ui::LayoutRegistry::shared().add(kLayoutName, [](ui::LayoutBuilder& b) {
-        auto root = b.topLevel(ui::View::make(ui::Screen::main().bounds()));
-        root->setBackgroundColor(ui::Color::white());
+        auto root = SignInLayout::rootView(b);
 
         auto header = ui::View::make();
         header->setBackgroundColor(BaseViewController::themeColor());
@@ -123,15 +121,6 @@ void RootViewController::registerLayout() {
         });
         SignInLayout::outlet(b, "otherLoginLabel", caption);
     });
-}
-
-void RootViewController::unregisterLayout() {
-    ui::LayoutRegistry::shared().remove(kLayoutName);
-}
-
-void RootViewController::loadView() {
-    if (!SignInLayout::installView(kLayoutName, sharedSelf<RootViewController>()))
-        ui::ViewController::loadView();
 }
 
 // --- the social area ----------------------------------------------------------------------

@@ -30,10 +30,10 @@
 #include "foundation/JsonValue.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/BaseViewController.h"
+#include "shell/SignInScreen.h"
 #include "social/SocialAccount.h"
 #include "social/SocialKit.h"
 #include "social/SocialPlatform.h"
-#include "ui/LayoutObject.h"
 
 namespace ui {
 class Button;
@@ -42,7 +42,7 @@ class Label;
 
 namespace shell {
 
-class RootViewController : public BaseViewController, public ui::LayoutObject {
+class RootViewController : public SignInScreen<RootViewController> {
     QV_VIEW_CLASS(RootViewController, BaseViewController)
 
 public:
@@ -88,7 +88,6 @@ public:
 
     // Registers the interface layout "RootViewController" (the registration function does).
     static void registerLayout();
-    static void unregisterLayout();
 
     // The width of the icon strip for n icons: 30 (n + 1) + 40 n.
     static double stripWidth(std::size_t icons);
@@ -124,7 +123,6 @@ public:
     // The IM login of the sign-in completion, landing form.
     void loginTXIM();
 
-    void loadView() override;
     void initUIView() override;
 
 private:

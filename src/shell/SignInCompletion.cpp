@@ -8,14 +8,13 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "shell/AppDelegate.h"
+#include "shell/AppWindow.h"
 #include "shell/BaseViewController.h"
 #include "shell/NRBTabBarController.h"
 #include "shell/NRBTabBarControllerConfig.h"
 #include "shell/QVAPPSingleton.h"
 #include "shell/ToolMethod.h"
 #include "shell/UserInfo.h"
-#include "ui/Application.h"
-#include "ui/ApplicationDelegate.h"
 #include "ui/ToastView.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -98,12 +97,6 @@ void fetchFailed(BaseViewController& screen, const SignInCompletion::Form& form,
     if (form.fetchFailedText) screen.showFailure(std::string(form.fetchFailedText));
 }
 
-std::shared_ptr<ui::Window> keyWindow() {
-    if (auto window = ui::Application::shared().keyWindow()) return window;
-    if (const auto& delegate = ui::Application::shared().delegate()) return delegate->window();
-    return nullptr;
-}
-
 }  // namespace
 
 void SignInCompletion::start(const std::shared_ptr<BaseViewController>& screen, const Form& form) {
@@ -148,7 +141,7 @@ void SignInCompletion::loginTXIM(const std::shared_ptr<BaseViewController>& scre
         screen.reset();
         // From here on the sign-in screens are on their way out: nothing touches them.
         showMainTabBar();
-        if (auto window = keyWindow()) {
+        if (auto window = AppWindow::current()) {
             // On the window: the screen that signed in leaves with the old root.
             ui::ToastView::makeToast(window, kSignedInText, BaseViewController::kToastDuration,
                                      ui::ToastView::Position::Center);
@@ -175,7 +168,7 @@ void SignInCompletion::loginTXIM(const std::shared_ptr<BaseViewController>& scre
 }
 
 void SignInCompletion::showMainTabBar() {
-    auto window = keyWindow();
+    auto window = AppWindow::current();
     if (!window) {
         QV_LOG("no window to show the main tab bar in");
         return;

@@ -10,6 +10,7 @@
 #include "ui/LayoutBuilder.h"
 #include "ui/LayoutConstraintMaker.h"
 #include "ui/LayoutRegistry.h"
+#include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
@@ -17,18 +18,18 @@
 
 namespace shell {
 
-std::shared_ptr<ui::View> SignInLayout::load(const std::string& name,
-                                             const std::shared_ptr<foundation::Object>& owner) {
-    auto objects = ui::LayoutRegistry::shared().instantiate(name, owner);
-    return objects.empty() ? nullptr : std::dynamic_pointer_cast<ui::View>(objects.back());
-}
-
 bool SignInLayout::installView(const std::string& name,
                                const std::shared_ptr<ui::ViewController>& owner) {
-    auto root = load(name, owner);
+    auto root = ui::LayoutRegistry::shared().load<ui::View>(name, owner);
     if (!root) return false;
     owner->setView(std::move(root));
     return true;
+}
+
+std::shared_ptr<ui::View> SignInLayout::rootView(ui::LayoutBuilder& builder) {
+    auto root = builder.topLevel(ui::View::make(ui::Screen::main().bounds()));
+    root->setBackgroundColor(ui::Color::white());
+    return root;
 }
 
 void SignInLayout::outlet(ui::LayoutBuilder& builder, const std::string& name,
@@ -109,6 +110,17 @@ std::shared_ptr<ui::View> SignInLayout::placeField(const std::shared_ptr<ui::Vie
         make.top().equalTo(field, LayoutAttribute::Bottom);
         make.height().equalTo(1);
     });
+    return line;
+}
+
+std::shared_ptr<ui::View> SignInLayout::placePhoneRow(ui::LayoutBuilder& builder,
+                                                      const std::shared_ptr<ui::View>& root,
+                                                      const std::string& placeholder, double top,
+                                                      double margin) {
+    auto phone = field(placeholder);
+    phone->setKeyboardType(ui::TextInput::KeyboardType::PhonePad);
+    auto line = placeField(root, phone, nullptr, top, margin);
+    outlet(builder, "phoneTextField", phone);
     return line;
 }
 

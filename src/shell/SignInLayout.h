@@ -9,10 +9,6 @@
 #include "ui/Color.h"
 #include "ui/Geometry.h"
 
-namespace foundation {
-class Object;
-}
-
 namespace ui {
 class Button;
 class ImageView;
@@ -43,14 +39,13 @@ public:
     // Between a field and the control at its right.
     static constexpr double kAccessoryGap = 10;
 
-    // The root view of the layout `name` built for `owner` (its last top-level object); null
-    // when the registry has no such layout (a debug line says so).
-    static std::shared_ptr<ui::View> load(const std::string& name,
-                                          const std::shared_ptr<foundation::Object>& owner);
-    // Installs the layout `name` built for `owner` as the owner's view; false when the registry
-    // has no such layout (the owner then makes a plain view).
+    // Installs the root view of the layout `name` built for `owner` (its last top-level object)
+    // as the owner's view; false when the registry has no such layout (a debug line says so, and
+    // the owner then makes a plain view).
     static bool installView(const std::string& name,
                             const std::shared_ptr<ui::ViewController>& owner);
+    // A layout's root: a white, screen-sized top-level view.
+    static std::shared_ptr<ui::View> rootView(ui::LayoutBuilder& builder);
     // Connects the owner's outlet `name` to `view` and gives the view `name` as accessibility id.
     static void outlet(ui::LayoutBuilder& builder, const std::string& name,
                        const std::shared_ptr<ui::View>& view);
@@ -78,6 +73,12 @@ public:
                                                 const std::shared_ptr<ui::View>& field,
                                                 const std::shared_ptr<ui::View>& above, double gap,
                                                 double margin, double rightRoom = 0);
+    // The forms' first row: the phone-number field (number pad, outlet "phoneTextField"), `top`
+    // below root's top, placed as placeField places it; answers its hairline.
+    static std::shared_ptr<ui::View> placePhoneRow(ui::LayoutBuilder& builder,
+                                                   const std::shared_ptr<ui::View>& root,
+                                                   const std::string& placeholder, double top,
+                                                   double margin);
     // Puts `accessory` (added to `root` unless it is already there) `size` big at the right
     // margin, centred on `row`'s height.
     static void placeAccessory(const std::shared_ptr<ui::View>& root,

@@ -13,7 +13,6 @@
 #include "ui/LayoutBuilder.h"
 #include "ui/LayoutConstraintMaker.h"
 #include "ui/LayoutRegistry.h"
-#include "ui/Screen.h"
 #include "ui/SegmentedControl.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
@@ -54,8 +53,7 @@ WriteInViewController::WriteInViewController() {
 
 void WriteInViewController::registerLayout() {
     ui::LayoutRegistry::shared().add(kLayoutName, [](ui::LayoutBuilder& b) {
-        auto root = b.topLevel(ui::View::make(ui::Screen::main().bounds()));
-        root->setBackgroundColor(ui::Color::white());
+        auto root = SignInLayout::rootView(b);
 
         auto top = ui::View::make();
         top->setBackgroundColor(ui::Color::rgb(245 / 255.0, 245 / 255.0, 245 / 255.0));
@@ -95,15 +93,6 @@ void WriteInViewController::registerLayout() {
         SignInLayout::outlet(b, "confirmButton", confirm);
         b.action(confirm, ui::ControlEvent::TouchUpInside, "confirmButtonClicked:");
     });
-}
-
-void WriteInViewController::unregisterLayout() {
-    ui::LayoutRegistry::shared().remove(kLayoutName);
-}
-
-void WriteInViewController::loadView() {
-    if (!SignInLayout::installView(kLayoutName, sharedSelf<WriteInViewController>()))
-        ui::ViewController::loadView();
 }
 
 std::shared_ptr<ui::TextField> WriteInViewController::userNameLabel() const {

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "shell/BaseViewController.h"
-#include "ui/LayoutObject.h"
+#include "shell/SignInScreen.h"
 
 namespace ui {
 class Button;
@@ -33,7 +33,7 @@ class TextField;
 
 namespace shell {
 
-class WriteInViewController : public BaseViewController, public ui::LayoutObject {
+class WriteInViewController : public SignInScreen<WriteInViewController> {
     QV_VIEW_CLASS(WriteInViewController, BaseViewController)
 
 public:
@@ -59,7 +59,6 @@ public:
 
     // Registers the interface layout "WriteInViewController" (the registration function does).
     static void registerLayout();
-    static void unregisterLayout();
 
     // --- the layout's outlets (null until the view has loaded)
     std::shared_ptr<ui::TextField> userNameLabel() const;
@@ -85,7 +84,6 @@ public:
     // The IM login of the sign-in completion, profile-completion form.
     void loginTXIM();
 
-    void loadView() override;
     // The base screen's set-up, then the title, the button's corners and the gender control.
     void viewDidLoad() override;
     // A touch that reaches the screen (none of the fields took it) ends editing.

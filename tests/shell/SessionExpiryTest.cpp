@@ -54,6 +54,9 @@ TEST_F(SessionExpiryTest, ABurstOfRefusedSessionsSignsOutOnceAndCancelsTheRest) 
     request("/confined/slow", slow);
     ASSERT_TRUE(server.waitForRequestsFor(api("/confined/slow"), 1, kWait));
     for (auto& outcome : expired) request("/confined/expired", outcome);
+    // All three at the server before the loop runs: the first refusal's sign-out cancels what
+    // has not been sent yet.
+    ASSERT_TRUE(server.waitForRequestsFor(api("/confined/expired"), 3, kWait));
     ASSERT_TRUE(awaitReplies(7));
     server.releaseHeldReplies();
     qvtest::TransitionDriver::finishAll();

@@ -350,6 +350,23 @@ bool hasStyledRuns(const AttributedString& text) {
                        [](const AttributedString::Run& r) { return r.attributes.font || r.attributes.color; });
 }
 
+// `text` on one line from `top`, clipped to `r`: centred or right-aligned in it as `alignment`
+// says, else from its left edge.
+void drawLineInRect(CairoContext& cx, const std::string& text, const Font& font, const Color& color,
+                    const Rect& r, double top, TextAlignment alignment) {
+    double x = r.minX();
+    if (alignment == TextAlignment::Center || alignment == TextAlignment::Right) {
+        const double width = TextMeasurer::width(text, font);
+        x = alignment == TextAlignment::Center ? r.minX() + (r.width() - width) / 2
+                                               : r.maxX() - width;
+    }
+    cx.saveState();
+    cx.clipToRect(r);
+    cx.setFillColor(color);
+    cx.drawText(text, {x, top}, font);
+    cx.restoreState();
+}
+
 // A text field's one line, vertically centred in its text rect: the text in
 // the field's colour (a secure field shows one dot per character instead),
 // or the placeholder in its colour while empty.
@@ -371,16 +388,8 @@ void drawTextField(CairoContext& cx, const TextField& field) {
         return;
     }
     const Font& font = field.font();
-    double x = r.minX();
-    if (field.textAlignment() == TextAlignment::Center || field.textAlignment() == TextAlignment::Right) {
-        const double width = TextMeasurer::width(shown, font);
-        x = field.textAlignment() == TextAlignment::Center ? r.minX() + (r.width() - width) / 2 : r.maxX() - width;
-    }
-    cx.saveState();
-    cx.clipToRect(r);
-    cx.setFillColor(color);
-    cx.drawText(shown, {x, r.minY() + (r.height() - font.lineHeight()) / 2}, font);
-    cx.restoreState();
+    drawLineInRect(cx, shown, font, color, r, r.minY() + (r.height() - font.lineHeight()) / 2,
+                   field.textAlignment());
 }
 
 // A text layer's string on one line from the top of its bounds, aligned as its alignment mode
@@ -388,19 +397,14 @@ void drawTextField(CairoContext& cx, const TextField& field) {
 void drawTextLayer(CairoContext& cx, const TextLayer& layer) {
     const Rect r = layer.bounds();
     const auto color = layer.foregroundColor();
-    if (layer.string().empty() || !color || color->a <= 0 || r.width() <= 0 || r.height() <= 0) return;
-    const Font font = Font::named(layer.fontName(), layer.fontSize());
-    double x = r.minX();
+    if (layer.string().empty() || !color || color->a <= 0 || r.width() <= 0 || r.height() <= 0)
+        return;
     const std::string& mode = layer.alignmentMode();
-    if (mode == "center" || mode == "right") {
-        const double width = TextMeasurer::width(layer.string(), font);
-        x = mode == "center" ? r.minX() + (r.width() - width) / 2 : r.maxX() - width;
-    }
-    cx.saveState();
-    cx.clipToRect(r);
-    cx.setFillColor(*color);
-    cx.drawText(layer.string(), {x, r.minY()}, font);
-    cx.restoreState();
+    const TextAlignment alignment = mode == "center"  ? TextAlignment::Center
+                                    : mode == "right" ? TextAlignment::Right
+                                                      : TextAlignment::Left;
+    drawLineInRect(cx, layer.string(), Font::named(layer.fontName(), layer.fontSize()), *color, r,
+                   r.minY(), alignment);
 }
 
 void drawViewContent(CairoContext& cx, View& view) {
