@@ -578,18 +578,13 @@ void TovuLiveAnchorView::groupMessagesNotification(const foundation::Notificatio
         case shell::UserBaseInfo::kRoomLineChat: {
             const bool like = line->type == shell::UserBaseInfo::kRoomLineLike;
             if (like) showHeart();
-            LiveMessage message;
-            message.userId = line->userId;
-            message.avatar = line->avatar;
-            message.name = line->name;
-            message.level = levelText(line->level);
+            LiveMessage message = LiveMessage::ofLine(*line);
             // A like row always reads as a like, so a like line cannot pass for a system row.
             message.content = like ? std::optional<std::string>(kLikeText) : line->text;
             // No sender of ours sends more; a longer text is cut where a character ends.
             if (message.content && foundation::Utf16::length(*message.content) > kMaxChatUnits) {
                 message.content = foundation::Utf16::prefix(*message.content, kMaxChatUnits);
             }
-            message.messageType = line->type;
             message.senderIdentifier = sender;
             appendMessage(std::move(message));
             break;

@@ -96,7 +96,7 @@ public:
     static constexpr const char* kGiftRowText = "送了一个";
     static constexpr std::size_t kMaxRows = 500;
     // A received chat text longer than this (UTF-16 units) is cut to it, as a sender's is.
-    static constexpr std::size_t kMaxChatUnits = 100;
+    static constexpr std::size_t kMaxChatUnits = LiveMessage::kMaxChatUnits;
 
     // The chat input.
     static constexpr const char* kInputPlaceholder = "输入您想说的";
