@@ -113,7 +113,7 @@ void RoomLineSender::sendChatText(TovuLiveAnchorView& overlay, ui::TextField& in
         return;
     }
     if (units == 0) {
-        if (auto screen = std::dynamic_pointer_cast<shell::BaseViewController>(overlay.owningScreen())) {
+        if (auto screen = overlay.owningBaseScreen()) {
             screen->showFailure(std::string(kEmptyToast));
         }
         return;

@@ -196,7 +196,7 @@ void RoomTrial::takeTheTicket() {
 void RoomTrial::leaveRoom(const std::optional<std::string>& toast) {
     auto overlay = overlay_.lock();
     if (!overlay) return;
-    auto screen = std::dynamic_pointer_cast<shell::BaseViewController>(overlay->owningScreen());
+    auto screen = overlay->owningBaseScreen();
     if (!screen) {
         QV_LOG("trial: the room is on no screen to leave");
         return;

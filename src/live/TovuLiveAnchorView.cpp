@@ -251,6 +251,10 @@ std::shared_ptr<ui::ViewController> TovuLiveAnchorView::owningScreen() const {
     return shell::ViewFrameChange::belongViewController(*this);
 }
 
+std::shared_ptr<shell::BaseViewController> TovuLiveAnchorView::owningBaseScreen() const {
+    return std::dynamic_pointer_cast<shell::BaseViewController>(owningScreen());
+}
+
 void TovuLiveAnchorView::toastOnScreen(const std::optional<std::string>& text) {
     if (!text || text->empty()) return;
     auto screen = owningScreen();
@@ -469,7 +473,7 @@ void TovuLiveAnchorView::hiddenAllAlert() {
 // --- close flow -----------------------------------------------------------------------------------
 
 void TovuLiveAnchorView::closeButtonAction(ui::Control* /*sender*/) {
-    auto screen = std::dynamic_pointer_cast<shell::BaseViewController>(owningScreen());
+    auto screen = owningBaseScreen();
     if (screen) screen->showWaiting();
     api::WebClient::sharedClient().hasNotCompleteTaskInroom(liveInfo_ ? liveInfo_->roomId : std::nullopt,
                                                             weakly(&TovuLiveAnchorView::onTaskCheck),
@@ -477,7 +481,7 @@ void TovuLiveAnchorView::closeButtonAction(ui::Control* /*sender*/) {
 }
 
 void TovuLiveAnchorView::onTaskCheck(bool has) {
-    if (auto screen = std::dynamic_pointer_cast<shell::BaseViewController>(owningScreen())) screen->hideWaiting();
+    if (auto screen = owningBaseScreen()) screen->hideWaiting();
     HintAlertInfo info;
     info.titles = {kCancelTitle, kConfirmTitle};
     const bool host = toolBarType_ == kHostRole;
@@ -491,7 +495,7 @@ void TovuLiveAnchorView::onTaskCheck(bool has) {
 }
 
 void TovuLiveAnchorView::onTaskCheckFailed(const std::optional<std::string>& msg) {
-    auto screen = std::dynamic_pointer_cast<shell::BaseViewController>(owningScreen());
+    auto screen = owningBaseScreen();
     if (!screen) return;
     screen->hideWaiting();
     screen->showToastOnWindow(msg);
