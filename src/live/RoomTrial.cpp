@@ -1,10 +1,9 @@
 #include "live/RoomTrial.h"
 
-#include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "api/WebClient.h"
+#include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "live/HintAlertView.h"
 #include "live/TovuLiveAnchorView.h"
@@ -50,9 +49,7 @@ RoomTrial::RoomTrial(std::weak_ptr<TovuLiveAnchorView> overlay) : overlay_(std::
 
 std::string RoomTrial::priceText(double price) {
     if (price == 0) return kFreeText;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", price);
-    return text;
+    return foundation::Format::format("%.2f", price);
 }
 
 bool RoomTrial::ownsCountdown() const { return countdownOwner().lock().get() == this; }
