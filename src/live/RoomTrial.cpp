@@ -70,7 +70,7 @@ const std::shared_ptr<ui::Button>& RoomTrial::takeTicketButton() {
     takeTicketButton_->setTitle(std::string(kPayTitle));
     takeTicketButton_->setTitleColor(ui::Color::white());
     takeTicketButton_->titleLabel()->setFont(ui::Font::systemFont(14));
-    takeTicketButton_->setBackgroundColor(ui::Color::rgb(234 / 255.0, 67 / 255.0, 53 / 255.0));
+    takeTicketButton_->setBackgroundColor(shell::BaseViewController::themeColor());
     takeTicketButton_->layer()->setCornerRadius(kButtonCornerRadius);
     takeTicketButton_->setClipsToBounds(true);
     takeTicketButton_->setHidden(true);
