@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "live/BarrageNameLabel.h"
+#include "shell/BaseViewController.h"
 #include "shell/ToolMethod.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -33,7 +34,7 @@ void BarrageView::registerLayout() {
         level->setFont(ui::Font::systemFont(kLevelFontSize));
         level->setTextColor(ui::Color::white());
         level->setTextAlignment(ui::TextAlignment::Center);
-        level->setBackgroundColor(ui::Color::rgb(234 / 255.0, 67 / 255.0, 53 / 255.0));
+        level->setBackgroundColor(shell::BaseViewController::themeColor());
         level->setAccessibilityIdentifier("levelLabel");
         banner->addSubview(level);
 

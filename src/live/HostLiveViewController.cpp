@@ -24,12 +24,6 @@ namespace live {
 
 namespace {
 
-std::string paramsText(const livevideo::LiveParams& params) {
-    std::string out = "{";
-    for (const auto& [key, value] : params) out += (out.size() > 1 ? ", " : "") + key + " = " + value;
-    return out + "}";
-}
-
 bool present(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 }  // namespace
@@ -174,7 +168,7 @@ void HostLiveViewController::beginPushWithRtmpUrl(const std::string& url) {
 // --- publisher events -----------------------------------------------------------------------
 
 void HostLiveViewController::onPushEvent(int code, const livevideo::LiveParams& params) {
-    QV_LOGF("%@ --- %d", paramsText(params), code);
+    QV_LOGF("%@ --- %d", livevideo::describe(params), code);
     switch (code) {
         case livevideo::PushEvent::PushStarted:
             pushDidStart();

@@ -10,6 +10,7 @@
 #include "live/RoomDialogSeam.h"
 #include "live/TovuLiveAnchorView.h"
 #include "profile/ChangeToUserFocusStatusRequestModel.h"
+#include "shell/BaseViewController.h"
 #include "shell/ImageExtension.h"
 #include "shell/ImageViewAvatar.h"
 #include "shell/ToolMethod.h"
@@ -25,12 +26,6 @@
 #include "ui/ViewController.h"
 
 namespace live {
-
-namespace {
-
-const ui::Color kThemeColor = ui::Color::rgb(234 / 255.0, 67 / 255.0, 53 / 255.0);
-
-}  // namespace
 
 std::shared_ptr<LiveHostHeader> LiveHostHeader::make(std::weak_ptr<TovuLiveAnchorView> overlay) {
     return foundation::Object::create<LiveHostHeader>(std::move(overlay));
@@ -61,7 +56,8 @@ void LiveHostHeader::build() {
     if (auto care = overlay->careBtn()) {
         care->layer()->setCornerRadius(kCornerRadius);
         care->setClipsToBounds(true);
-        care->setBackgroundImage(shell::ImageExtension::imageWithColor(kThemeColor, care->bounds().size));
+        care->setBackgroundImage(
+            shell::ImageExtension::imageWithColor(shell::BaseViewController::themeColor(), care->bounds().size));
     }
     if (auto charm = overlay->chramView()) {
         charm->layer()->setCornerRadius(kCornerRadius);

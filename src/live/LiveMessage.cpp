@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/ToolMethod.h"
+#include "shell/UserBaseInfo.h"
 #include "ui/Font.h"
 
 namespace live {
@@ -41,6 +42,17 @@ void LiveMessage::computeSizes(double screenWidth) {
                             kNameLineExtra;
     const double textLine = shell::ToolMethod::getLabelWidthWithString(text, kTextFontSize) + kTextLineExtra;
     cellContentWidth = std::max(nameLine, textLine);
+}
+
+LiveMessage LiveMessage::ofLine(const shell::UserBaseInfo& line) {
+    LiveMessage row;
+    row.userId = line.userId;
+    row.avatar = line.avatar;
+    row.name = line.name;
+    row.level = "Lv." + std::to_string(line.level);
+    row.content = line.text;
+    row.messageType = line.type;
+    return row;
 }
 
 }  // namespace live

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+namespace shell {
+struct UserBaseInfo;
+}
 
 namespace live {
 
@@ -11,6 +16,9 @@ struct LiveMessage {
     static constexpr std::int64_t kLikeOrSystem = 0;
     static constexpr std::int64_t kGift = 1;
     static constexpr std::int64_t kChat = 2;
+    // A chat line holds at most this many UTF-16 units: the sender refuses longer texts and a
+    // received longer one is cut.
+    static constexpr std::size_t kMaxChatUnits = 100;
 
     std::optional<std::string> userId;  // none on system rows
     std::optional<std::string> avatar;
@@ -30,6 +38,10 @@ struct LiveMessage {
     // Sets cellHeight and cellContentWidth from the row's texts: a chat row's bubble holds the
     // level badge and name on one line and the text wrapped to screenWidth - 88 below them.
     void computeSizes(double screenWidth);
+
+    // The row of a room line (a like or chat line): its author's id, avatar, name and level
+    // ("Lv.<n>"), the line's text and type.
+    static LiveMessage ofLine(const shell::UserBaseInfo& line);
 
     bool operator==(const LiveMessage&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
 #include "shell/ImageViewAvatar.h"
 #include "shell/ToolMethod.h"
@@ -65,7 +66,7 @@ void LiveMessageCell::didCreate() {
     levelLabel_->setFont(ui::Font::systemFont(kLevelFontSize));
     levelLabel_->setTextColor(ui::Color::white());
     levelLabel_->setTextAlignment(ui::TextAlignment::Center);
-    levelLabel_->setBackgroundColor(ui::Color::rgb(234 / 255.0, 67 / 255.0, 53 / 255.0));
+    levelLabel_->setBackgroundColor(shell::BaseViewController::themeColor());
     levelLabel_->layer()->setCornerRadius(kLevelRadius);
     levelLabel_->layer()->setMasksToBounds(true);
     levelLabel_->setAccessibilityIdentifier("levelLabel");

@@ -38,12 +38,6 @@ bool agreeWhereKnown(const std::optional<std::string>& a, const std::optional<st
     return *a == *b;
 }
 
-std::string paramsText(const livevideo::LiveParams& params) {
-    std::string out = "{";
-    for (const auto& [key, value] : params) out += (out.size() > 1 ? ", " : "") + key + " = " + value;
-    return out + "}";
-}
-
 void styleCardButton(const std::shared_ptr<ui::Button>& button) {
     if (!button) return;
     button->layer()->setCornerRadius(LivePlayerViewController::kCardButtonCornerRadius);
@@ -131,7 +125,7 @@ void LivePlayerViewController::pauseLive() { livePlayer()->stopPlay(); }
 void LivePlayerViewController::resumeLive() { startLive(); }
 
 void LivePlayerViewController::onPlayEvent(int code, const livevideo::LiveParams& params) {
-    QV_LOGF("onPlayEvent %@  EvtID%d", paramsText(params), code);
+    QV_LOGF("onPlayEvent %@  EvtID%d", livevideo::describe(params), code);
     switch (code) {
         case livevideo::PlayEvent::Buffering:
             showWaiting();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/BaseViewController.h"
 #include "shell/ImageViewAvatar.h"
 #include "shell/ToolMethod.h"
 #include "ui/Color.h"
@@ -46,7 +47,7 @@ void NotificationCell::registerLayout() {
 
         auto level = b.add(rowLabel(kLevelFontSize, ui::Color::white()));
         level->setTextAlignment(ui::TextAlignment::Center);
-        level->setBackgroundColor(ui::Color::rgb(234 / 255.0, 67 / 255.0, 53 / 255.0));
+        level->setBackgroundColor(shell::BaseViewController::themeColor());
         content->addSubview(level);
         // Names read gold over the stream, the rest white.
         auto name = b.add(rowLabel(kTextFontSize, ui::Color::rgb(1, 0.84, 0.4)));

@@ -80,15 +80,8 @@ void RoomLineSender::sendIMMessage(TovuLiveAnchorView& overlay, const std::strin
         [weak, line] {
             auto self = weak.lock();
             if (!self || line.type == shell::UserBaseInfo::kRoomLineEnter) return;
-            LiveMessage row;
-            row.userId = line.userId;
-            row.avatar = line.avatar;
-            row.name = line.name;
-            row.level = "Lv." + std::to_string(line.level);
-            row.content = line.text;
-            row.messageType = line.type;
             // appendMessage scrolls the list to the bottom.
-            self->appendMessage(std::move(row));
+            self->appendMessage(LiveMessage::ofLine(line));
         },
         [](int code, const std::string& error) { QV_LOGF("发送失败 code = %d, error = %@", code, error); });
 }
@@ -120,7 +113,7 @@ void RoomLineSender::sendChatText(TovuLiveAnchorView& overlay, ui::TextField& in
         return;
     }
     if (units == 0) {
-        if (auto screen = std::dynamic_pointer_cast<shell::BaseViewController>(overlay.owningScreen())) {
+        if (auto screen = overlay.owningBaseScreen()) {
             screen->showFailure(std::string(kEmptyToast));
         }
         return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "live/LiveMessage.h"
 #include "shell/UserBaseInfo.h"
 
 namespace ui {
@@ -27,7 +28,7 @@ public:
     RoomLineSender() = delete;
 
     // A chat line holds at most this many UTF-16 units.
-    static constexpr std::size_t kMaxChatUnits = 100;
+    static constexpr std::size_t kMaxChatUnits = LiveMessage::kMaxChatUnits;
     static constexpr const char* kTooLongToast = "不能超过100个字哦";
     static constexpr const char* kEmptyToast = "请输入消息";
     static constexpr const char* kMutedToast = "您被主播禁言了";

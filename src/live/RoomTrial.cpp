@@ -1,10 +1,9 @@
 #include "live/RoomTrial.h"
 
-#include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "api/WebClient.h"
+#include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "live/HintAlertView.h"
 #include "live/TovuLiveAnchorView.h"
@@ -50,9 +49,7 @@ RoomTrial::RoomTrial(std::weak_ptr<TovuLiveAnchorView> overlay) : overlay_(std::
 
 std::string RoomTrial::priceText(double price) {
     if (price == 0) return kFreeText;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", price);
-    return text;
+    return foundation::Format::format("%.2f", price);
 }
 
 bool RoomTrial::ownsCountdown() const { return countdownOwner().lock().get() == this; }
@@ -73,7 +70,7 @@ const std::shared_ptr<ui::Button>& RoomTrial::takeTicketButton() {
     takeTicketButton_->setTitle(std::string(kPayTitle));
     takeTicketButton_->setTitleColor(ui::Color::white());
     takeTicketButton_->titleLabel()->setFont(ui::Font::systemFont(14));
-    takeTicketButton_->setBackgroundColor(ui::Color::rgb(234 / 255.0, 67 / 255.0, 53 / 255.0));
+    takeTicketButton_->setBackgroundColor(shell::BaseViewController::themeColor());
     takeTicketButton_->layer()->setCornerRadius(kButtonCornerRadius);
     takeTicketButton_->setClipsToBounds(true);
     takeTicketButton_->setHidden(true);
@@ -196,7 +193,7 @@ void RoomTrial::takeTheTicket() {
 void RoomTrial::leaveRoom(const std::optional<std::string>& toast) {
     auto overlay = overlay_.lock();
     if (!overlay) return;
-    auto screen = std::dynamic_pointer_cast<shell::BaseViewController>(overlay->owningScreen());
+    auto screen = overlay->owningBaseScreen();
     if (!screen) {
         QV_LOG("trial: the room is on no screen to leave");
         return;

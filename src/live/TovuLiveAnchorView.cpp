@@ -251,6 +251,10 @@ std::shared_ptr<ui::ViewController> TovuLiveAnchorView::owningScreen() const {
     return shell::ViewFrameChange::belongViewController(*this);
 }
 
+std::shared_ptr<shell::BaseViewController> TovuLiveAnchorView::owningBaseScreen() const {
+    return std::dynamic_pointer_cast<shell::BaseViewController>(owningScreen());
+}
+
 void TovuLiveAnchorView::toastOnScreen(const std::optional<std::string>& text) {
     if (!text || text->empty()) return;
     auto screen = owningScreen();
@@ -469,7 +473,7 @@ void TovuLiveAnchorView::hiddenAllAlert() {
 // --- close flow -----------------------------------------------------------------------------------
 
 void TovuLiveAnchorView::closeButtonAction(ui::Control* /*sender*/) {
-    auto screen = std::dynamic_pointer_cast<shell::BaseViewController>(owningScreen());
+    auto screen = owningBaseScreen();
     if (screen) screen->showWaiting();
     api::WebClient::sharedClient().hasNotCompleteTaskInroom(liveInfo_ ? liveInfo_->roomId : std::nullopt,
                                                             weakly(&TovuLiveAnchorView::onTaskCheck),
@@ -477,7 +481,7 @@ void TovuLiveAnchorView::closeButtonAction(ui::Control* /*sender*/) {
 }
 
 void TovuLiveAnchorView::onTaskCheck(bool has) {
-    if (auto screen = std::dynamic_pointer_cast<shell::BaseViewController>(owningScreen())) screen->hideWaiting();
+    if (auto screen = owningBaseScreen()) screen->hideWaiting();
     HintAlertInfo info;
     info.titles = {kCancelTitle, kConfirmTitle};
     const bool host = toolBarType_ == kHostRole;
@@ -491,7 +495,7 @@ void TovuLiveAnchorView::onTaskCheck(bool has) {
 }
 
 void TovuLiveAnchorView::onTaskCheckFailed(const std::optional<std::string>& msg) {
-    auto screen = std::dynamic_pointer_cast<shell::BaseViewController>(owningScreen());
+    auto screen = owningBaseScreen();
     if (!screen) return;
     screen->hideWaiting();
     screen->showToastOnWindow(msg);
@@ -578,18 +582,13 @@ void TovuLiveAnchorView::groupMessagesNotification(const foundation::Notificatio
         case shell::UserBaseInfo::kRoomLineChat: {
             const bool like = line->type == shell::UserBaseInfo::kRoomLineLike;
             if (like) showHeart();
-            LiveMessage message;
-            message.userId = line->userId;
-            message.avatar = line->avatar;
-            message.name = line->name;
-            message.level = levelText(line->level);
+            LiveMessage message = LiveMessage::ofLine(*line);
             // A like row always reads as a like, so a like line cannot pass for a system row.
             message.content = like ? std::optional<std::string>(kLikeText) : line->text;
             // No sender of ours sends more; a longer text is cut where a character ends.
             if (message.content && foundation::Utf16::length(*message.content) > kMaxChatUnits) {
                 message.content = foundation::Utf16::prefix(*message.content, kMaxChatUnits);
             }
-            message.messageType = line->type;
             message.senderIdentifier = sender;
             appendMessage(std::move(message));
             break;

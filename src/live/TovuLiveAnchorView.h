@@ -26,6 +26,7 @@ class Notification;
 }
 
 namespace shell {
+class BaseViewController;
 struct SystemNotiModel;
 }
 
@@ -96,7 +97,7 @@ public:
     static constexpr const char* kGiftRowText = "送了一个";
     static constexpr std::size_t kMaxRows = 500;
     // A received chat text longer than this (UTF-16 units) is cut to it, as a sender's is.
-    static constexpr std::size_t kMaxChatUnits = 100;
+    static constexpr std::size_t kMaxChatUnits = LiveMessage::kMaxChatUnits;
 
     // The chat input.
     static constexpr const char* kInputPlaceholder = "输入您想说的";
@@ -244,6 +245,9 @@ public:
 
     // The screen whose view holds the overlay; null when off screen.
     std::shared_ptr<ui::ViewController> owningScreen() const;
+    // The owning screen as the app's base screen (waiting, toasts, going back); null when off
+    // screen or the screen is another kind.
+    std::shared_ptr<shell::BaseViewController> owningBaseScreen() const;
     // A toast on the owning screen's view (on the overlay when off screen).
     void toastOnScreen(const std::optional<std::string>& text);
 

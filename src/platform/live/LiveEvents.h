@@ -63,4 +63,11 @@ inline constexpr const char* Camera = "camera";        // publisher: "front" or 
 inline constexpr const char* Dropped = "dropped";      // player status: frames never shown
 }  // namespace LiveParam
 
+// The parameters as one log text: "{key = value, ...}".
+inline std::string describe(const LiveParams& params) {
+    std::string out = "{";
+    for (const auto& [key, value] : params) out += (out.size() > 1 ? ", " : "") + key + " = " + value;
+    return out + "}";
+}
+
 }  // namespace livevideo
