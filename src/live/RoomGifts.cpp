@@ -24,10 +24,6 @@ namespace {
 
 constexpr int kSheetStyle = 1;
 
-std::shared_ptr<shell::BaseViewController> roomScreen(TovuLiveAnchorView& overlay) {
-    return std::dynamic_pointer_cast<shell::BaseViewController>(overlay.owningScreen());
-}
-
 // The purchases of one pop-up: the room is locked from the first begin until every begin has had
 // its outcome. Each outcome toasts; one more than there were begins (a second outcome for the same
 // begin) changes nothing.
@@ -39,7 +35,7 @@ struct Purchases {
         auto room = overlay.lock();
         if (!room) return;
         if (pending++ > 0) return;
-        if (auto screen = roomScreen(*room)) screen->showWaitingOnFullView();
+        if (auto screen = room->owningBaseScreen()) screen->showWaitingOnFullView();
         room->setUserInteractionEnabled(false);
     }
 
@@ -48,7 +44,7 @@ struct Purchases {
         --pending;
         auto room = overlay.lock();
         if (!room) return;
-        auto screen = roomScreen(*room);
+        auto screen = room->owningBaseScreen();
         if (pending == 0) {
             room->setUserInteractionEnabled(true);
             if (screen) screen->hideWaiting();

@@ -52,10 +52,6 @@ void toastOnOverlay(TovuLiveAnchorView& overlay, const std::optional<std::string
     ui::ToastView::makeToast(overlay.sharedSelf<TovuLiveAnchorView>(), *text);
 }
 
-std::weak_ptr<shell::BaseViewController> roomScreen(const TovuLiveAnchorView& overlay) {
-    return std::dynamic_pointer_cast<shell::BaseViewController>(overlay.owningScreen());
-}
-
 void hideWaiting(const std::weak_ptr<shell::BaseViewController>& screen) {
     if (auto s = screen.lock()) s->hideWaiting();
 }
@@ -166,7 +162,7 @@ void RoomTaskFlows::acceptTask(TovuLiveAnchorView& overlay, const std::string& w
 // --- viewer ------------------------------------------------------------------------------------
 
 void RoomTaskFlows::showTaskView(TovuLiveAnchorView& overlay) {
-    auto screen = roomScreen(overlay);
+    std::weak_ptr<shell::BaseViewController> screen = overlay.owningBaseScreen();
     if (auto s = screen.lock()) s->showWaitingOnFullView();
     WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
     const auto& room = overlay.liveInfo();
@@ -276,7 +272,7 @@ void RoomTaskFlows::showRequestForm(TovuLiveAnchorView& overlay) {
         tasks::SendTaskInRoom request = filled;
         const auto& room = self->liveInfo();
         request.roomId = room ? room->roomId : std::nullopt;
-        auto screen = roomScreen(*self);
+        std::weak_ptr<shell::BaseViewController> screen = self->owningBaseScreen();
         if (auto s = screen.lock()) s->showWaiting();
         *sending = true;
         const SlotMark mark(*self);

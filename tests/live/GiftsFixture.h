@@ -102,7 +102,6 @@ protected:
         for (const auto& request : requestsTo("/confined/sendGift")) bodies.push_back(nlohmann::json::parse(request.body));
         return bodies;
     }
-    std::vector<std::string> screenToasts() const { return qvtest::WidgetFinder::toastTexts(overlayScreen()->view()); }
 
     // The gift pictures and avatars load from the shipped fixture files.
     void servePictures() {

@@ -30,6 +30,7 @@
 #include "shell/BaseViewController.h"
 #include "shell/MissingScreen.h"
 #include "shell/NotificationNames.h"
+#include "support/WidgetFinder.h"
 #include "ui/NavigationController.h"
 #include "ui/ToastView.h"
 
@@ -147,6 +148,8 @@ protected:
     }
     // The screen holding the overlay.
     std::shared_ptr<ui::ViewController> overlayScreen() const { return topScreen(); }
+    // The toasts shown on the owning screen's view.
+    std::vector<std::string> screenToasts() const { return qvtest::WidgetFinder::toastTexts(overlayScreen()->view()); }
     void leaveRoom() {
         spy_ = std::make_shared<OverlayDelegateSpy>();
         backHome();

@@ -158,7 +158,6 @@ protected:
     static std::vector<std::string> overlayToasts(const live::TovuLiveAnchorView& overlay) {
         return qvtest::WidgetFinder::toastTexts(overlay);
     }
-    std::vector<std::string> screenToasts() const { return qvtest::WidgetFinder::toastTexts(*overlayScreen()->view()); }
     // The body of the last request to `path`: the named fields as "key=value" ("key" alone for
     // an absent one), in the order given.
     std::string lastBody(const std::string& path, const std::vector<std::string>& keys) const {
