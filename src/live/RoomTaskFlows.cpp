@@ -34,10 +34,7 @@ public:
     explicit SlotMark(const TovuLiveAnchorView& overlay) : sent_(overlay.notiAlertController()) {}
 
     void closeIfStillHeld(TovuLiveAnchorView& overlay) const {
-        const auto& now = overlay.notiAlertController();
-        if (now && now == sent_.lock()) {
-            overlay.hiddenAllAlert();
-        } else {
+        if (!overlay.hiddenAlertIfCurrent(sent_)) {
             QV_LOG("task reply: the room dialog it belonged to was replaced; left open");
         }
     }

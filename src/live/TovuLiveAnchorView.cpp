@@ -470,6 +470,13 @@ void TovuLiveAnchorView::hiddenAllAlert() {
     if (notiAlertController_) notiAlertController_->dismiss(true);
 }
 
+bool TovuLiveAnchorView::hiddenAlertIfCurrent(const std::weak_ptr<ui::AlertPresenter>& dialog) {
+    const auto sent = dialog.lock();
+    if (!sent || sent != notiAlertController_) return false;
+    hiddenAllAlert();
+    return true;
+}
+
 // --- close flow -----------------------------------------------------------------------------------
 
 void TovuLiveAnchorView::closeButtonAction(ui::Control* /*sender*/) {

@@ -182,6 +182,9 @@ public:
     std::shared_ptr<HintAlertView> showNotiAlertType(const HintAlertInfo& info, int type, bool isShut = false);
     // Closes the dialog in the slot, animated.
     void hiddenAllAlert();
+    // Closes the slot's dialog only while it is still `dialog` (what the slot held when a request
+    // went out): a dialog that took the slot meanwhile stays open. Returns whether it closed.
+    bool hiddenAlertIfCurrent(const std::weak_ptr<ui::AlertPresenter>& dialog);
     // The room dialog opened last; null when none was opened.
     const std::shared_ptr<ui::AlertPresenter>& notiAlertController() const { return notiAlertController_; }
     // A room dialog built elsewhere takes the slot (the caller closes what showed first when it

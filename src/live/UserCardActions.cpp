@@ -97,8 +97,7 @@ void UserCardActions::sendReport(const std::optional<std::string>& personId, con
             auto overlay = self ? self->overlay_.lock() : nullptr;
             if (!overlay) return;
             self->toast(kReported);
-            auto dialog = sentFrom.lock();
-            if (dialog && overlay->notiAlertController() == dialog) overlay->hiddenAllAlert();
+            overlay->hiddenAlertIfCurrent(sentFrom);
         },
         [weak](const std::optional<std::string>& msg) {
             if (auto self = weak.lock(); self && msg) self->toast(*msg);
