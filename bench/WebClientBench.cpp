@@ -3,11 +3,13 @@
 // mapped into rooms, the debug lines at the log's level) and through the raw HTTP client (the
 // same headers and body; the reply left as bytes). The WebClient benchmark reports "x_raw": its
 // time per request over the raw client's, both measured here in alternating rounds (HttpBench
-// times the raw client alone).
+// times the raw client alone), and "x_raw_and_parse": over the raw client that also reads the
+// reply with a plain nlohmann parse, the least a client must do before it can use the page.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,12 +73,14 @@ public:
         return finish(done) && rooms == 20;
     }
 
-    bool throughRawClient() {
+    bool throughRawClient(bool parse = false) {
         bool done = false;
         bool whole = false;
         raw_->post(rawUrl_, rawHeaders_, R"({"p":1,"size":20})",
                    [&](net::HttpTask&, const net::HttpResponse& response) {
                        whole = response.statusCode == 200 && response.body.size() == reply_.size();
+                       if (parse) whole = whole && nlohmann::json::parse(response.body)["data"]
+                                                           ["dataList"].size() == 20;
                        done = true;
                    });
         return finish(done) && whole;
@@ -110,6 +114,9 @@ void BM_WebClientSequentialPages(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["x_raw"] = qvbench::bestRatio(
         5, 200, [&] { bench.throughRawClient(); }, [&] { bench.throughWebClient(); });
+    state.counters["x_raw_and_parse"] = qvbench::bestRatio(
+        5, 200, [&] { bench.throughRawClient(/*parse=*/true); },
+        [&] { bench.throughWebClient(); });
 }
 BENCHMARK(BM_WebClientSequentialPages)
     ->Iterations(1000)

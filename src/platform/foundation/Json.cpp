@@ -4,7 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <type_traits>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "foundation/Text.h"
 
@@ -281,9 +284,86 @@ const Json& sharedNull() {
 
 namespace {
 
+// Replies are read far more often than anything else is parsed, and most of nlohmann's time
+// goes to lexing them. simdjson lexes a page in a fraction of that; its document is then copied
+// into the app's own value type. Whatever it refuses (malformed text, integers beyond 64 bits,
+// texts above the parser's capacity) goes through nlohmann, so the result and every refusal are
+// nlohmann's own. The one value the copy cannot tell apart is "-0", which nlohmann keeps as a
+// signed integer zero and the copy as an unsigned one; the two compare equal and write the same.
+constexpr std::size_t kFastParseCapacity = std::size_t(4) << 20;
+
+struct FastParseGaveUp {};
+
+Json fromFastDocument(simdjson::dom::element element) {
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+        case Type::ARRAY: {
+            Json array = Json::array();
+            auto& items = array.get_ref<Json::array_t&>();
+            const simdjson::dom::array source = element.get_array().value_unsafe();
+            items.reserve(source.size());
+            for (simdjson::dom::element item : source) items.push_back(fromFastDocument(item));
+            return array;
+        }
+        case Type::OBJECT: {
+            Json object = Json::object();
+            auto& fields = object.get_ref<Json::object_t&>();
+            const simdjson::dom::object source = element.get_object().value_unsafe();
+            // A repeated key keeps its last value, as nlohmann does.
+            for (simdjson::dom::key_value_pair field : source)
+                fields.insert_or_assign(std::string(field.key), fromFastDocument(field.value));
+            return object;
+        }
+        case Type::INT64: {
+            const std::int64_t value = element.get_int64().value_unsafe();
+            if (value >= 0) return Json(static_cast<std::uint64_t>(value));
+            return Json(value);
+        }
+        case Type::UINT64:
+            return Json(element.get_uint64().value_unsafe());
+        case Type::DOUBLE:
+            return Json(element.get_double().value_unsafe());
+        case Type::STRING:
+            return Json(std::string(element.get_string().value_unsafe()));
+        case Type::BOOL:
+            return Json(element.get_bool().value_unsafe());
+        case Type::NULL_VALUE:
+            return Json(nullptr);
+    }
+    throw FastParseGaveUp{};
+}
+
+// The fast reading of `text`, or nothing when nlohmann should have the last word.
+std::optional<Json> fastParse(std::string_view text) {
+    if (text.size() > kFastParseCapacity) return std::nullopt;
+    // One parser per thread keeps its buffers between replies; requests finish on the main loop
+    // and on the network and image workers.
+    thread_local simdjson::dom::parser parser(kFastParseCapacity);
+    // The parser refuses texts nested past the app's limit itself (counted as the app counts
+    // them), which spares replies the separate depth scan.
+    thread_local const bool ready =
+        parser.allocate(std::size_t(64) << 10, static_cast<std::size_t>(kMaxJsonDepth)) ==
+        simdjson::SUCCESS;
+    if (!ready) return std::nullopt;
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size(), /*realloc_if_needed=*/true).get(root))
+        return std::nullopt;
+    try {
+        return fromFastDocument(root);
+    } catch (const FastParseGaveUp&) {
+        return std::nullopt;
+    }
+}
+
 template <class J>
 bool parseLimited(std::string_view text, J& out) {
     try {
+        if constexpr (std::is_same_v<J, Json>) {
+            if (auto fast = fastParse(text)) {
+                out = std::move(*fast);
+                return true;
+            }
+        }
         if (!nestingWithinLimit(text)) {
             out = nullptr;
             return false;

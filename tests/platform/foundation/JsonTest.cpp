@@ -22,6 +22,17 @@ std::string nested(int depth) {
     return std::string(depth, '[') + std::string(depth, ']');
 }
 
+// Arrays and objects in turn: [{"k":[{"k":...}]}]
+std::string nestedMixed(int depth) {
+    std::string open;
+    std::string close;
+    for (int i = 0; i < depth; ++i) {
+        open += i % 2 == 0 ? "[" : R"({"k":)";
+        close.insert(0, i % 2 == 0 ? "]" : "}");
+    }
+    return open + "1" + close;
+}
+
 TEST(JsonParse, AcceptsAnyValueIncludingFragmentsAndRejectsMalformedText) {
     struct Case {
         std::string text;
@@ -49,6 +60,10 @@ TEST(JsonParse, AcceptsAnyValueIncludingFragmentsAndRejectsMalformedText) {
         {"1e400", false, false},  // outside double range
         {nested(kMaxJsonDepth), true, false},
         {nested(kMaxJsonDepth + 1), false, false},
+        {nestedMixed(kMaxJsonDepth), true, false},
+        {nestedMixed(kMaxJsonDepth + 1), false, false},
+        {"{\"k\":" + nestedMixed(kMaxJsonDepth - 1) + "}", true, true},
+        {"{\"k\":" + nestedMixed(kMaxJsonDepth) + "}", false, false},
         {std::string(200000, '['), false, false},
         {"\"[[[[\"", true, false},  // brackets inside a string do not count as depth
     };
@@ -84,6 +99,59 @@ TEST(JsonParse, KeepsNullBooleanAndNumberKindsApart) {
     EXPECT_EQ(v["min"].get<std::int64_t>(), std::numeric_limits<std::int64_t>::min());
     EXPECT_TRUE(v["d"].is_number_float());
     EXPECT_TRUE(isJsonArray(parsed("[]")));
+}
+
+// The kinds of values agree at every level (the one exception, "-0", reads as an unsigned zero).
+void expectSameKinds(const Json& a, const Json& b, const std::string& where) {
+    if (a.is_number_integer() && b.is_number_integer() && a == 0 && b == 0) return;
+    ASSERT_EQ(static_cast<int>(a.type()), static_cast<int>(b.type())) << where;
+    if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            expectSameKinds(a[i], b[i], where + "[" + std::to_string(i) + "]");
+    } else if (a.is_object()) {
+        for (auto it = a.begin(); it != a.end(); ++it)
+            expectSameKinds(it.value(), b.at(it.key()), where + "." + it.key());
+    }
+}
+
+TEST(JsonParse, ReadsEveryTextAsNlohmannDoes) {
+    // Replies take a faster reader; whatever it reads, or hands back, must come out as the
+    // reference parser's value, down to signed/unsigned/float.
+    std::string page = R"({"success":true,"code":0,"msg":null,"data":{"dataList":[)";
+    for (int i = 0; i < 20; ++i) {
+        if (i > 0) page += ',';
+        page += R"({"name":"主播)" + std::to_string(i) + R"(号","viewerCount":)" +
+                std::to_string(i * 17) + R"(,"distance":)" + std::to_string(i) +
+                R"(.25,"taskId":null,"secret":false,"tags":[{"id":"3","tagName":"音乐"}]})";
+    }
+    page += R"(],"hasNextPage":true}})";
+    // Above the fast reader's capacity: read by the reference parser alone.
+    const std::string large = "[\"" + std::string(5 << 20, 'x') + "\",1]";
+    const std::string texts[] = {
+        page,
+        large,
+        R"({"a":1,"a":2,"b":{"a":[3],"a":{"c":4}}})",  // a repeated key keeps its last value
+        R"([0,-1,1,9223372036854775807,9223372036854775808,18446744073709551615])",
+        R"([18446744073709551616,-9223372036854775808,-9223372036854775809])",  // beyond 64 bits
+        R"([-0,-0.0,0.0,1.0,1e2,1E-400,0.1,2.5e-3,-1.7976931348623157e308])",
+        R"(["\u00e9\ud83d\ude00\u0000x","\"\\\/\b\f\n\r\t","杭州",""])",
+        " \t\r\n{ \"k\" : [ true , false , null ] } \n",
+        R"("fragment")",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const Json reference = nlohmann::json::parse(text);
+        Json read;
+        ASSERT_TRUE(parseJson(text, read));
+        EXPECT_EQ(read, reference);
+        EXPECT_EQ(read.dump(), reference.dump());
+        expectSameKinds(read, reference, "$");
+    }
+    // Texts both refuse (the fast reader's refusals fall back, and nlohmann refuses as well).
+    for (const char* text : {R"(["\ud800"])", R"(["\udc00x"])", "[1 2]", "01", "[\"\t\"]"}) {
+        Json read;
+        EXPECT_FALSE(parseJson(text, read)) << text;
+    }
 }
 
 TEST(JsonNulls, RemovingNullKeysKeepsNullElementsAndRemovingNullsDropsThem) {
