@@ -21,12 +21,18 @@ public:
     struct Entry {
         int64_t id = 0;  // the table's row id
         Row row;
+        // The lines reads see (all of them but a group's lines past its limit), and the seq
+        // below which a group's lines are no longer seen: they wait there to be deleted a
+        // chunk at a time. `hidden` counts those waiting, -1 until the store knows.
+        int64_t lines = 0;
+        int64_t keptFrom = 0;
+        int64_t hidden = -1;
         int batchSlot = -1;  // the store's scratch while it writes a batch
     };
 
     void clear();
     // Adds a row read from the table; rows are added front first (largest sort key first).
-    Entry* load(int64_t id, Row row);
+    Entry* load(int64_t id, Row row, int64_t lines, int64_t keptFrom);
     // Adds a new conversation at the front.
     Entry* addFront(int64_t id, Row row);
     // Null when the store has no such conversation.

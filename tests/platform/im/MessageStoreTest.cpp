@@ -309,6 +309,95 @@ TEST(MessageStoreTest, AGroupKeepsItsNewestLinesAndOneToOneKeepsEverything) {
     EXPECT_EQ(store->findConversation(ConversationType::C2C, "ann")->unread, 31);
 }
 
+TEST(MessageStoreTest, ARoomsLinesPastItsLimitAreGoneFromEveryReadAndDeletedAChunkAtATime) {
+    qvtest::TempDir dir("quenvox-im-store");
+    const std::string path = dir.file("s.sqlite");
+    MessageStore::Options options;
+    options.groupLineLimit = 5;
+    options.groupDeleteChunk = 4;
+    auto store = MessageStore::open(path, nullptr, options);
+    ASSERT_NE(store, nullptr);
+
+    struct Line {
+        std::string id;
+        int64_t seq;
+        bool own;
+    };
+    std::vector<Line> lines;  // every line stored, oldest first
+    int64_t readSeq = 0;
+    auto inFile = [&] {
+        qvtest::StoreProbe probe(path);
+        return std::stoll(probe.rows("SELECT COUNT(*) FROM messages m JOIN conversations c ON "
+                                     "c.id = m.conversation WHERE c.receiver = 'room'")[0][0]);
+    };
+    // Every read sees the newest `limit` lines and nothing of the older ones.
+    auto check = [&](size_t limit, const std::string& when) {
+        SCOPED_TRACE(when);
+        const size_t keep = std::min(lines.size(), limit);
+        std::vector<std::string> newest;
+        int64_t unread = 0;
+        for (size_t i = lines.size(); i-- > lines.size() - keep;) {
+            newest.push_back(lines[i].id);
+            if (!lines[i].own && lines[i].seq > readSeq) ++unread;
+        }
+        EXPECT_EQ(idsOf(store->history(ConversationType::Group, "room", 100, std::nullopt)),
+                  newest);
+        EXPECT_EQ(store->findConversation(ConversationType::Group, "room")->unread, unread);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            const bool kept = i >= lines.size() - keep;
+            EXPECT_EQ(store->findMessage(l.id).has_value(), kept) << l.id;
+            for (int64_t hint : {int64_t{0}, l.seq}) {
+                auto placed = store->place(ConversationType::Group, "room", l.id, hint);
+                EXPECT_EQ(placed.has_value(), kept) << l.id << " hint " << hint;
+            }
+        }
+        if (keep > 1) {
+            // A page before the oldest kept line is empty; before the newest, the rest.
+            const Line& oldest = lines[lines.size() - keep];
+            EXPECT_TRUE(store->history(ConversationType::Group, "room", 100, oldest.seq).empty());
+            EXPECT_EQ(store->history(ConversationType::Group, "room", 100, lines.back().seq).size(),
+                      keep - 1);
+        }
+    };
+    auto add = [&](const std::string& id, bool own) {
+        std::vector<MessageStore::MessageRow> one{line(id, "room", own)};
+        ASSERT_EQ(store->append(one), 1) << id;
+        lines.push_back({id, one[0].seq, own});
+    };
+
+    for (int n = 0; n < 30; ++n) {
+        add("g" + std::to_string(n), n % 4 == 0);
+        if (n == 12) {
+            readSeq = lines[lines.size() - 3].seq;
+            store->markRead(ConversationType::Group, "room", readSeq);
+        }
+        check(5, "after g" + std::to_string(n));
+        EXPECT_LE(inFile(), 5 + 3) << "at most a chunk less one waits to be deleted";
+    }
+    // A line that went but is still in the file is a repeat, not a new line.
+    ASSERT_GT(inFile(), 5);
+    const std::string waiting = lines[lines.size() - 6].id;
+    EXPECT_TRUE(store->holdsId(waiting));
+    std::vector<MessageStore::MessageRow> again{line(waiting, "room")};
+    EXPECT_EQ(store->append(again), 0);
+    check(5, "after a repeat of a line that went");
+
+    // After a restart (with a larger limit) what went stays gone, and what waits is deleted with
+    // the room's first new line.
+    store.reset();
+    options.groupLineLimit = 8;
+    store = MessageStore::open(path, nullptr, options);
+    ASSERT_NE(store, nullptr);
+    lines.erase(lines.begin(), lines.end() - 5);
+    check(5, "after reopening");
+    add("h0", false);
+    EXPECT_EQ(inFile(), 6);
+    for (int n = 1; n < 6; ++n) add("h" + std::to_string(n), false);
+    check(8, "after growing to the larger limit");
+    EXPECT_EQ(inFile(), 8 + 3);
+}
+
 TEST(MessageStoreTest, TheUnreadTotalIsTheSumOverTheListedConversations) {
     qvtest::TempDir dir("quenvox-im-store");
     auto store = MessageStore::open(dir.file("s.sqlite"));
@@ -523,6 +612,17 @@ TEST(MessageStoreTest, AnythingButAFileAtTheStorePathIsMovedAsideAndAFreshStoreS
     }
 }
 
+// Writes a store file the way an earlier version left it and opens it (null when either
+// fails).
+std::unique_ptr<MessageStore> openOldStore(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    const bool written = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                         sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    EXPECT_TRUE(written) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return written ? MessageStore::open(path) : nullptr;
+}
+
 // The first version's tables, as they were written.
 constexpr const char* kVersion1 = R"sql(
 PRAGMA journal_mode=WAL;
@@ -551,13 +651,7 @@ PRAGMA user_version=1;
 TEST(MessageStoreTest, AStoreOfTheFirstVersionIsUpgradedInPlace) {
     qvtest::TempDir dir("quenvox-im-store");
     const std::string path = dir.file("s.sqlite");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, kVersion1, nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
-
-    auto store = MessageStore::open(path);
+    auto store = openOldStore(path, kVersion1);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(listed(*store), (std::vector<std::string>{"2:room", "1:ann"}));
     auto ann = store->history(ConversationType::C2C, "ann", 10, std::nullopt);
@@ -573,6 +667,41 @@ TEST(MessageStoreTest, AStoreOfTheFirstVersionIsUpgradedInPlace) {
     EXPECT_EQ(store->history(ConversationType::Group, "room", 5000, std::nullopt).size(), 1000u);
     EXPECT_EQ(store->findConversation(ConversationType::Group, "room")->unread, 1000);
     EXPECT_EQ(store->history(ConversationType::Group, "room", 1, std::nullopt)[0].text, "new");
+}
+
+// The second version's tables: a room at its limit, the last two of its lines unread.
+constexpr const char* kVersion2 = R"sql(
+PRAGMA journal_mode=WAL;
+CREATE TABLE conversations(id INTEGER PRIMARY KEY, type INTEGER NOT NULL, receiver TEXT NOT NULL,
+    last_activity REAL NOT NULL DEFAULT 0, unread INTEGER NOT NULL DEFAULT 0,
+    read_seq INTEGER NOT NULL DEFAULT 0, deleted INTEGER NOT NULL DEFAULT 0,
+    sort_key INTEGER NOT NULL, message_count INTEGER NOT NULL DEFAULT 0, UNIQUE(type, receiver));
+CREATE TABLE messages(seq INTEGER PRIMARY KEY, msg_id TEXT NOT NULL UNIQUE,
+    conversation INTEGER NOT NULL REFERENCES conversations(id), sender TEXT NOT NULL,
+    time REAL NOT NULL, is_self INTEGER NOT NULL, elems TEXT NOT NULL, text TEXT);
+CREATE INDEX messages_by_conversation ON messages(conversation, seq);
+CREATE TABLE black_list(position INTEGER PRIMARY KEY, peer TEXT NOT NULL UNIQUE);
+INSERT INTO conversations VALUES(1, 2, 'room', 0, 2, 998, 0, 1, 1000);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)
+    INSERT INTO messages SELECT i, 'g' || i, 1, 'sam', 0, 0, '', 'line ' || i FROM n;
+PRAGMA user_version=2;
+)sql";
+
+TEST(MessageStoreTest, AStoreOfTheSecondVersionIsUpgradedInPlace) {
+    qvtest::TempDir dir("quenvox-im-store");
+    const std::string path = dir.file("s.sqlite");
+    auto store = openOldStore(path, kVersion2);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->history(ConversationType::Group, "room", 5000, std::nullopt).size(), 1000u);
+    EXPECT_EQ(store->findConversation(ConversationType::Group, "room")->unread, 2);
+    std::vector<MessageStore::MessageRow> one{line("new", "room")};
+    ASSERT_EQ(store->append(one), 1);
+    auto kept = store->history(ConversationType::Group, "room", 5000, std::nullopt);
+    ASSERT_EQ(kept.size(), 1000u);
+    EXPECT_EQ(kept.front().msgId, "new");
+    EXPECT_EQ(kept.back().msgId, "g2");
+    EXPECT_EQ(store->findConversation(ConversationType::Group, "room")->unread, 3);
+    EXPECT_EQ(qvtest::StoreProbe(path).rows("SELECT COUNT(*) FROM messages")[0][0], "1000");
 }
 
 TEST(MessageStoreTest, AnUnreadableStoreIsMovedAsideAndStartedAfresh) {
