@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -59,6 +60,7 @@ struct StoreCheckpointer::State {
             if (stopping) break;
             const uint64_t target = requested;
             lock.unlock();
+            const auto started = std::chrono::steady_clock::now();
             int logFrames = -1;
             int copiedFrames = -1;
             int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
@@ -74,6 +76,14 @@ struct StoreCheckpointer::State {
             lock.lock();
             served = target;
             idle.notify_all();
+            if (served != requested) {
+                // The writes went on meanwhile: a burst. Copying again at once would copy the
+                // same busy pages over and over and take a share of the machine the writes
+                // need; the log can only start over once they pause anyway. So the thread rests
+                // twice as long as it worked (what is asked meanwhile is served together after).
+                const auto worked = std::chrono::steady_clock::now() - started;
+                wake.wait_for(lock, 2 * worked, [this] { return stopping; });
+            }
         }
         served = requested;
         idle.notify_all();

@@ -208,10 +208,24 @@ TEST(MessageStoreTest, TheLogIsCopiedBackInTheBackgroundAndStaysBounded) {
     EXPECT_GT(store->backgroundCheckpoints(), 5u);
     // About 1 MB of messages went through a log that starts over at the 64-page mark (256 KB).
     EXPECT_LT(largest, 512u * 1024) << "the log grew with the data";
+
+    // A burst with no pause grows the log; once the writes pause it is copied back, and the
+    // next write starts it over, cut down to twice the mark.
+    for (int batch = 150; batch < 250; ++batch) {
+        std::vector<MessageStore::MessageRow> rows;
+        for (int i = 0; i < 20; ++i)
+            rows.push_back(row("m" + std::to_string(batch * 20 + i), "ann"));
+        ASSERT_EQ(store->append(rows), 20);
+    }
+    store->waitForCheckpoints();
+    std::vector<MessageStore::MessageRow> one{row("after", "ann")};
+    ASSERT_EQ(store->append(one), 1);
+    store->waitForCheckpoints();
+    EXPECT_LE(std::filesystem::file_size(path + "-wal"), 2u * 64 * 4096);
     store.reset();
     auto again = MessageStore::open(path);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->history(ConversationType::C2C, "ann", 10000, std::nullopt).size(), 3000u);
+    EXPECT_EQ(again->history(ConversationType::C2C, "ann", 10000, std::nullopt).size(), 5001u);
 }
 
 TEST(MessageStoreTest, ABatchMovesEachConversationOnceInTheOrderOfItsLastMessage) {
