@@ -18,7 +18,9 @@ void ConversationList::clear() {
 
 ConversationList::Entry* ConversationList::load(int64_t id, Row row, int64_t lines,
                                                 int64_t keptFrom) {
-    auto entry = std::make_unique<Entry>(Entry{id, std::move(row)});
+    auto entry = std::make_unique<Entry>();
+    entry->id = id;
+    entry->row = std::move(row);
     entry->lines = lines;
     entry->keptFrom = keptFrom;
     Entry* raw = entry.get();
@@ -29,7 +31,9 @@ ConversationList::Entry* ConversationList::load(int64_t id, Row row, int64_t lin
 
 ConversationList::Entry* ConversationList::addFront(int64_t id, Row row) {
     row.deleted = false;
-    auto entry = std::make_unique<Entry>(Entry{id, std::move(row)});
+    auto entry = std::make_unique<Entry>();
+    entry->id = id;
+    entry->row = std::move(row);
     entry->hidden = 0;
     Entry* raw = entry.get();
     entries_[keyOf(raw->row.type, raw->row.receiver)] = std::move(entry);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "im/ImTypes.h"
@@ -27,6 +28,10 @@ public:
         int64_t lines = 0;
         int64_t keptFrom = 0;
         int64_t hidden = -1;
+        // A group's oldest seen lines (seq, own), oldest first from `oldestNext` on: the next to
+        // go when new lines arrive. Read from the table some at a time.
+        std::vector<std::pair<int64_t, bool>> oldest;
+        size_t oldestNext = 0;
         int batchSlot = -1;  // the store's scratch while it writes a batch
     };
 

@@ -70,6 +70,8 @@ const char* kMessageColumns = "seq, msg_id, sender, time, is_self, elems, text";
 // down over several batches, this many lines beyond the batch's own at a time, so no single
 // write holds the main loop for long.
 constexpr int64_t kPruneCatchUp = 256;
+// A busy room's oldest lines are read this many at a time, to be let go one by one.
+constexpr size_t kOldestRead = 64;
 
 // A prepared statement. use() hands it out for one run; the guard it returns resets the
 // statement and clears its bindings when it goes out of scope. A query left unreset after
@@ -291,10 +293,15 @@ struct MessageStore::Impl {
     // What a batch's new lines do to a group past its limit, worked out inside the batch's
     // write: the lines that go and the mark below which reads no longer see them.
     struct Trim {
-        int64_t lines = 0;     // the lines seen after the batch
-        int64_t keptFrom = 0;  // the mark after the batch
-        int64_t hidden = 0;    // lines below the mark still in the file
+        int64_t lines = 0;       // the lines seen after the batch
+        int64_t keptFrom = 0;    // the mark after the batch
+        int64_t hidden = 0;      // lines below the mark still in the file
         int64_t unreadGone = 0;  // received lines after the read mark among those that went
+        // The entry's queue of oldest lines after the batch: `gone` more taken from the front,
+        // of the queue read afresh when `reread` (the old one ran out).
+        bool reread = false;
+        std::vector<std::pair<int64_t, bool>> oldest;
+        size_t gone = 0;
     };
 
     // Hides the oldest lines of the group beyond `limit`, at most `most` of them, given that
@@ -307,32 +314,42 @@ struct MessageStore::Impl {
         out->hidden = entry.hidden;
         if (lines > limit) {
             const int64_t excess = std::min(lines - limit, most);
-            // The lines that go and the oldest one that stays.
-            std::vector<std::pair<int64_t, bool>> oldest;  // seq, own
-            oldest.reserve(static_cast<size_t>(excess) + 1);
-            auto s = oldestLines->use();
-            sqlite3_bind_int64(s, 1, entry.id);
-            sqlite3_bind_int64(s, 2, entry.keptFrom);
-            sqlite3_bind_int64(s, 3, excess + 1);
-            if (!run(s, [&](sqlite3_stmt* row) {
-                    oldest.emplace_back(sqlite3_column_int64(row, 0),
-                                        sqlite3_column_int(row, 1) != 0);
-                })) {
-                return false;
+            // The lines that go and the oldest one that stays, from the queue when it holds them
+            // all (a busy room reads the table once every kOldestRead lines).
+            const auto* oldest = &entry.oldest;
+            size_t first = entry.oldestNext;
+            const size_t needed = static_cast<size_t>(excess) + 1;
+            if (oldest->size() - first < needed) {
+                out->reread = true;
+                out->oldest.reserve(std::max<size_t>(needed, kOldestRead));
+                auto s = oldestLines->use();
+                sqlite3_bind_int64(s, 1, entry.id);
+                sqlite3_bind_int64(s, 2, entry.keptFrom);
+                sqlite3_bind_int64(s, 3, static_cast<int64_t>(out->oldest.capacity()));
+                if (!run(s, [&](sqlite3_stmt* row) {
+                        out->oldest.emplace_back(sqlite3_column_int64(row, 0),
+                                                 sqlite3_column_int(row, 1) != 0);
+                    })) {
+                    return false;
+                }
+                oldest = &out->oldest;
+                first = 0;
             }
             int64_t going = excess;
-            if (static_cast<int64_t>(oldest.size()) <= excess) {
+            const auto available = static_cast<int64_t>(oldest->size() - first);
+            if (available <= excess) {
                 // Fewer lines are there than counted: the query saw every one of them.
-                out->lines = static_cast<int64_t>(oldest.size());
+                out->lines = available;
                 going = std::max<int64_t>(0, out->lines - limit);
             }
             if (going > 0) {
                 for (int64_t i = 0; i < going; ++i) {
-                    const auto& [seq, own] = oldest[static_cast<size_t>(i)];
+                    const auto& [seq, own] = (*oldest)[first + static_cast<size_t>(i)];
                     if (!own && seq > entry.row.readSeq) ++out->unreadGone;
                 }
                 out->lines -= going;
-                out->keptFrom = oldest[static_cast<size_t>(going)].first;
+                out->gone = static_cast<size_t>(going);
+                out->keptFrom = (*oldest)[first + out->gone].first;
                 out->hidden = (out->hidden < 0 ? 0 : out->hidden) + going;
                 // An unknown count (first line since open) is settled by the delete below.
                 if (entry.hidden < 0) out->hidden = -1;
@@ -724,7 +741,7 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
         ok = impl_->step(s) == SQLITE_DONE;
     }
     if (ok && impl_->execute(impl_->commit)) {
-        for (const Touch& touch : touches) {
+        for (Touch& touch : touches) {
             ConversationList::Entry& entry = *touch.entry;
             auto& row = entry.row;
             const int64_t keptBefore = entry.keptFrom;
@@ -734,6 +751,15 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
             entry.lines = touch.trim.lines;
             entry.keptFrom = touch.trim.keptFrom;
             entry.hidden = touch.trim.hidden;
+            if (touch.trim.reread) {
+                entry.oldest = std::move(touch.trim.oldest);
+                entry.oldestNext = 0;
+            }
+            entry.oldestNext += touch.trim.gone;
+            if (entry.oldestNext == entry.oldest.size()) {
+                entry.oldest.clear();
+                entry.oldestNext = 0;
+            }
             list.moveToFront(&entry);
             // A batch larger than the room's limit hid some of its own oldest lines at once:
             // reads do not see them, so they are not reported as stored either.
