@@ -57,16 +57,30 @@ std::vector<std::shared_ptr<Elem>> decodeList(const foundation::Json& list) {
     return elems;
 }
 
+// Replace invalid UTF-8 instead of throwing: a message is never lost to an odd byte.
+std::string dumped(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::string ElemCodec::encode(const std::vector<std::shared_ptr<Elem>>& elems) {
-    auto list = nlohmann::json::array();
+    // The list is written entry by entry as the library writes a whole array (no spaces, the
+    // keys of each entry in order); a text entry, nearly every one there is, without building
+    // an object for it.
+    std::string out = "[";
     for (const auto& elem : elems) {
         if (!elem) continue;
+        if (out.size() > 1) out += ',';
+        if (elem->type() == ElemType::Text) {
+            out += R"({"text":)";
+            out += dumped(static_cast<const TextElem&>(*elem).text());
+            out += R"(,"type":"text"})";
+            continue;
+        }
         nlohmann::json entry;
         switch (elem->type()) {
-            case ElemType::Text:
-                entry = {{"type", "text"}, {"text", static_cast<const TextElem&>(*elem).text()}};
+            case ElemType::Text:  // written above
                 break;
             case ElemType::Image: {
                 const auto& image = static_cast<const ImageElem&>(*elem);
@@ -92,10 +106,10 @@ std::string ElemCodec::encode(const std::vector<std::shared_ptr<Elem>>& elems) {
                 break;
             }
         }
-        list.push_back(std::move(entry));
+        out += dumped(entry);
     }
-    // Replace invalid UTF-8 instead of throwing: a message is never lost to an odd byte.
-    return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += ']';
+    return out;
 }
 
 std::vector<std::shared_ptr<Elem>> ElemCodec::decode(const std::string& json) {

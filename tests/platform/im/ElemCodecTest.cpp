@@ -84,6 +84,28 @@ TEST(ElemCodecTest, OneTextLineIsStoredAsItsTextAndEverythingElseAsJson) {
     }
 }
 
+TEST(ElemCodecTest, TextIsWrittenAsTheJsonLibraryWritesIt) {
+    const std::vector<std::vector<std::shared_ptr<im::Elem>>> lists = {
+        {im::TextElem::make(R"({"type":2,"msg":"quote \" slash \\ tab	end"})")},
+        {im::TextElem::make("caf\xc3\xa9 \xe2\x9c\x93 and a bad byte \xff here"),
+         im::ImageElem::make("u", 1, 2), im::TextElem::make("")},
+        {im::CustomElem::make("{}", "d"), im::TextElem::make("\x01 control")},
+    };
+    for (const auto& elems : lists) {
+        auto reference = nlohmann::json::array();
+        for (const auto& elem : elems) {
+            if (elem->type() == im::ElemType::Text) {
+                reference.push_back(
+                    {{"type", "text"}, {"text", static_cast<const im::TextElem&>(*elem).text()}});
+            } else {
+                reference.push_back(nlohmann::json::parse(ElemCodec::encode({elem}))[0]);
+            }
+        }
+        EXPECT_EQ(ElemCodec::encode(elems),
+                  reference.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+}
+
 TEST(ElemCodecTest, AReceivedMessageIsStoredAsItCameUnlessItIsOnePlainLine) {
     const struct {
         const char* json;
