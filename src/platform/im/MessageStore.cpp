@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <limits>
+#include <thread>
 
 #include "foundation/Log.h"
 #include "im/ConversationList.h"
@@ -402,7 +404,16 @@ std::unique_ptr<MessageStore::Impl> MessageStore::Impl::connect(const std::strin
         return fail("cannot open " + path);
     }
     sqlite3* db = impl->db;
-    sqlite3_busy_timeout(db, 2000);
+    // Waits out a write of the checkpointer's connection (it starts the log over) in steps of
+    // 100 us, not SQLite's default of 1 ms and more, up to about 2 s in all.
+    sqlite3_busy_handler(
+        db,
+        [](void*, int attempts) {
+            if (attempts >= 20000) return 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            return 1;
+        },
+        nullptr);
     // Checkpoints are the background checkpointer's, on commit and on close alike.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Pages of the database file are read through a mapping rather than a read call each: a
@@ -556,15 +567,15 @@ std::unique_ptr<MessageStore> MessageStore::open(const std::string& path, std::s
     }
     if (!impl) return fail(why);
 
+    // A passive checkpoint can only catch up while the writes pause, so a long run of
+    // back-to-back writes grows the log past the mark; once it has been copied back and starts
+    // over, it is cut down to twice the mark (pages of 4 KiB, SQLite's default).
+    const int64_t logLimit = int64_t{2} * options.checkpointPages * 4096;
     std::string checkpointerError;
-    impl->checkpointer = StoreCheckpointer::start(path, &checkpointerError);
+    impl->checkpointer = StoreCheckpointer::start(path, &checkpointerError, logLimit);
     if (impl->checkpointer) {
         sqlite3_wal_hook(impl->db, &Impl::onCommit, impl.get());
-        // A passive checkpoint can only catch up while the writes pause, so a long run of
-        // back-to-back writes grows the log past the mark; once it has been copied back and
-        // starts over, it is cut down to twice the mark (pages of 4 KiB, SQLite's default).
-        const std::string limit = "PRAGMA journal_size_limit=" +
-                                  std::to_string(int64_t{2} * options.checkpointPages * 4096);
+        const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(logLimit);
         impl->exec(limit.c_str());
         // A log left by the last session is copied back now, off the main loop.
         impl->checkpointer->request();

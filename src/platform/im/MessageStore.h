@@ -25,8 +25,9 @@ namespace im {
 //
 // The store's connection never copies its write-ahead log back into the database itself: a
 // StoreCheckpointer does that on its own thread once the log has grown, so no write on the main
-// loop waits for it. (The first write after the log starts over still flushes the log's new
-// header, as SQLite requires so that a power loss cannot mix old and new frames.)
+// loop waits for it. The checkpointer also starts the log over after a copy, so the flush of the
+// new log's header (which SQLite requires so that a power loss cannot mix old and new frames)
+// is its too; only a store write that comes just then starts the log over itself.
 //
 // Not thread-safe; the client uses it from the main thread.
 class MessageStore {

@@ -228,6 +228,27 @@ TEST(MessageStoreTest, TheLogIsCopiedBackInTheBackgroundAndStaysBounded) {
     EXPECT_EQ(again->history(ConversationType::C2C, "ann", 10000, std::nullopt).size(), 5001u);
 }
 
+TEST(MessageStoreTest, TheLogStartsOverWithoutAFlushOnTheStoresThread) {
+    qvtest::FailingVfs vfs;  // outlives the store
+    qvtest::TempDir dir("quenvox-im-store");
+    MessageStore::Options options;
+    options.checkpointPages = 16;
+    auto store = MessageStore::open(dir.file("s.sqlite"), nullptr, options);
+    ASSERT_NE(store, nullptr);
+    store->waitForCheckpoints();
+    const int atOpen = vfs.syncsOnThisThread("-wal");
+    for (int batch = 0; batch < 60; ++batch) {
+        std::vector<MessageStore::MessageRow> rows;
+        for (int i = 0; i < 10; ++i)
+            rows.push_back(row("m" + std::to_string(batch * 10 + i), "ann"));
+        ASSERT_EQ(store->append(rows), 10);
+        store->waitForCheckpoints();  // the pause between deliveries
+    }
+    EXPECT_GT(store->backgroundCheckpoints(), 5u) << "the log started over now and then";
+    EXPECT_EQ(vfs.syncsOnThisThread("-wal"), atOpen);
+    EXPECT_EQ(store->history(ConversationType::C2C, "ann", 1000, std::nullopt).size(), 600u);
+}
+
 TEST(MessageStoreTest, ABatchMovesEachConversationOnceInTheOrderOfItsLastMessage) {
     qvtest::TempDir dir("quenvox-im-store");
     auto store = MessageStore::open(dir.file("s.sqlite"));
