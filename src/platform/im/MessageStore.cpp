@@ -670,6 +670,7 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
         double lastTime = 0;
         size_t lastRow = 0;  // the batch position of its last stored message
         int64_t sortKey = 0;
+        int64_t unread = 0;  // the count after the batch
         Impl::Trim trim;
     };
     std::vector<Touch> touches;
@@ -746,7 +747,9 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
         sqlite3_bind_int64(s, 1, entry.id);
         sqlite3_bind_int64(s, 2, touch.sortKey);
         sqlite3_bind_double(s, 3, std::max(entry.row.lastActivity, touch.lastTime));
-        sqlite3_bind_int64(s, 4, entry.row.unread + touch.received - trim.unreadGone);
+        // Never below zero, even should an older version have left the count too low.
+        touch.unread = std::max<int64_t>(0, entry.row.unread + touch.received - trim.unreadGone);
+        sqlite3_bind_int64(s, 4, touch.unread);
         sqlite3_bind_int64(s, 5, trim.lines);
         sqlite3_bind_int64(s, 6, trim.keptFrom);
         ok = impl_->step(s) == SQLITE_DONE;
@@ -757,7 +760,7 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
             auto& row = entry.row;
             const int64_t keptBefore = entry.keptFrom;
             row.sortKey = touch.sortKey;
-            row.unread += touch.received - touch.trim.unreadGone;
+            row.unread = touch.unread;
             row.lastActivity = std::max(row.lastActivity, touch.lastTime);
             entry.lines = touch.trim.lines;
             entry.keptFrom = touch.trim.keptFrom;
