@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 
 #include "FailingVfs.h"
 #include "ImFixture.h"
@@ -431,6 +432,129 @@ TEST(MessageStoreTest, ARoomsLinesPastItsLimitAreGoneFromEveryReadAndDeletedAChu
     for (int n = 1; n < 6; ++n) add("h" + std::to_string(n), false);
     check(8, "after growing to the larger limit");
     EXPECT_EQ(inFile(), 8 + 3);
+}
+
+TEST(MessageStoreTest, RoomsAndAPrivateChatFollowAModelThroughMixedTraffic) {
+    // Batches of every size over two rooms and a private chat, own lines, repeats, read marks
+    // and restarts, against a model of what each read must see.
+    qvtest::TempDir dir("quenvox-im-store");
+    const std::string path = dir.file("s.sqlite");
+    MessageStore::Options options;
+    options.groupLineLimit = 7;
+    options.groupDeleteChunk = 3;
+    auto store = MessageStore::open(path, nullptr, options);
+    ASSERT_NE(store, nullptr);
+
+    struct Line {
+        std::string id;
+        int64_t seq;
+        bool own;
+    };
+    struct Model {
+        ConversationType type;
+        std::vector<Line> lines;  // stored, oldest first
+        int64_t readSeq = 0;
+        size_t keep() const {
+            return type == ConversationType::Group ? std::min<size_t>(lines.size(), 7)
+                                                   : lines.size();
+        }
+    };
+    std::map<std::string, Model> models{{"room-0", {ConversationType::Group, {}}},
+                                        {"room-1", {ConversationType::Group, {}}},
+                                        {"ann", {ConversationType::C2C, {}}}};
+    const std::vector<std::string> names{"room-0", "room-1", "ann"};
+    std::mt19937 random(7);
+    auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    auto check = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        int64_t groupUnread = 0;
+        for (const auto& [name, m] : models) {
+            std::vector<std::string> newest;
+            int64_t unread = 0;
+            for (size_t i = m.lines.size(); i-- > m.lines.size() - m.keep();) {
+                newest.push_back(m.lines[i].id);
+                if (!m.lines[i].own && m.lines[i].seq > m.readSeq) ++unread;
+            }
+            EXPECT_EQ(idsOf(store->history(m.type, name, 5000, std::nullopt)), newest) << name;
+            auto row = store->findConversation(m.type, name);
+            EXPECT_EQ(row ? row->unread : 0, unread) << name;
+            if (m.type == ConversationType::Group) groupUnread += unread;
+            for (size_t i = 0; i < m.lines.size(); ++i) {
+                EXPECT_EQ(store->findMessage(m.lines[i].id).has_value(),
+                          i >= m.lines.size() - m.keep())
+                    << m.lines[i].id;
+            }
+            if (m.type == ConversationType::Group && row) {
+                qvtest::StoreProbe probe(path);
+                const auto inFile = std::stoll(
+                    probe.rows("SELECT COUNT(*) FROM messages m JOIN conversations c ON c.id = "
+                               "m.conversation WHERE c.receiver = '" +
+                               name + "'")[0][0]);
+                EXPECT_LE(inFile, 7 + 2) << name;
+            }
+        }
+        EXPECT_EQ(store->unreadTotal(ConversationType::Group), groupUnread);
+    };
+
+    int next = 0;
+    for (int step = 0; step < 250; ++step) {
+        const size_t action = pick(20);
+        if (action < 15) {
+            std::vector<MessageStore::MessageRow> rows;
+            const size_t count = 1 + pick(action < 3 ? 20 : 4);
+            for (size_t i = 0; i < count; ++i) {
+                const std::string& name = names[pick(names.size())];
+                const Model& m = models.at(name);
+                const bool own = pick(4) == 0;
+                if (m.keep() > 0 && pick(10) == 0) {
+                    // A repeat of a line every read still sees.
+                    rows.push_back(line(m.lines[m.lines.size() - 1 - pick(m.keep())].id, name));
+                } else {
+                    rows.push_back(line("x" + std::to_string(next++), name, own));
+                }
+                rows.back().type = m.type;
+            }
+            // A room's lines of this batch that are not among its newest are not reported.
+            std::map<std::string, size_t> newInBatch;
+            for (const auto& r : rows) {
+                const auto& lines = models.at(r.receiver).lines;
+                const bool repeat = std::any_of(lines.begin(), lines.end(),
+                                                [&](const Line& l) { return l.id == r.msgId; });
+                if (!repeat) ++newInBatch[r.receiver];
+            }
+            const int stored = store->append(rows);
+            ASSERT_GE(stored, 0);
+            std::map<std::string, size_t> reported;
+            for (const auto& r : rows) {
+                if (r.seq == 0) continue;
+                models.at(r.receiver).lines.push_back({r.msgId, r.seq, r.self});
+                ++reported[r.receiver];
+            }
+            for (const auto& [name, n] : newInBatch) {
+                const size_t expected =
+                    models.at(name).type == ConversationType::Group ? std::min<size_t>(n, 7) : n;
+                EXPECT_EQ(reported[name], expected) << name << " at step " << step;
+            }
+        } else if (action < 18) {
+            const std::string& name = names[pick(names.size())];
+            Model& m = models.at(name);
+            if (m.keep() == 0) continue;
+            if (pick(3) == 0) {
+                store->markRead(m.type, name, std::nullopt);
+                m.readSeq = m.lines.back().seq;
+            } else {
+                const Line& upTo = m.lines[m.lines.size() - 1 - pick(m.keep())];
+                store->markRead(m.type, name, upTo.seq);
+                m.readSeq = std::max(m.readSeq, upTo.seq);
+            }
+        } else {
+            store.reset();
+            store = MessageStore::open(path, nullptr, options);
+            ASSERT_NE(store, nullptr);
+        }
+        check("step " + std::to_string(step));
+        if (HasFailure()) return;
+    }
 }
 
 TEST(MessageStoreTest, TheUnreadTotalIsTheSumOverTheListedConversations) {
