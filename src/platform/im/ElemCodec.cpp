@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <cstdint>
-#include <string_view>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "foundation/Json.h"
 #include "im/CustomElem.h"
@@ -90,17 +90,13 @@ std::optional<std::string> plainLine(std::string_view json) {
             continue;
         }
         if (++i == rest.size()) return std::nullopt;
-        switch (rest[i]) {
-            case '"': text += '"'; break;
-            case '\\': text += '\\'; break;
-            case '/': text += '/'; break;
-            case 'b': text += '\b'; break;
-            case 'f': text += '\f'; break;
-            case 'n': text += '\n'; break;
-            case 'r': text += '\r'; break;
-            case 't': text += '\t'; break;
-            default: return std::nullopt;  // a code point escape or an odd one: the library's
-        }
+        // The short escapes and what they stand for; a code point escape or an odd one is the
+        // library's.
+        constexpr std::string_view kEscapes = "\"\\/bfnrt";
+        constexpr std::string_view kMeant = "\"\\/\b\f\n\r\t";
+        const size_t escape = kEscapes.find(rest[i]);
+        if (escape == std::string_view::npos) return std::nullopt;
+        text += kMeant[escape];
     }
     return std::nullopt;  // no closing quote
 }

@@ -735,8 +735,8 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
         touch.sortKey = impl_->nextSortKey++;
         Impl::Trim& trim = touch.trim;
         if (entry.row.type == ConversationType::Group && limit > 0) {
-            ok = impl_->trim(entry, entry.lines + touch.stored, limit,
-                             touch.stored + kPruneCatchUp, chunk, &trim);
+            ok = impl_->trim(entry, entry.lines + touch.stored, limit, touch.stored + kPruneCatchUp,
+                             chunk, &trim);
         } else {
             trim.lines = entry.lines + touch.stored;
             trim.keptFrom = entry.keptFrom;

@@ -168,8 +168,9 @@ TEST(ElemCodecTest, ChatLinesAreReadAsTheJsonLibraryReadsThem) {
         std::optional<std::string> expected;
         const auto parsed = nlohmann::json::parse(json, nullptr, false);
         if (!parsed.is_discarded() && parsed.is_array() && parsed.size() == 1 &&
-            parsed[0].is_object() && parsed[0].size() == 2 && parsed[0].value("type", "") == "text" &&
-            parsed[0].contains("text") && parsed[0]["text"].is_string()) {
+            parsed[0].is_object() && parsed[0].size() == 2 &&
+            parsed[0].value("type", "") == "text" && parsed[0].contains("text") &&
+            parsed[0]["text"].is_string()) {
             expected = parsed[0]["text"].get<std::string>();
         }
         auto received = ElemCodec::decodeReceived(json);
@@ -180,8 +181,7 @@ TEST(ElemCodecTest, ChatLinesAreReadAsTheJsonLibraryReadsThem) {
             ASSERT_EQ(decoded.size(), 1u);
             ASSERT_EQ(received.elems.size(), 1u);
             EXPECT_EQ(std::static_pointer_cast<im::TextElem>(decoded[0])->text(), *expected);
-            EXPECT_EQ(std::static_pointer_cast<im::TextElem>(received.elems[0])->text(),
-                      *expected);
+            EXPECT_EQ(std::static_pointer_cast<im::TextElem>(received.elems[0])->text(), *expected);
         } else {
             EXPECT_EQ(decoded.size(), received.elems.size());
         }

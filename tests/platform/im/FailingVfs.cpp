@@ -7,7 +7,8 @@ struct FailingVfs::State {
     sqlite3_vfs* real = nullptr;
     std::mutex mutex;
     std::string failingSuffix;  // "" fails nothing
-    std::vector<std::pair<std::thread::id, std::string>> syncs;  // thread, file name
+    // Every flush: the thread that asked for it and the file's name.
+    std::vector<std::pair<std::thread::id, std::string>> syncs;
 
     bool fails(const std::string& name) {
         std::lock_guard<std::mutex> lock(mutex);

@@ -97,6 +97,37 @@ std::vector<std::string> inTable(const std::string& path,
     return lines;
 }
 
+// A stored line as a test's model of a conversation keeps it.
+struct StoredLine {
+    std::string id;
+    int64_t seq;
+    bool own;
+};
+
+// What every read must see of a conversation whose stored lines (oldest first) keep only their
+// newest `keep`: those ids, newest first, and how many of them are received after the read mark.
+struct Seen {
+    std::vector<std::string> newest;
+    int64_t unread = 0;
+};
+Seen seenOf(const std::vector<StoredLine>& lines, size_t keep, int64_t readSeq) {
+    Seen seen;
+    for (size_t i = lines.size(); i-- > lines.size() - keep;) {
+        seen.newest.push_back(lines[i].id);
+        if (!lines[i].own && lines[i].seq > readSeq) ++seen.unread;
+    }
+    return seen;
+}
+
+// The rows of the named conversation in the store's file, seen or not.
+int64_t rowsInFile(const std::string& path, const std::string& receiver) {
+    qvtest::StoreProbe probe(path);
+    return std::stoll(
+        probe.rows("SELECT COUNT(*) FROM messages m JOIN conversations c ON c.id = "
+                   "m.conversation WHERE c.receiver = '" +
+                   receiver + "'")[0][0]);
+}
+
 // Fills a store at path with `count` messages from ann, in batches.
 void fill(const std::string& path, int count) {
     auto store = MessageStore::open(path);
@@ -354,33 +385,19 @@ TEST(MessageStoreTest, ARoomsLinesPastItsLimitAreGoneFromEveryReadAndDeletedAChu
     auto store = MessageStore::open(path, nullptr, options);
     ASSERT_NE(store, nullptr);
 
-    struct Line {
-        std::string id;
-        int64_t seq;
-        bool own;
-    };
-    std::vector<Line> lines;  // every line stored, oldest first
+    std::vector<StoredLine> lines;  // every line stored, oldest first
     int64_t readSeq = 0;
-    auto inFile = [&] {
-        qvtest::StoreProbe probe(path);
-        return std::stoll(probe.rows("SELECT COUNT(*) FROM messages m JOIN conversations c ON "
-                                     "c.id = m.conversation WHERE c.receiver = 'room'")[0][0]);
-    };
+    auto inFile = [&] { return rowsInFile(path, "room"); };
     // Every read sees the newest `limit` lines and nothing of the older ones.
     auto check = [&](size_t limit, const std::string& when) {
         SCOPED_TRACE(when);
         const size_t keep = std::min(lines.size(), limit);
-        std::vector<std::string> newest;
-        int64_t unread = 0;
-        for (size_t i = lines.size(); i-- > lines.size() - keep;) {
-            newest.push_back(lines[i].id);
-            if (!lines[i].own && lines[i].seq > readSeq) ++unread;
-        }
+        const Seen seen = seenOf(lines, keep, readSeq);
         EXPECT_EQ(idsOf(store->history(ConversationType::Group, "room", 100, std::nullopt)),
-                  newest);
-        EXPECT_EQ(store->findConversation(ConversationType::Group, "room")->unread, unread);
+                  seen.newest);
+        EXPECT_EQ(store->findConversation(ConversationType::Group, "room")->unread, seen.unread);
         for (size_t i = 0; i < lines.size(); ++i) {
-            const Line& l = lines[i];
+            const StoredLine& l = lines[i];
             const bool kept = i >= lines.size() - keep;
             EXPECT_EQ(store->findMessage(l.id).has_value(), kept) << l.id;
             for (int64_t hint : {int64_t{0}, l.seq}) {
@@ -390,7 +407,7 @@ TEST(MessageStoreTest, ARoomsLinesPastItsLimitAreGoneFromEveryReadAndDeletedAChu
         }
         if (keep > 1) {
             // A page before the oldest kept line is empty; before the newest, the rest.
-            const Line& oldest = lines[lines.size() - keep];
+            const StoredLine& oldest = lines[lines.size() - keep];
             EXPECT_TRUE(store->history(ConversationType::Group, "room", 100, oldest.seq).empty());
             EXPECT_EQ(store->history(ConversationType::Group, "room", 100, lines.back().seq).size(),
                       keep - 1);
@@ -445,14 +462,9 @@ TEST(MessageStoreTest, RoomsAndAPrivateChatFollowAModelThroughMixedTraffic) {
     auto store = MessageStore::open(path, nullptr, options);
     ASSERT_NE(store, nullptr);
 
-    struct Line {
-        std::string id;
-        int64_t seq;
-        bool own;
-    };
     struct Model {
         ConversationType type;
-        std::vector<Line> lines;  // stored, oldest first
+        std::vector<StoredLine> lines;  // stored, oldest first
         int64_t readSeq = 0;
         size_t keep() const {
             return type == ConversationType::Group ? std::min<size_t>(lines.size(), 7)
@@ -469,28 +481,18 @@ TEST(MessageStoreTest, RoomsAndAPrivateChatFollowAModelThroughMixedTraffic) {
         SCOPED_TRACE(when);
         int64_t groupUnread = 0;
         for (const auto& [name, m] : models) {
-            std::vector<std::string> newest;
-            int64_t unread = 0;
-            for (size_t i = m.lines.size(); i-- > m.lines.size() - m.keep();) {
-                newest.push_back(m.lines[i].id);
-                if (!m.lines[i].own && m.lines[i].seq > m.readSeq) ++unread;
-            }
-            EXPECT_EQ(idsOf(store->history(m.type, name, 5000, std::nullopt)), newest) << name;
+            const Seen seen = seenOf(m.lines, m.keep(), m.readSeq);
+            EXPECT_EQ(idsOf(store->history(m.type, name, 5000, std::nullopt)), seen.newest) << name;
             auto row = store->findConversation(m.type, name);
-            EXPECT_EQ(row ? row->unread : 0, unread) << name;
-            if (m.type == ConversationType::Group) groupUnread += unread;
+            EXPECT_EQ(row ? row->unread : 0, seen.unread) << name;
+            if (m.type == ConversationType::Group) groupUnread += seen.unread;
             for (size_t i = 0; i < m.lines.size(); ++i) {
                 EXPECT_EQ(store->findMessage(m.lines[i].id).has_value(),
                           i >= m.lines.size() - m.keep())
                     << m.lines[i].id;
             }
-            if (m.type == ConversationType::Group && row) {
-                qvtest::StoreProbe probe(path);
-                const auto inFile = std::stoll(
-                    probe.rows("SELECT COUNT(*) FROM messages m JOIN conversations c ON c.id = "
-                               "m.conversation WHERE c.receiver = '" +
-                               name + "'")[0][0]);
-                EXPECT_LE(inFile, 7 + 2) << name;
+            if (m.type == ConversationType::Group) {
+                EXPECT_LE(rowsInFile(path, name), 7 + 2) << name;
             }
         }
         EXPECT_EQ(store->unreadTotal(ConversationType::Group), groupUnread);
@@ -518,8 +520,9 @@ TEST(MessageStoreTest, RoomsAndAPrivateChatFollowAModelThroughMixedTraffic) {
             std::map<std::string, size_t> newInBatch;
             for (const auto& r : rows) {
                 const auto& lines = models.at(r.receiver).lines;
-                const bool repeat = std::any_of(lines.begin(), lines.end(),
-                                                [&](const Line& l) { return l.id == r.msgId; });
+                const bool repeat =
+                    std::any_of(lines.begin(), lines.end(),
+                                [&](const StoredLine& l) { return l.id == r.msgId; });
                 if (!repeat) ++newInBatch[r.receiver];
             }
             const int stored = store->append(rows);
@@ -543,7 +546,7 @@ TEST(MessageStoreTest, RoomsAndAPrivateChatFollowAModelThroughMixedTraffic) {
                 store->markRead(m.type, name, std::nullopt);
                 m.readSeq = m.lines.back().seq;
             } else {
-                const Line& upTo = m.lines[m.lines.size() - 1 - pick(m.keep())];
+                const StoredLine& upTo = m.lines[m.lines.size() - 1 - pick(m.keep())];
                 store->markRead(m.type, name, upTo.seq);
                 m.readSeq = std::max(m.readSeq, upTo.seq);
             }
