@@ -15,8 +15,8 @@
 // its own (taskset over two cores) to time the main loop alone; on one core a checkpoint that
 // starts during a turn competes with it for the core. Turn times are given in real time and in
 // the main thread's CPU time: the difference is waiting, for the core on a loaded machine and
-// for the disk (the one flush left on the main loop is that of the log's new header, once
-// each time the log starts over).
+// for the disk (no flush is left on the main loop: the checkpointer also starts the log over,
+// unless a push comes just then).
 
 #include <benchmark/benchmark.h>
 

@@ -358,7 +358,7 @@ void ClientCore::sendMessage(uint64_t gen, ConversationType type, const std::str
     ImEnvelope env;
     // A message object sent a second time after success goes out as a new message.
     env.msgId = msg->msgId();
-    if (env.msgId.empty() || s->findMessage(env.msgId)) env.msgId = foundation::Uuid::v4();
+    if (env.msgId.empty() || s->holdsId(env.msgId)) env.msgId = foundation::Uuid::v4();
     env.sender = user;
     env.type = type;
     env.receiver = receiver;

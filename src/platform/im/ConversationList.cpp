@@ -16,8 +16,13 @@ void ConversationList::clear() {
     entries_.clear();
 }
 
-ConversationList::Entry* ConversationList::load(int64_t id, Row row) {
-    auto entry = std::make_unique<Entry>(Entry{id, std::move(row)});
+ConversationList::Entry* ConversationList::load(int64_t id, Row row, int64_t lines,
+                                                int64_t keptFrom) {
+    auto entry = std::make_unique<Entry>();
+    entry->id = id;
+    entry->row = std::move(row);
+    entry->lines = lines;
+    entry->keptFrom = keptFrom;
     Entry* raw = entry.get();
     entries_[keyOf(raw->row.type, raw->row.receiver)] = std::move(entry);
     if (!raw->row.deleted) listed_.push_back(raw);
@@ -26,7 +31,10 @@ ConversationList::Entry* ConversationList::load(int64_t id, Row row) {
 
 ConversationList::Entry* ConversationList::addFront(int64_t id, Row row) {
     row.deleted = false;
-    auto entry = std::make_unique<Entry>(Entry{id, std::move(row)});
+    auto entry = std::make_unique<Entry>();
+    entry->id = id;
+    entry->row = std::move(row);
+    entry->hidden = 0;
     Entry* raw = entry.get();
     entries_[keyOf(raw->row.type, raw->row.receiver)] = std::move(entry);
     listed_.insert(listed_.begin(), raw);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "im/ImTypes.h"
@@ -21,12 +22,22 @@ public:
     struct Entry {
         int64_t id = 0;  // the table's row id
         Row row;
+        // The lines reads see (all of them but a group's lines past its limit), and the seq
+        // below which a group's lines are no longer seen: they wait there to be deleted a
+        // chunk at a time. `hidden` counts those waiting, -1 until the store knows.
+        int64_t lines = 0;
+        int64_t keptFrom = 0;
+        int64_t hidden = -1;
+        // A group's oldest seen lines (seq, own), oldest first from `oldestNext` on: the next to
+        // go when new lines arrive. Read from the table some at a time.
+        std::vector<std::pair<int64_t, bool>> oldest;
+        size_t oldestNext = 0;
         int batchSlot = -1;  // the store's scratch while it writes a batch
     };
 
     void clear();
     // Adds a row read from the table; rows are added front first (largest sort key first).
-    Entry* load(int64_t id, Row row);
+    Entry* load(int64_t id, Row row, int64_t lines, int64_t keptFrom);
     // Adds a new conversation at the front.
     Entry* addFront(int64_t id, Row row);
     // Null when the store has no such conversation.

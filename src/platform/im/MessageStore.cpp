@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <limits>
+#include <thread>
 
 #include "foundation/Log.h"
 #include "im/ConversationList.h"
@@ -15,7 +17,7 @@ namespace im {
 
 namespace {
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 constexpr const char* kTables = R"sql(
 CREATE TABLE IF NOT EXISTS conversations(
@@ -28,6 +30,7 @@ CREATE TABLE IF NOT EXISTS conversations(
     deleted INTEGER NOT NULL DEFAULT 0,
     sort_key INTEGER NOT NULL,
     message_count INTEGER NOT NULL DEFAULT 0,
+    kept_from INTEGER NOT NULL DEFAULT 0,
     UNIQUE(type, receiver));
 CREATE TABLE IF NOT EXISTS messages(
     seq INTEGER PRIMARY KEY,
@@ -54,14 +57,23 @@ UPDATE conversations SET message_count =
 ALTER TABLE messages ADD COLUMN text TEXT;
 )sql";
 
+// Version 2 deleted a group's oldest line with every new one past the limit; now the lines past
+// it are no longer read (message_count counts those that are) and go a chunk at a time.
+constexpr const char* kFromVersion2 = R"sql(
+ALTER TABLE conversations ADD COLUMN kept_from INTEGER NOT NULL DEFAULT 0;
+)sql";
+
 const char* kConversationColumns =
-    "id, type, receiver, last_activity, unread, read_seq, deleted, sort_key";
+    "id, type, receiver, last_activity, unread, read_seq, deleted, sort_key, message_count, "
+    "kept_from";
 const char* kMessageColumns = "seq, msg_id, sender, time, is_self, elems, text";
 
 // A group that grew past its limit before this version (or while the limit was larger) is cut
 // down over several batches, this many lines beyond the batch's own at a time, so no single
 // write holds the main loop for long.
 constexpr int64_t kPruneCatchUp = 256;
+// A busy room's oldest lines are read this many at a time, to be let go one by one.
+constexpr size_t kOldestRead = 64;
 
 // A prepared statement. use() hands it out for one run; the guard it returns resets the
 // statement and clears its bindings when it goes out of scope. A query left unreset after
@@ -146,8 +158,8 @@ struct MessageStore::Impl {
 
     using StatementPtr = std::unique_ptr<Statement>;
     StatementPtr loadConversations, insertConversation, reviveConversation, deleteConversation,
-        setSortKey, touchConversation, insertMessage, pruneCutoff, pruneUnread, pruneMessages,
-        history, findMessage, messageAt, messageById, markAllRead, markReadUpTo, blackList,
+        setSortKey, touchConversation, insertMessage, oldestLines, deleteHidden, history,
+        findMessage, knownId, messageAt, messageById, markAllRead, markReadUpTo, blackList,
         isBlocked, addBlocked, removeBlocked, clearBlocked, begin, commit, rollback;
 
     ~Impl() {
@@ -165,11 +177,11 @@ struct MessageStore::Impl {
                 &setSortKey,
                 &touchConversation,
                 &insertMessage,
-                &pruneCutoff,
-                &pruneUnread,
-                &pruneMessages,
+                &oldestLines,
+                &deleteHidden,
                 &history,
                 &findMessage,
+                &knownId,
                 &messageAt,
                 &messageById,
                 &markAllRead,
@@ -241,7 +253,8 @@ struct MessageStore::Impl {
             r.deleted = sqlite3_column_int(row, 6) != 0;
             r.sortKey = sqlite3_column_int64(row, 7);
             maxKey = std::max(maxKey, r.sortKey);
-            conversations.load(sqlite3_column_int64(row, 0), std::move(r));
+            conversations.load(sqlite3_column_int64(row, 0), std::move(r),
+                               sqlite3_column_int64(row, 8), sqlite3_column_int64(row, 9));
         });
         if (!ok) {
             conversations.clear();
@@ -279,33 +292,81 @@ struct MessageStore::Impl {
         return list().addFront(sqlite3_last_insert_rowid(db), std::move(row));
     }
 
-    // Drops a group's `excess` oldest lines; the received ones among them that were unread stop
-    // counting. Sets *unread to the count after and *cutoffOut to the seq of the newest line that
-    // went (left alone when none went); false when the write failed.
-    bool prune(int64_t id, int64_t excess, int64_t* unread, int64_t* cutoffOut) {
-        int64_t cutoff = 0;
-        {
-            auto s = pruneCutoff->use();
-            sqlite3_bind_int64(s, 1, id);
-            sqlite3_bind_int64(s, 2, excess - 1);
-            int rc = step(s);
-            if (rc == SQLITE_DONE) return true;
-            if (rc != SQLITE_ROW) return false;
-            cutoff = sqlite3_column_int64(s, 0);
+    // What a batch's new lines do to a group past its limit, worked out inside the batch's
+    // write: the lines that go and the mark below which reads no longer see them.
+    struct Trim {
+        int64_t lines = 0;       // the lines seen after the batch
+        int64_t keptFrom = 0;    // the mark after the batch
+        int64_t hidden = 0;      // lines below the mark still in the file
+        int64_t unreadGone = 0;  // received lines after the read mark among those that went
+        // The entry's queue of oldest lines after the batch: `gone` more taken from the front,
+        // of the queue read afresh when `reread` (the old one ran out).
+        bool reread = false;
+        std::vector<std::pair<int64_t, bool>> oldest;
+        size_t gone = 0;
+    };
+
+    // Hides the oldest lines of the group beyond `limit`, at most `most` of them, given that
+    // `lines` lines are seen (the batch's included); deletes the hidden ones once `chunk` have
+    // gathered, or when how many wait is not known yet. False when a statement failed.
+    bool trim(const ConversationList::Entry& entry, int64_t lines, int64_t limit, int64_t most,
+              int64_t chunk, Trim* out) {
+        out->lines = lines;
+        out->keptFrom = entry.keptFrom;
+        out->hidden = entry.hidden;
+        if (lines > limit) {
+            const int64_t excess = std::min(lines - limit, most);
+            // The lines that go and the oldest one that stays, from the queue when it holds them
+            // all (a busy room reads the table once every kOldestRead lines).
+            const auto* oldest = &entry.oldest;
+            size_t first = entry.oldestNext;
+            const size_t needed = static_cast<size_t>(excess) + 1;
+            if (oldest->size() - first < needed) {
+                out->reread = true;
+                out->oldest.reserve(std::max<size_t>(needed, kOldestRead));
+                auto s = oldestLines->use();
+                sqlite3_bind_int64(s, 1, entry.id);
+                sqlite3_bind_int64(s, 2, entry.keptFrom);
+                sqlite3_bind_int64(s, 3, static_cast<int64_t>(out->oldest.capacity()));
+                if (!run(s, [&](sqlite3_stmt* row) {
+                        out->oldest.emplace_back(sqlite3_column_int64(row, 0),
+                                                 sqlite3_column_int(row, 1) != 0);
+                    })) {
+                    return false;
+                }
+                oldest = &out->oldest;
+                first = 0;
+            }
+            int64_t going = excess;
+            const auto available = static_cast<int64_t>(oldest->size() - first);
+            if (available <= excess) {
+                // Fewer lines are there than counted: the query saw every one of them.
+                out->lines = available;
+                going = std::max<int64_t>(0, out->lines - limit);
+            }
+            if (going > 0) {
+                for (int64_t i = 0; i < going; ++i) {
+                    const auto& [seq, own] = (*oldest)[first + static_cast<size_t>(i)];
+                    if (!own && seq > entry.row.readSeq) ++out->unreadGone;
+                }
+                out->lines -= going;
+                out->gone = static_cast<size_t>(going);
+                out->keptFrom = (*oldest)[first + out->gone].first;
+                out->hidden = (out->hidden < 0 ? 0 : out->hidden) + going;
+                // An unknown count (first line since open) is settled by the delete below.
+                if (entry.hidden < 0) out->hidden = -1;
+            }
         }
-        {
-            auto s = pruneUnread->use();
-            sqlite3_bind_int64(s, 1, id);
-            sqlite3_bind_int64(s, 2, cutoff);
-            sqlite3_bind_int64(s, 3, excess);
-            if (!run(s, [&](sqlite3_stmt* row) { *unread = sqlite3_column_int64(row, 0); }))
-                return false;
+        if (out->keptFrom == 0) {
+            out->hidden = 0;
+            return true;
         }
-        auto s = pruneMessages->use();
-        sqlite3_bind_int64(s, 1, id);
-        sqlite3_bind_int64(s, 2, cutoff);
+        if (out->hidden >= 0 && out->hidden < chunk) return true;
+        auto s = deleteHidden->use();
+        sqlite3_bind_int64(s, 1, entry.id);
+        sqlite3_bind_int64(s, 2, out->keptFrom);
         if (step(s) != SQLITE_DONE) return false;
-        *cutoffOut = cutoff;
+        out->hidden = 0;
         return true;
     }
 
@@ -343,15 +404,31 @@ std::unique_ptr<MessageStore::Impl> MessageStore::Impl::connect(const std::strin
         return fail("cannot open " + path);
     }
     sqlite3* db = impl->db;
-    sqlite3_busy_timeout(db, 2000);
+    // Waits out a write of the checkpointer's connection (it starts the log over) in steps of
+    // 100 us, not SQLite's default of 1 ms and more, up to about 2 s in all.
+    sqlite3_busy_handler(
+        db,
+        [](void*, int attempts) {
+            if (attempts >= 20000) return 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            return 1;
+        },
+        nullptr);
     // Checkpoints are the background checkpointer's, on commit and on close alike.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Pages of the database file are read through a mapping rather than a read call each: a
     // history page touches one table page per message. Messages name their conversation by an
     // id taken from the conversations held in memory, which follow the table (the foreign key
     // is not checked on every insert).
+    //
+    // A statement that writes several rows inside a transaction keeps a statement journal (to
+    // undo itself alone should it fail halfway). Kept on disk, or in memory up to a spill size,
+    // that journal takes a 64 KiB buffer each time, which the allocator hands back to the
+    // system when the statement ends and asks for again at the next: a system call pair on
+    // nearly every insert. In memory it grows in small pieces; it holds the pages one
+    // statement changes and is gone at its end, so nothing about durability changes.
     if (!impl->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                    "PRAGMA mmap_size=67108864;"))
+                    "PRAGMA mmap_size=67108864; PRAGMA temp_store=MEMORY;"))
         return fail("cannot configure " + path);
 
     sqlite3_stmt* version = nullptr;
@@ -369,7 +446,12 @@ std::unique_ptr<MessageStore::Impl> MessageStore::Impl::connect(const std::strin
     }
     if (current < kSchemaVersion) {
         std::string upgrade = "BEGIN IMMEDIATE;";
-        upgrade += current == 1 ? kFromVersion1 : kTables;
+        if (current == 0) {
+            upgrade += kTables;
+        } else {
+            if (current == 1) upgrade += kFromVersion1;
+            upgrade += kFromVersion2;
+        }
         upgrade += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
         if (!impl->exec(upgrade.c_str())) {
             auto failed = fail("cannot create the tables of " + path);
@@ -398,40 +480,43 @@ std::unique_ptr<MessageStore::Impl> MessageStore::Impl::connect(const std::strin
             "(SELECT MAX(seq) FROM messages WHERE conversation = ?1), read_seq) "
             "WHERE id = ?1 RETURNING read_seq");
     prepare(impl->setSortKey, "UPDATE conversations SET sort_key = ?2 WHERE id = ?1");
+    // The row in memory follows the table (it is read afresh after a write that was rolled
+    // back), so a batch writes the conversation's new values as they are.
     prepare(impl->touchConversation,
-            "UPDATE conversations SET deleted = 0, sort_key = ?2, "
-            "last_activity = MAX(last_activity, ?3), unread = unread + ?4, "
-            "message_count = message_count + ?5 WHERE id = ?1 "
-            "RETURNING message_count, unread, last_activity");
+            "UPDATE conversations SET deleted = 0, sort_key = ?2, last_activity = ?3, "
+            "unread = ?4, message_count = ?5, kept_from = ?6 WHERE id = ?1");
     prepare(impl->insertMessage,
             "INSERT OR IGNORE INTO messages(msg_id, conversation, sender, time, is_self, elems, "
             "text) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    prepare(impl->pruneCutoff,
-            "SELECT seq FROM messages WHERE conversation = ?1 ORDER BY seq LIMIT 1 OFFSET ?2");
-    prepare(impl->pruneUnread,
-            "UPDATE conversations SET unread = MAX(0, unread - (SELECT COUNT(*) FROM messages "
-            "WHERE conversation = ?1 AND seq > conversations.read_seq AND seq <= ?2 "
-            "AND is_self = 0)), message_count = message_count - ?3 WHERE id = ?1 "
-            "RETURNING unread");
-    prepare(impl->pruneMessages, "DELETE FROM messages WHERE conversation = ?1 AND seq <= ?2");
+    // A group's lines below kept_from are gone for every read: they only wait to be deleted.
+    prepare(impl->oldestLines,
+            "SELECT seq, is_self FROM messages WHERE conversation = ?1 AND seq >= ?2 "
+            "ORDER BY seq LIMIT ?3");
+    prepare(impl->deleteHidden, "DELETE FROM messages WHERE conversation = ?1 AND seq < ?2");
     prepare(impl->history, "SELECT " + msgCols +
                                " FROM messages WHERE conversation = ?1 AND seq < ?2 "
-                               "ORDER BY seq DESC LIMIT ?3");
+                               "AND seq >= ?4 ORDER BY seq DESC LIMIT ?3");
     prepare(impl->findMessage,
             "SELECT m.seq, m.msg_id, m.sender, m.time, m.is_self, m.elems, m.text, c.type, "
             "c.receiver FROM messages m JOIN conversations c ON c.id = m.conversation "
-            "WHERE m.msg_id = ?1");
-    prepare(impl->messageAt, "SELECT msg_id, conversation FROM messages WHERE seq = ?1");
-    prepare(impl->messageById, "SELECT seq, conversation FROM messages WHERE msg_id = ?1");
+            "WHERE m.msg_id = ?1 AND m.seq >= c.kept_from");
+    prepare(impl->knownId, "SELECT 1 FROM messages WHERE msg_id = ?1");
+    prepare(impl->messageAt,
+            "SELECT m.msg_id, m.conversation FROM messages m JOIN conversations c "
+            "ON c.id = m.conversation WHERE m.seq = ?1 AND m.seq >= c.kept_from");
+    prepare(impl->messageById,
+            "SELECT m.seq, m.conversation FROM messages m JOIN conversations c "
+            "ON c.id = m.conversation WHERE m.msg_id = ?1 AND m.seq >= c.kept_from");
     prepare(impl->markAllRead,
             "UPDATE conversations SET unread = 0, read_seq = COALESCE("
             "(SELECT MAX(seq) FROM messages WHERE conversation = ?1), read_seq) WHERE id = ?1 "
             "RETURNING unread, read_seq");
-    // Counts only the received messages after the mark, through the (conversation, seq) index.
+    // Counts only the received messages after the mark that reads still see, through the
+    // (conversation, seq) index.
     prepare(impl->markReadUpTo,
             "UPDATE conversations SET read_seq = ?2, unread = (SELECT COUNT(*) FROM messages "
-            "WHERE conversation = ?1 AND seq > ?2 AND is_self = 0) WHERE id = ?1 AND "
-            "read_seq < ?2 RETURNING unread, read_seq");
+            "WHERE conversation = ?1 AND seq > ?2 AND seq >= conversations.kept_from "
+            "AND is_self = 0) WHERE id = ?1 AND read_seq < ?2 RETURNING unread, read_seq");
     prepare(impl->blackList, "SELECT peer FROM black_list ORDER BY position");
     prepare(impl->isBlocked, "SELECT 1 FROM black_list WHERE peer = ?1");
     prepare(impl->addBlocked, "INSERT OR IGNORE INTO black_list(peer) VALUES(?1)");
@@ -482,15 +567,15 @@ std::unique_ptr<MessageStore> MessageStore::open(const std::string& path, std::s
     }
     if (!impl) return fail(why);
 
+    // A passive checkpoint can only catch up while the writes pause, so a long run of
+    // back-to-back writes grows the log past the mark; once it has been copied back and starts
+    // over, it is cut down to twice the mark (pages of 4 KiB, SQLite's default).
+    const int64_t logLimit = int64_t{2} * options.checkpointPages * 4096;
     std::string checkpointerError;
-    impl->checkpointer = StoreCheckpointer::start(path, &checkpointerError);
+    impl->checkpointer = StoreCheckpointer::start(path, &checkpointerError, logLimit);
     if (impl->checkpointer) {
         sqlite3_wal_hook(impl->db, &Impl::onCommit, impl.get());
-        // A passive checkpoint can only catch up while the writes pause, so a long run of
-        // back-to-back writes grows the log past the mark; once it has been copied back and
-        // starts over, it is cut down to twice the mark (pages of 4 KiB, SQLite's default).
-        const std::string limit = "PRAGMA journal_size_limit=" +
-                                  std::to_string(int64_t{2} * options.checkpointPages * 4096);
+        const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(logLimit);
         impl->exec(limit.c_str());
         // A log left by the last session is copied back now, off the main loop.
         impl->checkpointer->request();
@@ -585,9 +670,8 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
         double lastTime = 0;
         size_t lastRow = 0;  // the batch position of its last stored message
         int64_t sortKey = 0;
-        int64_t unread = 0;
-        double lastActivity = 0;
-        int64_t prunedUpTo = 0;  // the seq of the newest line the limit let go, 0 none
+        int64_t unread = 0;  // the count after the batch
+        Impl::Trim trim;
     };
     std::vector<Touch> touches;
     int stored = 0;
@@ -607,7 +691,7 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
             }
             if (entry->batchSlot < 0) {
                 entry->batchSlot = static_cast<int>(touches.size());
-                touches.push_back({entry});
+                touches.emplace_back().entry = entry;
             }
             last = entry;
         }
@@ -643,41 +727,59 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
     std::erase_if(touches, [](const Touch& t) { return t.stored == 0; });
     std::sort(touches.begin(), touches.end(),
               [](const Touch& a, const Touch& b) { return a.lastRow < b.lastRow; });
+    const int64_t limit = impl_->options.groupLineLimit;
+    const int64_t chunk = std::max<int64_t>(1, impl_->options.groupDeleteChunk);
     for (Touch& touch : touches) {
         if (!ok) break;
-        int64_t kept = 0;
+        const ConversationList::Entry& entry = *touch.entry;
         touch.sortKey = impl_->nextSortKey++;
-        {
-            auto s = impl_->touchConversation->use();
-            sqlite3_bind_int64(s, 1, touch.entry->id);
-            sqlite3_bind_int64(s, 2, touch.sortKey);
-            sqlite3_bind_double(s, 3, touch.lastTime);
-            sqlite3_bind_int64(s, 4, touch.received);
-            sqlite3_bind_int64(s, 5, touch.stored);
-            ok = impl_->run(s, [&](sqlite3_stmt* row) {
-                kept = sqlite3_column_int64(row, 0);
-                touch.unread = sqlite3_column_int64(row, 1);
-                touch.lastActivity = sqlite3_column_double(row, 2);
-            });
+        Impl::Trim& trim = touch.trim;
+        if (entry.row.type == ConversationType::Group && limit > 0) {
+            ok = impl_->trim(entry, entry.lines + touch.stored, limit, touch.stored + kPruneCatchUp,
+                             chunk, &trim);
+        } else {
+            trim.lines = entry.lines + touch.stored;
+            trim.keptFrom = entry.keptFrom;
+            trim.hidden = entry.hidden;
         }
-        const int64_t limit = impl_->options.groupLineLimit;
-        if (ok && touch.entry->row.type == ConversationType::Group && limit > 0 && kept > limit) {
-            ok = impl_->prune(touch.entry->id, std::min(kept - limit, touch.stored + kPruneCatchUp),
-                              &touch.unread, &touch.prunedUpTo);
-        }
+        if (!ok) break;
+        auto s = impl_->touchConversation->use();
+        sqlite3_bind_int64(s, 1, entry.id);
+        sqlite3_bind_int64(s, 2, touch.sortKey);
+        sqlite3_bind_double(s, 3, std::max(entry.row.lastActivity, touch.lastTime));
+        // Never below zero, even should an older version have left the count too low.
+        touch.unread = std::max<int64_t>(0, entry.row.unread + touch.received - trim.unreadGone);
+        sqlite3_bind_int64(s, 4, touch.unread);
+        sqlite3_bind_int64(s, 5, trim.lines);
+        sqlite3_bind_int64(s, 6, trim.keptFrom);
+        ok = impl_->step(s) == SQLITE_DONE;
     }
     if (ok && impl_->execute(impl_->commit)) {
-        for (const Touch& touch : touches) {
-            auto& row = touch.entry->row;
+        for (Touch& touch : touches) {
+            ConversationList::Entry& entry = *touch.entry;
+            auto& row = entry.row;
+            const int64_t keptBefore = entry.keptFrom;
             row.sortKey = touch.sortKey;
             row.unread = touch.unread;
-            row.lastActivity = touch.lastActivity;
-            list.moveToFront(touch.entry);
-            // A batch larger than the room's limit let its own oldest lines go again at once:
-            // they are not stored, so they are not reported as stored either.
-            if (touch.prunedUpTo == 0) continue;
+            row.lastActivity = std::max(row.lastActivity, touch.lastTime);
+            entry.lines = touch.trim.lines;
+            entry.keptFrom = touch.trim.keptFrom;
+            entry.hidden = touch.trim.hidden;
+            if (touch.trim.reread) {
+                entry.oldest = std::move(touch.trim.oldest);
+                entry.oldestNext = 0;
+            }
+            entry.oldestNext += touch.trim.gone;
+            if (entry.oldestNext == entry.oldest.size()) {
+                entry.oldest.clear();
+                entry.oldestNext = 0;
+            }
+            list.moveToFront(&entry);
+            // A batch larger than the room's limit hid some of its own oldest lines at once:
+            // reads do not see them, so they are not reported as stored either.
+            if (entry.keptFrom == keptBefore) continue;
             for (MessageRow& r : batch) {
-                if (r.seq != 0 && r.seq <= touch.prunedUpTo && r.type == row.type &&
+                if (r.seq != 0 && r.seq < entry.keptFrom && r.type == row.type &&
                     r.receiver == row.receiver) {
                     r.seq = 0;
                     --stored;
@@ -707,6 +809,7 @@ std::vector<MessageStore::MessageRow> MessageStore::history(
     sqlite3_bind_int64(s, 1, entry->id);
     sqlite3_bind_int64(s, 2, beforeSeq.value_or(std::numeric_limits<int64_t>::max()));
     sqlite3_bind_int(s, 3, count);
+    sqlite3_bind_int64(s, 4, entry->keptFrom);
     rows.reserve(static_cast<size_t>(std::min(count, 1000)));
     impl_->run(s, [&](sqlite3_stmt* r) {
         MessageRow row = messageColumns(r);
@@ -725,6 +828,12 @@ std::optional<MessageStore::MessageRow> MessageStore::findMessage(const std::str
     row.type = static_cast<ConversationType>(sqlite3_column_int(s, 7));
     row.receiver = columnText(s, 8);
     return row;
+}
+
+bool MessageStore::holdsId(const std::string& msgId) const {
+    auto s = impl_->knownId->use();
+    bindText(s, 1, msgId);
+    return impl_->step(s) == SQLITE_ROW;
 }
 
 std::optional<MessageStore::Placement> MessageStore::place(ConversationType type,

@@ -19,13 +19,15 @@ namespace im {
 // (conversation, seq) index. Unread counts live on the conversation row and change on write.
 //
 // Group conversations (room chat) keep their newest lines only (Options::groupLineLimit); the
-// oldest go as new ones arrive, and a line that goes stops counting as unread. One-to-one and
-// system conversations keep everything.
+// oldest go as new ones arrive, and a line that goes stops counting as unread. A line that goes
+// is first only hidden (below the conversation's kept_from mark, which every read honours) and
+// deleted with others a chunk at a time. One-to-one and system conversations keep everything.
 //
 // The store's connection never copies its write-ahead log back into the database itself: a
 // StoreCheckpointer does that on its own thread once the log has grown, so no write on the main
-// loop waits for it. (The first write after the log starts over still flushes the log's new
-// header, as SQLite requires so that a power loss cannot mix old and new frames.)
+// loop waits for it. The checkpointer also starts the log over after a copy, so the flush of the
+// new log's header (which SQLite requires so that a power loss cannot mix old and new frames)
+// is its too; only a store write that comes just then starts the log over itself.
 //
 // Not thread-safe; the client uses it from the main thread.
 class MessageStore {
@@ -53,8 +55,12 @@ public:
         std::optional<std::string> text;
     };
     struct Options {
-        // Lines kept per group conversation; 0 keeps every line.
+        // Lines kept per group conversation; 0 keeps every line. The lines past the limit are
+        // gone for every read at once, and deleted from the file once this many have gathered
+        // (and at a room's first new line after open), so that a busy room costs one line's
+        // write per line rather than also a delete.
         int64_t groupLineLimit = 1000;
+        int64_t groupDeleteChunk = 64;
         // Size of the write-ahead log, in pages, at which a background checkpoint is asked for.
         int checkpointPages = 1000;
     };
@@ -103,8 +109,8 @@ public:
     // Stores the batch in one transaction: each message's conversation is created when absent;
     // each conversation that got messages is updated once (revived, moved to the front in the
     // order of its last message in the batch, its unread count raised by the received ones) and
-    // a group's oldest lines beyond the limit go. Messages whose id is already stored are
-    // skipped. Fills seq of the stored rows and returns how many were stored; -1 when the write
+    // a group's oldest lines beyond the limit go. Messages whose id the file holds (holdsId)
+    // are skipped. Fills seq of the stored rows and returns how many were stored; -1 when the write
     // failed (nothing stored). A row left with seq 0 was not stored: its id was there already,
     // or it was one of the oldest lines of a group batch larger than the limit, which go again
     // in the same write.
@@ -113,8 +119,12 @@ public:
     // newest first.
     std::vector<MessageRow> history(ConversationType type, const std::string& receiver, int count,
                                     std::optional<int64_t> beforeSeq) const;
-    // The message's seq and conversation, when stored.
+    // The message's seq and conversation, when stored (and not one of a room's lines that have
+    // gone).
     std::optional<MessageRow> findMessage(const std::string& msgId) const;
+    // Whether the id is taken in the file: also by a room line that has gone from every read
+    // but is not deleted yet, so that a new message under that id would not be stored.
+    bool holdsId(const std::string& msgId) const;
     // Where a message is stored: its seq, and whether that is in the named conversation.
     // `seqHint` is the seq the message was read with (0 when unknown): the lookup then goes by
     // position, checked against the id, instead of through the id index. Nullopt when the

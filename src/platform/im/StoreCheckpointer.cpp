@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -51,6 +52,28 @@ struct StoreCheckpointer::State {
         sqlite3_finalize(stmt);
     }
 
+    // Starts the log over once everything in it has been copied: a write of its own (the
+    // schema version written back unchanged) is the first in the new log, so the flush of the
+    // log's new header that starting over takes happens on this thread rather than in the
+    // store's next write on the main loop. Skipped while the store is writing: its write then
+    // starts the log over itself.
+    void restartLog() {
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+        const int version = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        if (version >= 0) {
+            const std::string write = "PRAGMA user_version=" + std::to_string(version);
+            rc = sqlite3_exec(db, write.c_str(), nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) return;
+        }
+        if (StoreFiles::isDamage(rc)) noteDamage(sqlite3_errmsg(db));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
     void run() {
         if (!cancel.load()) check();
         std::unique_lock<std::mutex> lock(mutex);
@@ -59,11 +82,13 @@ struct StoreCheckpointer::State {
             if (stopping) break;
             const uint64_t target = requested;
             lock.unlock();
+            const auto started = std::chrono::steady_clock::now();
             int logFrames = -1;
             int copiedFrames = -1;
             int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
                                                &copiedFrames);
             if (rc == SQLITE_OK && logFrames == copiedFrames) {
+                if (logFrames > 0 && !cancel.load()) restartLog();
                 completed.fetch_add(1, std::memory_order_relaxed);
             } else if (StoreFiles::isDamage(rc)) {
                 noteDamage(sqlite3_errmsg(db));
@@ -74,6 +99,14 @@ struct StoreCheckpointer::State {
             lock.lock();
             served = target;
             idle.notify_all();
+            if (served != requested) {
+                // The writes went on meanwhile: a burst. Copying again at once would copy the
+                // same busy pages over and over and take a share of the machine the writes
+                // need; the log can only start over once they pause anyway. So the thread rests
+                // twice as long as it worked (what is asked meanwhile is served together after).
+                const auto worked = std::chrono::steady_clock::now() - started;
+                wake.wait_for(lock, 2 * worked, [this] { return stopping; });
+            }
         }
         served = requested;
         idle.notify_all();
@@ -83,7 +116,8 @@ struct StoreCheckpointer::State {
 StoreCheckpointer::StoreCheckpointer(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 std::unique_ptr<StoreCheckpointer> StoreCheckpointer::start(const std::string& path,
-                                                            std::string* error) {
+                                                            std::string* error,
+                                                            int64_t logBytesLimit) {
     auto state = std::make_unique<State>();
     state->path = path;
     if (sqlite3_open_v2(path.c_str(), &state->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -95,6 +129,11 @@ std::unique_ptr<StoreCheckpointer> StoreCheckpointer::start(const std::string& p
     // wait for a copy of the whole log.
     sqlite3_db_config(state->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_exec(state->db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (logBytesLimit >= 0) {
+        // The log is started over here, so it is also cut down here.
+        const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(logBytesLimit);
+        sqlite3_exec(state->db, limit.c_str(), nullptr, nullptr, nullptr);
+    }
     State* raw = state.get();
     // A check of a large file is cut short when the store closes.
     sqlite3_progress_handler(

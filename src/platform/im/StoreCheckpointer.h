@@ -10,7 +10,9 @@ namespace im {
 // connection of its own, so the main loop never waits for that copy or for the disk flushes
 // that come with it. The store's connection only appends to the log; it asks for a checkpoint
 // when the log has grown (request()), and the thread runs a passive one: it copies what it can
-// without waiting for the store's reads or writes and without holding them up.
+// without waiting for the store's reads or writes and without holding them up. Once all of the
+// log is copied, the thread starts it over with a small write of its own (unless the store is
+// writing just then), so that the flush a new log's header needs is not the main loop's.
 //
 // Before its first checkpoint the thread checks the whole file (SQLite's quick check), which
 // finds damage that opening the store does not read, e.g. in an index; a file found damaged is
@@ -20,9 +22,11 @@ namespace im {
 // and waits for the thread; its connection closes without a checkpoint of its own.
 class StoreCheckpointer {
 public:
-    // Null (with *error set) when the database cannot be opened.
+    // Null (with *error set) when the database cannot be opened. A log that starts over is cut
+    // down to logBytesLimit (SQLite's journal_size_limit; -1 leaves it as it is).
     static std::unique_ptr<StoreCheckpointer> start(const std::string& path,
-                                                    std::string* error = nullptr);
+                                                    std::string* error = nullptr,
+                                                    int64_t logBytesLimit = -1);
     ~StoreCheckpointer();
     StoreCheckpointer(const StoreCheckpointer&) = delete;
     StoreCheckpointer& operator=(const StoreCheckpointer&) = delete;

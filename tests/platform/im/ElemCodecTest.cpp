@@ -84,6 +84,28 @@ TEST(ElemCodecTest, OneTextLineIsStoredAsItsTextAndEverythingElseAsJson) {
     }
 }
 
+TEST(ElemCodecTest, TextIsWrittenAsTheJsonLibraryWritesIt) {
+    const std::vector<std::vector<std::shared_ptr<im::Elem>>> lists = {
+        {im::TextElem::make(R"({"type":2,"msg":"quote \" slash \\ tab	end"})")},
+        {im::TextElem::make("caf\xc3\xa9 \xe2\x9c\x93 and a bad byte \xff here"),
+         im::ImageElem::make("u", 1, 2), im::TextElem::make("")},
+        {im::CustomElem::make("{}", "d"), im::TextElem::make("\x01 control")},
+    };
+    for (const auto& elems : lists) {
+        auto reference = nlohmann::json::array();
+        for (const auto& elem : elems) {
+            if (elem->type() == im::ElemType::Text) {
+                reference.push_back(
+                    {{"type", "text"}, {"text", static_cast<const im::TextElem&>(*elem).text()}});
+            } else {
+                reference.push_back(nlohmann::json::parse(ElemCodec::encode({elem}))[0]);
+            }
+        }
+        EXPECT_EQ(ElemCodec::encode(elems),
+                  reference.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+}
+
 TEST(ElemCodecTest, AReceivedMessageIsStoredAsItCameUnlessItIsOnePlainLine) {
     const struct {
         const char* json;
@@ -113,6 +135,55 @@ TEST(ElemCodecTest, AReceivedMessageIsStoredAsItCameUnlessItIsOnePlainLine) {
         for (size_t i = 0; i < decoded.size(); ++i) {
             EXPECT_EQ(received.elems[i]->type(), decoded[i]->type());
             EXPECT_EQ(fromStore[i]->type(), decoded[i]->type());
+        }
+    }
+}
+
+TEST(ElemCodecTest, ChatLinesAreReadAsTheJsonLibraryReadsThem) {
+    // Lines of one text element in every shape near the common one; each must come out as the
+    // library reads it: its text when it is exactly one text element, else as it came.
+    const std::string cases[] = {
+        R"([{"type":"text","text":"plain"}])",
+        R"([{"text":"other order","type":"text"}])",
+        R"([{"type":"text","text":"{\"type\":2,\"msg\":\"q \\\" s \\\\ \/ \b\f\n\r\t\"}"}])",
+        R"([{"type":"text","text":""}])",
+        R"([{"type":"text","text":"code \u00e9 \ud83d\ude00"}])",
+        "[{\"type\":\"text\",\"text\":\"caf\xc3\xa9\"}]",
+        "[{\"type\":\"text\",\"text\":\"bad \xff byte\"}]",
+        "[{\"type\":\"text\",\"text\":\"raw \x01 control\"}]",
+        "[{\"type\":\"text\",\"text\":\"del \x7f\"}]",
+        R"([{"type":"text","text":"odd \q escape"}])",
+        R"([{"type":"text","text":"trailing backslash\"}])",
+        R"([{"type":"text","text":"unterminated)",
+        R"([{"type":"text","text":"a"}] )",
+        R"([{"type":"text","text":"a"},{"type":"text","text":"b"}])",
+        R"([{"type":"text","text":"a","text":"b"}])",
+        R"([{"text":"a","type":"text","style":"bold"}])",
+        R"([{"text":"a","type":"image"}])",
+        R"([{"type":"text","text":"a"}]])",
+        R"([{"type":"text", "text":"spaced"}])",
+    };
+    for (const auto& json : cases) {
+        SCOPED_TRACE(json);
+        std::optional<std::string> expected;
+        const auto parsed = nlohmann::json::parse(json, nullptr, false);
+        if (!parsed.is_discarded() && parsed.is_array() && parsed.size() == 1 &&
+            parsed[0].is_object() && parsed[0].size() == 2 &&
+            parsed[0].value("type", "") == "text" && parsed[0].contains("text") &&
+            parsed[0]["text"].is_string()) {
+            expected = parsed[0]["text"].get<std::string>();
+        }
+        auto received = ElemCodec::decodeReceived(json);
+        EXPECT_EQ(received.stored.text, expected);
+        EXPECT_EQ(received.stored.json, expected ? "" : json);
+        auto decoded = ElemCodec::decode(json);
+        if (expected) {
+            ASSERT_EQ(decoded.size(), 1u);
+            ASSERT_EQ(received.elems.size(), 1u);
+            EXPECT_EQ(std::static_pointer_cast<im::TextElem>(decoded[0])->text(), *expected);
+            EXPECT_EQ(std::static_pointer_cast<im::TextElem>(received.elems[0])->text(), *expected);
+        } else {
+            EXPECT_EQ(decoded.size(), received.elems.size());
         }
     }
 }

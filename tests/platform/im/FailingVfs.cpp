@@ -7,6 +7,8 @@ struct FailingVfs::State {
     sqlite3_vfs* real = nullptr;
     std::mutex mutex;
     std::string failingSuffix;  // "" fails nothing
+    // Every flush: the thread that asked for it and the file's name.
+    std::vector<std::pair<std::thread::id, std::string>> syncs;
 
     bool fails(const std::string& name) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -49,6 +51,10 @@ int fileTruncate(sqlite3_file* file, sqlite3_int64 size) {
     return real(file)->pMethods->xTruncate(real(file), size);
 }
 int fileSync(sqlite3_file* file, int flags) {
+    {
+        std::lock_guard<std::mutex> lock(of(file)->state->mutex);
+        of(file)->state->syncs.emplace_back(std::this_thread::get_id(), *of(file)->name);
+    }
     return real(file)->pMethods->xSync(real(file), flags);
 }
 int fileSize(sqlite3_file* file, sqlite3_int64* size) {
@@ -204,6 +210,17 @@ void FailingVfs::failWritesTo(const std::string& suffix) {
 
 void FailingVfs::stopFailing() {
     failWritesTo("");
+}
+
+int FailingVfs::syncsOnThisThread(const std::string& suffix) const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    int count = 0;
+    for (const auto& [thread, name] : state_->syncs) {
+        if (thread == std::this_thread::get_id() && name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            ++count;
+    }
+    return count;
 }
 
 }  // namespace qvtest

@@ -349,6 +349,30 @@ TEST_F(ImConversationTest, ARoomPushLargerThanTheLimitIsHeardAsFarAsItIsKept) {
     }
 }
 
+TEST_F(ImConversationTest, AnOwnRoomLineThatWentCanBeSentAgain) {
+    auto client = makeClient();
+    signIn(*client, "me");
+    service->createGroup("room-1", {"me", "sam"});
+    auto room = client->getConversation(ConversationType::Group, "room-1");
+    auto msg = textMessage("mine");
+    ASSERT_EQ(sendAndRun(room, msg), 0);
+    const std::string firstId = msg->msgId();
+    std::vector<im::LocalImService::GroupLine> lines;
+    for (int i = 0; i < 1000; ++i) lines.push_back({"sam", text("r" + std::to_string(i))});
+    service->injectGroupMessages("room-1", lines);
+    runUntilIdle();
+    ASSERT_EQ(textOf(room->getLastMessages(1000).back()), "r0") << "the own line went";
+
+    // Sent again, the message is a new line under a new id, though the old one's id may still
+    // be in the file.
+    ASSERT_EQ(sendAndRun(room, msg), 0);
+    EXPECT_NE(msg->msgId(), firstId);
+    auto newest = room->getLastMessages(1);
+    ASSERT_EQ(newest.size(), 1u);
+    EXPECT_EQ(newest[0]->msgId(), msg->msgId());
+    EXPECT_EQ(textOf(newest[0]), "mine");
+}
+
 TEST_F(ImConversationTest, ARoomLineReadInAnotherLoginIsNoAnchor) {
     auto client = makeClient();
     im::ImTestControls controls(*client);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 
 #include "FailingVfs.h"
 #include "ImFixture.h"
@@ -94,6 +95,37 @@ std::vector<std::string> inTable(const std::string& path,
         lines.push_back(row[0]);
     }
     return lines;
+}
+
+// A stored line as a test's model of a conversation keeps it.
+struct StoredLine {
+    std::string id;
+    int64_t seq;
+    bool own;
+};
+
+// What every read must see of a conversation whose stored lines (oldest first) keep only their
+// newest `keep`: those ids, newest first, and how many of them are received after the read mark.
+struct Seen {
+    std::vector<std::string> newest;
+    int64_t unread = 0;
+};
+Seen seenOf(const std::vector<StoredLine>& lines, size_t keep, int64_t readSeq) {
+    Seen seen;
+    for (size_t i = lines.size(); i-- > lines.size() - keep;) {
+        seen.newest.push_back(lines[i].id);
+        if (!lines[i].own && lines[i].seq > readSeq) ++seen.unread;
+    }
+    return seen;
+}
+
+// The rows of the named conversation in the store's file, seen or not.
+int64_t rowsInFile(const std::string& path, const std::string& receiver) {
+    qvtest::StoreProbe probe(path);
+    return std::stoll(
+        probe.rows("SELECT COUNT(*) FROM messages m JOIN conversations c ON c.id = "
+                   "m.conversation WHERE c.receiver = '" +
+                   receiver + "'")[0][0]);
 }
 
 // Fills a store at path with `count` messages from ann, in batches.
@@ -208,10 +240,45 @@ TEST(MessageStoreTest, TheLogIsCopiedBackInTheBackgroundAndStaysBounded) {
     EXPECT_GT(store->backgroundCheckpoints(), 5u);
     // About 1 MB of messages went through a log that starts over at the 64-page mark (256 KB).
     EXPECT_LT(largest, 512u * 1024) << "the log grew with the data";
+
+    // A burst with no pause grows the log; once the writes pause it is copied back, and the
+    // next write starts it over, cut down to twice the mark.
+    for (int batch = 150; batch < 250; ++batch) {
+        std::vector<MessageStore::MessageRow> rows;
+        for (int i = 0; i < 20; ++i)
+            rows.push_back(row("m" + std::to_string(batch * 20 + i), "ann"));
+        ASSERT_EQ(store->append(rows), 20);
+    }
+    store->waitForCheckpoints();
+    std::vector<MessageStore::MessageRow> one{row("after", "ann")};
+    ASSERT_EQ(store->append(one), 1);
+    store->waitForCheckpoints();
+    EXPECT_LE(std::filesystem::file_size(path + "-wal"), 2u * 64 * 4096);
     store.reset();
     auto again = MessageStore::open(path);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->history(ConversationType::C2C, "ann", 10000, std::nullopt).size(), 3000u);
+    EXPECT_EQ(again->history(ConversationType::C2C, "ann", 10000, std::nullopt).size(), 5001u);
+}
+
+TEST(MessageStoreTest, TheLogStartsOverWithoutAFlushOnTheStoresThread) {
+    qvtest::FailingVfs vfs;  // outlives the store
+    qvtest::TempDir dir("quenvox-im-store");
+    MessageStore::Options options;
+    options.checkpointPages = 16;
+    auto store = MessageStore::open(dir.file("s.sqlite"), nullptr, options);
+    ASSERT_NE(store, nullptr);
+    store->waitForCheckpoints();
+    const int atOpen = vfs.syncsOnThisThread("-wal");
+    for (int batch = 0; batch < 60; ++batch) {
+        std::vector<MessageStore::MessageRow> rows;
+        for (int i = 0; i < 10; ++i)
+            rows.push_back(row("m" + std::to_string(batch * 10 + i), "ann"));
+        ASSERT_EQ(store->append(rows), 10);
+        store->waitForCheckpoints();  // the pause between deliveries
+    }
+    EXPECT_GT(store->backgroundCheckpoints(), 5u) << "the log started over now and then";
+    EXPECT_EQ(vfs.syncsOnThisThread("-wal"), atOpen);
+    EXPECT_EQ(store->history(ConversationType::C2C, "ann", 1000, std::nullopt).size(), 600u);
 }
 
 TEST(MessageStoreTest, ABatchMovesEachConversationOnceInTheOrderOfItsLastMessage) {
@@ -307,6 +374,190 @@ TEST(MessageStoreTest, AGroupKeepsItsNewestLinesAndOneToOneKeepsEverything) {
 
     EXPECT_EQ(store->history(ConversationType::C2C, "ann", 100, std::nullopt).size(), 31u);
     EXPECT_EQ(store->findConversation(ConversationType::C2C, "ann")->unread, 31);
+}
+
+TEST(MessageStoreTest, ARoomsLinesPastItsLimitAreGoneFromEveryReadAndDeletedAChunkAtATime) {
+    qvtest::TempDir dir("quenvox-im-store");
+    const std::string path = dir.file("s.sqlite");
+    MessageStore::Options options;
+    options.groupLineLimit = 5;
+    options.groupDeleteChunk = 4;
+    auto store = MessageStore::open(path, nullptr, options);
+    ASSERT_NE(store, nullptr);
+
+    std::vector<StoredLine> lines;  // every line stored, oldest first
+    int64_t readSeq = 0;
+    auto inFile = [&] { return rowsInFile(path, "room"); };
+    // Every read sees the newest `limit` lines and nothing of the older ones.
+    auto check = [&](size_t limit, const std::string& when) {
+        SCOPED_TRACE(when);
+        const size_t keep = std::min(lines.size(), limit);
+        const Seen seen = seenOf(lines, keep, readSeq);
+        EXPECT_EQ(idsOf(store->history(ConversationType::Group, "room", 100, std::nullopt)),
+                  seen.newest);
+        EXPECT_EQ(store->findConversation(ConversationType::Group, "room")->unread, seen.unread);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const StoredLine& l = lines[i];
+            const bool kept = i >= lines.size() - keep;
+            EXPECT_EQ(store->findMessage(l.id).has_value(), kept) << l.id;
+            for (int64_t hint : {int64_t{0}, l.seq}) {
+                auto placed = store->place(ConversationType::Group, "room", l.id, hint);
+                EXPECT_EQ(placed.has_value(), kept) << l.id << " hint " << hint;
+            }
+        }
+        if (keep > 1) {
+            // A page before the oldest kept line is empty; before the newest, the rest.
+            const StoredLine& oldest = lines[lines.size() - keep];
+            EXPECT_TRUE(store->history(ConversationType::Group, "room", 100, oldest.seq).empty());
+            EXPECT_EQ(store->history(ConversationType::Group, "room", 100, lines.back().seq).size(),
+                      keep - 1);
+        }
+    };
+    auto add = [&](const std::string& id, bool own) {
+        std::vector<MessageStore::MessageRow> one{line(id, "room", own)};
+        ASSERT_EQ(store->append(one), 1) << id;
+        lines.push_back({id, one[0].seq, own});
+    };
+
+    for (int n = 0; n < 30; ++n) {
+        add("g" + std::to_string(n), n % 4 == 0);
+        if (n == 12) {
+            readSeq = lines[lines.size() - 3].seq;
+            store->markRead(ConversationType::Group, "room", readSeq);
+        }
+        check(5, "after g" + std::to_string(n));
+        EXPECT_LE(inFile(), 5 + 3) << "at most a chunk less one waits to be deleted";
+    }
+    // A line that went but is still in the file is a repeat, not a new line.
+    ASSERT_GT(inFile(), 5);
+    const std::string waiting = lines[lines.size() - 6].id;
+    EXPECT_TRUE(store->holdsId(waiting));
+    std::vector<MessageStore::MessageRow> again{line(waiting, "room")};
+    EXPECT_EQ(store->append(again), 0);
+    check(5, "after a repeat of a line that went");
+
+    // After a restart (with a larger limit) what went stays gone, and what waits is deleted with
+    // the room's first new line.
+    store.reset();
+    options.groupLineLimit = 8;
+    store = MessageStore::open(path, nullptr, options);
+    ASSERT_NE(store, nullptr);
+    lines.erase(lines.begin(), lines.end() - 5);
+    check(5, "after reopening");
+    add("h0", false);
+    EXPECT_EQ(inFile(), 6);
+    for (int n = 1; n < 6; ++n) add("h" + std::to_string(n), false);
+    check(8, "after growing to the larger limit");
+    EXPECT_EQ(inFile(), 8 + 3);
+}
+
+TEST(MessageStoreTest, RoomsAndAPrivateChatFollowAModelThroughMixedTraffic) {
+    // Batches of every size over two rooms and a private chat, own lines, repeats, read marks
+    // and restarts, against a model of what each read must see.
+    qvtest::TempDir dir("quenvox-im-store");
+    const std::string path = dir.file("s.sqlite");
+    MessageStore::Options options;
+    options.groupLineLimit = 7;
+    options.groupDeleteChunk = 3;
+    auto store = MessageStore::open(path, nullptr, options);
+    ASSERT_NE(store, nullptr);
+
+    struct Model {
+        ConversationType type;
+        std::vector<StoredLine> lines;  // stored, oldest first
+        int64_t readSeq = 0;
+        size_t keep() const {
+            return type == ConversationType::Group ? std::min<size_t>(lines.size(), 7)
+                                                   : lines.size();
+        }
+    };
+    std::map<std::string, Model> models{{"room-0", {ConversationType::Group, {}}},
+                                        {"room-1", {ConversationType::Group, {}}},
+                                        {"ann", {ConversationType::C2C, {}}}};
+    const std::vector<std::string> names{"room-0", "room-1", "ann"};
+    std::mt19937 random(7);
+    auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    auto check = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        int64_t groupUnread = 0;
+        for (const auto& [name, m] : models) {
+            const Seen seen = seenOf(m.lines, m.keep(), m.readSeq);
+            EXPECT_EQ(idsOf(store->history(m.type, name, 5000, std::nullopt)), seen.newest) << name;
+            auto row = store->findConversation(m.type, name);
+            EXPECT_EQ(row ? row->unread : 0, seen.unread) << name;
+            if (m.type == ConversationType::Group) groupUnread += seen.unread;
+            for (size_t i = 0; i < m.lines.size(); ++i) {
+                EXPECT_EQ(store->findMessage(m.lines[i].id).has_value(),
+                          i >= m.lines.size() - m.keep())
+                    << m.lines[i].id;
+            }
+            if (m.type == ConversationType::Group) {
+                EXPECT_LE(rowsInFile(path, name), 7 + 2) << name;
+            }
+        }
+        EXPECT_EQ(store->unreadTotal(ConversationType::Group), groupUnread);
+    };
+
+    int next = 0;
+    for (int step = 0; step < 250; ++step) {
+        const size_t action = pick(20);
+        if (action < 15) {
+            std::vector<MessageStore::MessageRow> rows;
+            const size_t count = 1 + pick(action < 3 ? 20 : 4);
+            for (size_t i = 0; i < count; ++i) {
+                const std::string& name = names[pick(names.size())];
+                const Model& m = models.at(name);
+                const bool own = pick(4) == 0;
+                if (m.keep() > 0 && pick(10) == 0) {
+                    // A repeat of a line every read still sees.
+                    rows.push_back(line(m.lines[m.lines.size() - 1 - pick(m.keep())].id, name));
+                } else {
+                    rows.push_back(line("x" + std::to_string(next++), name, own));
+                }
+                rows.back().type = m.type;
+            }
+            // A room's lines of this batch that are not among its newest are not reported.
+            std::map<std::string, size_t> newInBatch;
+            for (const auto& r : rows) {
+                const auto& lines = models.at(r.receiver).lines;
+                const bool repeat =
+                    std::any_of(lines.begin(), lines.end(),
+                                [&](const StoredLine& l) { return l.id == r.msgId; });
+                if (!repeat) ++newInBatch[r.receiver];
+            }
+            const int stored = store->append(rows);
+            ASSERT_GE(stored, 0);
+            std::map<std::string, size_t> reported;
+            for (const auto& r : rows) {
+                if (r.seq == 0) continue;
+                models.at(r.receiver).lines.push_back({r.msgId, r.seq, r.self});
+                ++reported[r.receiver];
+            }
+            for (const auto& [name, n] : newInBatch) {
+                const size_t expected =
+                    models.at(name).type == ConversationType::Group ? std::min<size_t>(n, 7) : n;
+                EXPECT_EQ(reported[name], expected) << name << " at step " << step;
+            }
+        } else if (action < 18) {
+            const std::string& name = names[pick(names.size())];
+            Model& m = models.at(name);
+            if (m.keep() == 0) continue;
+            if (pick(3) == 0) {
+                store->markRead(m.type, name, std::nullopt);
+                m.readSeq = m.lines.back().seq;
+            } else {
+                const StoredLine& upTo = m.lines[m.lines.size() - 1 - pick(m.keep())];
+                store->markRead(m.type, name, upTo.seq);
+                m.readSeq = std::max(m.readSeq, upTo.seq);
+            }
+        } else {
+            store.reset();
+            store = MessageStore::open(path, nullptr, options);
+            ASSERT_NE(store, nullptr);
+        }
+        check("step " + std::to_string(step));
+        if (HasFailure()) return;
+    }
 }
 
 TEST(MessageStoreTest, TheUnreadTotalIsTheSumOverTheListedConversations) {
@@ -523,6 +774,17 @@ TEST(MessageStoreTest, AnythingButAFileAtTheStorePathIsMovedAsideAndAFreshStoreS
     }
 }
 
+// Writes a store file the way an earlier version left it and opens it (null when either
+// fails).
+std::unique_ptr<MessageStore> openOldStore(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    const bool written = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                         sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    EXPECT_TRUE(written) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return written ? MessageStore::open(path) : nullptr;
+}
+
 // The first version's tables, as they were written.
 constexpr const char* kVersion1 = R"sql(
 PRAGMA journal_mode=WAL;
@@ -551,13 +813,7 @@ PRAGMA user_version=1;
 TEST(MessageStoreTest, AStoreOfTheFirstVersionIsUpgradedInPlace) {
     qvtest::TempDir dir("quenvox-im-store");
     const std::string path = dir.file("s.sqlite");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, kVersion1, nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
-
-    auto store = MessageStore::open(path);
+    auto store = openOldStore(path, kVersion1);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(listed(*store), (std::vector<std::string>{"2:room", "1:ann"}));
     auto ann = store->history(ConversationType::C2C, "ann", 10, std::nullopt);
@@ -573,6 +829,41 @@ TEST(MessageStoreTest, AStoreOfTheFirstVersionIsUpgradedInPlace) {
     EXPECT_EQ(store->history(ConversationType::Group, "room", 5000, std::nullopt).size(), 1000u);
     EXPECT_EQ(store->findConversation(ConversationType::Group, "room")->unread, 1000);
     EXPECT_EQ(store->history(ConversationType::Group, "room", 1, std::nullopt)[0].text, "new");
+}
+
+// The second version's tables: a room at its limit, the last two of its lines unread.
+constexpr const char* kVersion2 = R"sql(
+PRAGMA journal_mode=WAL;
+CREATE TABLE conversations(id INTEGER PRIMARY KEY, type INTEGER NOT NULL, receiver TEXT NOT NULL,
+    last_activity REAL NOT NULL DEFAULT 0, unread INTEGER NOT NULL DEFAULT 0,
+    read_seq INTEGER NOT NULL DEFAULT 0, deleted INTEGER NOT NULL DEFAULT 0,
+    sort_key INTEGER NOT NULL, message_count INTEGER NOT NULL DEFAULT 0, UNIQUE(type, receiver));
+CREATE TABLE messages(seq INTEGER PRIMARY KEY, msg_id TEXT NOT NULL UNIQUE,
+    conversation INTEGER NOT NULL REFERENCES conversations(id), sender TEXT NOT NULL,
+    time REAL NOT NULL, is_self INTEGER NOT NULL, elems TEXT NOT NULL, text TEXT);
+CREATE INDEX messages_by_conversation ON messages(conversation, seq);
+CREATE TABLE black_list(position INTEGER PRIMARY KEY, peer TEXT NOT NULL UNIQUE);
+INSERT INTO conversations VALUES(1, 2, 'room', 0, 2, 998, 0, 1, 1000);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)
+    INSERT INTO messages SELECT i, 'g' || i, 1, 'sam', 0, 0, '', 'line ' || i FROM n;
+PRAGMA user_version=2;
+)sql";
+
+TEST(MessageStoreTest, AStoreOfTheSecondVersionIsUpgradedInPlace) {
+    qvtest::TempDir dir("quenvox-im-store");
+    const std::string path = dir.file("s.sqlite");
+    auto store = openOldStore(path, kVersion2);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->history(ConversationType::Group, "room", 5000, std::nullopt).size(), 1000u);
+    EXPECT_EQ(store->findConversation(ConversationType::Group, "room")->unread, 2);
+    std::vector<MessageStore::MessageRow> one{line("new", "room")};
+    ASSERT_EQ(store->append(one), 1);
+    auto kept = store->history(ConversationType::Group, "room", 5000, std::nullopt);
+    ASSERT_EQ(kept.size(), 1000u);
+    EXPECT_EQ(kept.front().msgId, "new");
+    EXPECT_EQ(kept.back().msgId, "g2");
+    EXPECT_EQ(store->findConversation(ConversationType::Group, "room")->unread, 3);
+    EXPECT_EQ(qvtest::StoreProbe(path).rows("SELECT COUNT(*) FROM messages")[0][0], "1000");
 }
 
 TEST(MessageStoreTest, AnUnreadableStoreIsMovedAsideAndStartedAfresh) {
