@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <string_view>
 
 #include "foundation/Json.h"
 #include "im/CustomElem.h"
@@ -56,49 +55,6 @@ std::vector<std::shared_ptr<Elem>> decodeList(const foundation::Json& list) {
         }
     }
     return elems;
-}
-
-// The text of `[{"type":"text","text":"..."}]` (the two keys in either order, no spaces) when
-// the text is printable ASCII with at most the short escapes; nullopt for anything else, which
-// the library then reads. Nearly every chat line looks like this, and reading it so builds no
-// parse tree; what it accepts the library reads the same way.
-std::optional<std::string> plainLine(std::string_view json) {
-    constexpr std::string_view kTypeFirst = R"([{"type":"text","text":")";
-    constexpr std::string_view kTextFirst = R"([{"text":")";
-    std::string_view rest;
-    std::string_view end;  // what follows the text, from its closing quote on
-    if (json.starts_with(kTypeFirst)) {
-        rest = json.substr(kTypeFirst.size());
-        end = R"("}])";
-    } else if (json.starts_with(kTextFirst)) {
-        rest = json.substr(kTextFirst.size());
-        end = R"(","type":"text"}])";
-    } else {
-        return std::nullopt;
-    }
-    std::string text;
-    text.reserve(rest.size());
-    for (size_t i = 0; i < rest.size(); ++i) {
-        const auto c = static_cast<unsigned char>(rest[i]);
-        if (c == '"') {
-            if (rest.substr(i) != end) return std::nullopt;
-            return text;
-        }
-        if (c < 0x20 || c >= 0x80) return std::nullopt;
-        if (c != '\\') {
-            text += static_cast<char>(c);
-            continue;
-        }
-        if (++i == rest.size()) return std::nullopt;
-        // The short escapes and what they stand for; a code point escape or an odd one is the
-        // library's.
-        constexpr std::string_view kEscapes = "\"\\/bfnrt";
-        constexpr std::string_view kMeant = "\"\\/\b\f\n\r\t";
-        const size_t escape = kEscapes.find(rest[i]);
-        if (escape == std::string_view::npos) return std::nullopt;
-        text += kMeant[escape];
-    }
-    return std::nullopt;  // no closing quote
 }
 
 // Replace invalid UTF-8 instead of throwing: a message is never lost to an odd byte.
@@ -157,7 +113,6 @@ std::string ElemCodec::encode(const std::vector<std::shared_ptr<Elem>>& elems) {
 }
 
 std::vector<std::shared_ptr<Elem>> ElemCodec::decode(const std::string& json) {
-    if (auto line = plainLine(json)) return {TextElem::make(std::move(*line))};
     foundation::Json list;
     if (!foundation::parseJson(json, list) || !list.is_array()) return {};
     return decodeList(list);
@@ -165,11 +120,6 @@ std::vector<std::shared_ptr<Elem>> ElemCodec::decode(const std::string& json) {
 
 ElemCodec::Received ElemCodec::decodeReceived(std::string json) {
     Received received;
-    if (auto line = plainLine(json)) {
-        received.elems = {TextElem::make(*line)};
-        received.stored.text = std::move(line);
-        return received;
-    }
     foundation::Json list;
     if (foundation::parseJson(json, list) && list.is_array()) {
         received.elems = decodeList(list);

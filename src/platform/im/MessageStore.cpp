@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 #include "foundation/Log.h"
@@ -397,6 +398,10 @@ std::unique_ptr<MessageStore::Impl> MessageStore::Impl::connect(const std::strin
                (impl->db ? std::string(sqlite3_errmsg(impl->db)) : std::string("out of memory"));
         return nullptr;
     };
+    // SQLite counts every allocation under a process-wide mutex for statistics the app never
+    // reads; the count has to be turned off before SQLite's first use in the process.
+    static std::once_flag noMemoryStatistics;
+    std::call_once(noMemoryStatistics, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     // The connection is only ever used by one thread at a time (the main one), so SQLite's own
     // locking of it is left out.
     if (sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
