@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -28,10 +29,9 @@ public:
         int64_t lines = 0;
         int64_t keptFrom = 0;
         int64_t hidden = -1;
-        // A group's oldest seen lines (seq, own), oldest first from `oldestNext` on: the next to
-        // go when new lines arrive. Read from the table some at a time.
-        std::vector<std::pair<int64_t, bool>> oldest;
-        size_t oldestNext = 0;
+        // A group's oldest seen lines (seq, own), oldest first: the next to go when new lines
+        // arrive. Read from the table some at a time.
+        std::deque<std::pair<int64_t, bool>> oldest;
         int batchSlot = -1;  // the store's scratch while it writes a batch
     };
 

@@ -57,30 +57,16 @@ std::vector<std::shared_ptr<Elem>> decodeList(const foundation::Json& list) {
     return elems;
 }
 
-// Replace invalid UTF-8 instead of throwing: a message is never lost to an odd byte.
-std::string dumped(const nlohmann::json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 }  // namespace
 
 std::string ElemCodec::encode(const std::vector<std::shared_ptr<Elem>>& elems) {
-    // The list is written entry by entry as the library writes a whole array (no spaces, the
-    // keys of each entry in order); a text entry, nearly every one there is, without building
-    // an object for it.
-    std::string out = "[";
+    auto list = nlohmann::json::array();
     for (const auto& elem : elems) {
         if (!elem) continue;
-        if (out.size() > 1) out += ',';
-        if (elem->type() == ElemType::Text) {
-            out += R"({"text":)";
-            out += dumped(static_cast<const TextElem&>(*elem).text());
-            out += R"(,"type":"text"})";
-            continue;
-        }
         nlohmann::json entry;
         switch (elem->type()) {
-            case ElemType::Text:  // written above
+            case ElemType::Text:
+                entry = {{"type", "text"}, {"text", static_cast<const TextElem&>(*elem).text()}};
                 break;
             case ElemType::Image: {
                 const auto& image = static_cast<const ImageElem&>(*elem);
@@ -106,10 +92,10 @@ std::string ElemCodec::encode(const std::vector<std::shared_ptr<Elem>>& elems) {
                 break;
             }
         }
-        out += dumped(entry);
+        list.push_back(std::move(entry));
     }
-    out += ']';
-    return out;
+    // Replace invalid UTF-8 instead of throwing: a message is never lost to an odd byte.
+    return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::vector<std::shared_ptr<Elem>> ElemCodec::decode(const std::string& json) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -303,7 +305,7 @@ struct MessageStore::Impl {
         // The entry's queue of oldest lines after the batch: `gone` more taken from the front,
         // of the queue read afresh when `reread` (the old one ran out).
         bool reread = false;
-        std::vector<std::pair<int64_t, bool>> oldest;
+        std::deque<std::pair<int64_t, bool>> oldest;
         size_t gone = 0;
     };
 
@@ -320,15 +322,13 @@ struct MessageStore::Impl {
             // The lines that go and the oldest one that stays, from the queue when it holds them
             // all (a busy room reads the table once every kOldestRead lines).
             const auto* oldest = &entry.oldest;
-            size_t first = entry.oldestNext;
             const size_t needed = static_cast<size_t>(excess) + 1;
-            if (oldest->size() - first < needed) {
+            if (oldest->size() < needed) {
                 out->reread = true;
-                out->oldest.reserve(std::max<size_t>(needed, kOldestRead));
                 auto s = oldestLines->use();
                 sqlite3_bind_int64(s, 1, entry.id);
                 sqlite3_bind_int64(s, 2, entry.keptFrom);
-                sqlite3_bind_int64(s, 3, static_cast<int64_t>(out->oldest.capacity()));
+                sqlite3_bind_int64(s, 3, static_cast<int64_t>(std::max(needed, kOldestRead)));
                 if (!run(s, [&](sqlite3_stmt* row) {
                         out->oldest.emplace_back(sqlite3_column_int64(row, 0),
                                                  sqlite3_column_int(row, 1) != 0);
@@ -336,10 +336,9 @@ struct MessageStore::Impl {
                     return false;
                 }
                 oldest = &out->oldest;
-                first = 0;
             }
             int64_t going = excess;
-            const auto available = static_cast<int64_t>(oldest->size() - first);
+            const auto available = static_cast<int64_t>(oldest->size());
             if (available <= excess) {
                 // Fewer lines are there than counted: the query saw every one of them.
                 out->lines = available;
@@ -347,12 +346,12 @@ struct MessageStore::Impl {
             }
             if (going > 0) {
                 for (int64_t i = 0; i < going; ++i) {
-                    const auto& [seq, own] = (*oldest)[first + static_cast<size_t>(i)];
+                    const auto& [seq, own] = (*oldest)[static_cast<size_t>(i)];
                     if (!own && seq > entry.row.readSeq) ++out->unreadGone;
                 }
                 out->lines -= going;
                 out->gone = static_cast<size_t>(going);
-                out->keptFrom = (*oldest)[first + out->gone].first;
+                out->keptFrom = (*oldest)[out->gone].first;
                 out->hidden = (out->hidden < 0 ? 0 : out->hidden) + going;
                 // An unknown count (first line since open) is settled by the delete below.
                 if (entry.hidden < 0) out->hidden = -1;
@@ -770,15 +769,9 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
             entry.lines = touch.trim.lines;
             entry.keptFrom = touch.trim.keptFrom;
             entry.hidden = touch.trim.hidden;
-            if (touch.trim.reread) {
-                entry.oldest = std::move(touch.trim.oldest);
-                entry.oldestNext = 0;
-            }
-            entry.oldestNext += touch.trim.gone;
-            if (entry.oldestNext == entry.oldest.size()) {
-                entry.oldest.clear();
-                entry.oldestNext = 0;
-            }
+            if (touch.trim.reread) entry.oldest = std::move(touch.trim.oldest);
+            entry.oldest.erase(entry.oldest.begin(),
+                               entry.oldest.begin() + static_cast<std::ptrdiff_t>(touch.trim.gone));
             list.moveToFront(&entry);
             // A batch larger than the room's limit hid some of its own oldest lines at once:
             // reads do not see them, so they are not reported as stored either.
