@@ -19,6 +19,15 @@ struct LiveMessage {
     // A chat line holds at most this many UTF-16 units: the sender refuses longer texts and a
     // received longer one is cut.
     static constexpr std::size_t kMaxChatUnits = 100;
+    // A chat bubble's text: its font sizes (text and name, level badge), its margins in the
+    // bubble (kTextTop above for the badge and name line, kTextBottom below) and its wrap width,
+    // the screen's width less kTextSideMargins. The row's sizes and the cell's layout both
+    // follow these.
+    static constexpr double kTextFontSize = 12;
+    static constexpr double kLevelFontSize = 11;
+    static constexpr double kTextTop = 25;
+    static constexpr double kTextBottom = 5;
+    static constexpr double kTextSideMargins = 88;
 
     std::optional<std::string> userId;  // none on system rows
     std::optional<std::string> avatar;
