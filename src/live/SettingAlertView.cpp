@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/Utf16.h"
 #include "shell/ColorHex.h"
 #include "shell/StringUtil.h"
 #include "shell/ViewFrameChange.h"
@@ -53,14 +54,6 @@ constexpr Row kSwitchRows[] = {
 };
 constexpr Row kPasswordRow{"密码", "roomPswTextField", 235};
 constexpr Row kRewardRow{"奖励门槛", "rewardButton", 275};
-
-std::size_t characterCount(const std::string& text) {
-    std::size_t count = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) ++count;
-    }
-    return count;
-}
 
 bool isAmount(const std::string& text) { return !text.empty() && shell::StringUtil::checkTheAmount(text); }
 
@@ -256,7 +249,9 @@ bool SettingAlertView::isFreeEntry() const {
 std::optional<std::string> SettingAlertView::getErrorInfo() const {
     if (!isAmount(textOf(ticketTextField()))) return std::string(kTicketError);
     auto secret = secretSwitch();
-    if (secret && secret->isOn() && characterCount(textOf(roomPswTextField())) != kPasswordLength) {
+    // The password's length is counted in characters (code points), not bytes.
+    if (secret && secret->isOn() &&
+        foundation::Utf16::toUtf32(textOf(roomPswTextField())).size() != kPasswordLength) {
         return std::string(kPasswordError);
     }
     if (!isFreeEntry()) {
