@@ -37,12 +37,14 @@ void LiveMessage::computeSizes(double screenWidth) {
     cellContentWidth = std::max(nameLine, textLine);
 }
 
+std::string LiveMessage::levelText(std::int64_t level) { return "Lv." + std::to_string(level); }
+
 LiveMessage LiveMessage::ofLine(const shell::UserBaseInfo& line) {
     LiveMessage row;
     row.userId = line.userId;
     row.avatar = line.avatar;
     row.name = line.name;
-    row.level = "Lv." + std::to_string(line.level);
+    row.level = levelText(line.level);
     row.content = line.text;
     row.messageType = line.type;
     return row;

@@ -48,6 +48,9 @@ struct LiveMessage {
     // level badge and name on one line and the text wrapped to screenWidth - 88 below them.
     void computeSizes(double screenWidth);
 
+    // A level as a row carries it: "Lv.<n>".
+    static std::string levelText(std::int64_t level);
+
     // The row of a room line (a like or chat line): its author's id, avatar, name and level
     // ("Lv.<n>"), the line's text and type.
     static LiveMessage ofLine(const shell::UserBaseInfo& line);
