@@ -427,7 +427,8 @@ void TovuLiveAnchorView::presentInSlot(const std::shared_ptr<ui::View>& dialog) 
     presenter->present(screen, true);
 }
 
-bool TovuLiveAnchorView::showView(const std::shared_ptr<ui::View>& view, int style, bool closeOnBackgroundTap) {
+bool TovuLiveAnchorView::showView(const std::shared_ptr<ui::View>& view, ui::AlertPresenter::Style style,
+                                  bool closeOnBackgroundTap) {
     auto screen = owningScreen();
     if (!view || !screen) {
         QV_LOG("room dialog not shown: no view or the overlay is on no screen");
@@ -437,9 +438,7 @@ bool TovuLiveAnchorView::showView(const std::shared_ptr<ui::View>& view, int sty
         QV_LOG("room dialog not shown: another dialog is still up");
         return false;
     }
-    auto presenter = ui::AlertPresenter::make(
-        view, style == 1 ? ui::AlertPresenter::Style::ActionSheet : ui::AlertPresenter::Style::Alert,
-        closeOnBackgroundTap);
+    auto presenter = ui::AlertPresenter::make(view, style, closeOnBackgroundTap);
     notiAlertController_ = presenter;
     presenter->present(screen, true);
     return true;
