@@ -1,8 +1,8 @@
 #include "live/SettingAlertView.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "foundation/Format.h"
 #include "foundation/Utf16.h"
 #include "shell/ColorHex.h"
 #include "shell/StringUtil.h"
@@ -167,9 +167,7 @@ const std::vector<std::string>& SettingAlertView::thresholdTitles() {
 }
 
 std::string SettingAlertView::thresholdText(double amount) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", amount);
-    std::string text(buffer);
+    std::string text = foundation::Format::format("%.2f", amount);
     if (text.find('.') != std::string::npos) {
         while (text.back() == '0') text.pop_back();
         if (text.back() == '.') text.pop_back();
@@ -230,9 +228,7 @@ void SettingAlertView::awakeFromNib() {
 
 void SettingAlertView::setSetInfo(const RoomSetInfo& info) {
     setInfo_ = info;
-    char ticket[64];
-    std::snprintf(ticket, sizeof ticket, "%.2f", info.ticketPrice);
-    if (auto field = ticketTextField()) field->setText(ticket);
+    if (auto field = ticketTextField()) field->setText(foundation::Format::format("%.2f", info.ticketPrice));
     if (auto toggle = trySeeSwitch()) toggle->setOn(info.isTrySee, true);
     if (auto toggle = notiSwitch()) toggle->setOn(info.isShowDialog, true);
     if (auto toggle = catchSwitch()) toggle->setOn(info.isAcceptTask, true);
