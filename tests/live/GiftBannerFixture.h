@@ -49,11 +49,7 @@ protected:
     }
 
     static std::vector<std::shared_ptr<live::PresentView>> bannerViews(const ui::View& overlay) {
-        std::vector<std::shared_ptr<live::PresentView>> found;
-        for (const auto& sub : overlay.subviews()) {
-            if (auto banner = std::dynamic_pointer_cast<live::PresentView>(sub)) found.push_back(banner);
-        }
-        return found;
+        return childrenOf<live::PresentView>(overlay);
     }
 
     // The banners on screen, by lane: "<lane y>:<name>:<count shown>", " fading" while the fade

@@ -46,6 +46,7 @@ using live::RoomLineSender;
 using live::TovuLiveAnchorView;
 using qvtest::TextInputDriver;
 using qvtest::TouchDriver;
+using roomtest::childrenOf;
 using qvtest::WidgetFinder;
 
 const std::string kGroup = *roomtest::room1().groupId;
@@ -79,14 +80,6 @@ protected:
         return out;
     }
 
-    template <class T>
-    static std::vector<std::shared_ptr<T>> childrenOf(const ui::View& parent) {
-        std::vector<std::shared_ptr<T>> out;
-        for (const auto& v : parent.subviews()) {
-            if (auto t = std::dynamic_pointer_cast<T>(v)) out.push_back(t);
-        }
-        return out;
-    }
     static std::vector<std::string> bannerTexts(const ui::View& overlay) {
         std::vector<std::string> out;
         for (const auto& banner : childrenOf<BarrageView>(overlay)) out.push_back(banner->contentLabel()->text());
