@@ -44,16 +44,6 @@ inline std::vector<std::string> toastTexts(const std::shared_ptr<ui::View>& view
     return texts;
 }
 
-// The direct subviews of `parent` that are a T, bottom-most first.
-template <class T>
-std::vector<std::shared_ptr<T>> childrenOf(const ui::View& parent) {
-    std::vector<std::shared_ptr<T>> out;
-    for (const auto& v : parent.subviews()) {
-        if (auto t = std::dynamic_pointer_cast<T>(v)) out.push_back(t);
-    }
-    return out;
-}
-
 // Records what the overlay tells its screen.
 struct OverlayDelegateSpy : live::TovuLiveAnchorViewDelegate {
     std::vector<bool> closes;
