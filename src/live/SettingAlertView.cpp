@@ -55,7 +55,8 @@ constexpr Row kSwitchRows[] = {
 constexpr Row kPasswordRow{"密码", "roomPswTextField", 235};
 constexpr Row kRewardRow{"奖励门槛", "rewardButton", 275};
 
-bool isAmount(const std::string& text) { return !text.empty() && shell::StringUtil::checkTheAmount(text); }
+// A price or threshold: "0" or up to ten digits without a leading zero, at most two decimals.
+bool isAmount(const std::string& text) { return shell::StringUtil::checkTheAmount(text); }
 
 double amountOf(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
