@@ -58,9 +58,7 @@ struct Purchases {
 
 // Shows `sheet` as a bottom sheet over a clear backdrop; false when the room's slot refused it.
 bool showSheet(TovuLiveAnchorView& overlay, const std::shared_ptr<ui::View>& sheet) {
-    if (!overlay.showView(sheet, ui::AlertPresenter::Style::ActionSheet, true)) return false;
-    if (const auto& presenter = overlay.notiAlertController()) presenter->setBackdrop(ui::AlertPresenter::Backdrop::Clear);
-    return true;
+    return overlay.showView(sheet, ui::AlertPresenter::Style::ActionSheet, true, ui::AlertPresenter::Backdrop::Clear);
 }
 
 void sendOne(const std::weak_ptr<TovuLiveAnchorView>& weakOverlay, const std::weak_ptr<GiftAlertView>& weakPanel,

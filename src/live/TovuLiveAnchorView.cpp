@@ -428,7 +428,7 @@ void TovuLiveAnchorView::presentInSlot(const std::shared_ptr<ui::View>& dialog) 
 }
 
 bool TovuLiveAnchorView::showView(const std::shared_ptr<ui::View>& view, ui::AlertPresenter::Style style,
-                                  bool closeOnBackgroundTap) {
+                                  bool closeOnBackgroundTap, ui::AlertPresenter::Backdrop backdrop) {
     auto screen = owningScreen();
     if (!view || !screen) {
         QV_LOG("room dialog not shown: no view or the overlay is on no screen");
@@ -438,7 +438,7 @@ bool TovuLiveAnchorView::showView(const std::shared_ptr<ui::View>& view, ui::Ale
         QV_LOG("room dialog not shown: another dialog is still up");
         return false;
     }
-    auto presenter = ui::AlertPresenter::make(view, style, closeOnBackgroundTap);
+    auto presenter = ui::AlertPresenter::make(view, style, closeOnBackgroundTap, backdrop);
     notiAlertController_ = presenter;
     presenter->present(screen, true);
     return true;

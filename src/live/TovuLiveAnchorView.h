@@ -192,12 +192,12 @@ public:
     // should) and is presented, animated, on the owning screen.
     void presentInSlot(const std::shared_ptr<ui::View>& dialog);
     // Presents `view` as a room dialog from the owning screen, animated, centred (Alert) or as a
-    // bottom sheet (ActionSheet); `closeOnBackgroundTap` says whether a tap on the dimmed
-    // background closes it. The current dialog is not closed first. While another dialog is still up (and
+    // bottom sheet (ActionSheet), over `backdrop`; `closeOnBackgroundTap` says whether a tap on
+    // the background closes it. The current dialog is not closed first. While another dialog is still up (and
     // not on its way out) the presentation is refused and the slot keeps what it held; returns
     // whether the view was presented.
-    bool showView(const std::shared_ptr<ui::View>& view, ui::AlertPresenter::Style style,
-                  bool closeOnBackgroundTap);
+    bool showView(const std::shared_ptr<ui::View>& view, ui::AlertPresenter::Style style, bool closeOnBackgroundTap,
+                  ui::AlertPresenter::Backdrop backdrop = ui::AlertPresenter::Backdrop::Dimmed);
 
     // --- close flow
 
