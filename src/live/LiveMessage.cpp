@@ -10,13 +10,6 @@ namespace live {
 
 namespace {
 
-constexpr double kTextFontSize = 12;
-constexpr double kLevelFontSize = 11;
-// The bubble's margins around the wrapped text: 25 above (badge and name), 5 below; the text
-// is as wide as the screen less 88.
-constexpr double kTextTop = 25;
-constexpr double kTextBottom = 5;
-constexpr double kTextSideMargins = 88;
 // Avatar, gaps and insets beside the name line, and beside a one-line text.
 constexpr double kNameLineExtra = 48;
 constexpr double kTextLineExtra = 53;
@@ -44,12 +37,14 @@ void LiveMessage::computeSizes(double screenWidth) {
     cellContentWidth = std::max(nameLine, textLine);
 }
 
+std::string LiveMessage::levelText(std::int64_t level) { return "Lv." + std::to_string(level); }
+
 LiveMessage LiveMessage::ofLine(const shell::UserBaseInfo& line) {
     LiveMessage row;
     row.userId = line.userId;
     row.avatar = line.avatar;
     row.name = line.name;
-    row.level = "Lv." + std::to_string(line.level);
+    row.level = levelText(line.level);
     row.content = line.text;
     row.messageType = line.type;
     return row;

@@ -26,12 +26,7 @@ constexpr double kAvatarSide = 33;
 constexpr double kAvatarRadius = 16;
 constexpr double kGap = 5;
 constexpr double kLabelHeight = 15;
-constexpr double kLevelFontSize = 11;
-constexpr double kTextFontSize = 12;
 constexpr double kLevelRadius = 7;
-constexpr double kTextSideMargins = 88;
-// What the bubble holds above and below the wrapped text (see LiveMessage::computeSizes).
-constexpr double kBubbleTextMargins = 30;
 
 }  // namespace
 
@@ -63,7 +58,7 @@ void LiveMessageCell::didCreate() {
     contentsView_->addSubview(avatarImageView_);
 
     levelLabel_ = ui::Label::make();
-    levelLabel_->setFont(ui::Font::systemFont(kLevelFontSize));
+    levelLabel_->setFont(ui::Font::systemFont(LiveMessage::kLevelFontSize));
     levelLabel_->setTextColor(ui::Color::white());
     levelLabel_->setTextAlignment(ui::TextAlignment::Center);
     levelLabel_->setBackgroundColor(shell::BaseViewController::themeColor());
@@ -73,13 +68,13 @@ void LiveMessageCell::didCreate() {
     contentsView_->addSubview(levelLabel_);
 
     nameLabel_ = ui::Label::make();
-    nameLabel_->setFont(ui::Font::systemFont(kTextFontSize));
+    nameLabel_->setFont(ui::Font::systemFont(LiveMessage::kTextFontSize));
     nameLabel_->setTextColor(shell::ColorHex::hexStringToColor("9C9C9C"));
     nameLabel_->setAccessibilityIdentifier("nameLabel");
     contentsView_->addSubview(nameLabel_);
 
     contentLabel_ = ui::Label::make();
-    contentLabel_->setFont(ui::Font::systemFont(kTextFontSize));
+    contentLabel_->setFont(ui::Font::systemFont(LiveMessage::kTextFontSize));
     contentLabel_->setTextColor(shell::ColorHex::hexStringToColor("282828"));
     contentLabel_->setNumberOfLines(0);
     contentLabel_->setAccessibilityIdentifier("contentLabel");
@@ -99,7 +94,7 @@ void LiveMessageCell::setLiveMessage(const LiveMessage& message) {
     const ui::Rect avatar = avatarImageView_->frame();
     const double levelX = avatar.origin.x + avatar.size.width + kGap;
     const double levelY = avatar.origin.y - 2;
-    const double levelWidth = shell::ToolMethod::getLabelWidthWithString(level, kLevelFontSize);
+    const double levelWidth = shell::ToolMethod::getLabelWidthWithString(level, LiveMessage::kLevelFontSize);
     levelLabel_->setText(level);
     levelLabel_->setFrame({levelX, levelY, levelWidth, kLabelHeight});
 
@@ -108,11 +103,12 @@ void LiveMessageCell::setLiveMessage(const LiveMessage& message) {
     nameLabel_->setFrame(
         {levelRight + kGap, levelY, std::max(0.0, message.cellContentWidth - levelRight - kGap), kLabelHeight});
 
-    const double textWidth = screenWidth - kTextSideMargins;
+    const double textWidth = screenWidth - LiveMessage::kTextSideMargins;
     contentLabel_->setText(content);
     // The row's height holds the wrapped text's height, measured once when the row was made.
-    contentLabel_->setFrame({levelX, levelY + kLabelHeight + kGap, textWidth,
-                             std::max(0.0, message.cellHeight - kBubbleTextMargins)});
+    contentLabel_->setFrame(
+        {levelX, levelY + kLabelHeight + kGap, textWidth,
+         std::max(0.0, message.cellHeight - LiveMessage::kTextTop - LiveMessage::kTextBottom)});
 }
 
 }  // namespace live

@@ -22,8 +22,6 @@ namespace live {
 
 namespace {
 
-constexpr int kSheetStyle = 1;
-
 // The purchases of one pop-up: the room is locked from the first begin until every begin has had
 // its outcome. Each outcome toasts; one more than there were begins (a second outcome for the same
 // begin) changes nothing.
@@ -60,9 +58,7 @@ struct Purchases {
 
 // Shows `sheet` as a bottom sheet over a clear backdrop; false when the room's slot refused it.
 bool showSheet(TovuLiveAnchorView& overlay, const std::shared_ptr<ui::View>& sheet) {
-    if (!overlay.showView(sheet, kSheetStyle, true)) return false;
-    if (const auto& presenter = overlay.notiAlertController()) presenter->setBackdrop(ui::AlertPresenter::Backdrop::Clear);
-    return true;
+    return overlay.showView(sheet, ui::AlertPresenter::Style::ActionSheet, true, ui::AlertPresenter::Backdrop::Clear);
 }
 
 void sendOne(const std::weak_ptr<TovuLiveAnchorView>& weakOverlay, const std::weak_ptr<GiftAlertView>& weakPanel,
@@ -153,7 +149,7 @@ void RoomGifts::recharge(TovuLiveAnchorView& overlay) {
     auto popUp = RechargeSeam::makePopUp({0, 0, width, kRechargeHeight});
     if (!popUp) return;  // the seam wrote its line; the panel stays and nothing is locked
     overlay.hiddenAllAlert();
-    overlay.showView(popUp, kSheetStyle, true);
+    overlay.showView(popUp, ui::AlertPresenter::Style::ActionSheet, true);
     auto purchases = std::make_shared<Purchases>();
     purchases->overlay = overlay.weakSelf<TovuLiveAnchorView>();
     popUp->beginBuy([purchases] { purchases->begin(); }, [purchases] { purchases->end(true); },

@@ -1,7 +1,7 @@
 #include "live/RoomLineEffects.h"
 
-#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "foundation/Log.h"
 #include "foundation/Random.h"
@@ -16,10 +16,14 @@ namespace live {
 
 namespace {
 
+// The direct subviews that are a T, bottom-most (oldest) first.
 template <class T>
-std::size_t countSubviews(const ui::View& parent) {
-    return static_cast<std::size_t>(std::count_if(parent.subviews().begin(), parent.subviews().end(),
-                                                   [](const auto& v) { return v && v->template isKindOf<T>(); }));
+std::vector<std::shared_ptr<ui::View>> subviewsOfKind(const ui::View& parent) {
+    std::vector<std::shared_ptr<ui::View>> found;
+    for (const auto& v : parent.subviews()) {
+        if (v && v->template isKindOf<T>()) found.push_back(v);
+    }
+    return found;
 }
 
 }  // namespace
@@ -38,15 +42,9 @@ void RoomLineEffects::uninstall() {
 
 void RoomLineEffects::showBarrageView(TovuLiveAnchorView& overlay, const std::string& level, const std::string& name,
                                       const std::optional<std::string>& userId) {
-    // The oldest banners go first (they lie lowest).
-    while (countSubviews<BarrageView>(overlay) >= kMaxBanners) {
-        const auto& subviews = overlay.subviews();
-        auto oldest = std::find_if(subviews.begin(), subviews.end(),
-                                   [](const auto& v) { return v && v->template isKindOf<BarrageView>(); });
-        if (oldest == subviews.end()) break;
-        auto banner = *oldest;
-        banner->removeFromSuperview();
-    }
+    // The oldest banners go first (they lie lowest), leaving room for the new one.
+    const auto banners = subviewsOfKind<BarrageView>(overlay);
+    for (std::size_t i = 0; i + kMaxBanners <= banners.size(); ++i) banners[i]->removeFromSuperview();
     LiveMessage entry;
     entry.level = level;
     entry.name = name;
@@ -62,7 +60,7 @@ void RoomLineEffects::showBarrageView(TovuLiveAnchorView& overlay, const std::st
 }
 
 void RoomLineEffects::showHeart(TovuLiveAnchorView& overlay) {
-    if (countSubviews<widgets::RZHeartFlyView>(overlay) >= kMaxHearts) {
+    if (subviewsOfKind<widgets::RZHeartFlyView>(overlay).size() >= kMaxHearts) {
         QV_LOG("heart skipped: the room has enough flying");
         return;
     }

@@ -22,8 +22,8 @@ namespace live {
 
 namespace {
 
-constexpr int kCentred = 0;
-constexpr int kBottomSheet = 1;
+constexpr auto kCentred = ui::AlertPresenter::Style::Alert;
+constexpr auto kBottomSheet = ui::AlertPresenter::Style::ActionSheet;
 
 using WeakOverlay = std::weak_ptr<TovuLiveAnchorView>;
 

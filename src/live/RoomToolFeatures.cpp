@@ -61,8 +61,9 @@ void showFriendView(TovuLiveAnchorView& overlay) {
         self->showPersonDetail(userId);
     });
     shell::ViewFrameChange::setSize(*alert, {ui::Screen::main().size().width, FriendsAlertView::kPresentedHeight});
-    if (!overlay.showView(alert, 1, true)) return;
-    if (const auto& presenter = overlay.notiAlertController()) presenter->setBackdrop(ui::AlertPresenter::Backdrop::Clear);
+    if (!overlay.showView(alert, ui::AlertPresenter::Style::ActionSheet, true, ui::AlertPresenter::Backdrop::Clear)) {
+        return;
+    }
     alert->loadAllFriends();
 }
 

@@ -1,8 +1,9 @@
 #include "live/SettingAlertView.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "foundation/Format.h"
+#include "foundation/Utf16.h"
 #include "shell/ColorHex.h"
 #include "shell/StringUtil.h"
 #include "shell/ViewFrameChange.h"
@@ -54,15 +55,8 @@ constexpr Row kSwitchRows[] = {
 constexpr Row kPasswordRow{"密码", "roomPswTextField", 235};
 constexpr Row kRewardRow{"奖励门槛", "rewardButton", 275};
 
-std::size_t characterCount(const std::string& text) {
-    std::size_t count = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) ++count;
-    }
-    return count;
-}
-
-bool isAmount(const std::string& text) { return !text.empty() && shell::StringUtil::checkTheAmount(text); }
+// A price or threshold: "0" or up to ten digits without a leading zero, at most two decimals.
+bool isAmount(const std::string& text) { return shell::StringUtil::checkTheAmount(text); }
 
 double amountOf(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
@@ -174,9 +168,7 @@ const std::vector<std::string>& SettingAlertView::thresholdTitles() {
 }
 
 std::string SettingAlertView::thresholdText(double amount) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", amount);
-    std::string text(buffer);
+    std::string text = foundation::Format::format("%.2f", amount);
     if (text.find('.') != std::string::npos) {
         while (text.back() == '0') text.pop_back();
         if (text.back() == '.') text.pop_back();
@@ -237,9 +229,7 @@ void SettingAlertView::awakeFromNib() {
 
 void SettingAlertView::setSetInfo(const RoomSetInfo& info) {
     setInfo_ = info;
-    char ticket[64];
-    std::snprintf(ticket, sizeof ticket, "%.2f", info.ticketPrice);
-    if (auto field = ticketTextField()) field->setText(ticket);
+    if (auto field = ticketTextField()) field->setText(foundation::Format::format("%.2f", info.ticketPrice));
     if (auto toggle = trySeeSwitch()) toggle->setOn(info.isTrySee, true);
     if (auto toggle = notiSwitch()) toggle->setOn(info.isShowDialog, true);
     if (auto toggle = catchSwitch()) toggle->setOn(info.isAcceptTask, true);
@@ -256,7 +246,9 @@ bool SettingAlertView::isFreeEntry() const {
 std::optional<std::string> SettingAlertView::getErrorInfo() const {
     if (!isAmount(textOf(ticketTextField()))) return std::string(kTicketError);
     auto secret = secretSwitch();
-    if (secret && secret->isOn() && characterCount(textOf(roomPswTextField())) != kPasswordLength) {
+    // The password's length is counted in characters (code points), not bytes.
+    if (secret && secret->isOn() &&
+        foundation::Utf16::toUtf32(textOf(roomPswTextField())).size() != kPasswordLength) {
         return std::string(kPasswordError);
     }
     if (!isFreeEntry()) {

@@ -68,7 +68,11 @@ HookState& hookState() {
     return state;
 }
 
-std::string levelText(std::int64_t level) { return "Lv." + std::to_string(level); }
+// Like, system and gift rows show as one-line notices; chat rows as bubbles. The cell and the
+// row's height both follow this.
+bool isNoticeRow(const LiveMessage& message) {
+    return message.messageType == LiveMessage::kLikeOrSystem || message.messageType == LiveMessage::kGift;
+}
 
 std::optional<std::string> stringEntry(const nlohmann::json& info, const char* key) {
     if (!info.is_object()) return std::nullopt;
@@ -423,7 +427,8 @@ void TovuLiveAnchorView::presentInSlot(const std::shared_ptr<ui::View>& dialog) 
     presenter->present(screen, true);
 }
 
-bool TovuLiveAnchorView::showView(const std::shared_ptr<ui::View>& view, int style, bool closeOnBackgroundTap) {
+bool TovuLiveAnchorView::showView(const std::shared_ptr<ui::View>& view, ui::AlertPresenter::Style style,
+                                  bool closeOnBackgroundTap, ui::AlertPresenter::Backdrop backdrop) {
     auto screen = owningScreen();
     if (!view || !screen) {
         QV_LOG("room dialog not shown: no view or the overlay is on no screen");
@@ -433,9 +438,7 @@ bool TovuLiveAnchorView::showView(const std::shared_ptr<ui::View>& view, int sty
         QV_LOG("room dialog not shown: another dialog is still up");
         return false;
     }
-    auto presenter = ui::AlertPresenter::make(
-        view, style == 1 ? ui::AlertPresenter::Style::ActionSheet : ui::AlertPresenter::Style::Alert,
-        closeOnBackgroundTap);
+    auto presenter = ui::AlertPresenter::make(view, style, closeOnBackgroundTap, backdrop);
     notiAlertController_ = presenter;
     presenter->present(screen, true);
     return true;
@@ -630,7 +633,7 @@ void TovuLiveAnchorView::roomSystemMessage(const foundation::Notification& notif
         message.giftUrl = content.giftUrl;
         message.name = content.name;
         message.content = kGiftRowText;
-        message.level = levelText(content.level);
+        message.level = LiveMessage::levelText(content.level);
         message.messageType = LiveMessage::kGift;
         appendMessage(std::move(message));
     } else if (name == shell::RoomTaskNotification) {
@@ -700,7 +703,7 @@ std::shared_ptr<ui::TableViewCell> TovuLiveAnchorView::cellForRowAtIndexPath(ui:
     auto openCard = [weak](const LiveMessage& tapped) {
         if (auto self = weak.lock()) self->showPersonDetail(tapped.userId, tapped.senderIdentifier);
     };
-    if (message.messageType == LiveMessage::kLikeOrSystem || message.messageType == LiveMessage::kGift) {
+    if (isNoticeRow(message)) {
         auto cell = std::dynamic_pointer_cast<NotificationCell>(table.dequeueReusableCell(NotificationCell::kReuseId, path));
         if (!cell) return ui::TableViewCell::make();
         cell->setLiveMessage(message);
@@ -718,7 +721,7 @@ std::optional<double> TovuLiveAnchorView::heightForRowAtIndexPath(ui::TableView&
     const auto row = static_cast<std::size_t>(path.row);
     if (row >= messages_.size()) return kRowHeight;
     const auto& message = messages_[row];
-    if (message.messageType == LiveMessage::kLikeOrSystem || message.messageType == LiveMessage::kGift) {
+    if (isNoticeRow(message)) {
         return NotificationCell::kRowHeight;
     }
     return message.cellHeight + LiveMessageCell::kRowExtraHeight;

@@ -15,6 +15,7 @@
 #include "live/RoomSetInfo.h"
 #include "live/TovuLiveAnchorViewDelegate.h"
 #include "shell/UserBaseInfo.h"
+#include "ui/AlertPresenter.h"
 #include "ui/LayoutObject.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -190,12 +191,13 @@ public:
     // A room dialog built elsewhere takes the slot (the caller closes what showed first when it
     // should) and is presented, animated, on the owning screen.
     void presentInSlot(const std::shared_ptr<ui::View>& dialog);
-    // Presents `view` as a room dialog from the owning screen, animated: `style` 0 is a centred
-    // alert, 1 a bottom sheet; `closeOnBackgroundTap` says whether a tap on the dimmed background
-    // closes it. The current dialog is not closed first. While another dialog is still up (and
+    // Presents `view` as a room dialog from the owning screen, animated, centred (Alert) or as a
+    // bottom sheet (ActionSheet), over `backdrop`; `closeOnBackgroundTap` says whether a tap on
+    // the background closes it. The current dialog is not closed first. While another dialog is still up (and
     // not on its way out) the presentation is refused and the slot keeps what it held; returns
     // whether the view was presented.
-    bool showView(const std::shared_ptr<ui::View>& view, int style, bool closeOnBackgroundTap);
+    bool showView(const std::shared_ptr<ui::View>& view, ui::AlertPresenter::Style style, bool closeOnBackgroundTap,
+                  ui::AlertPresenter::Backdrop backdrop = ui::AlertPresenter::Backdrop::Dimmed);
 
     // --- close flow
 

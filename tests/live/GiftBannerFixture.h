@@ -21,6 +21,7 @@
 #include "live/RoomGiftNotices.h"
 #include "live/ShakeLabel.h"
 #include "RoomOverlayFixture.h"
+#include "support/DirectSubviews.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
 
@@ -49,11 +50,7 @@ protected:
     }
 
     static std::vector<std::shared_ptr<live::PresentView>> bannerViews(const ui::View& overlay) {
-        std::vector<std::shared_ptr<live::PresentView>> found;
-        for (const auto& sub : overlay.subviews()) {
-            if (auto banner = std::dynamic_pointer_cast<live::PresentView>(sub)) found.push_back(banner);
-        }
-        return found;
+        return qvtest::directSubviews<live::PresentView>(overlay);
     }
 
     // The banners on screen, by lane: "<lane y>:<name>:<count shown>", " fading" while the fade

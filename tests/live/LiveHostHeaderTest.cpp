@@ -26,18 +26,12 @@ using live::LiveHostHeader;
 using live::TovuLiveAnchorView;
 using qvtest::TouchDriver;
 using qvtest::WidgetFinder;
+using roomtest::toastTexts;
 
 constexpr const char* kUserPath = "/confined/getSimpleUserData";
 
 class LiveHostHeaderTest : public roomtest::RoomOverlayTest {
 protected:
-    // The toasts of the view, shown ones first, then those waiting their turn.
-    static std::vector<std::string> toastTexts(const std::shared_ptr<ui::View>& view) {
-        std::vector<std::string> texts;
-        for (const auto& toast : ui::ToastView::shownToasts(*view)) texts.push_back(toast->text());
-        for (const auto& toast : ui::ToastView::queuedToasts(*view)) texts.push_back(toast->text());
-        return texts;
-    }
     // The host record of room1 with isFollowed set.
     qvtest::FixtureServer::Reply hostRecord(bool followed) {
         return ok(nlohmann::json{{"userId", roomtest::kHostId},

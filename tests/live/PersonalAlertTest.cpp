@@ -16,6 +16,7 @@
 #include "im/ImTestControls.h"
 #include "live/PersonalAlert.h"
 #include "live/UserCardActions.h"
+#include "support/DirectSubviews.h"
 #include "support/ScreenSeamRecorder.h"
 #include "support/TextInputDriver.h"
 #include "support/TouchDriver.h"
@@ -44,11 +45,7 @@ constexpr const char* kReportPath = "/confined/tipOff";
 constexpr const char* kGuestId = "20002";
 constexpr const char* kGuestIm = "quenvox_20002";
 
-std::size_t cardsIn(const ui::View& view) {
-    std::size_t n = 0;
-    for (const auto& child : view.subviews()) n += std::dynamic_pointer_cast<PersonalAlert>(child) != nullptr;
-    return n;
-}
+std::size_t cardsIn(const ui::View& view) { return qvtest::directSubviews<PersonalAlert>(view).size(); }
 
 // A view that counts the touches that reach it.
 class TouchCountingView : public ui::View {

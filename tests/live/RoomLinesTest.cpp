@@ -23,6 +23,7 @@
 #include "live/RoomLineSender.h"
 #include "live/TovuLiveAnchorView.h"
 #include "shell/ToolMethod.h"
+#include "support/DirectSubviews.h"
 #include "support/TextInputDriver.h"
 #include "support/TouchDriver.h"
 #include "support/WidgetFinder.h"
@@ -46,6 +47,7 @@ using live::RoomLineSender;
 using live::TovuLiveAnchorView;
 using qvtest::TextInputDriver;
 using qvtest::TouchDriver;
+using qvtest::directSubviews;
 using qvtest::WidgetFinder;
 
 const std::string kGroup = *roomtest::room1().groupId;
@@ -79,17 +81,9 @@ protected:
         return out;
     }
 
-    template <class T>
-    static std::vector<std::shared_ptr<T>> childrenOf(const ui::View& parent) {
-        std::vector<std::shared_ptr<T>> out;
-        for (const auto& v : parent.subviews()) {
-            if (auto t = std::dynamic_pointer_cast<T>(v)) out.push_back(t);
-        }
-        return out;
-    }
     static std::vector<std::string> bannerTexts(const ui::View& overlay) {
         std::vector<std::string> out;
-        for (const auto& banner : childrenOf<BarrageView>(overlay)) out.push_back(banner->contentLabel()->text());
+        for (const auto& banner : directSubviews<BarrageView>(overlay)) out.push_back(banner->contentLabel()->text());
         return out;
     }
 
@@ -259,7 +253,7 @@ TEST_F(RoomLinesTest, FiveLikeTapsSendOneLineAndFlyFiveHearts) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["type"], 0);
     EXPECT_EQ(sent[0]["text"], TovuLiveAnchorView::kLikeText);
-    EXPECT_EQ(childrenOf<widgets::RZHeartFlyView>(*overlay).size(), 5u);
+    EXPECT_EQ(directSubviews<widgets::RZHeartFlyView>(*overlay).size(), 5u);
     ASSERT_EQ(overlay->messages().size(), 1u);
     EXPECT_EQ(overlay->messages()[0].messageType, LiveMessage::kLikeOrSystem);
     EXPECT_EQ(overlay->messages()[0].content, TovuLiveAnchorView::kLikeText);
@@ -486,7 +480,7 @@ TEST_F(RoomLinesTest, TappingARowOpensItsAuthorsCardButNeverOnesOwn) {
 TEST_F(RoomLinesTest, TwoEntersASecondApartOverlapAndEachEndsOnItsOwnClock) {
     auto overlay = quietOverlay();
     ASSERT_TRUE(overlay);
-    EXPECT_TRUE(childrenOf<BarrageView>(*overlay).empty()) << "the own banner has run out and gone";
+    EXPECT_TRUE(directSubviews<BarrageView>(*overlay).empty()) << "the own banner has run out and gone";
 
     injectLine(roomtest::roomLine(roomtest::kHostId, TovuLiveAnchorView::kEnterText, 3, "阿杰", 7));
     advance(1);
@@ -494,7 +488,7 @@ TEST_F(RoomLinesTest, TwoEntersASecondApartOverlapAndEachEndsOnItsOwnClock) {
     EXPECT_EQ(bannerTexts(*overlay), (std::vector<std::string>{"阿杰进入了直播间", "小雨进入了直播间"}));
     EXPECT_TRUE(overlay->messages().empty()) << "an enter line adds no row";
 
-    const auto banners = childrenOf<BarrageView>(*overlay);
+    const auto banners = directSubviews<BarrageView>(*overlay);
     const double listTop = overlay->tableView()->frame().origin.y;
     for (const auto& banner : banners) {
         EXPECT_EQ(banner->frame(), (ui::Rect{0, listTop - 25, ui::Screen::main().size().width, 25}));
@@ -515,7 +509,7 @@ TEST_F(RoomLinesTest, ABannersTapOpensTheEnteringUsersCardExceptOnesOwn) {
     auto overlay = viewerOverlay();
     ASSERT_TRUE(overlay);
     advance(0.2);
-    auto own = childrenOf<BarrageView>(*overlay);
+    auto own = directSubviews<BarrageView>(*overlay);
     ASSERT_EQ(own.size(), 1u);
     EXPECT_EQ(own[0]->contentLabel()->text(), std::string(roomtest::kViewerName) + "进入了直播间");
     EXPECT_EQ(own[0]->levelLabel()->text(), "Lv.5");
@@ -523,7 +517,7 @@ TEST_F(RoomLinesTest, ABannersTapOpensTheEnteringUsersCardExceptOnesOwn) {
     advance(BarrageView::kFadeInDuration + BarrageView::kFadeOutDuration);
     overlay->showBarrageView("5", roomtest::kViewerName, std::string(roomtest::kViewerId));
     advance(0.2);
-    own = childrenOf<BarrageView>(*overlay);
+    own = directSubviews<BarrageView>(*overlay);
     ASSERT_EQ(own.size(), 1u);
     server.clearRequests();
     ASSERT_TRUE(TouchDriver::tap(own[0]->contentLabel()));
@@ -532,7 +526,7 @@ TEST_F(RoomLinesTest, ABannersTapOpensTheEnteringUsersCardExceptOnesOwn) {
 
     injectLine(roomtest::roomLine(roomtest::kHostId, TovuLiveAnchorView::kEnterText, 3, "阿杰", 7));
     advance(0.2);
-    auto banners = childrenOf<BarrageView>(*overlay);
+    auto banners = directSubviews<BarrageView>(*overlay);
     ASSERT_EQ(banners.size(), 2u);
     ASSERT_TRUE(TouchDriver::tap(banners[1]->contentLabel()));
     ASSERT_TRUE(awaitReplies(1));
@@ -562,7 +556,7 @@ TEST_F(RoomLinesTest, HeartsFlyNearTheRightEdgeInRandomSizes) {
     ASSERT_TRUE(overlay);
     const ui::Size screen = ui::Screen::main().size();
     for (int i = 0; i < 40; ++i) overlay->showHeart();
-    const auto hearts = childrenOf<widgets::RZHeartFlyView>(*overlay);
+    const auto hearts = directSubviews<widgets::RZHeartFlyView>(*overlay);
     ASSERT_EQ(hearts.size(), 40u);
     std::vector<double> sides;
     std::vector<double> xs;
@@ -583,14 +577,14 @@ TEST_F(RoomLinesTest, HeartsFlyNearTheRightEdgeInRandomSizes) {
     EXPECT_GT(std::unique(xs.begin(), xs.end()) - xs.begin(), 10);
     // They remove themselves at the end of their flight.
     advance(15);
-    EXPECT_TRUE(childrenOf<widgets::RZHeartFlyView>(*overlay).empty());
+    EXPECT_TRUE(directSubviews<widgets::RZHeartFlyView>(*overlay).empty());
 }
 
 TEST_F(RoomLinesTest, SixtyLikeLinesInOneTurnFlyFiftyHeartsAndAddEveryRow) {
     auto overlay = quietOverlay();
     ASSERT_TRUE(overlay);
     injectInOneDelivery(60, TovuLiveAnchorView::kLikeText, shell::UserBaseInfo::kRoomLineLike, "粉丝");
-    EXPECT_EQ(childrenOf<widgets::RZHeartFlyView>(*overlay).size(), RoomLineEffects::kMaxHearts);
+    EXPECT_EQ(directSubviews<widgets::RZHeartFlyView>(*overlay).size(), RoomLineEffects::kMaxHearts);
     EXPECT_EQ(overlay->messages().size(), 60u);
 }
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "RoomOverlayFixture.h"
-#include "foundation/Settings.h"
 #include "live/RoomToolFeatures.h"
 #include "shell/ShareImage.h"
 #include "social/SocialKit.h"
 #include "social/SocialPlatform.h"
+#include "support/InstalledApps.h"
 #include "ui/NavigationController.h"
 #include "widgets/RLKCountdownLabel.h"
 
@@ -51,16 +51,7 @@ protected:
     static social::SocialKit& kit() { return social::SocialKit::shared(); }
 
     // Exactly these apps count as installed.
-    static void install(const std::vector<social::Platform>& platforms) {
-        auto& settings = foundation::Settings::shared();
-        for (auto p : social::kAllPlatforms) settings.set(installedKey(p), "0");
-        for (auto p : platforms) settings.set(installedKey(p), "1");
-    }
-
-private:
-    static std::string installedKey(social::Platform platform) {
-        return "social." + std::string(social::settingsKey(platform)) + ".installed";
-    }
+    static void install(const std::vector<social::Platform>& platforms) { qvtest::InstalledApps::only(platforms); }
 };
 
 }  // namespace roomtest

@@ -165,7 +165,7 @@ TEST_F(TovuLiveAnchorViewTest, AViewShownInTheSlotKeepsItsStyleAndIsRefusedWhile
     auto overlay = viewerOverlay();
     ASSERT_TRUE(overlay);
     auto sheet = std::make_shared<ui::View>(ui::Rect{0, 0, 375, 200});
-    ASSERT_TRUE(overlay->showView(sheet, 1, true));
+    ASSERT_TRUE(overlay->showView(sheet, ui::AlertPresenter::Style::ActionSheet, true));
     settle();
     const auto sheetPresenter = overlay->notiAlertController();
     ASSERT_TRUE(sheetPresenter);
@@ -175,14 +175,14 @@ TEST_F(TovuLiveAnchorViewTest, AViewShownInTheSlotKeepsItsStyleAndIsRefusedWhile
 
     // A second dialog while the sheet is up: refused, the slot still holds the sheet.
     auto notice = std::make_shared<ui::View>(ui::Rect{0, 0, 280, 180});
-    EXPECT_FALSE(overlay->showView(notice, 0, false));
+    EXPECT_FALSE(overlay->showView(notice, ui::AlertPresenter::Style::Alert, false));
     settle();
     EXPECT_EQ(overlay->notiAlertController(), sheetPresenter);
     EXPECT_TRUE(sheetPresenter->presentingViewController());
 
     // Asked for while the sheet is on its way out, it shows once the sheet has gone.
     overlay->hiddenAllAlert();
-    EXPECT_TRUE(overlay->showView(notice, 0, false));
+    EXPECT_TRUE(overlay->showView(notice, ui::AlertPresenter::Style::Alert, false));
     settle();
     EXPECT_FALSE(sheetPresenter->presentingViewController());
     ASSERT_NE(overlay->notiAlertController(), sheetPresenter);

@@ -21,6 +21,7 @@
 #include "shell/RootViewController.h"
 #include "social/SocialKit.h"
 #include "support/Golden.h"
+#include "support/InstalledApps.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/ViewDump.h"
@@ -55,17 +56,9 @@ social::SocialAccount account(social::Gender gender = social::Gender::Male) {
     return a;
 }
 
-std::string installedKey(Platform platform) {
-    return "social." + std::string(social::settingsKey(platform)) + ".installed";
-}
-
 class RootViewControllerTest : public signintest::SignInTest {
 protected:
-    void install(const std::vector<Platform>& platforms) {
-        for (auto p : social::kAllPlatforms)
-            foundation::Settings::shared().set(installedKey(p), "0");
-        for (auto p : platforms) foundation::Settings::shared().set(installedKey(p), "1");
-    }
+    void install(const std::vector<Platform>& platforms) { qvtest::InstalledApps::only(platforms); }
     std::shared_ptr<ui::View> find(const std::shared_ptr<RootViewController>& landing,
                                    const std::string& id) {
         return qvtest::ViewFinder::byAccessibilityId(landing->view(), id);
