@@ -69,12 +69,7 @@ void CharmRankViewController::loadNewDatas() {
 
 void CharmRankViewController::loadMoreDatas() {
     // None while a load-more runs: the footer shows no overlay, so a second trigger is easy.
-    const auto ticket = paging_.loadMore();
-    if (!ticket) {
-        paging_.applyTo(nullptr, refreshFooter_.get());
-        return;
-    }
-    request(*ticket);
+    if (const auto ticket = paging_.loadMore(refreshFooter_.get())) request(*ticket);
 }
 
 void CharmRankViewController::request(const PagedList::Ticket& ticket) {

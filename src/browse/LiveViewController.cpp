@@ -112,12 +112,7 @@ void LiveViewController::loadNewDatas() {
 }
 
 void LiveViewController::loadMoreData() {
-    const auto ticket = paging_.loadMore();
-    if (!ticket) {
-        paging_.applyTo(nullptr, footer_.get());
-        return;
-    }
-    requestTasks(*ticket);
+    if (const auto ticket = paging_.loadMore(footer_.get())) requestTasks(*ticket);
 }
 
 void LiveViewController::requestTasks(const PagedList::Ticket& ticket) {

@@ -298,12 +298,7 @@ void SearchViewController::getInitSearchData() {
 }
 
 void SearchViewController::loadMoreData() {
-    const auto ticket = paging_.loadMore();
-    if (!ticket) {
-        paging_.applyTo(nullptr, footer_.get());
-        return;
-    }
-    request(*ticket);
+    if (const auto ticket = paging_.loadMore(footer_.get())) request(*ticket);
 }
 
 void SearchViewController::request(const PagedList::Ticket& ticket) {
