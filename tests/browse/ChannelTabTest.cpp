@@ -16,10 +16,8 @@
 #include "browse/ChannelViewController.h"
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "foundation/Settings.h"
-#include "support/LiveObjects.h"
 #include "shell/AppRegistration.h"
 #include "shell/ScreenRegistry.h"
-#include "support/TransitionDriver.h"
 #include "ui/LayoutRegistry.h"
 #include "support/Golden.h"
 #include "support/ListDriver.h"
@@ -333,14 +331,7 @@ TEST_F(ChannelScreensTest, OpeningAndLeavingChannelsAHundredTimesLeavesNothingBe
         settle();
         advance(3);  // toasts and overlays run out
     };
-    cycle();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    const auto before = qvtest::LiveObjects::now();
-    for (int i = 0; i < 100; ++i) cycle();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    EXPECT_EQ(qvtest::LiveObjects::now(), before);
+    expectVisitsLeaveNothingBehind(cycle);
 }
 
 }  // namespace

@@ -15,10 +15,8 @@
 #include "browse/RankListItem.h"
 #include "browse/RankListKind.h"
 #include "browse/RankListViewController.h"
-#include "support/LiveObjects.h"
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
-#include "support/TransitionDriver.h"
 #include "support/Golden.h"
 #include "support/RefreshDriver.h"
 #include "support/RenderedPng.h"
@@ -429,14 +427,7 @@ TEST_F(RankListTest, OpeningAndLeavingTheRankScreensAHundredTimesLeavesNothingBe
         ASSERT_TRUE(awaitReplies(before + 5));
         advance(3.5);  // toasts run out
     };
-    cycle();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    const auto before = qvtest::LiveObjects::now();
-    for (int i = 0; i < 100; ++i) cycle();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    EXPECT_EQ(qvtest::LiveObjects::now(), before);
+    expectVisitsLeaveNothingBehind(cycle);
 }
 
 // --- as seen ------------------------------------------------------------------------------------

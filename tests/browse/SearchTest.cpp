@@ -14,12 +14,10 @@
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "browse/SearchViewController.h"
 #include "support/Golden.h"
-#include "support/LiveObjects.h"
 #include "support/RefreshDriver.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
-#include "support/TransitionDriver.h"
 #include "support/ViewDump.h"
 #include "support/ViewFinder.h"
 #include "support/WidgetFinder.h"
@@ -472,14 +470,7 @@ TEST_F(SearchTest, OpeningSearchingAndLeavingAHundredTimesLeavesNothingBehind) {
         screen_.reset();
         advance(3);  // toasts and overlays run out
     };
-    cycle();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    const auto before = qvtest::LiveObjects::now();
-    for (int i = 0; i < 100; ++i) cycle();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    EXPECT_EQ(qvtest::LiveObjects::now(), before);
+    expectVisitsLeaveNothingBehind(cycle);
 }
 
 }  // namespace

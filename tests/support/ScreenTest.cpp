@@ -17,6 +17,7 @@
 #include "shell/QVAPPSingleton.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/TaskHallSeam.h"
+#include "support/LiveObjects.h"
 #include "support/TempDir.h"
 #include "support/TransitionDriver.h"
 #include "support/ViewDump.h"
@@ -161,6 +162,19 @@ void ScreenTest::settle() {
     EXPECT_TRUE(TransitionDriver::finishAll()) << "transitions still running";
     appWindow()->layoutIfNeeded();
     runUntilIdle();
+}
+
+void ScreenTest::expectVisitsLeaveNothingBehind(const std::function<void()>& visit, int times) {
+    const auto settled = [this] {
+        TransitionDriver::finishAll();
+        runUntilIdle();
+    };
+    visit();
+    settled();
+    const auto before = LiveObjects::now();
+    for (int i = 0; i < times; ++i) visit();
+    settled();
+    EXPECT_EQ(LiveObjects::now(), before);
 }
 
 std::string ScreenTest::dump() const {

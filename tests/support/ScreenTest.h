@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,9 @@ protected:
     void settle();
     // The container's view tree (empty labels left out), for goldens.
     std::string dump() const;
+    // `visit` once to warm up, then `times` more: once the loop has settled (transitions
+    // finished, idle work run), the live objects are what they were after the first.
+    void expectVisitsLeaveNothingBehind(const std::function<void()>& visit, int times = 100);
 
     // --- session
     // A signed-in user: the session store holds the id and the ticket
