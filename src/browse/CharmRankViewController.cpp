@@ -127,10 +127,7 @@ std::shared_ptr<ui::TableViewCell> CharmRankViewController::cellForRowAtIndexPat
     if (path.row >= 0 && path.row < static_cast<long>(datas_.size())) {
         cell->setCharmUser(datas_[static_cast<std::size_t>(path.row)]);
     }
-    auto self = weakSelf<CharmRankViewController>();
-    cell->avatarClickBlock = [self](const std::string& userId) {
-        if (auto screen = self.lock()) screen->openUser(userId);
-    };
+    cell->avatarClickBlock = weakly(&CharmRankViewController::openUser);
     return cell;
 }
 

@@ -68,9 +68,7 @@ void LiveViewController::initUIView() {
     hotestLiveView_->onClickLiveBlock = [self](const live::LiveInfo& room) {
         if (auto screen = self.lock()) screen->entry_->enter(room);
     };
-    hotestLiveView_->onGotoMoreHotLiveBlock = [self] {
-        if (auto screen = self.lock()) screen->openChannelManagement();
-    };
+    hotestLiveView_->onGotoMoreHotLiveBlock = weakly(&LiveViewController::openChannelManagement);
     hotestLiveView_->setLivesData(hotestLive_);
 
     tableView_ = ui::TableView::make(view()->bounds(), ui::TableView::Style::Grouped);
@@ -256,10 +254,7 @@ std::shared_ptr<ui::View> LiveViewController::viewForHeaderInSection(ui::TableVi
     if (section != 0) return nullptr;
     auto header = SectionView::viewFromXib();
     header->setUserInteractionEnabled(true);
-    header->addGestureRecognizer(ui::TapGestureRecognizer::make(
-        [self = weakSelf<LiveViewController>()](ui::GestureRecognizer& tap) {
-            if (auto screen = self.lock()) screen->moreTask(tap);
-        }));
+    header->addGestureRecognizer(ui::TapGestureRecognizer::make(weakly(&LiveViewController::moreTask)));
     header->setFrame({0, 0, ui::Screen::main().size().width, SectionView::kHeight});
     sectionHeader_ = header;
     return header;

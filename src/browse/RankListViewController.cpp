@@ -53,9 +53,7 @@ void RankListViewController::initUIView() {
     header_->setBackgroundColor(ui::Color::white());
     header_->setAccessibilityIdentifier("rankPodium");
     header_->setType(kind_.type);
-    header_->followedBlock = [self](const std::string& userId) {
-        if (auto screen = self.lock()) screen->markFollowed(userId);
-    };
+    header_->followedBlock = weakly(&RankListViewController::markFollowed);
     tableView_->setTableHeaderView(header_);
 
     refreshHeader_ = addPullRefresh(tableView_, &RankListViewController::loadNewDatas);
