@@ -15,6 +15,7 @@
 #include "browse/ChannelManagementController.h"
 #include "browse/ChannelViewController.h"
 #include "browse/SearchRoomCollectionViewCell.h"
+#include "foundation/ModelMapper.h"
 #include "foundation/Settings.h"
 #include "shell/AppRegistration.h"
 #include "shell/ScreenRegistry.h"
@@ -66,7 +67,7 @@ protected:
         ScreenTest::SetUp();
         // Every channel's page answers with two rooms.
         server.reply(api(kChannelLivePath),
-                     page(channeltest::roomsJson({channeltest::room(1), channeltest::room(2)}), false));
+                     page(jsonTexts(std::vector{channeltest::room(1), channeltest::room(2)}), false));
     }
     void TearDown() override {
         auto& settings = foundation::Settings::shared();

@@ -147,7 +147,7 @@ TEST_F(ChannelPageTest, ALoadMoreOvertakenByASortChoiceIsDroppedAndTheFooterStop
     auto screen = openChannel();
     const auto before = server.requestCount();
     // The load-more's answer is held back; the sort's refresh answers first.
-    FixtureServer::Reply late = page(channeltest::roomsJson(rooms(21, 20)), true);
+    FixtureServer::Reply late = page(jsonTexts(rooms(21, 20)), true);
     late.delaySeconds = 0.3;
     server.replyOnce(api(kChannelLivePath), late);
     scriptRooms(rooms(100, 4), true);

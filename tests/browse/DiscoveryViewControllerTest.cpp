@@ -14,6 +14,7 @@
 #include "browse/DiscoveryViewController.h"
 #include "browse/RankListButton.h"
 #include "browse/RankListViewController.h"
+#include "foundation/ModelMapper.h"
 #include "shell/AppRegistration.h"
 #include "shell/QVAPPSingleton.h"
 #include "shell/ScreenRegistry.h"

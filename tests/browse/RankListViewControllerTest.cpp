@@ -396,8 +396,8 @@ TEST_F(RankListTest, OneLoadMoreAtATimeAndAStaleOneAfterARefreshIsDropped) {
 
 TEST_F(RankListTest, OpeningAndLeavingTheRankScreensAHundredTimesLeavesNothingBehind) {
     signIn("10001");
-    server.reply(api(kPopularPath), page(ranktest::asJson(rankEntries(1, 6)), true));
-    server.reply(api(ranktest::kCharmPath), page(ranktest::asJson(ranktest::charmEntries(1, 5)), true));
+    server.reply(api(kPopularPath), page(jsonTexts(rankEntries(1, 6)), true));
+    server.reply(api(ranktest::kCharmPath), page(jsonTexts(ranktest::charmEntries(1, 5)), true));
     server.reply(api(ranktest::kFollowPath), ok(R"({"status":1})"));
     auto home = show(shell::BaseViewController::make());
     auto cycle = [&] {

@@ -55,12 +55,6 @@ std::vector<HostInfo> hosts(int first, int count) {
     return out;
 }
 
-std::vector<std::string> hostsJson(const std::vector<HostInfo>& list) {
-    std::vector<std::string> items;
-    for (const auto& h : list) items.push_back(foundation::ModelMapper::toJsonText(h));
-    return items;
-}
-
 class SearchTest : public hometest::HomeTest {
 protected:
     // The search screen pushed on the home tab's stack, its tag catalogue answered.
@@ -75,12 +69,12 @@ protected:
         return screen;
     }
     void scriptHosts(const std::optional<std::vector<HostInfo>>& list, bool hasNext = false, double delay = 0) {
-        auto reply = list ? page(hostsJson(*list), hasNext) : refused("搜索失败");
+        auto reply = list ? page(jsonTexts(*list), hasNext) : refused("搜索失败");
         reply.delaySeconds = delay;
         server.replyOnce(api(kHostsPath), reply);
     }
     void scriptRooms(const std::vector<live::LiveInfo>& rooms, bool hasNext = false, double delay = 0) {
-        auto reply = page(channeltest::roomsJson(rooms), hasNext);
+        auto reply = page(jsonTexts(rooms), hasNext);
         reply.delaySeconds = delay;
         server.replyOnce(api(kRoomsPath), reply);
     }

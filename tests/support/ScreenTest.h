@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ModelMapper.h"
 #include "shell/BaseNavigationViewController.h"
 #include "support/ControllerTest.h"
 #include "support/FixtureServer.h"
@@ -99,6 +100,14 @@ protected:
     static FixtureServer::Reply ok(const std::string& dataJson = "null");
     // ok({"dataList": [<items>], "hasNextPage": hasNext}), each item a JSON text.
     static FixtureServer::Reply page(const std::vector<std::string>& items, bool hasNext);
+    // Each model as its JSON text, for page() and hand-built bodies.
+    template <class Model>
+    static std::vector<std::string> jsonTexts(const std::vector<Model>& models) {
+        std::vector<std::string> texts;
+        texts.reserve(models.size());
+        for (const auto& model : models) texts.push_back(foundation::ModelMapper::toJsonText(model));
+        return texts;
+    }
     // {"success": false, "code": 1, "msg": <msg>, "data": null}
     static FixtureServer::Reply refused(const std::string& msg);
     // Waits (at most `realTimeout` real seconds) until the server has seen at
