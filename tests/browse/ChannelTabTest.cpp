@@ -107,10 +107,6 @@ protected:
         EXPECT_NEAR(actual.size.width, expected.size.width, 1e-9) << ui::DebugFormat::rect(actual);
         EXPECT_NEAR(actual.size.height, expected.size.height, 1e-9) << ui::DebugFormat::rect(actual);
     }
-    static std::string waitingText(const std::shared_ptr<ui::ViewController>& screen) {
-        auto hud = WidgetFinder::hud(screen->view());
-        return hud ? hud->text() : "";
-    }
     std::shared_ptr<ChannelManagementController> managementOnTop() const {
         return std::dynamic_pointer_cast<ChannelManagementController>(navigation()->topViewController());
     }

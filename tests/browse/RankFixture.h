@@ -143,11 +143,6 @@ protected:
         settle();
     }
 
-    static std::string waitingText(const std::shared_ptr<ui::ViewController>& screen) {
-        auto hud = qvtest::WidgetFinder::hud(screen->view());
-        return hud ? hud->text() : "";
-    }
-
     qvtest::ScreenSeamRecorder seams;
 };
 

@@ -341,12 +341,6 @@ protected:
 
     // --- looking
 
-    // The text of the waiting overlay `screen` shows; "" when none shows.
-    static std::string waitingText(const std::shared_ptr<ui::ViewController>& screen) {
-        auto hud = qvtest::WidgetFinder::hud(screen->view());
-        return hud ? hud->text() : "";
-    }
-
     // The viewer screen's view tree (empty labels left out); empty without a viewer screen.
     std::string dumpRoom() const {
         auto screen = viewer();

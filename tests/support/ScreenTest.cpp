@@ -21,6 +21,7 @@
 #include "support/TempDir.h"
 #include "support/TransitionDriver.h"
 #include "support/ViewDump.h"
+#include "support/WidgetFinder.h"
 #include "ui/Image.h"
 #include "webimage/FakeImageFetcher.h"
 #include "webimage/WebImageLoader.h"
@@ -175,6 +176,11 @@ void ScreenTest::expectVisitsLeaveNothingBehind(const std::function<void()>& vis
     for (int i = 0; i < times; ++i) visit();
     settled();
     EXPECT_EQ(LiveObjects::now(), before);
+}
+
+std::string ScreenTest::waitingText(const std::shared_ptr<ui::ViewController>& screen) {
+    auto hud = WidgetFinder::hud(screen->view());
+    return hud ? hud->text() : "";
 }
 
 std::string ScreenTest::dump() const {

@@ -83,6 +83,8 @@ protected:
     void settle();
     // The container's view tree (empty labels left out), for goldens.
     std::string dump() const;
+    // The text of the waiting overlay `screen` shows; "" when none shows.
+    static std::string waitingText(const std::shared_ptr<ui::ViewController>& screen);
     // `visit` once to warm up, then `times` more: once the loop has settled (transitions
     // finished, idle work run), the live objects are what they were after the first.
     void expectVisitsLeaveNothingBehind(const std::function<void()>& visit, int times = 100);
