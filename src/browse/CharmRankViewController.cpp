@@ -53,13 +53,6 @@ void CharmRankViewController::initUIView() {
     refreshHeader_->beginRefreshing();
 }
 
-void CharmRankViewController::viewDidLayoutSubviews() {
-    shell::BaseViewController::viewDidLayoutSubviews();
-    if (!tableView_) return;
-    tableView_->setSeparatorInset({});
-    tableView_->setLayoutMargins({});
-}
-
 // --- loading ------------------------------------------------------------------------------------
 
 void CharmRankViewController::loadNewDatas() {

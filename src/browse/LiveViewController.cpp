@@ -73,6 +73,9 @@ void LiveViewController::initUIView() {
 
     tableView_ = ui::TableView::make(view()->bounds(), ui::TableView::Style::Grouped);
     tableView_->setAccessibilityIdentifier("homeList");
+    // Separators run the full width (set once: nothing else changes them).
+    tableView_->setSeparatorInset({});
+    tableView_->setLayoutMargins({});
     tableView_->setDataSource(self);
     tableView_->setTableDelegate(self);
     view()->addSubview(tableView_);
@@ -81,15 +84,6 @@ void LiveViewController::initUIView() {
     header_ = addPullRefresh(tableView_, &LiveViewController::loadNewDatas);
     header_->beginRefreshing();
     footer_ = addUpload(tableView_, &LiveViewController::loadMoreData);
-}
-
-void LiveViewController::viewDidLayoutSubviews() {
-    shell::BaseViewController::viewDidLayoutSubviews();
-    // Separators run the full width.
-    if (tableView_) {
-        tableView_->setSeparatorInset({});
-        tableView_->setLayoutMargins({});
-    }
 }
 
 // --- loading ------------------------------------------------------------------------------------

@@ -61,13 +61,6 @@ void RankListViewController::initUIView() {
     refreshHeader_->beginRefreshing();
 }
 
-void RankListViewController::viewDidLayoutSubviews() {
-    shell::BaseViewController::viewDidLayoutSubviews();
-    if (!tableView_) return;
-    tableView_->setSeparatorInset({});
-    tableView_->setLayoutMargins({});
-}
-
 // --- loading ------------------------------------------------------------------------------------
 
 void RankListViewController::loadNewDatas() {
