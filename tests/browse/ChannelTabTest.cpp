@@ -27,7 +27,6 @@
 #include "support/ScreenTest.h"
 #include "support/Screenshot.h"
 #include "support/TouchDriver.h"
-#include "support/ViewDump.h"
 #include "support/WidgetFinder.h"
 #include "ui/DebugFormat.h"
 #include "ui/Image.h"
@@ -219,9 +218,7 @@ TEST_F(ChannelScreensTest, TheTabsBarAsSeen) {
     EXPECT_EQ(button->frame().size, (ui::Size{25, 25}));
     EXPECT_EQ(button->currentImage()->name(), ChannelLiveViewController::kManagementImage);
 
-    qvtest::ViewDump::Options options;
-    options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_tab_three_channels", qvtest::ViewDump::dump(navigation()->view(), options)));
+    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_tab_three_channels", dump(navigation()->view())));
     const auto png = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
     EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, ui::Screen::main().size(), {0, 20, 375, 44}));
@@ -286,9 +283,7 @@ TEST_F(ChannelScreensTest, ATileOpensItsChannelAndBackShowsTheSameGrid) {
     EXPECT_EQ(grid->tiles(), tiles);
     EXPECT_EQ(grid->tiles()[4]->frame(), (ui::Rect{125, 125, 125, 125}));
 
-    qvtest::ViewDump::Options options;
-    options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_management_seven", qvtest::ViewDump::dump(grid->view(), options)));
+    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_management_seven", dump(grid->view())));
     const auto png = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
     qvtest::saveScreenshot(appWindow(), "browse-channel-management");

@@ -18,7 +18,6 @@
 #include "support/RefreshDriver.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
-#include "support/ViewDump.h"
 #include "support/WidgetFinder.h"
 #include "ui/BlockAlertView.h"
 #include "ui/Renderer.h"
@@ -264,9 +263,7 @@ TEST_F(ChannelPageTest, CellsShowTheRoomAndTheGridIsTwoColumnsOf200) {
 TEST_F(ChannelPageTest, ThePageWithThreeRoomsOneLockedAsSeen) {
     auto page = openChannel();
     ASSERT_EQ(roomIds(*page).size(), 3u);
-    qvtest::ViewDump::Options options;
-    options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_page_three_rooms", qvtest::ViewDump::dump(page->view(), options)));
+    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_page_three_rooms", dump(page->view())));
     const auto png = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
     qvtest::saveScreenshot(appWindow(), "browse-channel-page");

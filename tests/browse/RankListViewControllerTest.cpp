@@ -22,7 +22,6 @@
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TouchDriver.h"
-#include "support/ViewDump.h"
 #include "api/WebClient.h"
 #include "ui/Image.h"
 #include "ui/LayoutRegistry.h"
@@ -437,9 +436,7 @@ TEST_F(RankListTest, TheListWithItsPodiumAndRowsAsSeen) {
     entries[1].isFollowed = true;
     entries[4].isFollowed = true;
     auto screen = open(entries, true);
-    qvtest::ViewDump::Options options;
-    options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("browse/rank_list_six", qvtest::ViewDump::dump(screen->view(), options)));
+    EXPECT_TRUE(qvtest::Golden::matches("browse/rank_list_six", dump(screen->view())));
     const auto png = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
     EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),

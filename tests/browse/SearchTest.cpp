@@ -18,7 +18,6 @@
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
-#include "support/ViewDump.h"
 #include "support/ViewFinder.h"
 #include "support/WidgetFinder.h"
 #include "ui/BarButtonItem.h"
@@ -445,9 +444,7 @@ TEST_F(SearchTest, TheScreenAsSeen) {
 
     retype("夜");
     submit();  // the shipped hosts
-    qvtest::ViewDump::Options options;
-    options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("browse/search_hosts", qvtest::ViewDump::dump(homeNavigation()->view(), options)));
+    EXPECT_TRUE(qvtest::Golden::matches("browse/search_hosts", dump(homeNavigation()->view())));
     const auto results = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(results, ui::Screen::main().size()));
     qvtest::saveScreenshot(appWindow(), "browse-search-hosts");

@@ -185,9 +185,13 @@ std::string ScreenTest::waitingText(const std::shared_ptr<ui::ViewController>& s
 
 std::string ScreenTest::dump() const {
     if (!navigation_) return {};
+    return dump(navigation_->view());
+}
+
+std::string ScreenTest::dump(ViewRef<const ui::View> view) {
     ViewDump::Options options;
     options.skipEmptyLabels = true;
-    return ViewDump::dump(navigation_->view(), options);
+    return ViewDump::dump(view, options);
 }
 
 // --- session ----------------------------------------------------------------

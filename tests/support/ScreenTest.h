@@ -14,6 +14,7 @@
 #include "support/ControllerTest.h"
 #include "support/FixtureServer.h"
 #include "support/TempDir.h"
+#include "support/ViewRef.h"
 
 namespace webimage {
 class FakeImageFetcher;
@@ -83,6 +84,8 @@ protected:
     void settle();
     // The container's view tree (empty labels left out), for goldens.
     std::string dump() const;
+    // The same for any view's tree.
+    static std::string dump(ViewRef<const ui::View> view);
     // The text of the waiting overlay `screen` shows; "" when none shows.
     static std::string waitingText(const std::shared_ptr<ui::ViewController>& screen);
     // `visit` once to warm up, then `times` more: once the loop has settled (transitions
