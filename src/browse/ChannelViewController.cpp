@@ -110,12 +110,7 @@ void ChannelViewController::getInitChannelLive() {
 }
 
 void ChannelViewController::getMoreChannelLive() {
-    const auto ticket = paging_.loadMore();
-    if (!ticket) {
-        paging_.applyTo(nullptr, footer_.get());
-        return;
-    }
-    requestPage(*ticket);
+    if (const auto ticket = paging_.loadMore(footer_.get())) requestPage(*ticket);
 }
 
 void ChannelViewController::requestPage(const PagedList::Ticket& ticket) {

@@ -53,13 +53,6 @@ void CharmRankViewController::initUIView() {
     refreshHeader_->beginRefreshing();
 }
 
-void CharmRankViewController::viewDidLayoutSubviews() {
-    shell::BaseViewController::viewDidLayoutSubviews();
-    if (!tableView_) return;
-    tableView_->setSeparatorInset({});
-    tableView_->setLayoutMargins({});
-}
-
 // --- loading ------------------------------------------------------------------------------------
 
 void CharmRankViewController::loadNewDatas() {
@@ -69,12 +62,7 @@ void CharmRankViewController::loadNewDatas() {
 
 void CharmRankViewController::loadMoreDatas() {
     // None while a load-more runs: the footer shows no overlay, so a second trigger is easy.
-    const auto ticket = paging_.loadMore();
-    if (!ticket) {
-        paging_.applyTo(nullptr, refreshFooter_.get());
-        return;
-    }
-    request(*ticket);
+    if (const auto ticket = paging_.loadMore(refreshFooter_.get())) request(*ticket);
 }
 
 void CharmRankViewController::request(const PagedList::Ticket& ticket) {
@@ -132,10 +120,7 @@ std::shared_ptr<ui::TableViewCell> CharmRankViewController::cellForRowAtIndexPat
     if (path.row >= 0 && path.row < static_cast<long>(datas_.size())) {
         cell->setCharmUser(datas_[static_cast<std::size_t>(path.row)]);
     }
-    auto self = weakSelf<CharmRankViewController>();
-    cell->avatarClickBlock = [self](const std::string& userId) {
-        if (auto screen = self.lock()) screen->openUser(userId);
-    };
+    cell->avatarClickBlock = weakly(&CharmRankViewController::openUser);
     return cell;
 }
 

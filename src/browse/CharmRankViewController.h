@@ -61,7 +61,6 @@ public:
     void loadMoreDatas();
 
     void initUIView() override;
-    void viewDidLayoutSubviews() override;
 
     long numberOfRowsInSection(ui::TableView&, long section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;

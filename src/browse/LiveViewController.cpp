@@ -68,13 +68,14 @@ void LiveViewController::initUIView() {
     hotestLiveView_->onClickLiveBlock = [self](const live::LiveInfo& room) {
         if (auto screen = self.lock()) screen->entry_->enter(room);
     };
-    hotestLiveView_->onGotoMoreHotLiveBlock = [self] {
-        if (auto screen = self.lock()) screen->openChannelManagement();
-    };
+    hotestLiveView_->onGotoMoreHotLiveBlock = weakly(&LiveViewController::openChannelManagement);
     hotestLiveView_->setLivesData(hotestLive_);
 
     tableView_ = ui::TableView::make(view()->bounds(), ui::TableView::Style::Grouped);
     tableView_->setAccessibilityIdentifier("homeList");
+    // Separators run the full width (set once: nothing else changes them).
+    tableView_->setSeparatorInset({});
+    tableView_->setLayoutMargins({});
     tableView_->setDataSource(self);
     tableView_->setTableDelegate(self);
     view()->addSubview(tableView_);
@@ -83,15 +84,6 @@ void LiveViewController::initUIView() {
     header_ = addPullRefresh(tableView_, &LiveViewController::loadNewDatas);
     header_->beginRefreshing();
     footer_ = addUpload(tableView_, &LiveViewController::loadMoreData);
-}
-
-void LiveViewController::viewDidLayoutSubviews() {
-    shell::BaseViewController::viewDidLayoutSubviews();
-    // Separators run the full width.
-    if (tableView_) {
-        tableView_->setSeparatorInset({});
-        tableView_->setLayoutMargins({});
-    }
 }
 
 // --- loading ------------------------------------------------------------------------------------
@@ -112,12 +104,7 @@ void LiveViewController::loadNewDatas() {
 }
 
 void LiveViewController::loadMoreData() {
-    const auto ticket = paging_.loadMore();
-    if (!ticket) {
-        paging_.applyTo(nullptr, footer_.get());
-        return;
-    }
-    requestTasks(*ticket);
+    if (const auto ticket = paging_.loadMore(footer_.get())) requestTasks(*ticket);
 }
 
 void LiveViewController::requestTasks(const PagedList::Ticket& ticket) {
@@ -261,10 +248,7 @@ std::shared_ptr<ui::View> LiveViewController::viewForHeaderInSection(ui::TableVi
     if (section != 0) return nullptr;
     auto header = SectionView::viewFromXib();
     header->setUserInteractionEnabled(true);
-    header->addGestureRecognizer(ui::TapGestureRecognizer::make(
-        [self = weakSelf<LiveViewController>()](ui::GestureRecognizer& tap) {
-            if (auto screen = self.lock()) screen->moreTask(tap);
-        }));
+    header->addGestureRecognizer(ui::TapGestureRecognizer::make(weakly(&LiveViewController::moreTask)));
     header->setFrame({0, 0, ui::Screen::main().size().width, SectionView::kHeight});
     sectionHeader_ = header;
     return header;

@@ -18,6 +18,12 @@ std::optional<PagedList::Ticket> PagedList::loadMore() {
     return loadMore_;
 }
 
+std::optional<PagedList::Ticket> PagedList::loadMore(ui::RefreshControl* footer) {
+    auto ticket = loadMore();
+    if (!ticket) applyTo(nullptr, footer);
+    return ticket;
+}
+
 bool PagedList::isCurrent(const Ticket& ticket) const {
     const auto& running = ticket.kind == Kind::Refresh ? refresh_ : loadMore_;
     return running && *running == ticket;

@@ -118,6 +118,9 @@ public:
     Ticket refresh();
     // A ticket for the next page, or none (see the rules above).
     std::optional<Ticket> loadMore();
+    // The same for a load-more the footer started: with no ticket, `footer` is brought in line
+    // at once (it stops loading unless a load-more already runs), since no reply will do it.
+    std::optional<Ticket> loadMore(ui::RefreshControl* footer);
 
     // A page arrived for `ticket`: `count` rows and the reply's hasNextPage.
     Outcome arrived(const Ticket& ticket, std::size_t count, bool hasNextPage);

@@ -53,21 +53,12 @@ void RankListViewController::initUIView() {
     header_->setBackgroundColor(ui::Color::white());
     header_->setAccessibilityIdentifier("rankPodium");
     header_->setType(kind_.type);
-    header_->followedBlock = [self](const std::string& userId) {
-        if (auto screen = self.lock()) screen->markFollowed(userId);
-    };
+    header_->followedBlock = weakly(&RankListViewController::markFollowed);
     tableView_->setTableHeaderView(header_);
 
     refreshHeader_ = addPullRefresh(tableView_, &RankListViewController::loadNewDatas);
     refreshFooter_ = addUpload(tableView_, &RankListViewController::loadMoreDatas);
     refreshHeader_->beginRefreshing();
-}
-
-void RankListViewController::viewDidLayoutSubviews() {
-    shell::BaseViewController::viewDidLayoutSubviews();
-    if (!tableView_) return;
-    tableView_->setSeparatorInset({});
-    tableView_->setLayoutMargins({});
 }
 
 // --- loading ------------------------------------------------------------------------------------

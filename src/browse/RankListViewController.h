@@ -72,7 +72,6 @@ public:
 
     // --- lifecycle
     void initUIView() override;
-    void viewDidLayoutSubviews() override;
 
     // --- table
     long numberOfRowsInSection(ui::TableView&, long section) override;

@@ -261,9 +261,7 @@ void SearchViewController::showSearchType() {
     const ui::Rect frame = btnChangeSearchType_->frame();
     auto popover = widgets::VZPopover::popover();
     popover->showAtPoint({frame.midX(), frame.maxY() + 25}, {kTypeTitles[Hosts], kTypeTitles[Rooms]}, nav->view(),
-                         [self = weakSelf<SearchViewController>()](long index) {
-                             if (auto screen = self.lock()) screen->chooseSearchType(index);
-                         });
+                         weakly(&SearchViewController::chooseSearchType));
 }
 
 void SearchViewController::chooseSearchType(long index) {
@@ -298,12 +296,7 @@ void SearchViewController::getInitSearchData() {
 }
 
 void SearchViewController::loadMoreData() {
-    const auto ticket = paging_.loadMore();
-    if (!ticket) {
-        paging_.applyTo(nullptr, footer_.get());
-        return;
-    }
-    request(*ticket);
+    if (const auto ticket = paging_.loadMore(footer_.get())) request(*ticket);
 }
 
 void SearchViewController::request(const PagedList::Ticket& ticket) {

@@ -14,7 +14,6 @@
 
 #include "browse/ChannelRequestModel.h"
 #include "browse/ChannelViewController.h"
-#include "foundation/ModelMapper.h"
 #include "im/ImTestControls.h"
 #include "live/LiveInfo.h"
 #include "live/RoomFixture.h"
@@ -47,12 +46,6 @@ inline live::LiveInfo room(int n, bool secret = false) {
     return r;
 }
 
-inline std::vector<std::string> roomsJson(const std::vector<live::LiveInfo>& rooms) {
-    std::vector<std::string> items;
-    for (const auto& r : rooms) items.push_back(foundation::ModelMapper::toJsonText(r));
-    return items;
-}
-
 class ChannelTest : public roomtest::RoomTest {
 protected:
     void SetUp() override {
@@ -74,7 +67,7 @@ protected:
 
     // The next page of rooms the server answers.
     void scriptRooms(const std::vector<live::LiveInfo>& rooms, bool hasNext = false) {
-        server.replyOnce(api(kChannelLivePath), page(roomsJson(rooms), hasNext));
+        server.replyOnce(api(kChannelLivePath), page(jsonTexts(rooms), hasNext));
     }
 
     static std::shared_ptr<ui::CollectionViewCell> cellAt(const browse::ChannelViewController& screen, long item) {

@@ -15,11 +15,10 @@
 #include "browse/ChannelManagementController.h"
 #include "browse/ChannelViewController.h"
 #include "browse/SearchRoomCollectionViewCell.h"
+#include "foundation/ModelMapper.h"
 #include "foundation/Settings.h"
-#include "support/LiveObjects.h"
 #include "shell/AppRegistration.h"
 #include "shell/ScreenRegistry.h"
-#include "support/TransitionDriver.h"
 #include "ui/LayoutRegistry.h"
 #include "support/Golden.h"
 #include "support/ListDriver.h"
@@ -28,7 +27,6 @@
 #include "support/ScreenTest.h"
 #include "support/Screenshot.h"
 #include "support/TouchDriver.h"
-#include "support/ViewDump.h"
 #include "support/WidgetFinder.h"
 #include "ui/DebugFormat.h"
 #include "ui/Image.h"
@@ -68,7 +66,7 @@ protected:
         ScreenTest::SetUp();
         // Every channel's page answers with two rooms.
         server.reply(api(kChannelLivePath),
-                     page(channeltest::roomsJson({channeltest::room(1), channeltest::room(2)}), false));
+                     page(jsonTexts(std::vector{channeltest::room(1), channeltest::room(2)}), false));
     }
     void TearDown() override {
         auto& settings = foundation::Settings::shared();
@@ -107,10 +105,6 @@ protected:
         EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-9) << ui::DebugFormat::rect(actual);
         EXPECT_NEAR(actual.size.width, expected.size.width, 1e-9) << ui::DebugFormat::rect(actual);
         EXPECT_NEAR(actual.size.height, expected.size.height, 1e-9) << ui::DebugFormat::rect(actual);
-    }
-    static std::string waitingText(const std::shared_ptr<ui::ViewController>& screen) {
-        auto hud = WidgetFinder::hud(screen->view());
-        return hud ? hud->text() : "";
     }
     std::shared_ptr<ChannelManagementController> managementOnTop() const {
         return std::dynamic_pointer_cast<ChannelManagementController>(navigation()->topViewController());
@@ -224,9 +218,7 @@ TEST_F(ChannelScreensTest, TheTabsBarAsSeen) {
     EXPECT_EQ(button->frame().size, (ui::Size{25, 25}));
     EXPECT_EQ(button->currentImage()->name(), ChannelLiveViewController::kManagementImage);
 
-    qvtest::ViewDump::Options options;
-    options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_tab_three_channels", qvtest::ViewDump::dump(navigation()->view(), options)));
+    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_tab_three_channels", dump(navigation()->view())));
     const auto png = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
     EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, ui::Screen::main().size(), {0, 20, 375, 44}));
@@ -291,9 +283,7 @@ TEST_F(ChannelScreensTest, ATileOpensItsChannelAndBackShowsTheSameGrid) {
     EXPECT_EQ(grid->tiles(), tiles);
     EXPECT_EQ(grid->tiles()[4]->frame(), (ui::Rect{125, 125, 125, 125}));
 
-    qvtest::ViewDump::Options options;
-    options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_management_seven", qvtest::ViewDump::dump(grid->view(), options)));
+    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_management_seven", dump(grid->view())));
     const auto png = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
     qvtest::saveScreenshot(appWindow(), "browse-channel-management");
@@ -333,14 +323,7 @@ TEST_F(ChannelScreensTest, OpeningAndLeavingChannelsAHundredTimesLeavesNothingBe
         settle();
         advance(3);  // toasts and overlays run out
     };
-    cycle();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    const auto before = qvtest::LiveObjects::now();
-    for (int i = 0; i < 100; ++i) cycle();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    EXPECT_EQ(qvtest::LiveObjects::now(), before);
+    expectVisitsLeaveNothingBehind(cycle);
 }
 
 }  // namespace

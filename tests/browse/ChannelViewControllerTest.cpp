@@ -18,7 +18,6 @@
 #include "support/RefreshDriver.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
-#include "support/ViewDump.h"
 #include "support/WidgetFinder.h"
 #include "ui/BlockAlertView.h"
 #include "ui/Renderer.h"
@@ -147,7 +146,7 @@ TEST_F(ChannelPageTest, ALoadMoreOvertakenByASortChoiceIsDroppedAndTheFooterStop
     auto screen = openChannel();
     const auto before = server.requestCount();
     // The load-more's answer is held back; the sort's refresh answers first.
-    FixtureServer::Reply late = page(channeltest::roomsJson(rooms(21, 20)), true);
+    FixtureServer::Reply late = page(jsonTexts(rooms(21, 20)), true);
     late.delaySeconds = 0.3;
     server.replyOnce(api(kChannelLivePath), late);
     scriptRooms(rooms(100, 4), true);
@@ -264,9 +263,7 @@ TEST_F(ChannelPageTest, CellsShowTheRoomAndTheGridIsTwoColumnsOf200) {
 TEST_F(ChannelPageTest, ThePageWithThreeRoomsOneLockedAsSeen) {
     auto page = openChannel();
     ASSERT_EQ(roomIds(*page).size(), 3u);
-    qvtest::ViewDump::Options options;
-    options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_page_three_rooms", qvtest::ViewDump::dump(page->view(), options)));
+    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_page_three_rooms", dump(page->view())));
     const auto png = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
     qvtest::saveScreenshot(appWindow(), "browse-channel-page");

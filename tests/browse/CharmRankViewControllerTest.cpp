@@ -22,7 +22,6 @@
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TouchDriver.h"
-#include "support/ViewDump.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
@@ -276,9 +275,7 @@ TEST_F(CharmRankTest, TheRankWithItsPodiumRowsAndFurtherRowsAsSeen) {
     entries[1].gender = 0;
     entries[3].charm = 12.5;
     auto screen = open(entries, true);
-    qvtest::ViewDump::Options options;
-    options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("browse/charm_rank_five", qvtest::ViewDump::dump(screen->view(), options)));
+    EXPECT_TRUE(qvtest::Golden::matches("browse/charm_rank_five", dump(screen->view())));
     const auto png = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
     qvtest::saveScreenshot(appWindow(), "browse-charm-rank");

@@ -14,6 +14,7 @@
 #include "browse/DiscoveryViewController.h"
 #include "browse/RankListButton.h"
 #include "browse/RankListViewController.h"
+#include "foundation/ModelMapper.h"
 #include "shell/AppRegistration.h"
 #include "shell/QVAPPSingleton.h"
 #include "shell/ScreenRegistry.h"
@@ -22,7 +23,6 @@
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TouchDriver.h"
-#include "support/ViewDump.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "webimage/BannerCarousel.h"
@@ -273,9 +273,7 @@ TEST_F(DiscoveryTest, TheTabAsSeen) {
     auto screen = open({banner(1), banner(2)});
     advance(0.1);
     settle();
-    qvtest::ViewDump::Options options;
-    options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("browse/discovery_tab", qvtest::ViewDump::dump(screen->view(), options)));
+    EXPECT_TRUE(qvtest::Golden::matches("browse/discovery_tab", dump(screen->view())));
     const auto png = qvtest::RenderedPng::of(*appWindow());
     const auto size = ui::Screen::main().size();
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));

@@ -16,7 +16,6 @@
 #include "browse/HotWantSeeCell.h"
 #include "browse/LiveHeaderView.h"
 #include "browse/LiveViewController.h"
-#include "foundation/ModelMapper.h"
 #include "support/RefreshDriver.h"
 #include "support/ScreenSeamRecorder.h"
 #include "support/TouchDriver.h"
@@ -57,24 +56,18 @@ inline std::vector<tasks::TaskInfo> orders(int first, int count) {
     return out;
 }
 
-inline std::vector<std::string> ordersJson(const std::vector<tasks::TaskInfo>& list) {
-    std::vector<std::string> items;
-    for (const auto& o : list) items.push_back(foundation::ModelMapper::toJsonText(o));
-    return items;
-}
-
 class HomeTest : public channeltest::ChannelTest {
 protected:
     // The next want-order page the server answers (none: refused with "服务器忙").
     void scriptOrders(const std::optional<std::vector<tasks::TaskInfo>>& list, bool hasNext = false,
                       double delay = 0) {
-        auto reply = list ? page(ordersJson(*list), hasNext) : refused("服务器忙");
+        auto reply = list ? page(jsonTexts(*list), hasNext) : refused("服务器忙");
         reply.delaySeconds = delay;
         server.replyOnce(api(kTasksPath), reply);
     }
     // The next hottest-lives reply (none: refused).
     void scriptHot(const std::optional<std::vector<live::LiveInfo>>& rooms, double delay = 0) {
-        auto reply = rooms ? page(channeltest::roomsJson(*rooms), false) : refused("服务器忙");
+        auto reply = rooms ? page(jsonTexts(*rooms), false) : refused("服务器忙");
         reply.delaySeconds = delay;
         server.replyOnce(api(kHotPath), reply);
     }

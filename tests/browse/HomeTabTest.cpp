@@ -18,7 +18,6 @@
 #include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
-#include "support/ViewDump.h"
 #include "support/WidgetFinder.h"
 #include "ui/AlertController.h"
 #include "ui/BlockAlertView.h"
@@ -529,9 +528,7 @@ TEST_F(HomeTabTest, TheTabAsSeen) {
     settle();
     ASSERT_EQ(screen->datas().size(), 4u);
     ASSERT_EQ(screen->hotestLiveView()->carouselView()->numberOfItems(), 2);
-    qvtest::ViewDump::Options options;
-    options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("browse/home_tab", qvtest::ViewDump::dump(screen->view(), options)));
+    EXPECT_TRUE(qvtest::Golden::matches("browse/home_tab", dump(screen->view())));
     const auto png = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
     qvtest::saveScreenshot(appWindow(), "browse-home-tab");

@@ -256,8 +256,7 @@ TEST_F(PagedListControlsTest, EachControlLeavesItsLoadingStateOnlyWhenNoRequestO
 
     // The footer asks while the refresh runs: no ticket, and it stops loading.
     footer->beginRefreshing();
-    EXPECT_FALSE(list.loadMore());
-    list.applyTo(nullptr, footer.get());
+    EXPECT_FALSE(list.loadMore(footer.get()));
     EXPECT_EQ(footer->state(), ui::RefreshControl::State::Idle);
 
     list.arrived(second, 5, false);

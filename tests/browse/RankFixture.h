@@ -16,7 +16,6 @@
 #include "api/WebClient.h"
 #include "browse/CharmUser.h"
 #include "browse/RichRankInfo.h"
-#include "foundation/ModelMapper.h"
 #include "support/ScreenSeamRecorder.h"
 #include "support/ScreenTest.h"
 #include "support/WidgetFinder.h"
@@ -68,13 +67,6 @@ inline std::vector<browse::CharmUser> charmEntries(int first, int count) {
     return out;
 }
 
-template <class T>
-std::vector<std::string> asJson(const std::vector<T>& entries) {
-    std::vector<std::string> items;
-    for (const auto& e : entries) items.push_back(foundation::ModelMapper::toJsonText(e));
-    return items;
-}
-
 class RankTest : public qvtest::ScreenTest {
 protected:
     void TearDown() override {
@@ -85,7 +77,7 @@ protected:
     // The next page the server answers for `path`.
     template <class T>
     void scriptPage(const std::string& path, const std::vector<T>& entries, bool hasNext = false) {
-        server.replyOnce(api(path), page(asJson(entries), hasNext));
+        server.replyOnce(api(path), page(jsonTexts(entries), hasNext));
     }
     // Waits until the server has answered one request more than `before`, then settles.
     void awaitOneMore(std::size_t before) {
@@ -138,7 +130,7 @@ protected:
     template <class Entry>
     void scriptLateLoadMoreThenRefresh(const std::string& path, const std::vector<Entry>& late,
                                        const std::vector<Entry>& fresh) {
-        qvtest::FixtureServer::Reply held = page(asJson(late), true);
+        qvtest::FixtureServer::Reply held = page(jsonTexts(late), true);
         held.delaySeconds = 0.3;
         server.replyOnce(api(path), held);
         scriptPage(path, fresh, true);
@@ -149,11 +141,6 @@ protected:
         ASSERT_TRUE(loop().runUntil([] { return api::WebClient::sharedClient().taskCount() == 0; }, kWait));
         runUntilIdle();
         settle();
-    }
-
-    static std::string waitingText(const std::shared_ptr<ui::ViewController>& screen) {
-        auto hud = qvtest::WidgetFinder::hud(screen->view());
-        return hud ? hud->text() : "";
     }
 
     qvtest::ScreenSeamRecorder seams;

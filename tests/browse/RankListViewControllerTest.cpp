@@ -15,16 +15,13 @@
 #include "browse/RankListItem.h"
 #include "browse/RankListKind.h"
 #include "browse/RankListViewController.h"
-#include "support/LiveObjects.h"
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
-#include "support/TransitionDriver.h"
 #include "support/Golden.h"
 #include "support/RefreshDriver.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TouchDriver.h"
-#include "support/ViewDump.h"
 #include "api/WebClient.h"
 #include "ui/Image.h"
 #include "ui/LayoutRegistry.h"
@@ -398,8 +395,8 @@ TEST_F(RankListTest, OneLoadMoreAtATimeAndAStaleOneAfterARefreshIsDropped) {
 
 TEST_F(RankListTest, OpeningAndLeavingTheRankScreensAHundredTimesLeavesNothingBehind) {
     signIn("10001");
-    server.reply(api(kPopularPath), page(ranktest::asJson(rankEntries(1, 6)), true));
-    server.reply(api(ranktest::kCharmPath), page(ranktest::asJson(ranktest::charmEntries(1, 5)), true));
+    server.reply(api(kPopularPath), page(jsonTexts(rankEntries(1, 6)), true));
+    server.reply(api(ranktest::kCharmPath), page(jsonTexts(ranktest::charmEntries(1, 5)), true));
     server.reply(api(ranktest::kFollowPath), ok(R"({"status":1})"));
     auto home = show(shell::BaseViewController::make());
     auto cycle = [&] {
@@ -429,14 +426,7 @@ TEST_F(RankListTest, OpeningAndLeavingTheRankScreensAHundredTimesLeavesNothingBe
         ASSERT_TRUE(awaitReplies(before + 5));
         advance(3.5);  // toasts run out
     };
-    cycle();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    const auto before = qvtest::LiveObjects::now();
-    for (int i = 0; i < 100; ++i) cycle();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    EXPECT_EQ(qvtest::LiveObjects::now(), before);
+    expectVisitsLeaveNothingBehind(cycle);
 }
 
 // --- as seen ------------------------------------------------------------------------------------
@@ -446,9 +436,7 @@ TEST_F(RankListTest, TheListWithItsPodiumAndRowsAsSeen) {
     entries[1].isFollowed = true;
     entries[4].isFollowed = true;
     auto screen = open(entries, true);
-    qvtest::ViewDump::Options options;
-    options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("browse/rank_list_six", qvtest::ViewDump::dump(screen->view(), options)));
+    EXPECT_TRUE(qvtest::Golden::matches("browse/rank_list_six", dump(screen->view())));
     const auto png = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
     EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),

@@ -14,13 +14,10 @@
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "browse/SearchViewController.h"
 #include "support/Golden.h"
-#include "support/LiveObjects.h"
 #include "support/RefreshDriver.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
-#include "support/TransitionDriver.h"
-#include "support/ViewDump.h"
 #include "support/ViewFinder.h"
 #include "support/WidgetFinder.h"
 #include "ui/BarButtonItem.h"
@@ -57,12 +54,6 @@ std::vector<HostInfo> hosts(int first, int count) {
     return out;
 }
 
-std::vector<std::string> hostsJson(const std::vector<HostInfo>& list) {
-    std::vector<std::string> items;
-    for (const auto& h : list) items.push_back(foundation::ModelMapper::toJsonText(h));
-    return items;
-}
-
 class SearchTest : public hometest::HomeTest {
 protected:
     // The search screen pushed on the home tab's stack, its tag catalogue answered.
@@ -77,12 +68,12 @@ protected:
         return screen;
     }
     void scriptHosts(const std::optional<std::vector<HostInfo>>& list, bool hasNext = false, double delay = 0) {
-        auto reply = list ? page(hostsJson(*list), hasNext) : refused("搜索失败");
+        auto reply = list ? page(jsonTexts(*list), hasNext) : refused("搜索失败");
         reply.delaySeconds = delay;
         server.replyOnce(api(kHostsPath), reply);
     }
     void scriptRooms(const std::vector<live::LiveInfo>& rooms, bool hasNext = false, double delay = 0) {
-        auto reply = page(channeltest::roomsJson(rooms), hasNext);
+        auto reply = page(jsonTexts(rooms), hasNext);
         reply.delaySeconds = delay;
         server.replyOnce(api(kRoomsPath), reply);
     }
@@ -453,9 +444,7 @@ TEST_F(SearchTest, TheScreenAsSeen) {
 
     retype("夜");
     submit();  // the shipped hosts
-    qvtest::ViewDump::Options options;
-    options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("browse/search_hosts", qvtest::ViewDump::dump(homeNavigation()->view(), options)));
+    EXPECT_TRUE(qvtest::Golden::matches("browse/search_hosts", dump(homeNavigation()->view())));
     const auto results = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(results, ui::Screen::main().size()));
     qvtest::saveScreenshot(appWindow(), "browse-search-hosts");
@@ -472,14 +461,7 @@ TEST_F(SearchTest, OpeningSearchingAndLeavingAHundredTimesLeavesNothingBehind) {
         screen_.reset();
         advance(3);  // toasts and overlays run out
     };
-    cycle();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    const auto before = qvtest::LiveObjects::now();
-    for (int i = 0; i < 100; ++i) cycle();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
-    EXPECT_EQ(qvtest::LiveObjects::now(), before);
+    expectVisitsLeaveNothingBehind(cycle);
 }
 
 }  // namespace

@@ -73,7 +73,6 @@
 #include "shell/UserBaseInfo.h"
 #include "shell/UserInfo.h"
 #include "support/FixtureSet.h"
-#include "support/LiveObjects.h"
 #include "support/ScreenTest.h"
 #include "support/TouchDriver.h"
 #include "support/TransitionDriver.h"
@@ -147,10 +146,6 @@ inline shell::UserBaseInfo roomLine(const std::string& userId, const std::string
 inline shell::UserBaseInfo chatLine(const std::string& userId, const std::string& text) {
     return roomLine(userId, text, shell::UserBaseInfo::kRoomLineChat);
 }
-
-// What repeated room visits may leave behind: live views, screens, timers and notification
-// observers. Counted after a warm-up visit and again after the loop, the two must be equal.
-using LiveObjects = qvtest::LiveObjects;
 
 class RoomTest : public qvtest::ScreenTest {
 protected:
@@ -344,26 +339,7 @@ protected:
         return roomHint();
     }
 
-    // --- leaks
-
-    // `visit` once to warm up, then `times` more: the live objects are then what they were
-    // after the first.
-    void expectVisitsLeaveNothingBehind(const std::function<void()>& visit, int times = 100) {
-        visit();
-        const auto before = LiveObjects::now();
-        for (int i = 0; i < times; ++i) visit();
-        qvtest::TransitionDriver::finishAll();
-        runUntilIdle();
-        EXPECT_EQ(LiveObjects::now(), before);
-    }
-
     // --- looking
-
-    // The text of the waiting overlay `screen` shows; "" when none shows.
-    static std::string waitingText(const std::shared_ptr<ui::ViewController>& screen) {
-        auto hud = qvtest::WidgetFinder::hud(screen->view());
-        return hud ? hud->text() : "";
-    }
 
     // The viewer screen's view tree (empty labels left out); empty without a viewer screen.
     std::string dumpRoom() const {

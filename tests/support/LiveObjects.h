@@ -1,13 +1,8 @@
 #pragma once
 
 // How many views, screens, timers and notification observers are alive: taken before and after
-// a loop of show-use-leave cycles, the two must be equal.
-//
-//   const auto before = qvtest::LiveObjects::now();
-//   for (int i = 0; i < 100; ++i) cycle();
-//   qvtest::TransitionDriver::finishAll();
-//   runUntilIdle();
-//   EXPECT_EQ(qvtest::LiveObjects::now(), before);
+// a loop of show-use-leave cycles, the two must be equal (ScreenTest's
+// expectVisitsLeaveNothingBehind does just that).
 
 #include <cstddef>
 #include <ostream>

@@ -17,9 +17,11 @@
 #include "shell/QVAPPSingleton.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/TaskHallSeam.h"
+#include "support/LiveObjects.h"
 #include "support/TempDir.h"
 #include "support/TransitionDriver.h"
 #include "support/ViewDump.h"
+#include "support/WidgetFinder.h"
 #include "ui/Image.h"
 #include "webimage/FakeImageFetcher.h"
 #include "webimage/WebImageLoader.h"
@@ -163,11 +165,33 @@ void ScreenTest::settle() {
     runUntilIdle();
 }
 
+void ScreenTest::expectVisitsLeaveNothingBehind(const std::function<void()>& visit, int times) {
+    const auto settled = [this] {
+        TransitionDriver::finishAll();
+        runUntilIdle();
+    };
+    visit();
+    settled();
+    const auto before = LiveObjects::now();
+    for (int i = 0; i < times; ++i) visit();
+    settled();
+    EXPECT_EQ(LiveObjects::now(), before);
+}
+
+std::string ScreenTest::waitingText(const std::shared_ptr<ui::ViewController>& screen) {
+    auto hud = WidgetFinder::hud(screen->view());
+    return hud ? hud->text() : "";
+}
+
 std::string ScreenTest::dump() const {
     if (!navigation_) return {};
+    return dump(navigation_->view());
+}
+
+std::string ScreenTest::dump(ViewRef<const ui::View> view) {
     ViewDump::Options options;
     options.skipEmptyLabels = true;
-    return ViewDump::dump(navigation_->view(), options);
+    return ViewDump::dump(view, options);
 }
 
 // --- session ----------------------------------------------------------------

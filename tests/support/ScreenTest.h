@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "foundation/ModelMapper.h"
 #include "shell/BaseNavigationViewController.h"
 #include "support/ControllerTest.h"
 #include "support/FixtureServer.h"
 #include "support/TempDir.h"
+#include "support/ViewRef.h"
 
 namespace webimage {
 class FakeImageFetcher;
@@ -81,6 +84,13 @@ protected:
     void settle();
     // The container's view tree (empty labels left out), for goldens.
     std::string dump() const;
+    // The same for any view's tree.
+    static std::string dump(ViewRef<const ui::View> view);
+    // The text of the waiting overlay `screen` shows; "" when none shows.
+    static std::string waitingText(const std::shared_ptr<ui::ViewController>& screen);
+    // `visit` once to warm up, then `times` more: once the loop has settled (transitions
+    // finished, idle work run), the live objects are what they were after the first.
+    void expectVisitsLeaveNothingBehind(const std::function<void()>& visit, int times = 100);
 
     // --- session
     // A signed-in user: the session store holds the id and the ticket
@@ -95,6 +105,14 @@ protected:
     static FixtureServer::Reply ok(const std::string& dataJson = "null");
     // ok({"dataList": [<items>], "hasNextPage": hasNext}), each item a JSON text.
     static FixtureServer::Reply page(const std::vector<std::string>& items, bool hasNext);
+    // Each model as its JSON text, for page() and hand-built bodies.
+    template <class Model>
+    static std::vector<std::string> jsonTexts(const std::vector<Model>& models) {
+        std::vector<std::string> texts;
+        texts.reserve(models.size());
+        for (const auto& model : models) texts.push_back(foundation::ModelMapper::toJsonText(model));
+        return texts;
+    }
     // {"success": false, "code": 1, "msg": <msg>, "data": null}
     static FixtureServer::Reply refused(const std::string& msg);
     // Waits (at most `realTimeout` real seconds) until the server has seen at
