@@ -119,7 +119,7 @@ void HostLiveViewController::viewWillDisappear(bool animated) {
 
 void HostLiveViewController::startLive(StartLiveRequestModel model) {
     showWaitingOnFullView();
-    model.outputRate = kOutputRate;
+    model.outputRate.emplace(kOutputRate);
     registerRequest(api::WebClient::sharedClient().startLiveShow(model, weakly(&HostLiveViewController::onStarted),
                                                                  weakly(&HostLiveViewController::onStartFailed)));
 }
