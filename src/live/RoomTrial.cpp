@@ -160,6 +160,22 @@ void RoomTrial::endIfDue() {
         // Covered by another screen, or taken off screen for good (the live ended under the end
         // card): the end runs when the room shows again, if ever.
         QV_LOG("trial over while the room is not shown: no ticket asked yet");
+        auto overlay = overlay_.lock();
+        if (overlay && overlay->window() && !overlay->isTornDown() && !clock_) {
+            // Still in the window while its screen leaves: once the transition has ended the
+            // room is either out of the window (and its return ends the trial) or shown again
+            // (a swipe back that was given up).
+            std::weak_ptr<RoomTrial> weak = weak_from_this();
+            clock_ = foundation::Timer::scheduled(
+                ui::ViewController::kTransitionDuration, false,
+                [weak](foundation::Timer&) {
+                    auto self = weak.lock();
+                    if (!self) return;
+                    self->clock_.reset();
+                    self->endIfDue();
+                },
+                foundation::RunLoopMode::Common);
+        }
         return;
     }
     phase_ = Phase::Over;

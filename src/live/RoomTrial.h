@@ -88,12 +88,10 @@ public:
     // Whether the running shared countdown is this trial's.
     bool ownsCountdown() const;
 
-    enum class Phase { NotStarted, Running, Over, Paid };
-    Phase phase() const { return phase_; }
-    // When the trial ends, on the run loop's clock (while running).
-    double endsAt() const { return endsAt_; }
-
 private:
+    // Over: the ticket was asked (or the room is being left); Paid: for good.
+    enum class Phase { NotStarted, Running, Over, Paid };
+
     void playCountdown(double secondsLeft);
     void endCountdown();
     void stopClock();
@@ -110,6 +108,7 @@ private:
     std::optional<RoomSetInfo> roomSetInfo_;
     std::shared_ptr<foundation::Timer> clock_;
     Phase phase_ = Phase::NotStarted;
+    // When the trial ends, on the run loop's clock.
     double endsAt_ = 0;
     bool endDue_ = false;
     bool buying_ = false;

@@ -258,15 +258,20 @@ TEST_F(RoomTrialTest, TheRoomGoingDuringTheCountdownEndsItAndAsksNothingLater) {
 TEST_F(RoomTrialTest, TheTrialEndsOnTimeThoughAScreenCoveredTheRoomMeanwhile) {
     struct Case {
         const char* road;
-        double backAt;  // seconds into the trial when the covering screen goes
+        double coveredAt;  // seconds into the trial when the charm rank is pushed over the room
+        double backAt;     // and when it goes
     };
-    // The room's charm entry covers it 3 s into the trial (which takes the countdown's label out
-    // of the window).
-    for (const auto& c : {Case{"back after the trial's end", 15}, Case{"back before it", 6}}) {
+    // Covering the room takes the countdown's label out of the window.
+    const Case cases[] = {
+        {"back after the trial's end", 3, 15},
+        {"back before it", 3, 6},
+        {"covered as it ends (the push still moving)", 9.9, 12},
+    };
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.road);
         auto overlay = enterOnTrial();
         ASSERT_TRUE(overlay);
-        advanceTo(3);
+        advanceTo(c.coveredAt);
         coverTheRoom(overlay);
         advanceTo(c.backAt - 1);
         EXPECT_TRUE(requestsTo("/confined/getRoomSet").empty()) << "nothing asked while the room is covered";
