@@ -189,13 +189,18 @@ public:
     // The room dialog opened last; null when none was opened.
     const std::shared_ptr<ui::AlertPresenter>& notiAlertController() const { return notiAlertController_; }
     // A room dialog built elsewhere takes the slot (the caller closes what showed first when it
-    // should) and is presented, animated, on the owning screen.
-    void presentInSlot(const std::shared_ptr<ui::View>& dialog);
+    // should) and is presented, animated, on the owning screen, centred and closed only by its
+    // own buttons. While something else is presented over the room (the share panel) it waits
+    // and shows once that has gone: the dialogs raised by the room itself (the ticket at the end
+    // of a trial, a task notice) are never lost. Closing the slot drops a dialog still waiting.
+    // Returns the dialog's presenter.
+    std::shared_ptr<ui::AlertPresenter> presentInSlot(const std::shared_ptr<ui::View>& dialog);
     // Presents `view` as a room dialog from the owning screen, animated, centred (Alert) or as a
     // bottom sheet (ActionSheet), over `backdrop`; `closeOnBackgroundTap` says whether a tap on
-    // the background closes it. The current dialog is not closed first. While another dialog is still up (and
-    // not on its way out) the presentation is refused and the slot keeps what it held; returns
-    // whether the view was presented.
+    // the background closes it. For what the user opens: the current dialog is not closed first,
+    // and while another dialog is still up (and not on its way out) or one waits to show, the
+    // presentation is refused and the slot keeps what it held; returns whether the view was
+    // presented.
     bool showView(const std::shared_ptr<ui::View>& view, ui::AlertPresenter::Style style, bool closeOnBackgroundTap,
                   ui::AlertPresenter::Backdrop backdrop = ui::AlertPresenter::Backdrop::Dimmed);
 
@@ -302,6 +307,8 @@ public:
     void textFieldDidEndEditing(ui::TextField& field) override;
 
     void awakeFromNib() override;
+    // Back in a window (the room shows again after a screen covered it): the roomShown hook.
+    void didMoveToWindow() override;
 
 protected:
     void teardown() override;
