@@ -313,11 +313,16 @@ void TovuLiveAnchorView::setLiveInfo(std::shared_ptr<LiveInfo> info) {
     if (header_) header_->fill(*liveInfo_, toolBarType_);
 
     if (toolBarType_ == kViewerRole) {
-        sendIMMessage(kEnterText, shell::UserBaseInfo::kRoomLineEnter);
         const auto& me = session.currentLoginUserInfo();
         showBarrageView(std::to_string(me ? me->level : 0), me && me->name ? *me->name : std::string(),
                         session.currentLoginUserId());
     }
+}
+
+void TovuLiveAnchorView::sendEnterLine() {
+    if (toolBarType_ != kViewerRole || !liveInfo_ || enterLineSent_) return;
+    enterLineSent_ = true;
+    sendIMMessage(kEnterText, shell::UserBaseInfo::kRoomLineEnter);
 }
 
 // --- hooks ----------------------------------------------------------------------------------------

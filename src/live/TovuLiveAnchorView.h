@@ -152,10 +152,13 @@ public:
 
     // The room. Setting it runs the per-room set-up: the owning screen (the first screen up the
     // view tree) becomes the delegate when it is one; the strip reloads; the header is filled and
-    // its refresh starts; a viewer sends the enter line, sees their own banner and checks
-    // whether they follow the host.
+    // its refresh starts; a viewer sees their own banner and checks whether they follow the host.
     const std::shared_ptr<LiveInfo>& liveInfo() const { return liveInfo_; }
     void setLiveInfo(std::shared_ptr<LiveInfo> info);
+    // A viewer's enter line to the room. The room's group refuses lines from non-members, so the
+    // viewer screen calls this once its join of the group has succeeded. Sent once per overlay,
+    // by a viewer with a room; otherwise nothing.
+    void sendEnterLine();
 
     // Role: kHostRole or kViewerRole; it titles the header button.
     std::int64_t toolBarType() const { return toolBarType_; }
@@ -345,6 +348,7 @@ private:
     std::vector<std::string> hookCalls_;
     bool scrollPending_ = false;
     bool liked_ = false;
+    bool enterLineSent_ = false;
     bool built_ = false;
     int countDownBegins_ = 0;
     bool tornDown_ = false;
