@@ -1,6 +1,11 @@
 #include "foundation/ModelMapper.h"
 
+#include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
+
+#include "foundation/JsonScalar.h"
+#include "foundation/ParsedJson.h"
 
 namespace foundation {
 
@@ -93,6 +98,114 @@ struct Reader {
     }
 };
 
+// Reads models straight from a parsed document, as Reader reads the generic copy of the same
+// text: a key given twice counts with its last value, a null value is absent (so a field falls
+// back to its aliases), and scalars go through the same coercion table.
+class ParsedReader {
+public:
+    using Element = ParsedJson::Element;
+
+    explicit ParsedReader(const std::shared_ptr<const ParsedJson>& document)
+        : document_(document) {}
+
+    bool model(const ModelType& type, void* model, Element json) const {
+        simdjson::dom::object object;
+        if (json.get(object) != simdjson::SUCCESS) return false;
+        // The last value of every key the fields read, from one pass over the object.
+        const std::size_t keyCount = type.keys.size();
+        constexpr std::size_t kInline = 64;
+        Element inlineValues[kInline];
+        bool inlineSeen[kInline] = {};
+        std::unique_ptr<Element[]> heapValues;
+        std::unique_ptr<bool[]> heapSeen;
+        Element* values = inlineValues;
+        bool* seen = inlineSeen;
+        if (keyCount > kInline) {
+            heapValues = std::make_unique<Element[]>(keyCount);
+            heapSeen = std::make_unique<bool[]>(keyCount);
+            values = heapValues.get();
+            seen = heapSeen.get();
+        }
+        for (simdjson::dom::key_value_pair member : object) {
+            const std::string_view key = member.key;
+            for (std::size_t k = 0; k < keyCount; ++k) {
+                const std::string& declared = type.keys[k].key;
+                if (declared.size() == key.size() &&
+                    std::memcmp(declared.data(), key.data(), key.size()) == 0) {
+                    values[k] = member.value;
+                    seen[k] = true;
+                }
+            }
+        }
+        for (std::size_t f = 0; f < type.fields.size(); ++f) {
+            for (std::size_t k = type.keyBegin[f]; k < type.keyBegin[f + 1]; ++k) {
+                if (seen[k] && !values[k].is_null()) {
+                    const FieldSpec& field = type.fields[f];
+                    readField(field, field.locate(model), values[k]);
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+
+    void elements(const NestedOps& ops, void* vector, Element json) const {
+        simdjson::dom::array array;
+        if (json.get(array) != simdjson::SUCCESS) return;
+        const ModelType& type = ops.type();
+        for (Element element : array) {
+            if (element.type() == simdjson::dom::element_type::OBJECT) {
+                model(type, ops.append(vector), element);
+            }
+        }
+    }
+
+private:
+    void readField(const FieldSpec& field, void* member, Element value) const {
+        using Type = simdjson::dom::element_type;
+        switch (field.kind) {
+            case FieldKind::Text: {
+                auto& text = *static_cast<std::optional<std::string>*>(member);
+                if (value.type() == Type::STRING) {
+                    text.emplace(value.get_string().value_unsafe());
+                } else if (auto coerced = ParsedJson::scalar(value).text()) {
+                    text = std::move(*coerced);
+                }
+                break;
+            }
+            case FieldKind::Int64:
+                if (auto coerced = ParsedJson::scalar(value).int64())
+                    *static_cast<std::int64_t*>(member) = *coerced;
+                break;
+            case FieldKind::Int32:
+                if (auto coerced = ParsedJson::scalar(value).int32())
+                    *static_cast<std::int32_t*>(member) = *coerced;
+                break;
+            case FieldKind::Double:
+                if (auto coerced = ParsedJson::scalar(value).number())
+                    *static_cast<double*>(member) = *coerced;
+                break;
+            case FieldKind::Bool:
+                if (auto coerced = ParsedJson::scalar(value).flag())
+                    *static_cast<bool*>(member) = *coerced;
+                break;
+            case FieldKind::Raw:
+                *static_cast<JsonValue*>(member) = ParsedJson::view(document_, value);
+                break;
+            case FieldKind::Model:
+                if (value.type() == Type::OBJECT)
+                    model(field.nested->type(), field.nested->prepare(member), value);
+                break;
+            case FieldKind::ModelArray:
+                if (value.type() == Type::ARRAY)
+                    elements(*field.nested, field.nested->prepare(member), value);
+                break;
+        }
+    }
+
+    const std::shared_ptr<const ParsedJson>& document_;
+};
+
 template <class J>
 struct Writer {
     static void model(const ModelType& type, const void* model, J& out) {
@@ -180,6 +293,16 @@ bool ModelMapper::readModel(const ModelType& type, void* model, const OrderedJso
     }
 }
 
+bool ModelMapper::readModel(const ModelType& type, void* model, const JsonValue& json) {
+    const auto element = ParsedJson::elementOf(json);
+    if (!element) return readModel(type, model, json.json(), false);
+    try {
+        return ParsedReader(ParsedJson::documentOf(json)).model(type, model, *element);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool ModelMapper::readModelText(const ModelType& type, void* model, std::string_view text) {
     Json json;
     if (!parseJson(text, json)) return false;
@@ -196,6 +319,32 @@ void ModelMapper::readArray(const NestedOps& ops, void* vector, const Json& json
     } catch (const std::exception&) {
         ops.prepare(vector);  // nothing half-read is handed out
     }
+}
+
+void ModelMapper::readArray(const NestedOps& ops, void* vector, const JsonValue& json) {
+    const auto element = ParsedJson::elementOf(json);
+    if (!element) {
+        readArray(ops, vector, json.json(), false);
+        return;
+    }
+    try {
+        ParsedReader(ParsedJson::documentOf(json)).elements(ops, vector, *element);
+    } catch (const std::exception&) {
+        ops.prepare(vector);  // nothing half-read is handed out
+    }
+}
+
+ModelMapper::ModelType ModelMapper::makeType(std::vector<FieldSpec> fields) {
+    ModelType type;
+    type.fields = std::move(fields);
+    for (std::size_t f = 0; f < type.fields.size(); ++f) {
+        const FieldSpec& field = type.fields[f];
+        type.keyBegin.push_back(type.keys.size());
+        type.keys.push_back({field.key, f});
+        for (const std::string& alias : field.aliases) type.keys.push_back({alias, f});
+    }
+    type.keyBegin.push_back(type.keys.size());
+    return type;
 }
 
 void ModelMapper::writeModel(const ModelType& type, const void* model, Json& out) {
