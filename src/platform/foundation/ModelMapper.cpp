@@ -108,40 +108,71 @@ public:
     explicit ParsedReader(const std::shared_ptr<const ParsedJson>& document)
         : document_(document) {}
 
-    bool model(const ModelType& type, void* model, Element json) const {
+    // Which declared key the member at each place of the previous record had: the records of
+    // a list repeat their keys in the same order, so each key is then matched by one compare
+    // instead of a search through every declared key.
+    struct KeyCache {
+        struct Place {
+            std::string_view key;  // valid as long as the document
+            std::size_t entry = 0;
+        };
+        std::vector<Place> places;
+    };
+
+    bool model(const ModelType& type, void* model, Element json, KeyCache* cache = nullptr) const {
         simdjson::dom::object object;
         if (json.get(object) != simdjson::SUCCESS) return false;
-        // The last value of every key the fields read, from one pass over the object.
+        // The last value of every key the fields read, from one pass over the object. A value
+        // is read only where `seen` says it was written, so the slots need no initialising.
         const std::size_t keyCount = type.keys.size();
         constexpr std::size_t kInline = 64;
-        Element inlineValues[kInline];
-        bool inlineSeen[kInline] = {};
-        std::unique_ptr<Element[]> heapValues;
+        union Slot {
+            Slot() {}
+            Element value;
+        };
+        Slot inlineValues[kInline];
+        bool inlineSeen[kInline];
+        std::unique_ptr<Slot[]> heapValues;
         std::unique_ptr<bool[]> heapSeen;
-        Element* values = inlineValues;
+        Slot* values = inlineValues;
         bool* seen = inlineSeen;
         if (keyCount > kInline) {
-            heapValues = std::make_unique<Element[]>(keyCount);
+            heapValues = std::make_unique<Slot[]>(keyCount);
             heapSeen = std::make_unique<bool[]>(keyCount);
             values = heapValues.get();
             seen = heapSeen.get();
         }
+        std::memset(seen, 0, keyCount);
+        std::size_t place = 0;
         for (simdjson::dom::key_value_pair member : object) {
             const std::string_view key = member.key;
-            for (std::size_t k = 0; k < keyCount; ++k) {
-                const std::string& declared = type.keys[k].key;
-                if (declared.size() == key.size() &&
-                    std::memcmp(declared.data(), key.data(), key.size()) == 0) {
-                    values[k] = member.value;
-                    seen[k] = true;
+            std::size_t entry = keyCount;
+            if (cache != nullptr && place < cache->places.size() &&
+                cache->places[place].key == key) {
+                entry = cache->places[place].entry;
+            } else {
+                for (std::size_t k = 0; k < keyCount; ++k) {
+                    if (type.keys[k].key == key) {
+                        entry = k;
+                        break;
+                    }
+                }
+                if (cache != nullptr) {
+                    if (place >= cache->places.size()) cache->places.resize(place + 1);
+                    cache->places[place] = {key, entry};
                 }
             }
+            for (std::size_t k = entry; k < keyCount; k = type.keys[k].sameKey) {
+                values[k].value = member.value;
+                seen[k] = true;
+            }
+            ++place;
         }
         for (std::size_t f = 0; f < type.fields.size(); ++f) {
             for (std::size_t k = type.keyBegin[f]; k < type.keyBegin[f + 1]; ++k) {
-                if (seen[k] && !values[k].is_null()) {
+                if (seen[k] && !values[k].value.is_null()) {
                     const FieldSpec& field = type.fields[f];
-                    readField(field, field.locate(model), values[k]);
+                    readField(field, field.locate(model), values[k].value);
                     break;
                 }
             }
@@ -153,9 +184,11 @@ public:
         simdjson::dom::array array;
         if (json.get(array) != simdjson::SUCCESS) return;
         const ModelType& type = ops.type();
+        ops.reserve(vector, array.size());
+        KeyCache cache;
         for (Element element : array) {
             if (element.type() == simdjson::dom::element_type::OBJECT) {
-                model(type, ops.append(vector), element);
+                model(type, ops.append(vector), element, &cache);
             }
         }
     }
@@ -340,10 +373,15 @@ ModelMapper::ModelType ModelMapper::makeType(std::vector<FieldSpec> fields) {
     for (std::size_t f = 0; f < type.fields.size(); ++f) {
         const FieldSpec& field = type.fields[f];
         type.keyBegin.push_back(type.keys.size());
-        type.keys.push_back({field.key, f});
-        for (const std::string& alias : field.aliases) type.keys.push_back({alias, f});
+        type.keys.push_back({field.key, f, 0});
+        for (const std::string& alias : field.aliases) type.keys.push_back({alias, f, 0});
     }
     type.keyBegin.push_back(type.keys.size());
+    for (std::size_t k = 0; k < type.keys.size(); ++k) {
+        std::size_t next = k + 1;
+        while (next < type.keys.size() && type.keys[next].key != type.keys[k].key) ++next;
+        type.keys[k].sameKey = next;
+    }
     return type;
 }
 

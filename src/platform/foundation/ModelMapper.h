@@ -135,6 +135,7 @@ public:
         void* (*append)(void* vector);
         std::size_t (*count)(const void* vector);
         const void* (*element)(const void* vector, std::size_t index);
+        void (*reserve)(void* vector, std::size_t count);
     };
 
     // One declared field. `locate` turns a pointer to the model into a pointer to the member.
@@ -150,6 +151,8 @@ public:
     struct KeyEntry {
         std::string key;
         std::size_t field = 0;
+        // The next entry of the same key (two fields may read one key); keys.size() for none.
+        std::size_t sameKey = 0;
     };
 
     // The descriptor of one model type: its fields in declaration order, and every key they
@@ -452,6 +455,9 @@ struct VectorAccess {
     static const void* element(const void* vector, std::size_t index) {
         return &(*static_cast<const std::vector<U>*>(vector))[index];
     }
+    static void reserve(void* vector, std::size_t count) {
+        static_cast<std::vector<U>*>(vector)->reserve(count);
+    }
 };
 
 template <MappedModel U>
@@ -469,7 +475,8 @@ struct FieldTraits<std::vector<U>> {
                                    &present,
                                    &VectorAccess<U>::append,
                                    &VectorAccess<U>::count,
-                                   &VectorAccess<U>::element};
+                                   &VectorAccess<U>::element,
+                                   &VectorAccess<U>::reserve};
         return &table;
     }
 };
@@ -490,7 +497,8 @@ struct FieldTraits<std::optional<std::vector<U>>> {
                                    &present,
                                    &VectorAccess<U>::append,
                                    &VectorAccess<U>::count,
-                                   &VectorAccess<U>::element};
+                                   &VectorAccess<U>::element,
+                                   &VectorAccess<U>::reserve};
         return &table;
     }
 };
