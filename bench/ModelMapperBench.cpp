@@ -1,8 +1,11 @@
 // The reply path of a list operation for a 20-room page, against nlohmann::json::parse alone on
-// the same bytes: what WebClient does with a finished exchange (the depth-limited parse, null-key
-// removal, the envelope, the reply's debug line at the log's level) and what the page rule then
-// does (the rooms mapped from "dataList", "hasNextPage"). BM_ReplyPathOfAPage reports "x_parse":
-// its time per reply over the parse time.
+// the same bytes: what WebClient does with a finished exchange (the parse, the envelope read
+// from the parser's document, the reply's debug line at the log's level) and what the page rule
+// then does (the rooms mapped from "dataList", "hasNextPage"). BM_ReplyPathOfAPage reports
+// "x_parse": its time per reply over the parse time, and "budget_x_parse" its share of the 1.3x
+// budget (above 1: over budget), at the info level (the running app's) and at the debug level
+// (every line made, handed to a sink that drops it). The path runs on one thread: its wall time
+// is its CPU time.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,7 @@
 #include "PageReply.h"
 #include "api/OperationRules.h"
 #include "api/WebClient.h"
+#include "foundation/Log.h"
 #include "live/LiveInfo.h"
 #include "net/HttpResponse.h"
 
@@ -62,7 +66,28 @@ void BM_ParseOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseOnly);
 
+constexpr double kParseRatioBudget = 1.3;
+
+// The log at a level for one benchmark: debug lines are made and scrubbed as in the app, then
+// dropped instead of written out.
+class LogLevelScope {
+public:
+    explicit LogLevelScope(foundation::Log::Level level) : saved_(foundation::Log::level()) {
+        foundation::Log::setLevel(level);
+        foundation::Log::setCapture([](const std::string&) {});
+    }
+    ~LogLevelScope() {
+        foundation::Log::setCapture({});
+        foundation::Log::setLevel(saved_);
+    }
+
+private:
+    foundation::Log::Level saved_;
+};
+
 void BM_ReplyPathOfAPage(benchmark::State& state) {
+    const LogLevelScope level(state.range(0) != 0 ? foundation::Log::Level::Debug
+                                                  : foundation::Log::Level::Info);
     const net::HttpResponse response = pageResponse();
     const std::string url = "http://127.0.0.1:8080/quenvox-web/open/getHotestLive";
     std::size_t rooms = 0;
@@ -77,10 +102,12 @@ void BM_ReplyPathOfAPage(benchmark::State& state) {
         benchmark::DoNotOptimize(rooms);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(response.body.size()));
-    state.counters["x_parse"] = qvbench::bestRatio(
+    const double ratio = qvbench::bestRatio(
         7, 100, [&] { benchmark::DoNotOptimize(nlohmann::json::parse(response.body)); },
         [&] { replyPath(response, url, block); });
+    state.counters["x_parse"] = ratio;
+    state.counters["budget_x_parse"] = ratio / kParseRatioBudget;
 }
-BENCHMARK(BM_ReplyPathOfAPage);
+BENCHMARK(BM_ReplyPathOfAPage)->ArgName("debug")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 // What the server answers for one page of a room list: 20 rooms in the envelope, as the list
 // operations receive them (keys the app does not read, nulls to remove, texts in Chinese), and
-// the timing helper the ratio counters share.
+// the timing helpers the ratio counters share (wall time, and the calling thread's CPU time).
 
 #include <algorithm>
 #include <chrono>
 #include <string>
+
+#include "ProcessMeasures.h"
 
 namespace qvbench {
 
@@ -55,6 +57,45 @@ double bestRatio(int rounds, int calls, Baseline&& baseline, Measured&& measured
         other = std::min(other, nanosPerCall(calls, measured));
     }
     return other / base;
+}
+
+// Wall time and the calling thread's own CPU time per call, in microseconds.
+struct CallCost {
+    double wallUs = 1e300;
+    double cpuUs = 1e300;
+};
+
+template <class Fn>
+CallCost costPerCall(int calls, Fn&& fn) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadSeconds();
+    for (int i = 0; i < calls; ++i) fn();
+    const double cpu = threadSeconds() - cpuStart;
+    const std::chrono::duration<double, std::micro> wall = std::chrono::steady_clock::now() - start;
+    return {wall.count() / calls, cpu * 1e6 / calls};
+}
+
+// The best wall and the best CPU time per call of `baseline` and of `measured`, over `rounds`
+// rounds of `calls` calls taken alternately.
+struct PairedCosts {
+    CallCost baseline;
+    CallCost measured;
+    double wallRatio() const { return measured.wallUs / baseline.wallUs; }
+    double cpuRatio() const { return measured.cpuUs / baseline.cpuUs; }
+};
+
+template <class Baseline, class Measured>
+PairedCosts pairedCosts(int rounds, int calls, Baseline&& baseline, Measured&& measured) {
+    PairedCosts costs;
+    for (int round = 0; round < rounds; ++round) {
+        const CallCost base = costPerCall(calls, baseline);
+        const CallCost other = costPerCall(calls, measured);
+        costs.baseline = {std::min(costs.baseline.wallUs, base.wallUs),
+                          std::min(costs.baseline.cpuUs, base.cpuUs)};
+        costs.measured = {std::min(costs.measured.wallUs, other.wallUs),
+                          std::min(costs.measured.cpuUs, other.cpuUs)};
+    }
+    return costs;
 }
 
 // The mean milliseconds of `page(p)` over the first and the last 10 of `pages` pages run in

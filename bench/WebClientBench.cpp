@@ -1,10 +1,16 @@
-// Sequential requests for a 20-room page against the loopback fixture server, through WebClient
-// as a list operation does it (session headers, the parameters' text, the reply path, the page
-// mapped into rooms, the debug lines at the log's level) and through the raw HTTP client (the
-// same headers and body; the reply left as bytes). The WebClient benchmark reports "x_raw": its
-// time per request over the raw client's, both measured here in alternating rounds (HttpBench
-// times the raw client alone), and "x_raw_and_parse": over the raw client that also reads the
-// reply with a plain nlohmann parse, the least a client must do before it can use the page.
+// Sequential requests for a 20-room page (about 10 KB) against the loopback fixture server,
+// through WebClient as a list operation does it (session headers, the parameters' text, the
+// reply path, the page mapped into rooms, the debug lines at the log's level) and through the
+// raw HTTP client (the same headers and body; the reply left as bytes). BM_WebClientSequentialPages
+// runs 1,000 pages through WebClient and reports:
+// - "main_cpu_us": the main thread's own CPU time per page (thread CPU clock), and
+//   "budget_main_cpu" its share of the 20 µs budget;
+// - "x_raw": its wall time per page over the raw client's, and "x_raw_cpu" the same for the main
+//   thread's CPU time, both measured here in alternating rounds (HttpBench times the raw client
+//   alone); "budget_x_raw" is x_raw's share of the 1.3x budget;
+// - "x_raw_and_parse": over the raw client that also reads the reply with a plain nlohmann
+//   parse, the least a client must do before it can use the page.
+// A budget share above 1 is over budget.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +21,7 @@
 #include <vector>
 
 #include "PageReply.h"
+#include "ProcessMeasures.h"
 #include "api/WebClient.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
@@ -103,17 +110,29 @@ private:
     int requests_ = 0;
 };
 
+constexpr double kRawRatioBudget = 1.3;
+constexpr double kMainCpuBudgetUs = 20;
+
 void BM_WebClientSequentialPages(benchmark::State& state) {
     PageBench bench;
+    const double cpuStart = qvbench::threadSeconds();
     for (auto _ : state) {
         if (!bench.throughWebClient()) {
             state.SkipWithError("page request failed");
             return;
         }
     }
+    const double mainCpuUs =
+        (qvbench::threadSeconds() - cpuStart) * 1e6 / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
-    state.counters["x_raw"] = qvbench::bestRatio(
+    state.counters["main_cpu_us"] = mainCpuUs;
+    state.counters["budget_main_cpu"] = mainCpuUs / kMainCpuBudgetUs;
+    const qvbench::PairedCosts costs = qvbench::pairedCosts(
         5, 200, [&] { bench.throughRawClient(); }, [&] { bench.throughWebClient(); });
+    state.counters["x_raw"] = costs.wallRatio();
+    state.counters["x_raw_cpu"] = costs.cpuRatio();
+    state.counters["raw_main_cpu_us"] = costs.baseline.cpuUs;
+    state.counters["budget_x_raw"] = costs.wallRatio() / kRawRatioBudget;
     state.counters["x_raw_and_parse"] = qvbench::bestRatio(
         5, 200, [&] { bench.throughRawClient(/*parse=*/true); },
         [&] { bench.throughWebClient(); });

@@ -1,12 +1,15 @@
 // The server reply path, through its public entry points: the HTTP exchange interpreted (JSON
 // parse, null removal, envelope), the debug line's text scrubbed, a record and a page mapped
-// from `data`, and the record written back.
+// from `data`, and the record written back. The envelope and the models, read straight from the
+// parser's document, must be what the generic tree (parsed, null keys removed) maps into.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "FuzzCheck.h"
 #include "api/OperationRules.h"
+#include "api/ResponseContainerModel.h"
 #include "api/WebClient.h"
 #include "browse/HostInfo.h"
 #include "foundation/Json.h"
@@ -14,6 +17,7 @@
 #include "foundation/ModelMapper.h"
 #include "live/LiveInfo.h"
 #include "net/HttpResponse.h"
+#include "net/JsonResponseSerializer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     net::HttpResponse response;
@@ -28,6 +32,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (outcome.replyText) foundation::LogScrubber::scrubJsonText(*outcome.replyText);
     using Rules = api::OperationRules;
+    foundation::Json generic;
+    if (foundation::parseJson(response.body, generic)) {
+        const api::ResponseContainerModel before =
+            foundation::ModelMapper::fromJson<api::ResponseContainerModel>(
+                foundation::removingNullKeys(std::move(generic)))
+                .value_or(api::ResponseContainerModel{});
+        const api::ResponseContainerModel& now = outcome.envelope;
+        QV_FUZZ_CHECK(now.success == before.success && now.code == before.code &&
+                      now.msg == before.msg);
+        QV_FUZZ_CHECK(now.data.json() == before.data.json());
+        const auto record = [](const api::ResponseContainerModel& envelope) {
+            const auto room = Rules::dataAs<live::LiveInfo>(envelope);
+            return room ? foundation::ModelMapper::toJsonText(*room) : std::string("none");
+        };
+        QV_FUZZ_CHECK(record(now) == record(before));
+        const auto page = [](const api::ResponseContainerModel& envelope) {
+            std::string text = Rules::hasNextPage(envelope) ? "more" : "last";
+            for (const auto& host : Rules::dataListAs<browse::HostInfo>(envelope))
+                text += foundation::ModelMapper::toJsonText(host);
+            return text;
+        };
+        QV_FUZZ_CHECK(page(now) == page(before));
+    } else {
+        QV_FUZZ_CHECK(net::JsonResponseSerializer::isEmptyBody(response.body));
+    }
     if (auto record = Rules::dataAs<live::LiveInfo>(outcome.envelope)) {
         const std::string text = foundation::ModelMapper::toJsonText(*record);
         // What the mapper writes, it reads back.

@@ -87,21 +87,22 @@ public:
 
     // --- reading `data` -------------------------------------------------------------------
     // `data` mapped into T; nullopt when the reply had no object there.
+    // (A reply's `data` is the parser's own document: these read it without a generic copy.)
     template <class T>
     static std::optional<T> dataAs(const ResponseContainerModel& envelope) {
         if (!envelope.data.isObject()) return std::nullopt;
-        return foundation::ModelMapper::fromJson<T>(envelope.data.json());
+        return foundation::ModelMapper::fromJson<T>(envelope.data);
     }
     // The objects of the array under "dataList" in `data`, mapped in order.
     template <class T>
     static std::vector<T> dataListAs(const ResponseContainerModel& envelope) {
-        return foundation::ModelMapper::arrayFromJson<T>(envelope.data.member("dataList"));
+        return foundation::ModelMapper::arrayFromJson<T>(envelope.data.value("dataList"));
     }
     // The objects of `data` itself when it is an array.
     template <class T>
     static std::vector<T> dataArrayAs(const ResponseContainerModel& envelope) {
         if (!envelope.data.isArray()) return {};
-        return foundation::ModelMapper::arrayFromJson<T>(envelope.data.json());
+        return foundation::ModelMapper::arrayFromJson<T>(envelope.data);
     }
     // The boolean "hasNextPage" in `data`; false when absent.
     static bool hasNextPage(const ResponseContainerModel& envelope);

@@ -215,8 +215,7 @@ Task ProfileOperations::getCharacterTags(
         "/confined/getCharacterTags", &params,
         Rules::msg(failure,
                    [success](const Task& task, const ResponseContainerModel& reply) {
-                       Rules::call(success, task,
-                                   foundation::JsonValue(reply.data.member("dataList")));
+                       Rules::call(success, task, reply.data.value("dataList"));
                    }),
         Rules::transportFailure(failure));
 }

@@ -79,10 +79,24 @@ WebClient::Task WebClient::requestBody(const std::string& path,
     return task;
 }
 
+namespace {
+
+// The start of a reply's body for its debug line: a whole reply written out (and scrubbed) cost
+// more than reading it.
+std::string loggedExcerpt(const std::string& body) {
+    if (body.size() <= WebClient::kLoggedReplyBytes) return body;
+    std::size_t cut = WebClient::kLoggedReplyBytes;
+    // Not inside a character: back to the start of the one the cut falls in.
+    while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
+    return body.substr(0, cut) + "…[" + std::to_string(body.size()) + " bytes]";
+}
+
+}  // namespace
+
 WebClient::ReplyOutcome WebClient::interpretReply(const net::HttpResponse& response,
                                                   bool withText) {
     static const net::JsonResponseSerializer serializer(/*removesNullKeys=*/true);
-    net::JsonResponseSerializer::Result parsed = serializer.parse(response);
+    net::JsonResponseSerializer::Result parsed = serializer.read(response);
     ReplyOutcome outcome;
     outcome.status = parsed.status;
     if (!parsed.ok) {
@@ -90,13 +104,11 @@ WebClient::ReplyOutcome WebClient::interpretReply(const net::HttpResponse& respo
         return outcome;
     }
     outcome.ok = true;
-    if (parsed.json) {
-        if (withText) outcome.replyText = foundation::toJsonText(*parsed.json);
-        // The parsed reply is ours alone: its texts and `data` move into the envelope.
-        if (auto envelope = foundation::ModelMapper::fromJson<ResponseContainerModel>(
-                std::move(*parsed.json))) {
-            outcome.envelope = std::move(*envelope);
-        }
+    if (net::JsonResponseSerializer::isEmptyBody(response.body)) return outcome;
+    if (withText) outcome.replyText = loggedExcerpt(response.body);
+    // The envelope is read straight from the parser's document; `data` stays a part of it.
+    if (auto envelope = foundation::ModelMapper::fromJson<ResponseContainerModel>(parsed.value)) {
+        outcome.envelope = std::move(*envelope);
     }
     return outcome;
 }

@@ -68,6 +68,8 @@ public:
     // The alphabet of the random part of object keys.
     static constexpr const char* kKeyAlphabet =
         "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    // How much of a reply's body its debug line shows.
+    static constexpr std::size_t kLoggedReplyBytes = 400;
     // Failure texts of the upload.
     static constexpr const char* kNoImageDataText = "未发现图片数据";
     static constexpr const char* kNoUploadTokenText = "获取上传凭证失败";
@@ -78,10 +80,12 @@ public:
         // HTTP status of the reply, 0 when there was none.
         int status = 0;
         // The reply mapped into the envelope (empty envelope for an empty, blank or non-object
-        // reply); meaningful only when ok. Its `data` is the reply's own, moved, not copied.
+        // reply); meaningful only when ok. Its `data` is the parser's own reading of the reply
+        // (no generic JSON is built unless a caller asks for one).
         ResponseContainerModel envelope;
-        // Compact JSON text of the parsed reply with null-valued keys removed, when asked for;
-        // nullopt for an empty or blank body.
+        // What the debug line shows of the reply, when asked for: the body as received, cut
+        // after kLoggedReplyBytes bytes (at a character's end) and then followed by
+        // "…[<size> bytes]"; nullopt for an empty or blank body.
         std::optional<std::string> replyText;
         // The transport's description when not ok.
         std::string errorText;
@@ -130,9 +134,9 @@ public:
     // blank or JSON body (nested at most foundation::kMaxJsonDepth levels) make an envelope;
     // anything else fails with the net layer's text. `withText` also fills replyText.
     static ReplyOutcome interpretReply(const net::HttpResponse& response, bool withText = false);
-    // interpretReply, and for a reply the debug line "<url>=====debug response ==== <text> ",
-    // whose text is only made when the log writes the line. What requestBody does with every
-    // finished exchange before it picks a block.
+    // interpretReply, and for a reply the debug line "<url>=====debug response ==== <text> "
+    // (the replyText, scrubbed as every line is), whose text is only made when the log writes
+    // the line. What requestBody does with every finished exchange before it picks a block.
     static ReplyOutcome readReply(const net::HttpResponse& response, const std::string& url);
 
     // --- cloud upload ------------------------------------------------------------------------

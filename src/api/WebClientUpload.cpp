@@ -79,7 +79,7 @@ WebClient::Task WebClient::fetchToken(TokenReply reply, FailureBlock failure) {
         kTokenPath, nullptr,
         [reply = std::move(reply)](const Task& task, const ResponseContainerModel& envelope) {
             QiniuTokenModel model =
-                foundation::ModelMapper::fromJson<QiniuTokenModel>(envelope.data.json())
+                foundation::ModelMapper::fromJson<QiniuTokenModel>(envelope.data)
                     .value_or(QiniuTokenModel{});
             // A reply without a token (a refusal) must not erase the token we have.
             if (hasText(model.token)) shell::QVAPPSingleton::instance().setQiNiuToken(model.token);

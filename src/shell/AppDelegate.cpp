@@ -168,7 +168,16 @@ void AppDelegate::initUIAppearance() {
     bar.titleTextAttributes = title;
 }
 
-void AppDelegate::getInReviewFlag() {
+void AppDelegate::afterFirstFrame(void (AppDelegate::*step)()) {
+    // The launch's own turn ends with the first screen on the window; the step runs on the
+    // next one. The first server request opens libcurl and the libraries behind it, which no
+    // first screen needs.
+    foundation::RunLoop::main().post(weakly(step));
+}
+
+void AppDelegate::getInReviewFlag() { afterFirstFrame(&AppDelegate::requestInReviewFlag); }
+
+void AppDelegate::requestInReviewFlag() {
     api::WebClient::sharedClient().getFlagValue(
         api::BaseRequest{},
         [](const api::Task&, std::int64_t flag) { QVAPPSingleton::instance().setIsInReview(flag != 0); },
@@ -194,17 +203,7 @@ void AppDelegate::chooseRootViewController(const ui::LaunchOptions& options) {
     auto& store = QVAPPSingleton::instance();
     if (store.hasLogin()) {
         window_->setRootViewController(NRBTabBarControllerConfig::make()->tabBarController());
-        api::WebClient::sharedClient().getUserInfo(
-            store.currentLoginUserId(),
-            [](const api::Task&, const std::optional<UserInfo>& info) {
-                // A refused fetch delivers no record: the stored one stays in use.
-                if (info) {
-                    QVAPPSingleton::instance().setCurrentLoginUserInfo(info);
-                } else {
-                    QV_LOG("the user record was not refreshed: the stored one stays");
-                }
-            },
-            [](const std::optional<std::string>& msg) { QV_LOGF("%@", msg.value_or("")); });
+        afterFirstFrame(&AppDelegate::refreshStoredRecord);
         if (options.remoteNotification) {
             std::weak_ptr<AppDelegate> weak = weakSelf<AppDelegate>();
             foundation::RunLoop::main().postAfter(kLaunchPayloadDelay, [weak, payload = *options.remoteNotification] {
@@ -220,6 +219,23 @@ void AppDelegate::chooseRootViewController(const ui::LaunchOptions& options) {
     }
     window_->setRootViewController(NewFeatureViewController::make());
     store.setCurrentVersion(version);
+}
+
+void AppDelegate::refreshStoredRecord() {
+    auto& store = QVAPPSingleton::instance();
+    // A session that ended before the first frame has no record to refresh.
+    if (!store.hasLogin()) return;
+    api::WebClient::sharedClient().getUserInfo(
+        store.currentLoginUserId(),
+        [](const api::Task&, const std::optional<UserInfo>& info) {
+            // A refused fetch delivers no record: the stored one stays in use.
+            if (info) {
+                QVAPPSingleton::instance().setCurrentLoginUserInfo(info);
+            } else {
+                QV_LOG("the user record was not refreshed: the stored one stays");
+            }
+        },
+        [](const std::optional<std::string>& msg) { QV_LOGF("%@", msg.value_or("")); });
 }
 
 void AppDelegate::showWindow() {

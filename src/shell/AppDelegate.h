@@ -108,7 +108,9 @@ public:
     // The steps, in their order.
     // Navigation bars: a 1 x 1 red background, no hairline, white tint and 15-pt white titles.
     void initUIAppearance();
-    // "/open/getFlag": review mode on for a flag other than 0; a failure leaves it off.
+    // "/open/getFlag", started on the loop's next turn, after the first frame (the first
+    // request opens libcurl, which no first screen needs): review mode on for a flag other than
+    // 0; a failure leaves it off.
     void getInReviewFlag();
     // Nothing: the logout observer is installed when the delegate is made.
     void registerInAppNotification();
@@ -117,7 +119,8 @@ public:
     void loginFromStoredRecord();
     // A window of the main screen's size.
     void makeWindow();
-    // With a session the main tab bar (the record refreshed, a launch payload handed to the
+    // With a session the main tab bar (the record refreshed from "/confined/getUserData",
+    // started after the first frame as the review flag is; a launch payload handed to the
     // filter 1.0 s later); without one the first-run guide when the app's build version is not
     // the stored one (which it then becomes), else the sign-in landing screen.
     void chooseRootViewController(const ui::LaunchOptions& options);
@@ -220,6 +223,10 @@ protected:
     void didCreate() override;
 
 private:
+    // Runs a launch step on the loop's next turn (while the delegate lives).
+    void afterFirstFrame(void (AppDelegate::*step)());
+    void requestInReviewFlag();
+    void refreshStoredRecord();
     void dispatchSystemNotice(const std::string& text);
     void showInvitationText(const std::optional<std::string>& text);
     void showUpdateAlert(const std::optional<CheckAppUpdate>& update);

@@ -480,11 +480,58 @@ TEST_F(WebClientTest, ReplyTextIsMadeOnlyWhenTheDebugLineIsWritten) {
     EXPECT_EQ(quiet.envelope.data.json(), Json::parse(R"({"dataList":[{"id":"7"}]})"));
     EXPECT_FALSE(logContains("=====debug response"));
 
+    // The line shows the body as it came, not a copy written from the parsed reply.
     foundation::Log::setLevel(foundation::Log::Level::Debug);
     const auto told = WebClient::readReply(response, url);
-    EXPECT_EQ(told.replyText, R"({"data":{"dataList":[{"id":"7"}]},"success":true})");
+    EXPECT_EQ(told.replyText, response.body);
     EXPECT_EQ(told.envelope.data.json(), quiet.envelope.data.json());
-    EXPECT_TRUE(logContains(url + R"(=====debug response ==== {"data":{"dataList":[{"id":"7"}]})"));
+    EXPECT_TRUE(logContains(url + "=====debug response ==== " + response.body + " "));
+}
+
+TEST_F(WebClientTest, ALongReplyIsLoggedByItsStartWithSecretsCutThereStillMasked) {
+    // A record whose ticket starts just before the cut and ends after it, behind rooms in Chinese
+    // (3-byte characters), so the cut lands inside a character as often as not.
+    std::string rooms;
+    for (int i = 0; i < 40; ++i) rooms += R"({"name":"直播间)" + std::to_string(i) + R"("},)";
+    std::string body = R"({"success":true,"code":0,"data":{"pad":")";
+    body += std::string(WebClient::kLoggedReplyBytes - body.size() - 20, 'p');
+    body += R"(","ticket":"tk-secret-straddling-the-cut","dataList":[)" + rooms + R"({}]}})";
+    ASSERT_GT(body.size(), WebClient::kLoggedReplyBytes);
+    net::HttpResponse response;
+    response.statusCode = 200;
+    response.headers.add("Content-Type", "application/json");
+    response.body = body;
+    const std::string url = "http://h/quenvox-web/open/list";
+
+    foundation::Log::setLevel(foundation::Log::Level::Debug);
+    const auto outcome = WebClient::readReply(response, url);
+    ASSERT_TRUE(outcome.ok);
+    ASSERT_TRUE(outcome.replyText);
+    const std::string marker = "…[" + std::to_string(body.size()) + " bytes]";
+    ASSERT_GT(outcome.replyText->size(), marker.size());
+    const std::string shown = outcome.replyText->substr(0, outcome.replyText->size() - marker.size());
+    EXPECT_EQ(outcome.replyText->substr(shown.size()), marker);
+    EXPECT_LE(shown.size(), WebClient::kLoggedReplyBytes);
+    EXPECT_EQ(body.compare(0, shown.size(), shown), 0);  // the start of the body, as received
+    EXPECT_EQ(outcome.envelope.data.text("ticket"), "tk-secret-straddling-the-cut");
+    EXPECT_TRUE(logContains(R"("ticket":"***)"));
+    EXPECT_FALSE(logContains("tk-se"));
+
+    // Wherever the cut falls, it never splits a character.
+    for (std::size_t shift = 0; shift < 3; ++shift) {
+        response.body = std::string(shift, ' ') + R"({"data":")" +
+                        [] {
+                            std::string text;
+                            for (int i = 0; i < 200; ++i) text += "间";
+                            return text;
+                        }() +
+                        R"("})";
+        const auto cut = WebClient::readReply(response, url);
+        ASSERT_TRUE(cut.replyText);
+        const std::string start = cut.replyText->substr(0, cut.replyText->find("…["));
+        EXPECT_EQ((start.size() - shift - 9) % 3, 0u) << shift;
+        EXPECT_GE(start.size(), WebClient::kLoggedReplyBytes - 2);
+    }
 }
 
 TEST_F(WebClientTest, ServerAddressComesFromTheSettings) {

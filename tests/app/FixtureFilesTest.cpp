@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "api/OperationRules.h"
 #include "api/QiniuTokenModel.h"
+#include "api/ResponseContainerModel.h"
+#include "api/WebClient.h"
 #include "browse/ChannelRequestModel.h"
 #include "browse/CharmUser.h"
 #include "browse/DiscoverBanner.h"
@@ -25,6 +28,7 @@
 #include "foundation/JsonValue.h"
 #include "foundation/ModelMapper.h"
 #include "live/CloseLive.h"
+#include "net/HttpResponse.h"
 #include "live/GiftInRoomRecord.h"
 #include "live/LiveInfo.h"
 #include "live/ProductGift.h"
@@ -124,33 +128,57 @@ ModelCheck checkRecord(const Json& record) {
     return check;
 }
 
+// What the tests do with a model a fixture names: check a record of it, and write out what an
+// envelope's `data` maps into (its "dataList" records and "hasNextPage" for a list, else one
+// record), for comparing two readings of one reply.
+struct ModelKind {
+    std::function<ModelCheck(const Json&)> check;
+    std::function<std::string(const api::ResponseContainerModel&, bool list)> mapData;
+};
+
+template <class T>
+ModelKind kindOf() {
+    using Rules = api::OperationRules;
+    return {checkRecord<T>, [](const api::ResponseContainerModel& envelope, bool list) {
+                std::string text;
+                if (list) {
+                    for (const T& record : Rules::dataListAs<T>(envelope)) {
+                        text += ModelMapper::toJsonText(record) + "\n";
+                    }
+                    return text + (Rules::hasNextPage(envelope) ? "more" : "last");
+                }
+                const auto record = Rules::dataAs<T>(envelope);
+                return record ? ModelMapper::toJsonText(*record) : std::string("none");
+            }};
+}
+
 // The models fixture files may name. A fixture of a new model adds its line here.
-const std::map<std::string, std::function<ModelCheck(const Json&)>>& modelCheckers() {
-    static const std::map<std::string, std::function<ModelCheck(const Json&)>> checkers = {
-        {"api::QiniuTokenModel", checkRecord<api::QiniuTokenModel>},
-        {"browse::ChannelRequestModel", checkRecord<browse::ChannelRequestModel>},
-        {"browse::CharmUser", checkRecord<browse::CharmUser>},
-        {"browse::DiscoverBanner", checkRecord<browse::DiscoverBanner>},
-        {"browse::HostInfo", checkRecord<browse::HostInfo>},
-        {"browse::RichRankInfo", checkRecord<browse::RichRankInfo>},
-        {"live::CloseLive", checkRecord<live::CloseLive>},
-        {"live::GiftInRoomRecord", checkRecord<live::GiftInRoomRecord>},
-        {"live::LiveInfo", checkRecord<live::LiveInfo>},
-        {"live::ProductGift", checkRecord<live::ProductGift>},
-        {"live::RoomSetInfo", checkRecord<live::RoomSetInfo>},
-        {"live::UserAvatarModel", checkRecord<live::UserAvatarModel>},
-        {"profile::FocusUser", checkRecord<profile::FocusUser>},
-        {"profile::SystemTagResponseModel", checkRecord<profile::SystemTagResponseModel>},
-        {"shell::CheckAppUpdate", checkRecord<shell::CheckAppUpdate>},
-        {"shell::CheckUpdateInfoModel", checkRecord<shell::CheckUpdateInfoModel>},
-        {"shell::LoginInfoModel", checkRecord<shell::LoginInfoModel>},
-        {"shell::ShareInfo", checkRecord<shell::ShareInfo>},
-        {"shell::TagModel", checkRecord<shell::TagModel>},
-        {"shell::UserBaseInfo", checkRecord<shell::UserBaseInfo>},
-        {"shell::UserInfo", checkRecord<shell::UserInfo>},
-        {"tasks::RoomTaskInfo", checkRecord<tasks::RoomTaskInfo>},
-        {"tasks::TaskInfo", checkRecord<tasks::TaskInfo>},
-        {"wallet::MyWalletInfo", checkRecord<wallet::MyWalletInfo>},
+const std::map<std::string, ModelKind>& modelCheckers() {
+    static const std::map<std::string, ModelKind> checkers = {
+        {"api::QiniuTokenModel", kindOf<api::QiniuTokenModel>()},
+        {"browse::ChannelRequestModel", kindOf<browse::ChannelRequestModel>()},
+        {"browse::CharmUser", kindOf<browse::CharmUser>()},
+        {"browse::DiscoverBanner", kindOf<browse::DiscoverBanner>()},
+        {"browse::HostInfo", kindOf<browse::HostInfo>()},
+        {"browse::RichRankInfo", kindOf<browse::RichRankInfo>()},
+        {"live::CloseLive", kindOf<live::CloseLive>()},
+        {"live::GiftInRoomRecord", kindOf<live::GiftInRoomRecord>()},
+        {"live::LiveInfo", kindOf<live::LiveInfo>()},
+        {"live::ProductGift", kindOf<live::ProductGift>()},
+        {"live::RoomSetInfo", kindOf<live::RoomSetInfo>()},
+        {"live::UserAvatarModel", kindOf<live::UserAvatarModel>()},
+        {"profile::FocusUser", kindOf<profile::FocusUser>()},
+        {"profile::SystemTagResponseModel", kindOf<profile::SystemTagResponseModel>()},
+        {"shell::CheckAppUpdate", kindOf<shell::CheckAppUpdate>()},
+        {"shell::CheckUpdateInfoModel", kindOf<shell::CheckUpdateInfoModel>()},
+        {"shell::LoginInfoModel", kindOf<shell::LoginInfoModel>()},
+        {"shell::ShareInfo", kindOf<shell::ShareInfo>()},
+        {"shell::TagModel", kindOf<shell::TagModel>()},
+        {"shell::UserBaseInfo", kindOf<shell::UserBaseInfo>()},
+        {"shell::UserInfo", kindOf<shell::UserInfo>()},
+        {"tasks::RoomTaskInfo", kindOf<tasks::RoomTaskInfo>()},
+        {"tasks::TaskInfo", kindOf<tasks::TaskInfo>()},
+        {"wallet::MyWalletInfo", kindOf<wallet::MyWalletInfo>()},
     };
     return checkers;
 }
@@ -201,7 +229,7 @@ std::vector<std::string> modelFaults(const Fixture& fixture) {
     }
     std::set<std::string> keys;
     for (const Json& record : records) {
-        const ModelCheck check = checker->second(record);
+        const ModelCheck check = checker->second.check(record);
         keys = check.keys;
         for (const auto& field : check.unfilled) {
             const bool allowed = std::find(fixture.mayBeDefault.begin(), fixture.mayBeDefault.end(),
@@ -252,6 +280,42 @@ TEST_F(ShippedFixturesTest, EachDefaultReplyFillsItsModel) {
         const auto faults = modelFaults(fixture);
         EXPECT_TRUE(faults.empty()) << fixture.file << ":\n" << joined(faults);
     }
+}
+
+// Replies are read straight from the parser's document; every shipped reply must read as it
+// did through the generic tree (parsed, null keys removed, then mapped), envelope and model.
+TEST_F(ShippedFixturesTest, EveryReplyReadsStraightFromTheParserAsThroughTheGenericTree) {
+    int replies = 0;
+    for (const auto& fixture : set.fixtures()) {
+        const auto kind = modelCheckers().find(fixture.model);
+        for (const auto& variant : fixture.variants) {
+            SCOPED_TRACE(fixture.file + " (" + variant.name + ")");
+            net::HttpResponse response;
+            response.statusCode = 200;
+            response.headers.add("Content-Type", "application/json;charset=UTF-8");
+            response.body = qvtest::expandPlaceholders(variant.body, kValues);
+            const auto read = api::WebClient::interpretReply(response);
+            ASSERT_TRUE(read.ok);
+            EXPECT_TRUE(read.envelope.data.isNull() || read.envelope.data.isParsed());
+
+            Json generic;
+            ASSERT_TRUE(foundation::parseJson(response.body, generic));
+            const auto before = ModelMapper::fromJson<api::ResponseContainerModel>(
+                foundation::removingNullKeys(std::move(generic)));
+            ASSERT_TRUE(before);
+            EXPECT_EQ(read.envelope.success, before->success);
+            EXPECT_EQ(read.envelope.code, before->code);
+            EXPECT_EQ(read.envelope.msg, before->msg);
+            EXPECT_EQ(read.envelope.data.json(), before->data.json());
+            if (kind != modelCheckers().end()) {
+                const bool list = fixture.page || fixture.list;
+                EXPECT_EQ(kind->second.mapData(read.envelope, list),
+                          kind->second.mapData(*before, list));
+            }
+            ++replies;
+        }
+    }
+    EXPECT_GT(replies, 50);
 }
 
 TEST_F(ShippedFixturesTest, ImageAddressesPointAtShippedImages) {

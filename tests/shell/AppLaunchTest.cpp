@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LaunchFixture.h"
+#include "api/WebClient.h"
 #include "foundation/Bundle.h"
 #include "foundation/GlobalQueue.h"
 #include "foundation/JsonValue.h"
@@ -106,6 +107,28 @@ TEST_F(AppLaunchTest, TheFirstScreenFollowsTheSessionAndTheStoredVersion) {
         }
         shutDown();
     }
+}
+
+TEST_F(AppLaunchTest, TheFlagAndTheRecordAreAskedForOnlyAfterTheLaunchsTurn) {
+    // The first request opens libcurl and the libraries behind it: not before the first frame.
+    signInWithRecord();
+    const auto launchRequests = [] {
+        std::vector<std::string> paths;
+        for (const auto& task : api::WebClient::sharedClient().tasks()) {
+            for (const char* path : {"/open/getFlag", "/confined/getUserData"}) {
+                if (task->url().find(path) != std::string::npos) paths.push_back(path);
+            }
+        }
+        return paths;
+    };
+    launch();
+    EXPECT_EQ(rootKind(), "tab bar");
+    EXPECT_TRUE(launchRequests().empty());
+    runUntilIdle();
+    EXPECT_EQ(launchRequests().size(), 2u);
+    ASSERT_TRUE(awaitLaunch(true));
+    EXPECT_EQ(requestsTo("/open/getFlag").size(), 1u);
+    EXPECT_EQ(requestsTo("/confined/getUserData").size(), 1u);
 }
 
 TEST_F(AppLaunchTest, ARefusedRecordRefreshKeepsTheStoredRecord) {

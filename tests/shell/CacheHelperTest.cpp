@@ -21,8 +21,9 @@ protected:
     void SetUp() override { UserDefaults::resetStandard(defaults_.path()); }
     void TearDown() override { CacheHelper::setImageDiskCacheCleaner({}); }
 
-    // What a new process would read from disk.
+    // What a new process would read from disk once this one has written its defaults out.
     std::optional<Json> storedOnDisk(const std::string& key) {
+        EXPECT_TRUE(UserDefaults::standard().synchronize());
         UserDefaults fresh(defaults_.path());
         return fresh.object(key);
     }

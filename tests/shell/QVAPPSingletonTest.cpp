@@ -59,6 +59,12 @@ protected:
 
     UserDefaults& defaults() { return UserDefaults::standard(); }
 
+    // What a later process reads from disk once this one has written its defaults out.
+    std::optional<Json> storedOnDisk(const std::string& key) {
+        EXPECT_TRUE(defaults().synchronize());
+        return UserDefaults(dir_.path()).object(key);
+    }
+
     qvtest::TempDir dir_{"shell-session"};
 };
 
@@ -251,7 +257,7 @@ TEST_F(ShellQVAPPSingletonTest, StoredRecordLosesUnknownKeysOnlyWhenLoadedWithSe
         EXPECT_EQ(store.currentLoginUserInfo()->name, "Ann");
         EXPECT_EQ(store.currentLoginUserInfo()->level, 3);
 
-        const auto onDisk = UserDefaults(dir_.path()).object(kRecordKey);
+        const auto onDisk = storedOnDisk(kRecordKey);
         ASSERT_TRUE(onDisk);
         if (withSession) {
             EXPECT_FALSE(onDisk->contains("legacyField"));
@@ -276,13 +282,13 @@ TEST_F(ShellQVAPPSingletonTest, UserTagsAreStoredAndReadBackAsReceived) {
     UserInfo record = user("42", "Ann");
     record.tags = tags;
     store.setCurrentLoginUserInfo(record);
-    EXPECT_EQ(UserDefaults(dir_.path()).object(kRecordKey)->at("tags"), tags);
+    EXPECT_EQ(storedOnDisk(kRecordKey)->at("tags"), tags);
 
     // Loading with a session writes the record back: the tags are kept through that save too.
     auto& again = restart();
     ASSERT_TRUE(again.currentLoginUserInfo());
     EXPECT_EQ(again.currentLoginUserInfo()->tags.json(), tags);
-    EXPECT_EQ(UserDefaults(dir_.path()).object(kRecordKey)->at("tags"), tags);
+    EXPECT_EQ(storedOnDisk(kRecordKey)->at("tags"), tags);
     EXPECT_EQ(again.currentLoginUserInfo()->tagModels().size(), 2u);
 }
 

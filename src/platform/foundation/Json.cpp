@@ -1,29 +1,18 @@
 #include "foundation/Json.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <type_traits>
 #include <nlohmann/json.hpp>
-#include <simdjson.h>
 
-#include "foundation/Text.h"
+#include "foundation/JsonScalar.h"
+#include "foundation/ParsedJson.h"
 
 namespace foundation {
 
 namespace {
 
 using value_t = nlohmann::json::value_t;
-
-bool isAsciiSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // A linear scan over the text that counts open brackets outside strings. The parser itself copes
 // with any depth, but the walks that follow (null removal, writing, mapping) recurse.
@@ -51,161 +40,45 @@ bool nestingWithinLimit(std::string_view text) {
     return true;
 }
 
-std::optional<std::int64_t> integerPrefix(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && isAsciiSpace(s[i])) ++i;
-    return Text::leadingInteger(s.substr(i));
-}
-
-std::optional<double> decimalPrefix(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && isAsciiSpace(s[i])) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
+// The coercion table reads every kind of value through JsonScalar.
+template <class J>
+JsonScalar scalarOf(const J& v) {
+    switch (v.type()) {
+        case value_t::string:
+            return JsonScalar::ofString(*v.template get_ptr<const typename J::string_t*>());
+        case value_t::number_integer:
+            return JsonScalar::ofSigned(*v.template get_ptr<const typename J::number_integer_t*>());
+        case value_t::number_unsigned:
+            return JsonScalar::ofUnsigned(
+                *v.template get_ptr<const typename J::number_unsigned_t*>());
+        case value_t::number_float:
+            return JsonScalar::ofFloat(*v.template get_ptr<const typename J::number_float_t*>());
+        case value_t::boolean:
+            return JsonScalar::ofBoolean(*v.template get_ptr<const typename J::boolean_t*>());
+        default:
+            return {};
     }
-    const std::size_t numberStart = i;
-    std::size_t digits = 0;
-    for (; i < s.size() && isDigit(s[i]); ++i) ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        for (; i < s.size() && isDigit(s[i]); ++i) ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-        if (j < s.size() && isDigit(s[j])) {
-            while (j < s.size() && isDigit(s[j])) ++j;
-            i = j;
-        }
-    }
-    double value = 0;
-    const auto result = std::from_chars(s.data() + numberStart, s.data() + i, value);
-    if (result.ec != std::errc() || !std::isfinite(value)) return std::nullopt;
-    return negative ? -value : value;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != b[i]) return false;
-    }
-    return true;
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isAsciiSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isAsciiSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::int64_t clampToInt64(double d) {
-    constexpr double twoTo63 = 9223372036854775808.0;
-    if (d >= twoTo63) return std::numeric_limits<std::int64_t>::max();
-    if (d <= -twoTo63) return std::numeric_limits<std::int64_t>::min();
-    return std::int64_t(d);  // truncates toward zero
-}
-
-std::string shortestText(double d) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
-    return std::string(buffer, result.ptr);
 }
 
 template <class J>
 std::optional<std::string> textOf(const J& v) {
-    switch (v.type()) {
-        case value_t::string:
-            return *v.template get_ptr<const typename J::string_t*>();
-        case value_t::number_integer:
-            return std::to_string(*v.template get_ptr<const typename J::number_integer_t*>());
-        case value_t::number_unsigned:
-            return std::to_string(*v.template get_ptr<const typename J::number_unsigned_t*>());
-        case value_t::number_float:
-            return shortestText(*v.template get_ptr<const typename J::number_float_t*>());
-        case value_t::boolean:
-            return std::string(*v.template get_ptr<const typename J::boolean_t*>() ? "1" : "0");
-        default:
-            return std::nullopt;
-    }
+    return scalarOf(v).text();
 }
-
 template <class J>
 std::optional<std::int64_t> int64Of(const J& v) {
-    switch (v.type()) {
-        case value_t::string:
-            return integerPrefix(*v.template get_ptr<const typename J::string_t*>());
-        case value_t::number_integer:
-            return *v.template get_ptr<const typename J::number_integer_t*>();
-        case value_t::number_unsigned: {
-            const std::uint64_t u = *v.template get_ptr<const typename J::number_unsigned_t*>();
-            constexpr auto max = std::numeric_limits<std::int64_t>::max();
-            return u > std::uint64_t(max) ? max : std::int64_t(u);
-        }
-        case value_t::number_float: {
-            const double d = *v.template get_ptr<const typename J::number_float_t*>();
-            if (std::isnan(d)) return std::nullopt;
-            return clampToInt64(d);
-        }
-        case value_t::boolean:
-            return *v.template get_ptr<const typename J::boolean_t*>() ? 1 : 0;
-        default:
-            return std::nullopt;
-    }
+    return scalarOf(v).int64();
 }
-
 template <class J>
 std::optional<std::int32_t> int32Of(const J& v) {
-    const auto wide = int64Of(v);
-    if (!wide) return std::nullopt;
-    return std::int32_t(std::clamp<std::int64_t>(*wide, std::numeric_limits<std::int32_t>::min(),
-                                                 std::numeric_limits<std::int32_t>::max()));
+    return scalarOf(v).int32();
 }
-
 template <class J>
 std::optional<double> doubleOf(const J& v) {
-    switch (v.type()) {
-        case value_t::string:
-            return decimalPrefix(*v.template get_ptr<const typename J::string_t*>());
-        case value_t::number_integer:
-            return double(*v.template get_ptr<const typename J::number_integer_t*>());
-        case value_t::number_unsigned:
-            return double(*v.template get_ptr<const typename J::number_unsigned_t*>());
-        case value_t::number_float:
-            return *v.template get_ptr<const typename J::number_float_t*>();
-        case value_t::boolean:
-            return *v.template get_ptr<const typename J::boolean_t*>() ? 1.0 : 0.0;
-        default:
-            return std::nullopt;
-    }
+    return scalarOf(v).number();
 }
-
 template <class J>
 std::optional<bool> boolOf(const J& v) {
-    switch (v.type()) {
-        case value_t::string: {
-            const std::string_view s = trimmed(*v.template get_ptr<const typename J::string_t*>());
-            if (equalsIgnoringCase(s, "true")) return true;
-            if (equalsIgnoringCase(s, "false")) return false;
-            const auto number = integerPrefix(s);
-            if (!number) return std::nullopt;
-            return *number != 0;
-        }
-        case value_t::number_integer:
-            return *v.template get_ptr<const typename J::number_integer_t*>() != 0;
-        case value_t::number_unsigned:
-            return *v.template get_ptr<const typename J::number_unsigned_t*>() != 0;
-        case value_t::number_float:
-            return *v.template get_ptr<const typename J::number_float_t*>() != 0.0;
-        case value_t::boolean:
-            return *v.template get_ptr<const typename J::boolean_t*>();
-        default:
-            return std::nullopt;
-    }
+    return scalarOf(v).flag();
 }
 
 template <bool DropNullElements>
@@ -285,81 +158,14 @@ const Json& sharedNull() {
 namespace {
 
 // Replies are read far more often than anything else is parsed, and most of nlohmann's time
-// goes to lexing them. simdjson lexes a page in a fraction of that; its document is then copied
-// into the app's own value type. Whatever it refuses (malformed text, integers beyond 64 bits,
-// texts above the parser's capacity) goes through nlohmann, so the result and every refusal are
-// nlohmann's own. The one value the copy cannot tell apart is "-0", which nlohmann keeps as a
-// signed integer zero and the copy as an unsigned one; the two compare equal and write the same.
-constexpr std::size_t kFastParseCapacity = std::size_t(4) << 20;
-
-struct FastParseGaveUp {};
-
-Json fromFastDocument(simdjson::dom::element element) {
-    using Type = simdjson::dom::element_type;
-    switch (element.type()) {
-        case Type::ARRAY: {
-            Json array = Json::array();
-            auto& items = array.get_ref<Json::array_t&>();
-            const simdjson::dom::array source = element.get_array().value_unsafe();
-            items.reserve(source.size());
-            for (simdjson::dom::element item : source) items.push_back(fromFastDocument(item));
-            return array;
-        }
-        case Type::OBJECT: {
-            Json object = Json::object();
-            auto& fields = object.get_ref<Json::object_t&>();
-            const simdjson::dom::object source = element.get_object().value_unsafe();
-            // A repeated key keeps its last value, as nlohmann does.
-            for (simdjson::dom::key_value_pair field : source)
-                fields.insert_or_assign(std::string(field.key), fromFastDocument(field.value));
-            return object;
-        }
-        case Type::INT64: {
-            const std::int64_t value = element.get_int64().value_unsafe();
-            if (value >= 0) return Json(static_cast<std::uint64_t>(value));
-            return Json(value);
-        }
-        case Type::UINT64:
-            return Json(element.get_uint64().value_unsafe());
-        case Type::DOUBLE:
-            return Json(element.get_double().value_unsafe());
-        case Type::STRING:
-            return Json(std::string(element.get_string().value_unsafe()));
-        case Type::BOOL:
-            return Json(element.get_bool().value_unsafe());
-        case Type::NULL_VALUE:
-            return Json(nullptr);
-    }
-    throw FastParseGaveUp{};
-}
-
-// The fast reading of `text`, or nothing when nlohmann should have the last word.
-std::optional<Json> fastParse(std::string_view text) {
-    if (text.size() > kFastParseCapacity) return std::nullopt;
-    // One parser per thread keeps its buffers between replies; requests finish on the main loop
-    // and on the network and image workers.
-    thread_local simdjson::dom::parser parser(kFastParseCapacity);
-    // The parser refuses texts nested past the app's limit itself (counted as the app counts
-    // them), which spares replies the separate depth scan.
-    thread_local const bool ready =
-        parser.allocate(std::size_t(64) << 10, static_cast<std::size_t>(kMaxJsonDepth)) ==
-        simdjson::SUCCESS;
-    if (!ready) return std::nullopt;
-    simdjson::dom::element root;
-    if (parser.parse(text.data(), text.size(), /*realloc_if_needed=*/true).get(root))
-        return std::nullopt;
-    try {
-        return fromFastDocument(root);
-    } catch (const FastParseGaveUp&) {
-        return std::nullopt;
-    }
-}
-
+// goes to lexing them: simdjson reads the text (ParsedJson) and its document is copied into the
+// app's own value type. Whatever it refuses goes through nlohmann, so the result and every
+// refusal are nlohmann's own.
 template <class J>
 bool parseLimited(std::string_view text, J& out) {
     try {
         if constexpr (std::is_same_v<J, Json>) {
-            if (auto fast = fastParse(text)) {
+            if (auto fast = ParsedJson::parseToJson(text)) {
                 out = std::move(*fast);
                 return true;
             }

@@ -1,6 +1,11 @@
 #include "foundation/ModelMapper.h"
 
+#include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
+
+#include "foundation/JsonScalar.h"
+#include "foundation/ParsedJson.h"
 
 namespace foundation {
 
@@ -93,6 +98,147 @@ struct Reader {
     }
 };
 
+// Reads models straight from a parsed document, as Reader reads the generic copy of the same
+// text: a key given twice counts with its last value, a null value is absent (so a field falls
+// back to its aliases), and scalars go through the same coercion table.
+class ParsedReader {
+public:
+    using Element = ParsedJson::Element;
+
+    explicit ParsedReader(const std::shared_ptr<const ParsedJson>& document)
+        : document_(document) {}
+
+    // Which declared key the member at each place of the previous record had: the records of
+    // a list repeat their keys in the same order, so each key is then matched by one compare
+    // instead of a search through every declared key.
+    struct KeyCache {
+        struct Place {
+            std::string_view key;  // valid as long as the document
+            std::size_t entry = 0;
+        };
+        std::vector<Place> places;
+    };
+
+    bool model(const ModelType& type, void* model, Element json, KeyCache* cache = nullptr) const {
+        simdjson::dom::object object;
+        if (json.get(object) != simdjson::SUCCESS) return false;
+        // The last value of every key the fields read, from one pass over the object. A value
+        // is read only where `seen` says it was written, so the slots need no initialising.
+        const std::size_t keyCount = type.keys.size();
+        constexpr std::size_t kInline = 64;
+        union Slot {
+            Slot() {}
+            Element value;
+        };
+        Slot inlineValues[kInline];
+        bool inlineSeen[kInline];
+        std::unique_ptr<Slot[]> heapValues;
+        std::unique_ptr<bool[]> heapSeen;
+        Slot* values = inlineValues;
+        bool* seen = inlineSeen;
+        if (keyCount > kInline) {
+            heapValues = std::make_unique<Slot[]>(keyCount);
+            heapSeen = std::make_unique<bool[]>(keyCount);
+            values = heapValues.get();
+            seen = heapSeen.get();
+        }
+        std::memset(seen, 0, keyCount);
+        std::size_t place = 0;
+        for (simdjson::dom::key_value_pair member : object) {
+            const std::string_view key = member.key;
+            std::size_t entry = keyCount;
+            if (cache != nullptr && place < cache->places.size() &&
+                cache->places[place].key == key) {
+                entry = cache->places[place].entry;
+            } else {
+                for (std::size_t k = 0; k < keyCount; ++k) {
+                    if (type.keys[k].key == key) {
+                        entry = k;
+                        break;
+                    }
+                }
+                if (cache != nullptr) {
+                    if (place >= cache->places.size()) cache->places.resize(place + 1);
+                    cache->places[place] = {key, entry};
+                }
+            }
+            for (std::size_t k = entry; k < keyCount; k = type.keys[k].sameKey) {
+                values[k].value = member.value;
+                seen[k] = true;
+            }
+            ++place;
+        }
+        for (std::size_t f = 0; f < type.fields.size(); ++f) {
+            for (std::size_t k = type.keyBegin[f]; k < type.keyBegin[f + 1]; ++k) {
+                if (seen[k] && !values[k].value.is_null()) {
+                    const FieldSpec& field = type.fields[f];
+                    readField(field, field.locate(model), values[k].value);
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+
+    void elements(const NestedOps& ops, void* vector, Element json) const {
+        simdjson::dom::array array;
+        if (json.get(array) != simdjson::SUCCESS) return;
+        const ModelType& type = ops.type();
+        ops.reserve(vector, array.size());
+        KeyCache cache;
+        for (Element element : array) {
+            if (element.type() == simdjson::dom::element_type::OBJECT) {
+                model(type, ops.append(vector), element, &cache);
+            }
+        }
+    }
+
+private:
+    void readField(const FieldSpec& field, void* member, Element value) const {
+        using Type = simdjson::dom::element_type;
+        switch (field.kind) {
+            case FieldKind::Text: {
+                auto& text = *static_cast<std::optional<std::string>*>(member);
+                if (value.type() == Type::STRING) {
+                    text.emplace(value.get_string().value_unsafe());
+                } else if (auto coerced = ParsedJson::scalar(value).text()) {
+                    text = std::move(*coerced);
+                }
+                break;
+            }
+            case FieldKind::Int64:
+                if (auto coerced = ParsedJson::scalar(value).int64())
+                    *static_cast<std::int64_t*>(member) = *coerced;
+                break;
+            case FieldKind::Int32:
+                if (auto coerced = ParsedJson::scalar(value).int32())
+                    *static_cast<std::int32_t*>(member) = *coerced;
+                break;
+            case FieldKind::Double:
+                if (auto coerced = ParsedJson::scalar(value).number())
+                    *static_cast<double*>(member) = *coerced;
+                break;
+            case FieldKind::Bool:
+                if (auto coerced = ParsedJson::scalar(value).flag())
+                    *static_cast<bool*>(member) = *coerced;
+                break;
+            case FieldKind::Raw:
+                *static_cast<JsonValue*>(member) = ParsedJson::view(document_, value);
+                break;
+            case FieldKind::Model:
+                if (value.type() == Type::OBJECT)
+                    model(field.nested->type(), field.nested->prepare(member), value);
+                break;
+            case FieldKind::ModelArray:
+                if (value.type() == Type::ARRAY)
+                    elements(*field.nested, field.nested->prepare(member), value);
+                break;
+        }
+    }
+
+    const std::shared_ptr<const ParsedJson>& document_;
+};
+
 template <class J>
 struct Writer {
     static void model(const ModelType& type, const void* model, J& out) {
@@ -180,6 +326,16 @@ bool ModelMapper::readModel(const ModelType& type, void* model, const OrderedJso
     }
 }
 
+bool ModelMapper::readModel(const ModelType& type, void* model, const JsonValue& json) {
+    const auto element = ParsedJson::elementOf(json);
+    if (!element) return readModel(type, model, json.json(), false);
+    try {
+        return ParsedReader(ParsedJson::documentOf(json)).model(type, model, *element);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool ModelMapper::readModelText(const ModelType& type, void* model, std::string_view text) {
     Json json;
     if (!parseJson(text, json)) return false;
@@ -196,6 +352,37 @@ void ModelMapper::readArray(const NestedOps& ops, void* vector, const Json& json
     } catch (const std::exception&) {
         ops.prepare(vector);  // nothing half-read is handed out
     }
+}
+
+void ModelMapper::readArray(const NestedOps& ops, void* vector, const JsonValue& json) {
+    const auto element = ParsedJson::elementOf(json);
+    if (!element) {
+        readArray(ops, vector, json.json(), false);
+        return;
+    }
+    try {
+        ParsedReader(ParsedJson::documentOf(json)).elements(ops, vector, *element);
+    } catch (const std::exception&) {
+        ops.prepare(vector);  // nothing half-read is handed out
+    }
+}
+
+ModelMapper::ModelType ModelMapper::makeType(std::vector<FieldSpec> fields) {
+    ModelType type;
+    type.fields = std::move(fields);
+    for (std::size_t f = 0; f < type.fields.size(); ++f) {
+        const FieldSpec& field = type.fields[f];
+        type.keyBegin.push_back(type.keys.size());
+        type.keys.push_back({field.key, f, 0});
+        for (const std::string& alias : field.aliases) type.keys.push_back({alias, f, 0});
+    }
+    type.keyBegin.push_back(type.keys.size());
+    for (std::size_t k = 0; k < type.keys.size(); ++k) {
+        std::size_t next = k + 1;
+        while (next < type.keys.size() && type.keys[next].key != type.keys[k].key) ++next;
+        type.keys[k].sameKey = next;
+    }
+    return type;
 }
 
 void ModelMapper::writeModel(const ModelType& type, const void* model, Json& out) {

@@ -135,6 +135,7 @@ public:
         void* (*append)(void* vector);
         std::size_t (*count)(const void* vector);
         const void* (*element)(const void* vector, std::size_t index);
+        void (*reserve)(void* vector, std::size_t count);
     };
 
     // One declared field. `locate` turns a pointer to the model into a pointer to the member.
@@ -146,9 +147,21 @@ public:
         const NestedOps* nested = nullptr;
     };
 
-    // The descriptor of one model type: its fields in declaration order.
+    // One key a field reads.
+    struct KeyEntry {
+        std::string key;
+        std::size_t field = 0;
+        // The next entry of the same key (two fields may read one key); keys.size() for none.
+        std::size_t sameKey = 0;
+    };
+
+    // The descriptor of one model type: its fields in declaration order, and every key they
+    // read, field by field (each field's main key, then its aliases in order): field i reads
+    // keys[keyBegin[i]] to keys[keyBegin[i + 1] - 1].
     struct ModelType {
         std::vector<FieldSpec> fields;
+        std::vector<KeyEntry> keys;
+        std::vector<std::size_t> keyBegin;
     };
 
     template <class T>
@@ -181,6 +194,14 @@ public:
         if (!readModel(typeOf<T>(), &model, json)) return std::nullopt;
         return model;
     }
+    // From a JsonValue. One that shows a parsed text (JsonValue::parse) is mapped straight from
+    // the parser's document, and its raw fields share that document instead of copying.
+    template <class T>
+    static std::optional<T> fromJson(const JsonValue& json) {
+        T model{};
+        if (!readModel(typeOf<T>(), &model, json)) return std::nullopt;
+        return model;
+    }
     // From JSON text; std::nullopt for malformed text or a text that is not an object.
     template <class T>
     static std::optional<T> fromJsonText(std::string_view text) {
@@ -207,6 +228,13 @@ public:
     static std::vector<T> arrayFromJson(Json&& json) {
         std::vector<T> models;
         readArray(*vectorOps<T>(), &models, json, true);
+        return models;
+    }
+    // The same from a JsonValue (a parsed one is read straight from its document).
+    template <class T>
+    static std::vector<T> arrayFromJson(const JsonValue& json) {
+        std::vector<T> models;
+        readArray(*vectorOps<T>(), &models, json);
         return models;
     }
 
@@ -255,8 +283,11 @@ private:
 
     static bool readModel(const ModelType& type, void* model, const Json& json, bool moveValues);
     static bool readModel(const ModelType& type, void* model, const OrderedJson& json);
+    static bool readModel(const ModelType& type, void* model, const JsonValue& json);
     static bool readModelText(const ModelType& type, void* model, std::string_view text);
     static void readArray(const NestedOps& ops, void* vector, const Json& json, bool moveValues);
+    static void readArray(const NestedOps& ops, void* vector, const JsonValue& json);
+    static ModelType makeType(std::vector<FieldSpec> fields);
     static void writeModel(const ModelType& type, const void* model, Json& out);
     static void writeModel(const ModelType& type, const void* model, OrderedJson& out);
     static void writeArray(const NestedOps& ops, const void* vector, Json& out);
@@ -424,6 +455,9 @@ struct VectorAccess {
     static const void* element(const void* vector, std::size_t index) {
         return &(*static_cast<const std::vector<U>*>(vector))[index];
     }
+    static void reserve(void* vector, std::size_t count) {
+        static_cast<std::vector<U>*>(vector)->reserve(count);
+    }
 };
 
 template <MappedModel U>
@@ -441,7 +475,8 @@ struct FieldTraits<std::vector<U>> {
                                    &present,
                                    &VectorAccess<U>::append,
                                    &VectorAccess<U>::count,
-                                   &VectorAccess<U>::element};
+                                   &VectorAccess<U>::element,
+                                   &VectorAccess<U>::reserve};
         return &table;
     }
 };
@@ -462,7 +497,8 @@ struct FieldTraits<std::optional<std::vector<U>>> {
                                    &present,
                                    &VectorAccess<U>::append,
                                    &VectorAccess<U>::count,
-                                   &VectorAccess<U>::element};
+                                   &VectorAccess<U>::element,
+                                   &VectorAccess<U>::reserve};
         return &table;
     }
 };
@@ -491,7 +527,7 @@ const ModelMapper::ModelType& ModelMapper::typeOf() {
                 "this model inherits describe() from its base: declare "
                 "static void describe(ModelMapper::Fields<Model>&) calling f.base<Base>()");
         }
-        return ModelType{std::move(fields.specs_)};
+        return makeType(std::move(fields.specs_));
     }();
     return type;
 }

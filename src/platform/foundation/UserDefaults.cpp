@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -11,7 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/FileUtil.h"
+#include "foundation/GlobalQueue.h"
 #include "foundation/Json.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
 
 namespace foundation {
@@ -91,19 +94,125 @@ std::int64_t saturatingTruncate(double d) {
     return static_cast<std::int64_t>(d);
 }
 
+// Two values the file would hold as the same text: alike in kind as well as in value
+// throughout (nlohmann's == takes 1 and 1.0 as equal). Integers count as one kind, signed or not:
+// a number read from the file is unsigned, the same number set from a model signed.
+bool sameValue(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.is_number_integer() && b.is_number_integer()) return a == b;
+    if (a.type() != b.type()) return false;
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            const auto other = b.find(it.key());
+            if (other == b.end() || !sameValue(*it, *other)) return false;
+        }
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!sameValue(a[i], b[i])) return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
 }  // namespace
 
 struct UserDefaults::State {
+    mutable std::mutex mutex;  // everything below
     std::string dir;
     nlohmann::json values = nlohmann::json::object();
-    bool dirty = false;  // the last write did not reach the disk
+    std::uint64_t changes = 0;  // counts the changes of `values`
+    std::uint64_t written = 0;  // the count the file holds
+    // The folder existed at opening, or a write made it: it is never made again.
+    bool folderSeen = false;
+    // The write scheduled and not yet handed to the queue (0: none).
+    std::uint64_t scheduledFlush = 0;
+    std::uint64_t flushes = 0;
+
+    // One write at a time, each of the content as it stood when the write began: a later
+    // write never loses to an earlier one.
+    std::mutex writeMutex;
+
+    // Writes the content when the file does not hold it; true when it does afterwards.
+    bool writePending() {
+        std::lock_guard<std::mutex> writing(writeMutex);
+        return writePendingLocked();
+    }
+
+    // (Holding writeMutex.)
+    bool writePendingLocked() {
+        std::string text;
+        std::string folder;
+        std::uint64_t target = 0;
+        bool mayCreateFolder = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (written == changes) return true;
+            target = changes;
+            folder = dir;
+            mayCreateFolder = !folderSeen;
+            // Invalid UTF-8 in a text must not make the write throw: such bytes are stored as
+            // U+FFFD.
+            text = values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
+        const bool folderReady =
+            FileUtil::isDirectory(folder) ||
+            (mayCreateFolder && FileUtil::createDirectories(folder, kDirMode));
+        const bool ok =
+            folderReady && FileUtil::writeFileAtomic(joinPath(folder, kFileName), text, kFileMode);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (ok) {
+            folderSeen = true;
+            written = std::max(written, target);
+        }
+        return written == changes;
+    }
+
+    // After a change: one write kWriteDelay from now, unless one is waiting already.
+    static void scheduleWrite(const std::shared_ptr<State>& self) {
+        // Clears the schedule when the delayed call is gone without running (a test's reset of
+        // the main loop drops it), so that the next change schedules again.
+        struct Ticket {
+            Ticket(std::weak_ptr<State> s, std::uint64_t n) : state(std::move(s)), number(n) {}
+            ~Ticket() {
+                if (auto s = state.lock()) s->unschedule(number);
+            }
+            std::weak_ptr<State> state;
+            std::uint64_t number;
+        };
+        std::uint64_t number = 0;
+        {
+            std::lock_guard<std::mutex> lock(self->mutex);
+            if (self->scheduledFlush != 0) return;
+            number = self->scheduledFlush = ++self->flushes;
+        }
+        auto ticket = std::make_shared<Ticket>(self, number);
+        RunLoop::main().postAfter(kWriteDelay, [ticket] {
+            auto s = ticket->state.lock();
+            if (!s) return;
+            s->unschedule(ticket->number);
+            // The file is written off the main loop.
+            GlobalQueue::async([s] { s->writePending(); });
+        });
+    }
+
+    void unschedule(std::uint64_t number) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (scheduledFlush == number) scheduledFlush = 0;
+    }
 };
 
-UserDefaults::UserDefaults(std::string dir) : state_(std::make_unique<State>()) {
+UserDefaults::UserDefaults(std::string dir) : state_(std::make_shared<State>()) {
     reopen(std::move(dir));
 }
 
-UserDefaults::~UserDefaults() = default;
+// Closing writes what has not been written yet.
+UserDefaults::~UserDefaults() {
+    state_->writePending();
+}
 
 namespace {
 std::mutex& standardMutex() {
@@ -134,32 +243,35 @@ void UserDefaults::resetStandard(const std::string& dir) {
 }
 
 void UserDefaults::reopen(std::string dir) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    state_->dir = std::move(dir);
-    const std::string path = joinPath(state_->dir, kFileName);
+    State& s = *state_;
+    std::lock_guard<std::mutex> writing(s.writeMutex);
+    // What the store held before is written first, as a closing store does.
+    s.writePendingLocked();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.dir = std::move(dir);
+    const std::string path = joinPath(s.dir, kFileName);
     // A write that a crash interrupted leaves its temporary file behind.
     FileUtil::removeAtomicWriteLeftovers(path);
-    state_->values = loadObject(path);
-    state_->dirty = false;
-}
-
-void UserDefaults::persistLocked() {
-    bool ok = FileUtil::createDirectories(state_->dir, kDirMode);
-    // Invalid UTF-8 in a text must not make the write throw: such bytes are stored as U+FFFD.
-    const std::string text =
-        state_->values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    ok = ok && FileUtil::writeFileAtomic(joinPath(state_->dir, kFileName), text, kFileMode);
-    state_->dirty = !ok;
+    s.values = loadObject(path);
+    s.changes = 0;
+    s.written = 0;
+    s.folderSeen = FileUtil::isDirectory(s.dir);
 }
 
 void UserDefaults::setValue(const std::string& key, const nlohmann::json& value) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (value.is_null() || value.is_discarded()) {
-        state_->values.erase(key);
-    } else {
-        state_->values[key] = value;
+    State& s = *state_;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (value.is_null() || value.is_discarded()) {
+            if (s.values.erase(key) == 0) return;
+        } else {
+            const auto it = s.values.find(key);
+            if (it != s.values.end() && sameValue(*it, value)) return;
+            s.values[key] = value;
+        }
+        ++s.changes;
     }
-    persistLocked();
+    State::scheduleWrite(state_);
 }
 
 void UserDefaults::setString(const std::string& key, std::string_view value) {
@@ -183,19 +295,19 @@ void UserDefaults::removeObject(const std::string& key) {
 }
 
 std::optional<nlohmann::json> UserDefaults::object(const std::string& key) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(state_->mutex);
     const auto it = state_->values.find(key);
     if (it == state_->values.end()) return std::nullopt;
     return *it;
 }
 
 bool UserDefaults::contains(const std::string& key) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(state_->mutex);
     return state_->values.contains(key);
 }
 
 std::vector<std::string> UserDefaults::keys() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(state_->mutex);
     std::vector<std::string> out;
     for (const auto& item : state_->values.items()) out.push_back(item.key());
     return out;
@@ -253,18 +365,16 @@ std::optional<double> UserDefaults::doubleValue(const std::string& key) const {
 }
 
 bool UserDefaults::synchronize() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (state_->dirty) persistLocked();
-    return !state_->dirty;
+    return state_->writePending();
 }
 
 std::string UserDefaults::directory() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(state_->mutex);
     return state_->dir;
 }
 
 std::string UserDefaults::filePath() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(state_->mutex);
     return joinPath(state_->dir, kFileName);
 }
 

@@ -13,9 +13,19 @@ namespace foundation {
 
 // Persistent key -> JSON value store (texts, integers, doubles, booleans, arrays, objects) kept
 // in one file, "<dir>/defaults.json". It can hold the session ticket, so:
-//   - every write is flushed at once and atomically (temporary file in the same folder,
-//     fsync, rename): after a crash the file holds either the old or the new content;
-//   - the file is owner-only (0600) whatever the umask, and a missing folder is created 0700.
+//   - a value set is readable at once; the file is written later, off the calling thread: a
+//     change schedules one write kWriteDelay seconds later on the main loop's clock, which runs
+//     on foundation::GlobalQueue, so a burst of changes costs one write and the main loop none.
+//     synchronize() writes at once (waiting for a write under way), and so does closing the
+//     store (its destructor, at the process's normal exit; reopening the standard store);
+//   - setting a value equal to the stored one (same JSON kinds and values throughout), or
+//     removing a key that is not there, changes nothing and writes nothing;
+//   - every write is atomic (temporary file in the same folder, fsync, rename, fsync of the
+//     folder): after a crash, even one in the middle of a write, the file holds either the old
+//     or the new content, whole. Writes happen one at a time, in the order of the changes;
+//   - the file is owner-only (0600) whatever the umask, and a missing folder is created 0700 on
+//     the first write. A folder that existed (or was created) and has been removed since is not
+//     made again: the store's writes then fail, and what it held is lost at closing.
 // At opening, temporary files left by an interrupted write are removed, and a file that cannot
 // be loaded (truncated, not a JSON object, nested too deeply, unreadable, or not a regular file
 // at all: a directory or a named pipe is never opened for reading) is moved aside to
@@ -36,11 +46,16 @@ public:
 
     // The app's store, in the folder named by the setting "data.dir" (opened on first use).
     static UserDefaults& standard();
-    // Tests: reopens standard() over `dir`, reading what is on disk there now. References to
-    // standard() stay valid. Reopening over the same folder simulates an app restart.
+    // Tests: closes standard() (writing what it has not written yet) and reopens it over `dir`,
+    // reading what is on disk there now. References to standard() stay valid. Reopening over
+    // the same folder simulates an app restart.
     static void resetStandard(const std::string& dir);
 
-    // Writers. Each one persists before returning; a null value removes the key.
+    // How long after a change the file is written, in seconds of the main loop's clock.
+    static constexpr double kWriteDelay = 0.5;
+
+    // Writers: the value is readable at once and written within kWriteDelay (see above); a null
+    // value removes the key.
     void setValue(const std::string& key, const nlohmann::json& value);
     void setString(const std::string& key, std::string_view value);
     void setBool(const std::string& key, bool value);
@@ -64,8 +79,9 @@ public:
     bool contains(const std::string& key) const;
     std::vector<std::string> keys() const;
 
-    // Writes the current content again if the last write failed. True when the file on disk
-    // holds the current content.
+    // Writes the content now when the file does not hold it yet (a change not written, or a
+    // write that failed), after any write under way. True when the file on disk holds the
+    // current content.
     bool synchronize();
 
     // The store's folder and file.
@@ -76,10 +92,9 @@ private:
     struct State;
 
     void reopen(std::string dir);
-    void persistLocked();
 
-    mutable std::mutex mutex_;
-    std::unique_ptr<State> state_;
+    // Shared with the write jobs under way, which outlive neither it nor their purpose.
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace foundation

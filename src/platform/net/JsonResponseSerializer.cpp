@@ -63,43 +63,69 @@ bool JsonResponseSerializer::isAcceptableContentType(std::string_view contentTyp
     return type == "application/json" || type == "text/json" || type == "text/javascript";
 }
 
-JsonResponseSerializer::Result JsonResponseSerializer::parse(const HttpResponse& response) const {
-    Result result;
+bool JsonResponseSerializer::acceptsBody(const HttpResponse& response, Result& result) const {
     result.status = response.statusCode;
 
     if (response.error.isError()) {
         result.failure = response.error.isCancelled() ? Failure::Cancelled : Failure::Transport;
         result.error = response.error.description;
-        return result;
+        return false;
     }
     if (!isAcceptableStatus(response.statusCode)) {
         result.failure = Failure::Status;
         result.error = "Request failed: " + reasonPhrase(response.statusCode) + " (" +
                        std::to_string(response.statusCode) + ")";
-        return result;
+        return false;
     }
     if (!isAcceptableContentType(response.contentType())) {
         const std::string type = mediaType(response.contentType());
         result.failure = Failure::ContentType;
         result.error =
             "Request failed: unacceptable content-type: " + (type.empty() ? "(none)" : type);
-        return result;
+        return false;
     }
-    if (response.body.empty() || response.body == " ") {
+    if (isEmptyBody(response.body)) {
         result.ok = true;
-        return result;
+        return false;
     }
+    return true;
+}
+
+namespace {
+
+void refuseBody(JsonResponseSerializer::Result& result) {
+    result.failure = JsonResponseSerializer::Failure::Parse;
+    result.error = "The data couldn't be read because it isn't in the correct format.";
+}
+
+}  // namespace
+
+JsonResponseSerializer::Result JsonResponseSerializer::parse(const HttpResponse& response) const {
+    Result result;
+    if (!acceptsBody(response, result)) return result;
     // The app's parser refuses text nested past its limit, so the walks below (null removal,
     // mapping, the debug line) never recurse that deep.
     nlohmann::json parsed;
     if (!foundation::parseJson(response.body, parsed)) {
-        result.failure = Failure::Parse;
-        result.error = "The data couldn't be read because it isn't in the correct format.";
+        refuseBody(result);
         return result;
     }
     result.ok = true;
     if (removesNullKeys_) parsed = foundation::removingNullKeys(std::move(parsed));
     result.json = std::make_shared<nlohmann::json>(std::move(parsed));
+    return result;
+}
+
+JsonResponseSerializer::Result JsonResponseSerializer::read(const HttpResponse& response) const {
+    Result result;
+    if (!acceptsBody(response, result)) return result;
+    using NullKeys = foundation::JsonValue::NullKeys;
+    if (!foundation::JsonValue::parse(response.body, result.value,
+                                      removesNullKeys_ ? NullKeys::Remove : NullKeys::Keep)) {
+        refuseBody(result);
+        return result;
+    }
+    result.ok = true;
     return result;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/JsonValue.h"
+
 namespace net {
 
 struct HttpResponse;
@@ -26,9 +28,13 @@ public:
         bool ok = false;
         // HTTP status of the reply, 0 when there was none.
         int status = 0;
-        // The parsed reply; null for an empty or single-blank body and on
-        // failure. Not shared with anyone else: the caller may move out of it.
+        // The parsed reply (parse()); null for an empty or single-blank body and
+        // on failure. Not shared with anyone else: the caller may move out of it.
         std::shared_ptr<nlohmann::json> json;
+        // The parsed reply (read()): the parser's own document, read as parse()
+        // would have made it; empty for an empty or single-blank body and on
+        // failure.
+        foundation::JsonValue value;
         Failure failure = Failure::None;
         // Human-readable reason; empty on success.
         std::string error;
@@ -38,12 +44,21 @@ public:
     explicit JsonResponseSerializer(bool removesNullKeys) : removesNullKeys_(removesNullKeys) {}
 
     Result parse(const HttpResponse& response) const;
+    // The same checks and answers, the reply kept as the parser read it
+    // (Result::value): no generic JSON is built unless someone asks for it.
+    Result read(const HttpResponse& response) const;
 
     static bool isAcceptableStatus(int status) { return status >= 200 && status <= 299; }
+    // An empty or single-blank body: a success with no JSON.
+    static bool isEmptyBody(std::string_view body) { return body.empty() || body == " "; }
     // Takes a whole Content-Type value, parameters allowed.
     static bool isAcceptableContentType(std::string_view contentType);
 
 private:
+    // The checks before the body is read; false (and `result` filled) when
+    // the exchange failed or the body is empty.
+    bool acceptsBody(const HttpResponse& response, Result& result) const;
+
     bool removesNullKeys_ = true;
 };
 

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "foundation/Json.h"
 #include "foundation/JsonValue.h"
@@ -333,6 +335,97 @@ TEST(JsonValueTest, HoldsAnIndependentCopyAndReadsAsNullWhenEmpty) {
     built.mutableJson().push_back(1);
     EXPECT_TRUE(built.isArray());
     EXPECT_EQ(built.toText(), "[1]");
+}
+
+TEST(JsonValueTest, AParsedTextReadsAsItsGenericParseInEveryWay) {
+    // Replies are read straight from the parser's document; every question asked of it must get
+    // the answer the generic parse (with null keys removed, for replies) would have given.
+    const std::string texts[] = {
+        R"({"success":true,"code":0,"msg":null,"data":{"dataList":[{"id":"7","x":null},null,3],)"
+        R"("hasNextPage":"true","nested":{"a":null,"b":{"c":null}}}})",
+        R"({"a":1,"a":2,"b":"keep","b":null,"c":null,"c":"back","d":[null,{"e":null}]})",
+        R"({"n":-0,"u":18446744073709551615,"s":-9223372036854775808,"f":2.5e-3,"t":"12px",)"
+        R"("yes":"TRUE","one":1,"zero":0.0,"obj":{},"arr":[],"e":"\u00e9\ud83d\ude00"})",
+        R"({"big":18446744073709551616,"k":"v"})",  // beyond 64 bits: the generic reader's
+        R"([1,null,{"a":null}])",
+        R"("fragment")",
+        "null",
+        "-0",
+        " 3.25 ",
+    };
+    const char* keys[] = {"success", "code", "msg", "data", "a",   "b",   "c",    "d",
+                          "n",       "u",    "s",   "f",    "t",   "yes", "one",  "zero",
+                          "obj",     "arr",  "e",   "big",  "k",   "none"};
+    for (const auto nullKeys : {JsonValue::NullKeys::Keep, JsonValue::NullKeys::Remove}) {
+        const bool removed = nullKeys == JsonValue::NullKeys::Remove;
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text.substr(0, 50) + (removed ? " (null keys removed)" : ""));
+            Json reference = parsed(text);
+            if (removed) reference = removingNullKeys(reference);
+            JsonValue value;
+            ASSERT_TRUE(JsonValue::parse(text, value, nullKeys));
+            EXPECT_EQ(value.isParsed(), text.find("18446744073709551616") == std::string::npos);
+            EXPECT_EQ(value.isNull(), reference.is_null());
+            EXPECT_EQ(value.isObject(), reference.is_object());
+            EXPECT_EQ(value.isArray(), reference.is_array());
+            EXPECT_EQ(value.size(), reference.is_structured() ? reference.size() : std::size_t(0));
+            for (const char* key : keys) {
+                SCOPED_TRACE(key);
+                EXPECT_EQ(value.text(key), jsonText(reference, key));
+                EXPECT_EQ(value.int64(key), jsonInt64(reference, key));
+                EXPECT_EQ(value.number(key), jsonDouble(reference, key));
+                EXPECT_EQ(value.boolean(key), jsonBool(reference, key));
+                const JsonValue part = value.value(key);
+                EXPECT_EQ(part.json(), jsonMember(reference, key));
+                EXPECT_EQ(part.value("dataList").json(),
+                          jsonMember(jsonMember(reference, key), "dataList"));
+                EXPECT_EQ(value.member(key), jsonMember(reference, key));
+            }
+            EXPECT_EQ(value.json(), reference);
+            EXPECT_EQ(value.toText(), toJsonText(reference));
+            EXPECT_EQ(value, JsonValue(reference));
+        }
+    }
+    // What the generic parse refuses is refused, and leaves nothing behind.
+    for (const std::string& text :
+         {std::string("{"), std::string(""), std::string("[1 2]"), std::string("\xff"), nested(600)}) {
+        JsonValue value(parsed("[1]"));
+        EXPECT_FALSE(JsonValue::parse(text, value)) << text.substr(0, 20);
+        EXPECT_TRUE(value.isNull());
+        EXPECT_FALSE(value.isParsed());
+    }
+}
+
+TEST(JsonValueTest, PartsOfAParsedTextAreIndependentValues) {
+    JsonValue reply;
+    ASSERT_TRUE(JsonValue::parse(R"({"data":{"name":"n","list":[1,2]},"code":3})", reply,
+                                 JsonValue::NullKeys::Remove));
+    JsonValue data = reply.value("data");
+    JsonValue copy = data;
+    EXPECT_TRUE(copy.isParsed());
+    copy.mutableJson()["name"] = "changed";  // a value of its own from here on
+    EXPECT_FALSE(copy.isParsed());
+    EXPECT_EQ(copy.text("name"), "changed");
+    EXPECT_EQ(data.text("name"), "n");
+    EXPECT_EQ(reply.value("data").text("name"), "n");
+
+    // The document lives as long as any value taken from it.
+    JsonValue list = JsonValue(reply).value("data").value("list");
+    reply = JsonValue();
+    data = JsonValue();
+    EXPECT_EQ(list.json(), Json::array({1, 2}));
+
+    // Readers on several threads at once get one generic value.
+    JsonValue shared;
+    ASSERT_TRUE(JsonValue::parse(R"({"k":[1,2,3],"t":"x"})", shared));
+    std::vector<const Json*> seen(4, nullptr);
+    std::vector<std::thread> readers;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        readers.emplace_back([&shared, &seen, i] { seen[i] = &shared.json(); });
+    }
+    for (auto& reader : readers) reader.join();
+    for (const Json* json : seen) EXPECT_EQ(json, seen[0]);
+    EXPECT_EQ(*seen[0], Json::parse(R"({"k":[1,2,3],"t":"x"})"));
 }
 
 }  // namespace

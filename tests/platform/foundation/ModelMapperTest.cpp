@@ -494,5 +494,86 @@ TEST(ModelMapper, DecodesAListReplyEnvelopeAndMovesValuesWhenGivenAnRvalue) {
     EXPECT_TRUE(fallback.data.isNull());
 }
 
+// The model as text (raw fields written out), or "none".
+template <class T>
+std::string mapped(const std::optional<T>& model) {
+    return model ? M::toJsonText(*model) : std::string("none");
+}
+
+template <class T>
+void expectSameMapping(const std::string& text) {
+    for (const auto nullKeys : {JsonValue::NullKeys::Keep, JsonValue::NullKeys::Remove}) {
+        SCOPED_TRACE(nullKeys == JsonValue::NullKeys::Remove ? "null keys removed" : "null keys kept");
+        Json generic = parsed(text);
+        if (nullKeys == JsonValue::NullKeys::Remove) generic = removingNullKeys(generic);
+        JsonValue read;
+        ASSERT_TRUE(JsonValue::parse(text, read, nullKeys));
+        ASSERT_TRUE(read.isParsed());
+        EXPECT_EQ(mapped(M::fromJson<T>(read)), mapped(M::fromJson<T>(generic)));
+        const auto fromRead = M::arrayFromJson<T>(read);
+        const auto fromGeneric = M::arrayFromJson<T>(generic);
+        ASSERT_EQ(fromRead.size(), fromGeneric.size());
+        for (std::size_t i = 0; i < fromRead.size(); ++i) {
+            EXPECT_EQ(M::toJsonText(fromRead[i]), M::toJsonText(fromGeneric[i])) << i;
+        }
+    }
+}
+
+TEST(ModelMapper, MapsAParsedTextStraightFromTheParserAsItMapsTheGenericCopy) {
+    // Every field kind, the coercions, repeated keys (the last counts, a null last one is
+    // absent), aliases behind a null main key, wrong shapes, inheritance with a re-declared key.
+    const char* users[] = {
+        R"({"userId":7,"sigLine":null,"gender":"2","name":"名字","level":3.9,"txIdentifier":"a",)"
+        R"("isFollowed":"true","text":false,"type":"12px","txUserSig":"s","phone":1.5,)"
+        R"("videoCount":"x","isHost":1,"evaluateValue":"4.5e1","tags":[{"id":"1","tagName":)"
+        R"("唱歌"},"hot",null,7,{"id":2,"tagName":null},[]]})",
+        R"({"name":"a","name":"b","level":1,"level":null,"tags":{"id":"not a list"},)"
+        R"("userId":{"k":1},"gender":[1],"isHost":"FALSE","evaluateValue":18446744073709551615})",
+        R"([{"userId":"1"},null,"x",{"userId":"2","level":-9223372036854775808},[{"userId":"3"}]])",
+    };
+    for (const char* text : users) {
+        SCOPED_TRACE(text);
+        expectSameMapping<UserInfo>(text);
+    }
+    const char* pages[] = {
+        R"({"charm":"9","levelInfo":{"any":1},"tags":[{"id":null},null,{"a":{"b":null}}],)"
+        R"("age":"31","favourite":{"id":"g","price":"5"},"giftList":[{"id":"1"},2,{"giftName":)"
+        R"("n","price":3000000000}],"recent":[]})",
+        R"({"levelInfo":null,"tags":null,"favourite":null,"giftList":null,"recent":null})",
+        R"({"levelInfo":[],"tags":{"k":null,"k":1},"favourite":"x","giftList":{},"recent":[{}]})",
+    };
+    for (const char* text : pages) {
+        SCOPED_TRACE(text);
+        expectSameMapping<MainPage>(text);
+    }
+    for (const char* text : {R"({"bankId":"b","id":"i"})", R"({"bankId":null,"id":"i"})",
+                             R"({"bankId":"b","bankId":null,"id":"i"})", R"({"id":3})"}) {
+        SCOPED_TRACE(text);
+        expectSameMapping<BankCard>(text);
+    }
+    expectSameMapping<Comment>(
+        R"({"body":"a","replies":[{"body":"b","replies":[{"body":"c","replies":null}]},{}]})");
+    expectSameMapping<Scalars>(R"({"t":1e21,"i":-1.9,"s":"-3000000000","d":"0x10","b":"2"})");
+    expectSameMapping<ResponseContainerModel>(
+        R"({"success":"1","code":"404","msg":12,"data":{"dataList":[{"a":null}],"x":null}})");
+}
+
+TEST(ModelMapper, RawFieldsOfAParsedTextShareItsDocument) {
+    JsonValue reply;
+    ASSERT_TRUE(JsonValue::parse(
+        R"({"success":true,"data":{"tags":["a",{"b":null}],"giftList":[{"id":"1"}]}})", reply,
+        JsonValue::NullKeys::Remove));
+    const auto envelope = M::fromJson<ResponseContainerModel>(reply);
+    ASSERT_TRUE(envelope);
+    EXPECT_TRUE(envelope->data.isParsed());
+    reply = JsonValue();  // the envelope keeps what it needs
+    const auto page = M::fromJson<MainPage>(envelope->data);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->tags.isParsed());
+    EXPECT_EQ(page->tags.json(), Json::parse(R"(["a",{}])"));
+    ASSERT_EQ(page->giftList.size(), 1u);
+    EXPECT_EQ(page->giftList[0].giftId, "1");
+}
+
 }  // namespace
 }  // namespace foundation

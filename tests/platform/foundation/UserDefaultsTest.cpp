@@ -1,9 +1,12 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -13,10 +16,15 @@
 #include <vector>
 
 #include "foundation/FileUtil.h"
+#include "foundation/GlobalQueue.h"
+#include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
+#include "foundation/VirtualClock.h"
+#include "support/MainLoopFixture.h"
 #include "support/TempDir.h"
 
 using foundation::FileUtil;
+using foundation::GlobalQueue;
 using foundation::UserDefaults;
 using Json = nlohmann::json;
 
@@ -121,6 +129,7 @@ TEST(UserDefaultsTest, EveryWriteReplacesTheFileWholeAndLeavesNoTemporary) {
     qvtest::TempDir tmp;
     UserDefaults store(tmp.path());
     store.setString("key", std::string(100000, 'a'));
+    ASSERT_TRUE(store.synchronize());
     const std::string path = store.filePath();
 
     // A reader that opened the old file keeps the old content in full: the file is replaced by
@@ -129,6 +138,7 @@ TEST(UserDefaultsTest, EveryWriteReplacesTheFileWholeAndLeavesNoTemporary) {
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     store.setString("key", "short");
+    ASSERT_TRUE(store.synchronize());
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino);
@@ -136,7 +146,10 @@ TEST(UserDefaultsTest, EveryWriteReplacesTheFileWholeAndLeavesNoTemporary) {
                                  std::istreambuf_iterator<char>());
     EXPECT_EQ(Json::parse(oldContent)["key"].get<std::string>().size(), 100000u);
 
-    for (int i = 0; i < 20; ++i) store.setInteger("counter", i);
+    for (int i = 0; i < 20; ++i) {
+        store.setInteger("counter", i);
+        ASSERT_TRUE(store.synchronize());
+    }
     EXPECT_EQ(entriesOf(tmp.path()), std::vector<std::string>{"defaults.json"});
     EXPECT_EQ(Json::parse(*FileUtil::readFile(path)), (Json{{"key", "short"}, {"counter", 19}}));
     EXPECT_TRUE(store.synchronize());
@@ -148,10 +161,12 @@ TEST(UserDefaultsTest, FileIsOwnerOnlyEvenUnderAPermissiveUmask) {
     const std::string dir = tmp.file("a/b");
     UserDefaults store(dir);
     store.setString("kUserTicketCacheKey", "secret-ticket");
+    ASSERT_TRUE(store.synchronize());
     EXPECT_EQ(modeOf(store.filePath()), 0600u);
     EXPECT_EQ(modeOf(dir), 0700u);
     EXPECT_EQ(modeOf(tmp.file("a")), 0700u);
     store.setString("other", "x");  // later writes keep it
+    ASSERT_TRUE(store.synchronize());
     EXPECT_EQ(modeOf(store.filePath()), 0600u);
 
     // A readable file left by someone else is tightened when the store opens it.
@@ -180,6 +195,7 @@ TEST(UserDefaultsTest, CorruptFileLoadsEmptyIsMovedAsideAndIsReplacedOnWrite) {
         // The unreadable bytes are kept aside, not lost.
         EXPECT_EQ(FileUtil::readFile(tmp.file("defaults.json.unreadable")), content);
         store.setBool("ok", true);
+        ASSERT_TRUE(store.synchronize());
         UserDefaults reopened(tmp.path());
         EXPECT_EQ(reopened.boolean("ok"), true);
     }
@@ -283,3 +299,197 @@ TEST(UserDefaultsTest, FailedWriteKeepsValueInMemoryAndReportsOnSynchronize) {
     UserDefaults reopened(blocker + "/data");
     EXPECT_EQ(reopened.string("k"), "v");
 }
+
+namespace {
+
+// --- writes: later, off the main loop, only for changes, whole ---
+
+class UserDefaultsWritesTest : public MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        GlobalQueue::setDeterministic(true);  // the queue's jobs run when the test says
+    }
+    void TearDown() override {
+        GlobalQueue::drain();
+        GlobalQueue::setDeterministic(false);
+        MainLoopTest::TearDown();
+    }
+
+    // What the file holds now (nullopt: no file).
+    static std::optional<Json> onDisk(const UserDefaults& store) {
+        const auto text = FileUtil::readFile(store.filePath());
+        if (!text) return std::nullopt;
+        return Json::parse(*text);
+    }
+    static ino_t inodeOf(const UserDefaults& store) {
+        struct stat st {};
+        EXPECT_EQ(::stat(store.filePath().c_str(), &st), 0);
+        return st.st_ino;
+    }
+
+    qvtest::TempDir tmp;
+};
+
+TEST_F(UserDefaultsWritesTest, AValueIsReadableAtOnceAndABurstIsWrittenOnceAfterTheDelay) {
+    UserDefaults store(tmp.path());
+    store.setString("ticket", "t-1");
+    EXPECT_EQ(store.string("ticket"), "t-1");
+    for (int i = 0; i < 10; ++i) store.setInteger("n", i);
+    EXPECT_EQ(store.integer("n"), 9);
+    EXPECT_EQ(onDisk(store), std::nullopt) << "written on the caller's turn";
+
+    advance(UserDefaults::kWriteDelay * 0.9);
+    GlobalQueue::drain();
+    EXPECT_EQ(onDisk(store), std::nullopt) << "written before the delay";
+    advance(UserDefaults::kWriteDelay * 0.2);
+    EXPECT_EQ(onDisk(store), std::nullopt) << "written on the main loop";
+    EXPECT_EQ(GlobalQueue::pending(), 1u);  // one write for the whole burst
+    GlobalQueue::drain();
+    EXPECT_EQ(onDisk(store), (Json{{"ticket", "t-1"}, {"n", 9}}));
+    EXPECT_EQ(modeOf(store.filePath()), 0600u);
+
+    // Nothing is written again without a change; synchronize() writes a change at once, and the
+    // write scheduled for it then has nothing left to do.
+    const ino_t written = inodeOf(store);
+    advance(UserDefaults::kWriteDelay * 10);
+    GlobalQueue::drain();
+    EXPECT_EQ(inodeOf(store), written);
+    store.setBool("flag", true);
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_EQ(onDisk(store), (Json{{"ticket", "t-1"}, {"n", 9}, {"flag", true}}));
+    const ino_t synchronized = inodeOf(store);
+    EXPECT_NE(synchronized, written);
+    advance(UserDefaults::kWriteDelay);
+    GlobalQueue::drain();
+    EXPECT_EQ(inodeOf(store), synchronized);
+}
+
+TEST_F(UserDefaultsWritesTest, ASetThatChangesNothingWritesNothing) {
+    const Json record = {{"name", "名字"}, {"level", 5}, {"tags", {1, "a", Json::object()}}};
+    {
+        UserDefaults first(tmp.path());
+        first.setString("text", "v");
+        first.setInteger("count", 3);
+        first.setDouble("ratio", 0.5);
+        first.setBool("flag", true);
+        first.setValue("record", record);
+    }
+    // Reopened, as at the next launch: the numbers come back from the file unsigned.
+    UserDefaults store(tmp.path());
+    const ino_t before = inodeOf(store);
+    const std::size_t scheduled = loop().scheduledCount();
+    store.setString("text", "v");
+    store.setInteger("count", 3);
+    store.setDouble("ratio", 0.5);
+    store.setBool("flag", true);
+    store.setValue("record", Json::parse(R"({"tags":[1,"a",{}],"level":5,"name":"名字"})"));
+    store.removeObject("never-there");
+    store.setDouble("never-there", std::numeric_limits<double>::infinity());
+    EXPECT_EQ(loop().scheduledCount(), scheduled) << "a write was scheduled";
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_EQ(inodeOf(store), before);
+
+    // A change of kind is a change: the file would hold other text.
+    struct Case {
+        const char* key;
+        Json value;
+    };
+    const std::vector<Case> changes = {
+        {"count", 3.0}, {"flag", 1}, {"text", Json::array({"v"})}, {"ratio", "0.5"}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.key);
+        const ino_t last = inodeOf(store);
+        store.setValue(change.key, change.value);
+        EXPECT_TRUE(store.synchronize());
+        EXPECT_NE(inodeOf(store), last);
+        EXPECT_EQ(onDisk(store)->at(change.key).dump(), change.value.dump());
+    }
+}
+
+TEST_F(UserDefaultsWritesTest, AWriteUnderWayNeverReplacesALaterOne) {
+    UserDefaults store(tmp.path());
+    store.setString("k", "old");
+    advance(UserDefaults::kWriteDelay);  // the write of "old" waits on the queue
+    ASSERT_EQ(GlobalQueue::pending(), 1u);
+    store.setString("k", "new");
+    EXPECT_TRUE(store.synchronize());
+    const ino_t synchronized = inodeOf(store);
+    GlobalQueue::drain();  // the earlier write runs late: nothing left for it to write
+    EXPECT_EQ(inodeOf(store), synchronized);
+    EXPECT_EQ(onDisk(store), (Json{{"k", "new"}}));
+    advance(UserDefaults::kWriteDelay);
+    GlobalQueue::drain();
+    EXPECT_EQ(onDisk(store), (Json{{"k", "new"}}));
+}
+
+TEST_F(UserDefaultsWritesTest, ALoopResetThatDropsTheScheduledWriteLeavesTheNextChangeScheduled) {
+    UserDefaults store(tmp.path());
+    store.setString("k", "1");
+    foundation::RunLoop::resetMain(std::make_shared<foundation::VirtualClock>());
+    store.setString("k", "2");
+    foundation::RunLoop::main().advance(UserDefaults::kWriteDelay);
+    GlobalQueue::drain();
+    EXPECT_EQ(onDisk(store), (Json{{"k", "2"}}));
+}
+
+TEST_F(UserDefaultsWritesTest, AFolderRemovedWhileOpenIsNotMadeAgain) {
+    const std::string dir = tmp.file("data");
+    {
+        UserDefaults store(dir);
+        store.setString("k", "v");
+        ASSERT_TRUE(store.synchronize());
+        ASSERT_TRUE(FileUtil::removeItem(dir));  // the app's data removed under it
+        store.setString("k", "w");
+        EXPECT_FALSE(store.synchronize());
+        advance(UserDefaults::kWriteDelay);
+        GlobalQueue::drain();
+        EXPECT_FALSE(FileUtil::exists(dir));
+        EXPECT_EQ(store.string("k"), "w");  // still readable in memory
+    }
+    EXPECT_FALSE(FileUtil::exists(dir)) << "closing made the folder again";
+}
+
+// --- a crash while writing ---
+
+std::string payloadOf(std::int64_t n, std::size_t size) {
+    return std::to_string(n) + ":" + std::string(size, char('a' + n % 26));
+}
+
+// The child's part: one whole write of record 1, then the write of record 2 with the process's
+// file size limit at `limit` bytes, so that the kernel kills it (SIGXFSZ) in the middle of that
+// write.
+[[noreturn]] void dieWhileWriting(const std::string& dir, rlim_t limit) {
+    UserDefaults store(dir);
+    store.setString("payload", payloadOf(1, 100));
+    store.setInteger("n", 1);
+    if (!store.synchronize()) ::_exit(2);
+    const rlimit cap{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &cap) != 0) ::_exit(3);
+    store.setString("payload", payloadOf(2, std::size_t(1) << 20));
+    store.setInteger("n", 2);
+    store.synchronize();
+    ::_exit(4);  // not reached: the write is cut short
+}
+
+TEST(UserDefaultsTest, AKillInTheMiddleOfAWriteLeavesTheOldFileWhole) {
+    for (const rlim_t limit : {rlim_t(0), rlim_t(4096), rlim_t(300000)}) {
+        SCOPED_TRACE(limit);
+        qvtest::TempDir tmp;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) dieWhileWriting(tmp.path(), limit);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+
+        // The next process finds record 1 whole, and the half-written file gone.
+        UserDefaults reopened(tmp.path());
+        EXPECT_EQ(reopened.integer("n"), 1);
+        EXPECT_EQ(reopened.string("payload"), payloadOf(1, 100));
+        EXPECT_EQ(entriesOf(tmp.path()), std::vector<std::string>{"defaults.json"});
+    }
+}
+
+}  // namespace
