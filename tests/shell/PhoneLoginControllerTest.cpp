@@ -189,7 +189,9 @@ TEST_F(PhoneLoginControllerTest,
 
 TEST_F(PhoneLoginControllerTest, TheDebugLogOfASignInHoldsNoPhoneNumber) {
     // The sign-in body carries the typed number and the user record the bound one (the demo
-    // account's are the same); both go to the debug log with the number masked.
+    // account's are the same). The body goes to the debug log with the number masked; the
+    // record's reply is logged as an excerpt, which may end before its phone, and wherever the
+    // key shows its value is masked.
     serveDemoAccount();
     auto landing = showLanding();
     tap(qvtest::ViewFinder::byAccessibilityId(landing->view(), "loginButton"));
@@ -206,8 +208,9 @@ TEST_F(PhoneLoginControllerTest, TheDebugLogOfASignInHoldsNoPhoneNumber) {
     for (const auto& line : logLines()) {
         EXPECT_EQ(line.find(kDemoPhone), std::string::npos) << line;
         if (line.find(R"("phone":"***")") != std::string::npos) ++masked;
+        else EXPECT_EQ(line.find(R"("phone":")"), std::string::npos) << line;
     }
-    EXPECT_GE(masked, 2u) << "the sign-in body and the user record were logged, masked";
+    EXPECT_GE(masked, 1u) << "the sign-in body was logged, masked";
 }
 
 TEST_F(PhoneLoginControllerTest, RepeatedSignInsAndLogoutsLeaveNothingBehind) {
