@@ -14,11 +14,13 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace qvtest {
 
@@ -270,6 +272,24 @@ struct FixtureServer::Impl {
     std::set<int> connections;  // open connection sockets
     int connectionThreads = 0;
 
+    // Gates: the replies held for the test to let go one at a time.
+    struct Gate {
+        uint64_t id = 0;
+        std::optional<std::size_t> nth;  // only this request, or every one
+        std::size_t seen = 0;            // requests to the path since the gate was set
+    };
+    struct HeldReply {
+        std::string path;
+        uint64_t gate = 0;
+        std::size_t n = 0;
+        bool released = false;
+        bool done = false;  // written, or the connection is gone
+    };
+    std::map<std::string, Gate, std::less<>> gates;
+    std::vector<std::shared_ptr<HeldReply>> held;
+    uint64_t nextGateId = 1;
+    std::condition_variable heldDone;  // a released reply was written (or could not be)
+
     std::deque<RecordedRequest> log;
     std::optional<std::size_t> recordLimit;
     std::map<std::string, Reply, std::less<>> standing;
@@ -289,7 +309,43 @@ struct FixtureServer::Impl {
     bool readRequest(Connection& connection, RecordedRequest& request, bool& keepAlive);
     Reply replyFor(const RecordedRequest& request);
     void hold(double seconds, uint64_t generation);
+    // Under the mutex: the gate's entry for a request just recorded, when its gate holds it.
+    std::shared_ptr<HeldReply> gateFor(const RecordedRequest& request);
+    // Under the mutex: the entry `which` names in the path's current gate, or null.
+    std::shared_ptr<HeldReply> findHeld(const Held& which) const;
+    std::size_t heldFor(std::string_view path) const;
 };
+
+std::shared_ptr<FixtureServer::Impl::HeldReply> FixtureServer::Impl::gateFor(const RecordedRequest& request) {
+    auto found = gates.find(request.path);
+    if (found == gates.end()) return nullptr;
+    Gate& gate = found->second;
+    ++gate.seen;
+    if (gate.nth && *gate.nth != gate.seen) return nullptr;
+    auto entry = std::make_shared<HeldReply>();
+    entry->path = request.path;
+    entry->gate = gate.id;
+    entry->n = gate.seen;
+    held.push_back(entry);
+    return entry;
+}
+
+std::shared_ptr<FixtureServer::Impl::HeldReply> FixtureServer::Impl::findHeld(const Held& which) const {
+    auto gate = gates.find(which.path);
+    if (gate == gates.end()) return nullptr;
+    for (const auto& entry : held) {
+        if (entry->gate == gate->second.id && entry->n == which.n) return entry;
+    }
+    return nullptr;
+}
+
+std::size_t FixtureServer::Impl::heldFor(std::string_view path) const {
+    auto gate = gates.find(path);
+    if (gate == gates.end()) return 0;
+    std::size_t count = 0;
+    for (const auto& entry : held) count += entry->gate == gate->second.id ? 1 : 0;
+    return count;
+}
 
 void FixtureServer::Impl::acceptLoop() {
     for (;;) {
@@ -389,17 +445,37 @@ void FixtureServer::Impl::serve(int fd) {
             }
         }
         uint64_t generation = 0;
+        std::shared_ptr<HeldReply> gated;
         {
             std::lock_guard<std::mutex> lock(mutex);
             record(request);
+            gated = gateFor(request);
             // A release that comes once the request is visible ends its hold.
             generation = releaseGeneration;
         }
         recorded.notify_all();
+        // Whatever way this exchange ends, a release waiting for it hears of it.
+        const auto sent = [&] {
+            if (!gated) return;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                gated->done = true;
+            }
+            heldDone.notify_all();
+            gated.reset();
+        };
 
+        // Chosen now, so one-shot replies go to requests in the order they arrived.
         const Reply reply = replyFor(request);
+        if (gated) {
+            std::unique_lock<std::mutex> lock(mutex);
+            released.wait(lock, [&] { return stopping || gated->released; });
+        }
         hold(reply.delaySeconds, generation);
-        if (reply.dropConnection) break;
+        if (reply.dropConnection) {
+            sent();
+            break;
+        }
 
         const std::string& body = reply.garbage ? garbageBody() : reply.body;
         std::string head =
@@ -409,9 +485,10 @@ void FixtureServer::Impl::serve(int fd) {
         if (reply.chunked) head += "Transfer-Encoding: chunked\r\n";
         else head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
         head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-        if (!connection.write(head)) break;
-        if (request.method != "HEAD" && !connection.write(reply.chunked ? chunkedBody(body) : body)) break;
-        if (!keepAlive) break;
+        const bool written = connection.write(head) &&
+                             (request.method == "HEAD" || connection.write(reply.chunked ? chunkedBody(body) : body));
+        sent();
+        if (!written || !keepAlive) break;
     }
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -589,8 +666,45 @@ void FixtureServer::releaseHeldReplies() {
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
         ++impl_->releaseGeneration;
+        for (const auto& entry : impl_->held) entry->released = true;
+        impl_->gates.clear();
+        impl_->held.clear();
     }
     impl_->released.notify_all();
+}
+
+void FixtureServer::holdReplies(const std::string& path, std::optional<std::size_t> nth) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->gates[path] = Impl::Gate{impl_->nextGateId++, nth, 0};
+}
+
+std::size_t FixtureServer::heldCount(std::string_view path) const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->heldFor(path);
+}
+
+std::size_t FixtureServer::heldNotReleased() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::size_t count = 0;
+    for (const auto& entry : impl_->held) count += entry->released ? 0 : 1;
+    return count;
+}
+
+bool FixtureServer::waitForHeld(std::string_view path, std::size_t n, double realTimeoutSeconds) const {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    return impl_->recorded.wait_for(lock, std::chrono::duration<double>(realTimeoutSeconds),
+                                    [&] { return impl_->heldFor(path) >= n; });
+}
+
+bool FixtureServer::release(const Held& which, double realTimeoutSeconds) {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    auto entry = impl_->findHeld(which);
+    if (!entry || entry->released) return false;
+    entry->released = true;
+    impl_->released.notify_all();
+    return impl_->heldDone.wait_for(lock, std::chrono::duration<double>(realTimeoutSeconds),
+                                    [&] { return entry->done || impl_->stopping; }) &&
+           entry->done;
 }
 
 std::vector<FixtureServer::RecordedRequest> FixtureServer::requests() const {

@@ -31,6 +31,23 @@ protected:
         return postTo(server, path, body);
     }
 
+    // A post whose reply the test awaits later.
+    struct Pending {
+        bool done = false;
+        HttpResponse response;
+    };
+    std::shared_ptr<Pending> postLater(const std::string& path) {
+        auto pending = std::make_shared<Pending>();
+        client->post(server.url(path), {}, "{}", [pending](HttpTask&, const HttpResponse& response) {
+            pending->response = response;
+            pending->done = true;
+        });
+        return pending;
+    }
+    bool answered(const Pending& pending) {
+        return loop().runUntil([&] { return pending.done; }, kWait);
+    }
+
     HttpResponse postTo(const FixtureServer& to, const std::string& path, const std::string& body = "{}") {
         bool done = false;
         HttpResponse result;
@@ -97,18 +114,13 @@ TEST_F(FixtureServerTest, StopEndsHeldRepliesAndIdleConnectionsAtOnce) {
     server.reply("/ok", {});
     ASSERT_EQ(post("/ok").statusCode, 200);  // leaves an idle keep-alive connection
     server.reply("/held", {.delaySeconds = 600});
-    bool heldDone = false;
-    HttpResponse held;
-    client->post(server.url("/held"), {}, "{}", [&](HttpTask&, const HttpResponse& response) {
-        held = response;
-        heldDone = true;
-    });
+    const auto held = postLater("/held");
     ASSERT_TRUE(server.waitForRequestsFor("/held", 1, kWait));
 
     server.stop();  // must not wait for the delay or a keep-alive time-out
-    ASSERT_TRUE(loop().runUntil([&] { return heldDone; }, kWait));
-    EXPECT_TRUE(held.error.isError());
-    EXPECT_EQ(held.statusCode, 0);
+    ASSERT_TRUE(answered(*held));
+    EXPECT_TRUE(held->response.error.isError());
+    EXPECT_EQ(held->response.statusCode, 0);
 
     const auto after = post("/ok");
     EXPECT_TRUE(after.error.isError());
@@ -117,17 +129,78 @@ TEST_F(FixtureServerTest, StopEndsHeldRepliesAndIdleConnectionsAtOnce) {
 
 TEST_F(FixtureServerTest, ReleaseEndsHeldRepliesEarly) {
     server.reply("/held", {.body = R"({"late":true})", .delaySeconds = 600});
-    bool done = false;
-    HttpResponse result;
-    client->post(server.url("/held"), {}, "{}", [&](HttpTask&, const HttpResponse& response) {
-        result = response;
-        done = true;
-    });
+    const auto held = postLater("/held");
     ASSERT_TRUE(server.waitForRequestsFor("/held", 1, kWait));
     server.releaseHeldReplies();
-    ASSERT_TRUE(loop().runUntil([&] { return done; }, kWait));
-    EXPECT_EQ(result.statusCode, 200);
-    EXPECT_EQ(result.body, R"({"late":true})");
+    ASSERT_TRUE(answered(*held));
+    EXPECT_EQ(held->response.statusCode, 200);
+    EXPECT_EQ(held->response.body, R"({"late":true})");
+}
+
+TEST_F(FixtureServerTest, AGateLetsHeldRepliesGoOneAtATimeInTheOrderNamed) {
+    // Every request to /w is held; the replies are chosen on arrival (one-shot replies in order).
+    server.replyOnce("/w", FixtureServer::Reply::json(R"({"n":1})"));
+    server.replyOnce("/w", FixtureServer::Reply::json(R"({"n":2})"));
+    server.replyOnce("/w", FixtureServer::Reply::json(R"({"n":3})"));
+    server.holdReplies("/w");
+    std::vector<std::string> arrived;
+    const auto send = [&](std::size_t n) {
+        client->post(server.url("/w"), {}, "{}",
+                     [&](HttpTask&, const HttpResponse& response) { arrived.push_back(response.body); });
+        // One at a time, so the server numbers them in the order sent.
+        ASSERT_TRUE(server.waitForHeld("/w", n, kWait));
+    };
+    for (std::size_t n = 1; n <= 3; ++n) send(n);
+    EXPECT_EQ(server.heldCount("/w"), 3u);
+    EXPECT_EQ(server.heldNotReleased(), 3u);
+    EXPECT_TRUE(server.requestsFor("/w").size() == 3u) << "held requests are recorded at once";
+
+    // Released 3, 1, 2: each one reaches the client before the next goes.
+    for (const std::size_t n : {3u, 1u, 2u}) {
+        const std::size_t before = arrived.size();
+        ASSERT_TRUE(server.release({"/w", n}, kWait)) << n;
+        ASSERT_TRUE(loop().runUntil([&] { return arrived.size() > before; }, kWait)) << n;
+        EXPECT_EQ(arrived.size(), before + 1) << "only the released reply arrives";
+        EXPECT_EQ(arrived.back(), R"({"n":)" + std::to_string(n) + "}");
+    }
+    EXPECT_EQ(server.heldNotReleased(), 0u);
+    // A request is let go once; a gate holds nothing it never saw; other paths pass freely.
+    EXPECT_FALSE(server.release({"/w", 1}, kWait));
+    EXPECT_FALSE(server.release({"/w", 4}, 0.1));
+    EXPECT_FALSE(server.release({"/other", 1}, 0.1));
+    server.reply("/other", {});
+    EXPECT_EQ(post("/other").statusCode, 200);
+}
+
+TEST_F(FixtureServerTest, AGateOnTheNthRequestHoldsThatOneOnly) {
+    server.reply("/w", FixtureServer::Reply::json(R"({"ok":true})"));
+    server.holdReplies("/w", 2);
+    EXPECT_EQ(post("/w").statusCode, 200);  // the first passes
+    const auto second = postLater("/w");
+    ASSERT_TRUE(server.waitForHeld("/w", 1, kWait));
+    EXPECT_EQ(post("/w").statusCode, 200);  // the third passes while the second is held
+    EXPECT_FALSE(second->done);
+    EXPECT_EQ(server.heldCount("/w"), 1u);
+    ASSERT_TRUE(server.release({"/w", 2}, kWait));
+    ASSERT_TRUE(answered(*second));
+
+    // Setting the gate again counts afresh; releasing everything lifts the gates.
+    server.holdReplies("/w");
+    const auto late = postLater("/w");
+    ASSERT_TRUE(server.waitForHeld("/w", 1, kWait));
+    server.releaseHeldReplies();
+    ASSERT_TRUE(answered(*late));
+    EXPECT_EQ(post("/w").statusCode, 200);
+    EXPECT_EQ(server.heldCount("/w"), 0u);
+}
+
+TEST_F(FixtureServerTest, StoppingEndsGatedRepliesWithoutAnswer) {
+    server.holdReplies("/w");
+    const auto held = postLater("/w");
+    ASSERT_TRUE(server.waitForHeld("/w", 1, kWait));
+    server.stop();
+    ASSERT_TRUE(answered(*held));
+    EXPECT_TRUE(held->response.error.isError());
 }
 
 TEST_F(FixtureServerTest, TheFallbackHandlerAnswersEveryUnscriptedPathFromItsRequest) {
