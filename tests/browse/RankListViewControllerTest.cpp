@@ -406,9 +406,9 @@ TEST_F(RankListTest, OneLoadMoreAtATimeAndAStaleOneAfterARefreshIsDropped) {
     screen->loadMoreDatas();  // a second footer trigger while the first runs
     EXPECT_FALSE(screen->refreshFooter()->isRefreshing()) << "the footer stops at once";
     EXPECT_EQ(waitingText(screen), "加载中");
-    ASSERT_TRUE(server.waitForRequests(before + 1, kWait));
+    ASSERT_TRUE(awaitHeld(path, 1));
     screen->loadNewDatas();
-    awaitAllAnswered(before + 2);
+    awaitRefreshThenLateLoadMore(path, before + 2);
 
     const auto requests = requestsTo(path);
     ASSERT_EQ(requests.size(), 3u) << "open, one load-more, the refresh";

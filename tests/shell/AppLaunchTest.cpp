@@ -458,9 +458,11 @@ TEST_F(AppLaunchTest, EachLogoutMakesANewLandingRootAndLetsTheOldOneGo) {
     EXPECT_EQ(logouts, 1);
 
     cycle();  // warm-up
+    settleEverything();
     const auto views = ui::View::liveCount(), controllers = ui::ViewController::liveCount();
     const auto observers = foundation::NotificationCenter::defaultCenter().observerCount();
     for (int i = 0; i < 20; ++i) cycle();
+    settleEverything();
     EXPECT_TRUE(rootAs<shell::RootViewController>());
     EXPECT_EQ(ui::View::liveCount(), views);
     EXPECT_EQ(ui::ViewController::liveCount(), controllers);

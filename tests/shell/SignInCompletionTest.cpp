@@ -184,6 +184,8 @@ TEST_F(SignInCompletionTest, TheLandingFormLetsAGoneScreenGoWhileThePhoneFormFin
         server.clearRequests();
         im::ImClient::resetShared(nullptr, dataDir.path());
         acceptedSignIn();
+        // The fetch is held until the screen has been let go, however fast the server is.
+        holdReplies("/confined/getUserData");
         auto screen = show(shell::BaseViewController::make());
         SignInCompletion::start(screen, *form);
         std::weak_ptr<shell::BaseViewController> weak = screen;
@@ -191,6 +193,7 @@ TEST_F(SignInCompletionTest, TheLandingFormLetsAGoneScreenGoWhileThePhoneFormFin
         releaseScreens();
         const bool kept = form->keepsScreen;
         EXPECT_EQ(weak.expired(), !kept);
+        server.releaseHeldReplies();
 
         if (kept) {
             // Waited for by path, not by count: the landing form's cancelled fetch may reach

@@ -175,16 +175,26 @@ void ScreenTest::settle() {
     runUntilIdle();
 }
 
-void ScreenTest::expectVisitsLeaveNothingBehind(const std::function<void()>& visit, int times) {
-    const auto settled = [this] {
-        TransitionDriver::finishAll();
+void ScreenTest::settleEverything() {
+    auto& client = api::WebClient::sharedClient();
+    // Each round may start more (a reply's block a request, a release a deferred release).
+    constexpr int kRounds = 64;
+    for (int round = 0; round < kRounds; ++round) {
+        const bool transitionsDone = TransitionDriver::finishAll();
+        const bool repliesDone = loop().runUntil([&] { return client.taskCount() <= server.heldNotReleased(); }, kWait);
         runUntilIdle();
-    };
+        if (transitionsDone && repliesDone && loop().deferredCount() == 0 && loop().postedCount() == 0) return;
+    }
+    ADD_FAILURE() << "still not settled after " << kRounds << " rounds: " << loop().deferredCount() << " deferred release(s), "
+                  << loop().postedCount() << " post(s), " << client.taskCount() << " request(s) out";
+}
+
+void ScreenTest::expectVisitsLeaveNothingBehind(const std::function<void()>& visit, int times) {
     visit();
-    settled();
+    settleEverything();
     const auto before = LiveObjects::now();
     for (int i = 0; i < times; ++i) visit();
-    settled();
+    settleEverything();
     EXPECT_EQ(LiveObjects::now(), before);
 }
 

@@ -88,8 +88,14 @@ protected:
     static std::string dump(ViewRef<const ui::View> view);
     // The text of the waiting overlay `screen` shows; "" when none shows.
     static std::string waitingText(const std::shared_ptr<ui::ViewController>& screen);
-    // `visit` once to warm up, then `times` more: once the loop has settled (transitions
-    // finished, idle work run), the live objects are what they were after the first.
+    // Lets everything under way end, so that live objects can be counted: transitions finished,
+    // the shared client's replies under way handed to their blocks (held ones aside; at most
+    // kWait real seconds), idle work run, and every deferred release done, those a release
+    // defers in turn included. (How many turns those take otherwise depends on what else
+    // arrives meanwhile, such as an image lookup's answer from a background thread.)
+    void settleEverything();
+    // `visit` once to warm up, then `times` more: once everything has settled
+    // (settleEverything), the live objects are what they were after the first.
     void expectVisitsLeaveNothingBehind(const std::function<void()>& visit, int times = 100);
 
     // --- session
