@@ -16,7 +16,11 @@ namespace qvtest {
 // A scripted HTTP server on 127.0.0.1 (an ephemeral port, or a given one)
 // for tests and the fixture process.
 //
-// It runs on threads of its own from construction to destruction. Each path
+// It runs on threads of its own from construction to destruction (one per
+// open connection, at most Options::maxConnections; a connection that cannot
+// be served is closed, never the process ended). A request line holding a
+// control byte (a bare line break that would forge a line in a log, say) is
+// answered 400 and goes no further: not recorded, no handler sees it. Each path
 // answers with the reply scripted for it (one-shot replies first, then the
 // standing one, then a handler hook); an unscripted path gets the fallback
 // handler's reply, or the default one (404). Every request is recorded
@@ -96,11 +100,22 @@ public:
     using Handler = std::function<Reply(const RecordedRequest& request)>;
 
     struct Options {
-        // The port of 127.0.0.1 to listen on; 0 takes a free one.
+        // The port of 127.0.0.1 to listen on; 0 takes a free one. Taken again at once after
+        // the server before it stopped or was killed, whatever connections of it linger.
         int port = 0;
         // How many requests the record keeps, the oldest dropped first: 0
         // keeps none (a server that runs for days), nullopt every one.
         std::optional<std::size_t> recordLimit = std::nullopt;
+        // Connections open at once. One more takes the place of the connection that has
+        // waited longest for (the rest of) a request; when every one is busy with a request,
+        // the new one is closed unserved.
+        std::size_t maxConnections = 64;
+        // Real seconds a connection may wait for the next bytes of a request, or for its
+        // reply to be taken, before it is closed (a reply held back is not waiting).
+        double idleTimeoutSeconds = 60;
+        // Starts the thread that serves one connection; throws std::system_error when no
+        // thread can be made, as std::thread does. Empty: std::thread. (Tests make it fail.)
+        std::function<void(std::function<void()>)> startThread = {};
     };
 
     // The body sent for a Reply with `garbage` set.

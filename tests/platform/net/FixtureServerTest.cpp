@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -11,12 +13,14 @@
 #include "net/HttpTask.h"
 #include "support/FixtureServer.h"
 #include "support/MainLoopFixture.h"
+#include "support/RawConnection.h"
 
 namespace {
 
 using net::HttpResponse;
 using net::HttpTask;
 using qvtest::FixtureServer;
+using qvtest::RawConnection;
 
 constexpr double kWait = 10.0;
 
@@ -295,6 +299,112 @@ TEST_F(FixtureServerTest, TheRecordKeepsAtMostItsLimitOfTheNewestRequests) {
         EXPECT_EQ(kept, c.kept) << name;
         EXPECT_EQ(limited.requestCount(), c.kept.size()) << name;
         EXPECT_EQ(limited.requestsFor("/1").size(), c.limit ? 0u : 1u) << name;
+    }
+}
+
+// --- robustness: what a test's or a demo's server meets from peers that misbehave ------------
+
+TEST_F(FixtureServerTest, ARequestLineWithAControlByteIsRefusedAndGoesNoFurther) {
+    // The service behind the server logs each request's method and path as they came: a bare
+    // line break in the request line would write a forged line of its own.
+    std::atomic<int> handled{0};
+    server.onUnscripted([&](const FixtureServer::RecordedRequest&) {
+        ++handled;
+        return FixtureServer::Reply::json("{}");
+    });
+    const std::vector<std::string> lines = {
+        "GET /a\nquenvox-fixtures: POST /confined/forged 200 HTTP/1.1",
+        "GET /a\rforged HTTP/1.1",
+        "GET /a%20b\x01 HTTP/1.1",
+        "GE\tT /a HTTP/1.1",
+        std::string("GET /a\0b HTTP/1.1", 17),
+        "GET /a\x7f HTTP/1.1",
+        "\x1b[2JGET /a HTTP/1.1",
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(::testing::PrintToString(line));
+        RawConnection raw(server.port());
+        ASSERT_TRUE(raw.connected());
+        ASSERT_TRUE(raw.send(line + "\r\nHost: x\r\n\r\n"));
+        const auto answer = raw.readUntilClosed(kWait);
+        ASSERT_TRUE(answer) << "the connection is closed after the refusal";
+        EXPECT_EQ(answer->rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << *answer;
+    }
+    EXPECT_EQ(handled.load(), 0) << "no handler saw a refused request";
+    EXPECT_TRUE(server.requests().empty()) << "nothing recorded";
+    EXPECT_EQ(post("/a").statusCode, 200) << "and the server goes on";
+    EXPECT_EQ(handled.load(), 1);
+}
+
+TEST_F(FixtureServerTest, HalfOpenConnectionsAreClosedInTimeAndCannotCrowdOutOthers) {
+    FixtureServer small({.maxConnections = 4, .idleTimeoutSeconds = 0.2});
+    small.reply("/ok", FixtureServer::Reply::json(R"({"ok":true})"));
+    // Peers that stop halfway: nothing at all, half a request line, headers without their end,
+    // half a body.
+    const std::vector<std::string> halves = {"", "POST /ok HT", "POST /ok HTTP/1.1\r\nHost: x\r\n",
+                                             "POST /ok HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc"};
+    std::vector<std::unique_ptr<RawConnection>> stalled;
+    for (int i = 0; i < 40; ++i) {
+        stalled.push_back(std::make_unique<RawConnection>(small.port()));
+        ASSERT_TRUE(stalled.back()->connected()) << i;
+        ASSERT_TRUE(stalled.back()->send(halves[static_cast<std::size_t>(i) % halves.size()])) << i;
+    }
+    // Others are served all the while.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(postTo(small, "/ok").body, R"({"ok":true})") << i;
+    // Every stalled connection is closed by the server, unanswered.
+    for (std::size_t i = 0; i < stalled.size(); ++i) {
+        const auto answer = stalled[i]->readUntilClosed(kWait);
+        ASSERT_TRUE(answer) << "connection " << i << " is still open";
+        EXPECT_EQ(*answer, "") << i;
+    }
+    EXPECT_EQ(small.requestCount(), 3u);
+}
+
+TEST_F(FixtureServerTest, AConnectionNoThreadCanServeIsClosedAndTheServerGoesOn) {
+    std::atomic<bool> threadsFail{true};
+    FixtureServer limited({.startThread = [&](std::function<void()> serve) {
+        if (threadsFail) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        std::thread(std::move(serve)).detach();
+    }});
+    limited.reply("/ok", FixtureServer::Reply::json(R"({"ok":true})"));
+    for (int i = 0; i < 3; ++i) {
+        RawConnection raw(limited.port());
+        ASSERT_TRUE(raw.connected());
+        raw.send("POST /ok HTTP/1.1\r\nContent-Length: 0\r\n\r\n");
+        const auto answer = raw.readUntilClosed(kWait);
+        ASSERT_TRUE(answer) << i;
+        EXPECT_EQ(*answer, "") << "closed unserved";
+    }
+    threadsFail = false;
+    EXPECT_EQ(postTo(limited, "/ok").body, R"({"ok":true})");
+    EXPECT_EQ(limited.requestCount(), 1u);
+}
+
+TEST_F(FixtureServerTest, AStoppedServersPortIsTakenAgainAtOnceWhileItsConnectionsLinger) {
+    // A peer that keeps its connection open after its reply leaves the server's side of it
+    // lingering once the server has gone (as a killed process's do), on a port first picked
+    // by the kernel and on one given.
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "a given port" : "a port the kernel picked");
+        int port = 0;
+        if (given) {
+            FixtureServer picked;
+            port = picked.port();
+        }
+        auto first = std::make_unique<FixtureServer>(FixtureServer::Options{.port = port});
+        port = first->port();
+        first->reply("/p", FixtureServer::Reply::json(R"({"run":1})"));
+        RawConnection kept(port);
+        ASSERT_TRUE(kept.send("GET /p HTTP/1.1\r\nHost: x\r\n\r\n"));
+        ASSERT_TRUE(kept.readUntil(R"({"run":1})", kWait));
+        first.reset();
+
+        std::string error;
+        auto again = FixtureServer::create({.port = port}, error);
+        ASSERT_NE(again, nullptr) << error;
+        EXPECT_EQ(again->port(), port);
+        again->reply("/p", FixtureServer::Reply::json(R"({"run":2})"));
+        EXPECT_EQ(postTo(*again, "/p").body, R"({"run":2})");
     }
 }
 
