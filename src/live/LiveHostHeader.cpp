@@ -14,6 +14,7 @@
 #include "shell/ImageExtension.h"
 #include "shell/ImageViewAvatar.h"
 #include "shell/ToolMethod.h"
+#include "ui/AlertPresenter.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
@@ -194,18 +195,20 @@ void LiveHostHeader::openSettings() {
         auto self = weak.lock();
         if (auto overlay = self ? self->overlay_.lock() : nullptr) overlay->hiddenAllAlert();
     });
-    dialog->setEnter([weak](const RoomSetInfo& edited) {
-        if (auto self = weak.lock()) self->saveSettings(edited);
+    // The presenter this dialog shows in, so a save closes this dialog and no other.
+    auto shownIn = std::make_shared<std::weak_ptr<ui::AlertPresenter>>();
+    dialog->setEnter([weak, shownIn](const RoomSetInfo& edited) {
+        if (auto self = weak.lock()) self->saveSettings(edited, *shownIn);
     });
     if (roomSetInfo_) {
-        presentSettings(dialog, roomSetInfo_);
+        *shownIn = presentSettings(dialog, roomSetInfo_);
         return;
     }
     const auto roomId = overlay->liveInfo() ? overlay->liveInfo()->roomId : std::nullopt;
     api::WebClient::sharedClient().getRoomSet(
         roomId,
-        [weak, dialog](const std::optional<RoomSetInfo>& info) {
-            if (auto self = weak.lock()) self->presentSettings(dialog, info);
+        [weak, dialog, shownIn](const std::optional<RoomSetInfo>& info) {
+            if (auto self = weak.lock()) *shownIn = self->presentSettings(dialog, info);
         },
         [weak](const std::optional<std::string>& msg) {
             auto self = weak.lock();
@@ -213,16 +216,16 @@ void LiveHostHeader::openSettings() {
         });
 }
 
-void LiveHostHeader::presentSettings(const std::shared_ptr<RoomSettingsDialog>& dialog,
-                                     const std::optional<RoomSetInfo>& info) {
+std::shared_ptr<ui::AlertPresenter> LiveHostHeader::presentSettings(const std::shared_ptr<RoomSettingsDialog>& dialog,
+                                                                    const std::optional<RoomSetInfo>& info) {
     auto overlay = overlay_.lock();
-    if (!overlay) return;
+    if (!overlay) return nullptr;
     if (info) dialog->setInfo(*info);
     if (auto screen = overlay->owningScreen()) dialog->setRoomScreenView(screen->view());
-    overlay->presentInSlot(dialog);
+    return overlay->presentInSlot(dialog);
 }
 
-void LiveHostHeader::saveSettings(const RoomSetInfo& edited) {
+void LiveHostHeader::saveSettings(const RoomSetInfo& edited, const std::weak_ptr<ui::AlertPresenter>& shownIn) {
     auto overlay = overlay_.lock();
     if (!overlay) return;
     RoomSetInfo settings = edited;
@@ -230,11 +233,12 @@ void LiveHostHeader::saveSettings(const RoomSetInfo& edited) {
     std::weak_ptr<LiveHostHeader> weak = weakSelf<LiveHostHeader>();
     api::WebClient::sharedClient().roomSet(
         settings,
-        [weak, settings] {
+        [weak, settings, shownIn] {
             auto self = weak.lock();
             auto overlay = self ? self->overlay_.lock() : nullptr;
             if (!overlay) return;
-            overlay->hiddenAllAlert();
+            // Only the settings dialog: one that took the slot meanwhile (a task notice) stays.
+            if (!overlay->hiddenAlertIfCurrent(shownIn)) QV_LOG("settings saved: their dialog had already gone");
             overlay->toastOnScreen(std::string(kSettingsSaved));
             self->roomSetInfo_ = settings;
         },

@@ -15,6 +15,10 @@ namespace foundation {
 class Timer;
 }
 
+namespace ui {
+class AlertPresenter;
+}
+
 namespace live {
 
 class RoomSettingsDialog;
@@ -33,7 +37,8 @@ class TovuLiveAnchorView;
 // for good).
 //
 // The host's settings: saved settings are offered again without a request; otherwise they are
-// fetched first (fetched settings are not kept). A failed save keeps the dialog open.
+// fetched first (fetched settings are not kept). A failed save keeps the dialog open; a save
+// closes only its own dialog, so a task notice that took the slot meanwhile stays.
 //
 // Main thread only.
 class LiveHostHeader : public foundation::Object {
@@ -97,8 +102,9 @@ private:
     void onFollowed(const api::Task& task, std::int64_t status);
     void onFollowFailed(const std::optional<std::string>& msg);
     void openSettings();
-    void presentSettings(const std::shared_ptr<RoomSettingsDialog>& dialog, const std::optional<RoomSetInfo>& info);
-    void saveSettings(const RoomSetInfo& edited);
+    std::shared_ptr<ui::AlertPresenter> presentSettings(const std::shared_ptr<RoomSettingsDialog>& dialog,
+                                                        const std::optional<RoomSetInfo>& info);
+    void saveSettings(const RoomSetInfo& edited, const std::weak_ptr<ui::AlertPresenter>& shownIn);
 
     std::weak_ptr<TovuLiveAnchorView> overlay_;
     std::shared_ptr<foundation::Timer> timer_;

@@ -66,6 +66,7 @@ void LivePlayerViewController::initUIView() {
     pager->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(sharedSelf<LivePlayerViewController>()));
     view()->addSubview(pager);
     pager->setLiveInfo(currentLiveInfo_);
+    sendEnterLineIfJoined();
 
     startLive();
 
@@ -157,6 +158,19 @@ void LivePlayerViewController::connectionFailed() {
     alert->show();
 }
 
+// --- the room's group -----------------------------------------------------------------------
+
+void LivePlayerViewController::groupJoined() {
+    groupJoined_ = true;
+    sendEnterLineIfJoined();
+}
+
+void LivePlayerViewController::sendEnterLineIfJoined() {
+    // A join answered after the viewer left or the live ended announces nobody.
+    if (!groupJoined_ || left_ || overView_) return;
+    if (scrollView_ && scrollView_->anchorView()) scrollView_->anchorView()->sendEnterLine();
+}
+
 // --- pager and close button -----------------------------------------------------------------
 
 void LivePlayerViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
@@ -177,6 +191,7 @@ void LivePlayerViewController::closeButtonTapped() {
 
 void LivePlayerViewController::closeAction(TovuLiveAnchorView& /*overlay*/, bool isShut) {
     auto keep = sharedSelf<LivePlayerViewController>();
+    left_ = true;
     goBack();
     const auto roomId = currentLiveInfo_ ? currentLiveInfo_->roomId : std::nullopt;
     if (roomId) {

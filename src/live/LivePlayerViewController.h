@@ -47,7 +47,8 @@ class LiveScrollView;
 // connection ends in an alert that goes back. Leaving through the overlay's close flow reports
 // the exit to the server and quits the room's IM group; the host's end-of-live notice for this
 // room replaces everything with the end card. Destroyed, the screen stops playback, quits the
-// room's group again and stops observing.
+// room's group again and stops observing. The viewer's enter line waits for the entry's join of
+// the group (groupJoined): the group refuses lines from non-members.
 //
 // The status bar is hidden while it shows; the navigation bar is hidden and the idle timer off
 // between its will-appear and will-disappear.
@@ -105,6 +106,11 @@ public:
     // Plays the room's address (play type RTMP) and logs the start result.
     void startLive();
 
+    // The room entry's join of the room's IM group succeeded: the overlay sends the viewer's
+    // enter line, at once or, before the view is built, right after the room is set up. Not
+    // once the viewer has left the room or its live has ended.
+    void groupJoined();
+
     // --- overlay delegate
     // Goes back, reports the exit (with `isShut`) and quits the room's group.
     void closeAction(TovuLiveAnchorView& overlay, bool isShut) override;
@@ -142,6 +148,7 @@ private:
     void connectionFailed();
     void closeButtonTapped();
     void quitRoomGroup() const;
+    void sendEnterLineIfJoined();
 
     std::string rtmpUrl_;
     bool isTrysee_ = false;
@@ -156,6 +163,9 @@ private:
     // The host to follow from the end card (the notice's userId).
     std::optional<std::string> endedHostId_;
     bool isOnce_ = false;
+    bool groupJoined_ = false;
+    // The viewer confirmed leaving: the group is being quit.
+    bool left_ = false;
 };
 
 }  // namespace live

@@ -165,8 +165,14 @@ std::shared_ptr<LivePlayerViewController> QXPushModule::handOver(
         QV_LOGF("room %@: the viewer screen was not pushed; its group is not joined", info.roomId);
         return nullptr;
     }
+    // The viewer's enter line waits for the join: the group refuses lines from non-members.
+    std::weak_ptr<LivePlayerViewController> weak = screen;
     im::ImClient::shared().joinGroup(
-        info.groupId.value_or(""), "", [] { QV_LOG(kJoinedLogLine); },
+        info.groupId.value_or(""), "",
+        [weak] {
+            QV_LOG(kJoinedLogLine);
+            if (auto joined = weak.lock()) joined->groupJoined();
+        },
         [](int code, const std::string& msg) { QV_LOGF("观众进入直播间失败 : code : %d  msg : %@", code, msg); });
     return screen;
 }

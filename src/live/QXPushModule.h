@@ -88,7 +88,8 @@ public:
 
     // The hand-over shared by every road into a room: a viewer screen for the entry reply's
     // address and trial flag, given the room, pushed (animated) on `container`; once it is in
-    // the stack, the room's IM group is joined with an empty message and the outcome logged.
+    // the stack, the room's IM group is joined with an empty message and the outcome logged; a
+    // successful join lets the screen send the viewer's enter line (a failed one sends none).
     // Null (no push, no join) without a container or when the push is refused.
     static std::shared_ptr<LivePlayerViewController> handOver(const std::shared_ptr<ui::NavigationController>& container,
                                                               const std::optional<std::string>& rtmpUrl,

@@ -49,6 +49,8 @@ struct RoomFeatureHooks {
     std::function<void(TovuLiveAnchorView& overlay, const shell::SystemContent& content)> showTaskNoti;
     // The trial countdown starts (the viewer screen's first playing event of a trial).
     Plain countDownBegin;
+    // The overlay came into a window: the room shows (again, after a screen covered it).
+    Plain roomShown;
     // The overlay's teardown: a feature ends what it runs for this room.
     Plain roomTornDown;
 };

@@ -77,7 +77,8 @@ void RoomLineSender::sendIMMessage(TovuLiveAnchorView& overlay, const std::strin
     std::weak_ptr<TovuLiveAnchorView> weak = strong(overlay);
     conversation->sendMessage(
         message,
-        [weak, line] {
+        [weak, line, room = *group] {
+            QV_LOGF("room line of type %d sent to %@", line.type, room);
             auto self = weak.lock();
             if (!self || line.type == shell::UserBaseInfo::kRoomLineEnter) return;
             // appendMessage scrolls the list to the bottom.

@@ -40,8 +40,8 @@ public:
     static shell::UserBaseInfo ownLine(const std::string& text, std::int64_t type);
 
     // Sends the line to the overlay's room group; once the IM service confirms it, a like or
-    // chat line becomes the sender's own row (the service does not echo a sender's lines). A
-    // failed send is logged and shows nothing.
+    // chat line becomes the sender's own row (the service does not echo a sender's lines). Both
+    // outcomes are debug lines; a failed send shows nothing.
     static void sendIMMessage(TovuLiveAnchorView& overlay, const std::string& text, std::int64_t type);
 
     // The Send key: asks (without waiting) whether the user is muted in the room, which closes

@@ -142,7 +142,9 @@ void RoomTaskFlows::showTaskNoti(TovuLiveAnchorView& overlay, const shell::Syste
     auto notice = HintAlertView::hintAlertWithInfo(info, HintAlertView::kTaskNotice, closeSlot(weak),
                                                    answer(kWhichAccept));
     notice->setLiveTaskNotiBlock(answer(kWhichRefuse));
-    overlay.showView(notice, kCentred, false);
+    // Raised by the server, not by the user: with something else over the room (the share
+    // panel) the notice waits for it to go rather than being lost.
+    overlay.presentInSlot(notice);
 }
 
 void RoomTaskFlows::acceptTask(TovuLiveAnchorView& overlay, const std::string& which,

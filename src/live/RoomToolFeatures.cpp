@@ -75,6 +75,7 @@ void RoomToolFeatures::registerHooks() {
     hooks.showFriendView = showFriendView;
     hooks.showShareView = [](TovuLiveAnchorView& overlay) { RoomShare::showShareView(overlay); };
     hooks.countDownBegin = [](TovuLiveAnchorView& overlay) { RoomTrial::of(overlay)->countDownBegin(); };
+    hooks.roomShown = [](TovuLiveAnchorView& overlay) { RoomTrial::roomShown(overlay); };
     hooks.roomTornDown = [](TovuLiveAnchorView& overlay) { RoomTrial::roomTornDown(overlay); };
 }
 
@@ -84,6 +85,7 @@ void RoomToolFeatures::unregisterHooks() {
     hooks.showFriendView = nullptr;
     hooks.showShareView = nullptr;
     hooks.countDownBegin = nullptr;
+    hooks.roomShown = nullptr;
     hooks.roomTornDown = nullptr;
 }
 

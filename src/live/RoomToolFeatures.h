@@ -3,8 +3,8 @@
 namespace live {
 
 // Fills the room overlay's hooks for its toolbar's own features: the viewer strip in the
-// header, the host's friends pop-up, the share panel and the trial countdown (with its end at
-// the overlay's teardown). Called from the app's registration function; unregisterHooks
+// header, the host's friends pop-up, the share panel and the trial (its countdown, the room
+// showing again and its end at the overlay's teardown). Called from the app's registration function; unregisterHooks
 // empties those hooks again (tests).
 class RoomToolFeatures {
 public:

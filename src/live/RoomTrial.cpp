@@ -1,10 +1,14 @@
 #include "live/RoomTrial.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "api/WebClient.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Timer.h"
 #include "live/HintAlertView.h"
 #include "live/TovuLiveAnchorView.h"
 #include "shell/BaseViewController.h"
@@ -12,6 +16,7 @@
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
+#include "ui/ViewController.h"
 #include "widgets/RLKCountdownLabel.h"
 
 namespace live {
@@ -42,10 +47,19 @@ std::shared_ptr<RoomTrial> RoomTrial::of(TovuLiveAnchorView& overlay) {
 }
 
 void RoomTrial::roomTornDown(const TovuLiveAnchorView& overlay) {
-    if (auto trial = existing(overlay); trial && trial->ownsCountdown()) trial->endCountdown();
+    auto trial = existing(overlay);
+    if (!trial) return;
+    trial->stopClock();
+    if (trial->ownsCountdown()) trial->endCountdown();
+}
+
+void RoomTrial::roomShown(const TovuLiveAnchorView& overlay) {
+    if (auto trial = existing(overlay)) trial->onShown();
 }
 
 RoomTrial::RoomTrial(std::weak_ptr<TovuLiveAnchorView> overlay) : overlay_(std::move(overlay)) {}
+
+RoomTrial::~RoomTrial() { stopClock(); }
 
 std::string RoomTrial::priceText(double price) {
     if (price == 0) return kFreeText;
@@ -86,27 +100,101 @@ const std::shared_ptr<ui::Button>& RoomTrial::takeTicketButton() {
 }
 
 void RoomTrial::countDownBegin() {
+    if (phase_ != Phase::NotStarted) return;
+    phase_ = Phase::Running;
+    const double length = static_cast<double>(kCountdownImages.size()) * widgets::RLKCountdownLabel::kStepDuration;
+    endsAt_ = foundation::RunLoop::main().now() + length;
+    std::weak_ptr<RoomTrial> weak = weak_from_this();
+    // Common modes: a drag on the chat list does not lengthen the trial.
+    clock_ = foundation::Timer::scheduled(
+        length, false,
+        [weak](foundation::Timer&) {
+            if (auto self = weak.lock()) self->timeIsUp();
+        },
+        foundation::RunLoopMode::Common);
+    playCountdown(length);
+}
+
+void RoomTrial::playCountdown(double secondsLeft) {
+    // The images of the seconds left: the last ones of the list.
+    const auto total = static_cast<std::ptrdiff_t>(kCountdownImages.size());
+    const auto left = std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(std::ceil(secondsLeft - 1e-9)), 1, total);
+    const std::vector<std::string> names(kCountdownImages.end() - left, kCountdownImages.end());
     std::weak_ptr<RoomTrial> weak = weak_from_this();
     countdownOwner() = weak;
-    const std::vector<std::string> names(kCountdownImages.begin(), kCountdownImages.end());
+    // The countdown only shows the time: the trial's clock ends it.
     widgets::RLKCountdownLabel::playWithImages(
         names,
         [weak](widgets::RLKCountdownLabel&) {
             if (auto self = weak.lock(); self && self->takeTicketButton()) self->takeTicketButton()->setHidden(false);
         },
-        [weak](widgets::RLKCountdownLabel&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (self->ownsCountdown()) countdownOwner().reset();
-            // A room taken off screen (its live ended under the end card) sells no ticket.
-            auto overlay = self->overlay_.lock();
-            if (overlay && overlay->window()) {
-                self->showTicketWithTitle(kTrialOverTitle);
-            } else {
-                QV_LOG("trial over for a room no longer shown: no ticket asked");
-            }
-            if (self->takeTicketButton()) self->takeTicketButton()->setHidden(true);
-        });
+        {});
+}
+
+void RoomTrial::stopClock() {
+    if (clock_) clock_->invalidate();
+    clock_.reset();
+}
+
+void RoomTrial::timeIsUp() {
+    clock_.reset();
+    if (phase_ != Phase::Running) return;
+    endDue_ = true;
+    endIfDue();
+}
+
+bool RoomTrial::roomShows() const {
+    auto overlay = overlay_.lock();
+    if (!overlay || !overlay->window() || overlay->isTornDown()) return false;
+    auto screen = overlay->owningScreen();
+    return screen && screen->appearanceState() != ui::ViewController::AppearanceState::Disappearing;
+}
+
+void RoomTrial::endIfDue() {
+    if (phase_ != Phase::Running || !endDue_) return;
+    if (buying_) {
+        QV_LOG("trial over while a purchase is out: its answer decides");
+        return;
+    }
+    if (!roomShows()) {
+        // Covered by another screen, or taken off screen for good (the live ended under the end
+        // card): the end runs when the room shows again, if ever.
+        QV_LOG("trial over while the room is not shown: no ticket asked yet");
+        auto overlay = overlay_.lock();
+        if (overlay && overlay->window() && !overlay->isTornDown() && !clock_) {
+            // Still in the window while its screen leaves: once the transition has ended the
+            // room is either out of the window (and its return ends the trial) or shown again
+            // (a swipe back that was given up).
+            std::weak_ptr<RoomTrial> weak = weak_from_this();
+            clock_ = foundation::Timer::scheduled(
+                ui::ViewController::kTransitionDuration, false,
+                [weak](foundation::Timer&) {
+                    auto self = weak.lock();
+                    if (!self) return;
+                    self->clock_.reset();
+                    self->endIfDue();
+                },
+                foundation::RunLoopMode::Common);
+        }
+        return;
+    }
+    phase_ = Phase::Over;
+    endDue_ = false;
+    if (ownsCountdown()) endCountdown();
+    showTicketWithTitle(kTrialOverTitle);
+    if (takeTicketButton_) takeTicketButton_->setHidden(true);
+}
+
+void RoomTrial::onShown() {
+    if (phase_ != Phase::Running) return;
+    if (endDue_) {
+        endIfDue();
+        return;
+    }
+    // A countdown cut short while the room was covered shows the seconds left.
+    if (ownsCountdown() && !widgets::RLKCountdownLabel::isRunning()) {
+        playCountdown(endsAt_ - foundation::RunLoop::main().now());
+    }
 }
 
 void RoomTrial::showTicketWithTitle(const std::string& title) {
@@ -127,6 +215,10 @@ void RoomTrial::showTicketWithTitle(const std::string& title) {
 void RoomTrial::onRoomSet(const std::string& title, const std::optional<RoomSetInfo>& settings) {
     auto overlay = overlay_.lock();
     if (!overlay) return;
+    if (phase_ == Phase::Paid) {
+        QV_LOG("ticket paid while the settings were read: no ticket asked");
+        return;
+    }
     if (!settings) {
         // Without the settings there is no price to ask: a ticket shown as free would be wrong.
         leaveRoom(kSettingsFailedText);
@@ -164,7 +256,7 @@ void RoomTrial::onRoomSet(const std::string& title, const std::optional<RoomSetI
 
 void RoomTrial::takeTheTicket() {
     auto overlay = overlay_.lock();
-    if (!overlay || buying_) return;
+    if (!overlay || buying_ || phase_ == Phase::Paid) return;
     buying_ = true;
     const auto& room = overlay->liveInfo();
     std::weak_ptr<RoomTrial> weak = weak_from_this();
@@ -175,6 +267,10 @@ void RoomTrial::takeTheTicket() {
             auto overlay = self ? self->overlay_.lock() : nullptr;
             if (!overlay) return;
             self->buying_ = false;
+            // Paid for good: neither the clock nor a settings reply still to come asks again.
+            self->phase_ = Phase::Paid;
+            self->endDue_ = false;
+            self->stopClock();
             if (auto delegate = overlay->delegate()) delegate->resumeLive();
             overlay->hiddenAllAlert();
             if (self->ownsCountdown()) self->endCountdown();
@@ -185,6 +281,9 @@ void RoomTrial::takeTheTicket() {
             auto overlay = self ? self->overlay_.lock() : nullptr;
             if (!overlay) return;
             self->buying_ = false;
+            self->phase_ = Phase::Over;
+            self->stopClock();
+            if (self->ownsCountdown()) self->endCountdown();
             overlay->hiddenAllAlert();
             self->leaveRoom(kPurchaseFailedText);
         });

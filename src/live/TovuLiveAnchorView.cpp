@@ -187,6 +187,13 @@ void TovuLiveAnchorView::awakeFromNib() {
     observe();
 }
 
+void TovuLiveAnchorView::didMoveToWindow() {
+    ui::View::didMoveToWindow();
+    if (!window() || tornDown_) return;
+    // Not recorded: the room shows again whenever a screen that covered it goes.
+    if (const auto& hook = hookState().hooks.roomShown) hook(*this);
+}
+
 void TovuLiveAnchorView::buildChatList() {
     const ui::Size screen = ui::Screen::main().size();
     const double h = screen.height * kListHeightShare;
@@ -306,11 +313,16 @@ void TovuLiveAnchorView::setLiveInfo(std::shared_ptr<LiveInfo> info) {
     if (header_) header_->fill(*liveInfo_, toolBarType_);
 
     if (toolBarType_ == kViewerRole) {
-        sendIMMessage(kEnterText, shell::UserBaseInfo::kRoomLineEnter);
         const auto& me = session.currentLoginUserInfo();
         showBarrageView(std::to_string(me ? me->level : 0), me && me->name ? *me->name : std::string(),
                         session.currentLoginUserId());
     }
+}
+
+void TovuLiveAnchorView::sendEnterLine() {
+    if (toolBarType_ != kViewerRole || !liveInfo_ || enterLineSent_) return;
+    enterLineSent_ = true;
+    sendIMMessage(kEnterText, shell::UserBaseInfo::kRoomLineEnter);
 }
 
 // --- hooks ----------------------------------------------------------------------------------------
@@ -416,15 +428,17 @@ void TovuLiveAnchorView::toolBarClick(unsigned index) {
 
 // --- dialog slot ----------------------------------------------------------------------------------
 
-void TovuLiveAnchorView::presentInSlot(const std::shared_ptr<ui::View>& dialog) {
+std::shared_ptr<ui::AlertPresenter> TovuLiveAnchorView::presentInSlot(const std::shared_ptr<ui::View>& dialog) {
     auto presenter = ui::AlertPresenter::make(dialog, ui::AlertPresenter::Style::Alert, false);
     notiAlertController_ = presenter;
     auto screen = owningScreen();
     if (!screen) {
         QV_LOG("room dialog not shown: the overlay is on no screen");
-        return;
+        return presenter;
     }
-    presenter->present(screen, true);
+    presenter->presentWhenFree(screen, true);
+    if (presenter->isWaitingToBePresented()) QV_LOG("room dialog waits: something else is presented over the room");
+    return presenter;
 }
 
 bool TovuLiveAnchorView::showView(const std::shared_ptr<ui::View>& view, ui::AlertPresenter::Style style,
@@ -436,6 +450,10 @@ bool TovuLiveAnchorView::showView(const std::shared_ptr<ui::View>& view, ui::Ale
     }
     if (auto up = screen->presentationHost()->presentedViewController(); up && !up->isBeingDismissed()) {
         QV_LOG("room dialog not shown: another dialog is still up");
+        return false;
+    }
+    if (notiAlertController_ && notiAlertController_->isWaitingToBePresented()) {
+        QV_LOG("room dialog not shown: a dialog of the room waits to show");
         return false;
     }
     auto presenter = ui::AlertPresenter::make(view, style, closeOnBackgroundTap, backdrop);

@@ -152,10 +152,13 @@ public:
 
     // The room. Setting it runs the per-room set-up: the owning screen (the first screen up the
     // view tree) becomes the delegate when it is one; the strip reloads; the header is filled and
-    // its refresh starts; a viewer sends the enter line, sees their own banner and checks
-    // whether they follow the host.
+    // its refresh starts; a viewer sees their own banner and checks whether they follow the host.
     const std::shared_ptr<LiveInfo>& liveInfo() const { return liveInfo_; }
     void setLiveInfo(std::shared_ptr<LiveInfo> info);
+    // A viewer's enter line to the room. The room's group refuses lines from non-members, so the
+    // viewer screen calls this once its join of the group has succeeded. Sent once per overlay,
+    // by a viewer with a room; otherwise nothing.
+    void sendEnterLine();
 
     // Role: kHostRole or kViewerRole; it titles the header button.
     std::int64_t toolBarType() const { return toolBarType_; }
@@ -189,13 +192,18 @@ public:
     // The room dialog opened last; null when none was opened.
     const std::shared_ptr<ui::AlertPresenter>& notiAlertController() const { return notiAlertController_; }
     // A room dialog built elsewhere takes the slot (the caller closes what showed first when it
-    // should) and is presented, animated, on the owning screen.
-    void presentInSlot(const std::shared_ptr<ui::View>& dialog);
+    // should) and is presented, animated, on the owning screen, centred and closed only by its
+    // own buttons. While something else is presented over the room (the share panel) it waits
+    // and shows once that has gone: the dialogs raised by the room itself (the ticket at the end
+    // of a trial, a task notice) are never lost. Closing the slot drops a dialog still waiting.
+    // Returns the dialog's presenter.
+    std::shared_ptr<ui::AlertPresenter> presentInSlot(const std::shared_ptr<ui::View>& dialog);
     // Presents `view` as a room dialog from the owning screen, animated, centred (Alert) or as a
     // bottom sheet (ActionSheet), over `backdrop`; `closeOnBackgroundTap` says whether a tap on
-    // the background closes it. The current dialog is not closed first. While another dialog is still up (and
-    // not on its way out) the presentation is refused and the slot keeps what it held; returns
-    // whether the view was presented.
+    // the background closes it. For what the user opens: the current dialog is not closed first,
+    // and while another dialog is still up (and not on its way out) or one waits to show, the
+    // presentation is refused and the slot keeps what it held; returns whether the view was
+    // presented.
     bool showView(const std::shared_ptr<ui::View>& view, ui::AlertPresenter::Style style, bool closeOnBackgroundTap,
                   ui::AlertPresenter::Backdrop backdrop = ui::AlertPresenter::Backdrop::Dimmed);
 
@@ -302,6 +310,8 @@ public:
     void textFieldDidEndEditing(ui::TextField& field) override;
 
     void awakeFromNib() override;
+    // Back in a window (the room shows again after a screen covered it): the roomShown hook.
+    void didMoveToWindow() override;
 
 protected:
     void teardown() override;
@@ -338,6 +348,7 @@ private:
     std::vector<std::string> hookCalls_;
     bool scrollPending_ = false;
     bool liked_ = false;
+    bool enterLineSent_ = false;
     bool built_ = false;
     int countDownBegins_ = 0;
     bool tornDown_ = false;

@@ -451,10 +451,10 @@ TEST_F(WebClientTest, DebugLinesNeverShowSecrets) {
     EXPECT_EQ(outcome.envelope->data.text("ticket"), "tk-secret-9");  // the caller gets it all
 
     const std::string url = server.url(serverPath("/open/login"));
-    EXPECT_TRUE(logContains("请求的url:" + url + " postbody{\"phone\":\"13800000000\""));
+    EXPECT_TRUE(logContains("请求的url:" + url + " postbody{\"phone\":\"***\""));
     EXPECT_TRUE(logContains(url + "=====debug response ==== {"));
     EXPECT_TRUE(logContains("\"code\":0"));  // the numeric status stays readable
-    for (const char* secret : {"pw-secret-7", "123456", "tk-secret-9", "sig-secret-8"}) {
+    for (const char* secret : {"13800000000", "pw-secret-7", "123456", "tk-secret-9", "sig-secret-8"}) {
         EXPECT_FALSE(logContains(secret)) << secret;
     }
     // An empty reply body is logged as absent.

@@ -10,7 +10,9 @@
 
 #include "RoomOverlayFixture.h"
 #include "im/ImTestControls.h"
+#include "live/HintAlertView.h"
 #include "live/LiveHostHeader.h"
+#include "live/RoomTaskFlows.h"
 #include "shell/ToolMethod.h"
 #include "support/TouchDriver.h"
 #include "support/WidgetFinder.h"
@@ -202,6 +204,39 @@ TEST_F(LiveHostHeaderTest, TheHostsSettingsAreFetchedUntilSavedThenOfferedAgainA
     ASSERT_TRUE(dialog->info());
     EXPECT_EQ(dialog->info()->ticketPrice, 30);
     EXPECT_EQ(requestsTo("/confined/getRoomSet").size(), 2u);
+}
+
+TEST_F(LiveHostHeaderTest, ASaveAnsweredAfterATaskNoticeTookTheSlotLeavesTheNoticeOpen) {
+    live::RoomTaskFlows::registerHooks();
+    auto overlay = hostOverlay();
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(TouchDriver::tap(overlay->careBtn()));
+    ASSERT_TRUE(awaitReplies(1));
+    settle();
+    auto dialog = shownSettings();
+    ASSERT_TRUE(dialog);
+
+    // The save goes out; a task notice replaces the dialog before its answer comes.
+    auto held = fixtureReply("/confined/roomSet", "saved");
+    held.delaySeconds = kWait;
+    server.replyOnce(api("/confined/roomSet"), held);
+    dialog->enter()(*dialog->info());
+    ASSERT_TRUE(server.waitForRequestsFor(api("/confined/roomSet"), 1, kWait));
+    injectNotice("1", {{"roomId", "30001"}, {"taskId", "t8"}, {"rewardAmt", "66"}, {"sName", "点歌的人"},
+                       {"content", "来一首成都"}});
+    settle();
+    const auto notice = overlay->notiAlertController();
+    ASSERT_TRUE(roomHint());
+    ASSERT_EQ(roomHint()->alertType(), live::HintAlertView::kTaskNotice);
+
+    server.releaseHeldReplies();
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    settle();
+    EXPECT_EQ(overlay->notiAlertController(), notice);
+    ASSERT_TRUE(roomHint()) << "the notice stays open";
+    EXPECT_EQ(roomHint()->alertType(), live::HintAlertView::kTaskNotice);
+    EXPECT_EQ(toastTexts(overlayScreen()->view()), std::vector<std::string>{"设置成功"});
+    EXPECT_TRUE(overlay->header()->roomSetInfo()) << "the saved settings are kept";
 }
 
 TEST_F(LiveHostHeaderTest, AFailedSettingsFetchToastsAndShowsNoDialog) {

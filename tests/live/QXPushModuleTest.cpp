@@ -12,8 +12,12 @@
 
 #include "RoomFixture.h"
 #include "api/WebClient.h"
+#include "browse/ViewerEntry.h"
 #include "foundation/NotificationCenter.h"
+#include "im/ImTestControls.h"
+#include "live/TovuLiveAnchorView.h"
 #include "live/LivePlayerViewController.h"
+#include "live/LiveScrollView.h"
 #include "live/QXPushModule.h"
 #include "push/PushService.h"
 #include "shell/AppDelegate.h"
@@ -22,6 +26,7 @@
 #include "shell/NotificationNames.h"
 #include "shell/QVAPPSingleton.h"
 #include "shell/RoomEntrySeam.h"
+#include "shell/UserBaseInfo.h"
 #include "support/WidgetFinder.h"
 #include "ui/AlertController.h"
 #include "ui/TextField.h"
@@ -71,6 +76,31 @@ protected:
     }
 
     std::shared_ptr<ui::AlertController> prompt() const { return WidgetFinder::presentedAlertController(*appWindow()); }
+
+    // The enter lines the IM client was asked to send to `groupId` (recorded calls).
+    static std::size_t enterLinesSent(const std::string& groupId) {
+        const auto calls = im::ImTestControls(im::ImClient::shared()).calls();
+        return static_cast<std::size_t>(std::count_if(calls.begin(), calls.end(), [&](const im::ImCall& call) {
+            if (call.op != "sendMessage" || call.args.size() < 2 || call.args[0] != groupId) return false;
+            const auto line = foundation::ModelMapper::fromJsonText<shell::UserBaseInfo>(call.args[1]);
+            return line && line->type == shell::UserBaseInfo::kRoomLineEnter;
+        }));
+    }
+    static bool isMember(const std::string& groupId, const std::string& identifier) {
+        const auto members = imService().members(groupId);
+        return std::find(members.begin(), members.end(), identifier) != members.end();
+    }
+    // A push naming room1, with the room settings and the host's record answered.
+    void pushRoom1() {
+        server.replyOnce(api(kRoomSetPath), ok(R"({"roomId": "30001", "ticketPrice": 0, "secret": false})"));
+        server.replyOnce(api(kUserPath), ok(nlohmann::json{{"userId", roomtest::kHostId}, {"name", "主播"},
+                                                           {"avatar", "http://127.0.0.1/images/host.png"}}
+                                                .dump()));
+        foundation::NotificationCenter::defaultCenter().post(
+            shell::QXUIApplicationDidReceivedPushNotification, std::shared_ptr<void>{}, nullptr,
+            nlohmann::json{{"pType", "1"},
+                           {"content", {{"roomId", "30001"}, {"groupId", "room-30001"}, {"userId", roomtest::kHostId}}}});
+    }
 };
 
 // --- the enter sequence -------------------------------------------------------------------------
@@ -114,6 +144,7 @@ TEST_F(RoomEntryTest, AFailedJoinIsOnlyLoggedAndARefusalToastsWithoutAPrompt) {
     settle();
     EXPECT_TRUE(viewer()) << "the viewer screen stays and plays";
     EXPECT_TRUE(logged("观众进入直播间失败 : code : 10010  msg : group is full"));
+    EXPECT_EQ(enterLinesSent(*roomtest::room1().groupId), 0u) << "no enter line without the group";
     backHome();
 
     server.replyOnce(api(kEnterPath), refused("直播已结束"));
@@ -157,6 +188,123 @@ TEST_F(RoomEntryTest, AnEntryWhileTheRootIsNotTheMainTabBarDoesNothing) {
     EXPECT_EQ(waitingText(landing->topViewController()), "");
     EXPECT_TRUE(logged("not entered: the main tab bar is not the window's root"));
     EXPECT_TRUE(logged("ignored: the main tab bar is not the window's root"));
+}
+
+// --- the enter line -----------------------------------------------------------------------------
+
+// The room's group refuses lines from non-members, so the viewer is announced only once the
+// join has succeeded, on every road into a room. The join's answer is held back: nothing may be
+// sent before it, and the host (on a device of their own) must see the line after it.
+TEST_F(RoomEntryTest, TheEnterLineFollowsASuccessfulJoinOnEveryRoadIn) {
+    enum class Road { Entry, Push, ReEntry, List };
+    struct Case {
+        const char* label;
+        Road road;
+    };
+    const std::vector<Case> cases = {
+        {"the entry module (the accepted order)", Road::Entry},
+        {"a push", Road::Push},
+        {"a push for the room already open", Road::ReEntry},
+        {"a room list", Road::List},
+    };
+    const std::string group = *roomtest::room1().groupId;
+    auto host = roomtest::RoomMember::signIn(roomtest::kHostIm, loop());
+    im::ImTestControls im(im::ImClient::shared());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::weak_ptr<live::LivePlayerViewController> before;
+        if (c.road == Road::ReEntry) {
+            before = enterRoom();
+            ASSERT_TRUE(before.lock());
+            ASSERT_EQ(enterLinesSent(group), 1u);
+        }
+        host->clear();
+        server.clearRequests();
+        clearImCalls();
+        clearLog();
+
+        im.holdCallbacks(true);
+        std::shared_ptr<browse::ViewerEntry> list;
+        switch (c.road) {
+            case Road::Entry:
+                QXPushModule::enterChannelWithSecret(roomtest::room1(), "马上进入");
+                advance(QXPushModule::kEnterDelay);
+                ASSERT_TRUE(awaitReplies(1));
+                break;
+            case Road::Push:
+            case Road::ReEntry:
+                pushRoom1();
+                ASSERT_TRUE(awaitReplies(2));
+                advance(QXPushModule::kEnterDelay);
+                ASSERT_TRUE(awaitReplies(3));
+                break;
+            case Road::List:
+                list = browse::ViewerEntry::make(std::dynamic_pointer_cast<shell::BaseViewController>(home()));
+                list->enterChannelWithSecret(roomtest::room1(), std::nullopt);
+                ASSERT_TRUE(awaitReplies(1));
+                break;
+        }
+        settle();
+        auto screen = viewer();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(stack().size(), 2u);
+        EXPECT_TRUE(before.expired()) << "the room open before was closed";
+        EXPECT_EQ(enterLinesSent(group), 0u) << "sent before the join answered";
+        EXPECT_TRUE(host->lines().empty());
+
+        im.holdCallbacks(false);
+        runUntilIdle();
+        EXPECT_TRUE(isMember(group, roomtest::kViewerIm));
+        EXPECT_EQ(enterLinesSent(group), 1u);
+        const auto entered = host->linesOfType(shell::UserBaseInfo::kRoomLineEnter);
+        ASSERT_EQ(entered.size(), 1u) << "the host saw the viewer enter";
+        EXPECT_EQ(entered[0].sender, roomtest::kViewerIm);
+        EXPECT_EQ(entered[0].line.text, live::TovuLiveAnchorView::kEnterText);
+        EXPECT_EQ(entered[0].line.name, roomtest::kViewerName);
+        EXPECT_FALSE(logged("发送失败"));
+        backHome();
+    }
+}
+
+TEST_F(RoomEntryTest, AJoinAnsweredAfterTheViewerMovedOnAnnouncesNobody) {
+    enum class Then { Left, LiveEnded };
+    const std::string group = *roomtest::room1().groupId;
+    auto host = roomtest::RoomMember::signIn(roomtest::kHostIm, loop());
+    im::ImTestControls im(im::ImClient::shared());
+    for (const Then then : {Then::Left, Then::LiveEnded}) {
+        SCOPED_TRACE(then == Then::Left ? "left the room" : "the live ended");
+        host->clear();
+        clearImCalls();
+        im.holdCallbacks(true);
+        QXPushModule::enterChannelWithSecret(roomtest::room1(), "马上进入");
+        advance(QXPushModule::kEnterDelay);
+        ASSERT_TRUE(awaitReplies(1));
+        settle();
+        // Held as a screen on its way out is, so the join's answer still finds it.
+        auto screen = viewer();
+        ASSERT_TRUE(screen);
+        if (then == Then::Left) {
+            screen->closeAction(*screen->scrollView()->anchorView(), false);
+        } else {
+            imService().injectIncoming(
+                roomtest::kViewerIm, roomtest::kSystemSender, im::ConversationType::C2C, "",
+                {im::TextElem::make(nlohmann::json{{"mType", "10"},
+                                                   {"content", {{"roomId", "30001"}, {"roomPersonCnt", 3}}}}
+                                        .dump())});
+            const auto names = im.pendingNames();
+            const auto notice = std::find(names.begin(), names.end(), "onNewMessage");
+            ASSERT_NE(notice, names.end());
+            im.release(static_cast<std::size_t>(notice - names.begin()));
+            runUntilIdle();
+            ASSERT_TRUE(screen->overView()) << "the end card";
+        }
+        im.holdCallbacks(false);
+        settle();
+        EXPECT_EQ(enterLinesSent(group), 0u);
+        EXPECT_TRUE(host->linesOfType(shell::UserBaseInfo::kRoomLineEnter).empty());
+        screen.reset();
+        backHome();
+    }
 }
 
 // --- the password prompt ------------------------------------------------------------------------

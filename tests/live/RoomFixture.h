@@ -52,6 +52,8 @@
 #include "im/ImClient.h"
 #include "im/ImTestControls.h"
 #include "im/LocalImService.h"
+#include "im/Message.h"
+#include "im/MessageListener.h"
 #include "im/TextElem.h"
 #include "live/LiveEvents.h"
 #include "live/LiveInfo.h"
@@ -74,6 +76,7 @@
 #include "shell/UserInfo.h"
 #include "support/FixtureSet.h"
 #include "support/ScreenTest.h"
+#include "support/TempDir.h"
 #include "support/TouchDriver.h"
 #include "support/TransitionDriver.h"
 #include "support/ViewDump.h"
@@ -146,6 +149,55 @@ inline shell::UserBaseInfo roomLine(const std::string& userId, const std::string
 inline shell::UserBaseInfo chatLine(const std::string& userId, const std::string& text) {
     return roomLine(userId, text, shell::UserBaseInfo::kRoomLineChat);
 }
+
+// Another member of a room on a device of their own: a second IM client signed in to the
+// in-process service, keeping the room lines that reach it, so a test sees what the other
+// members of a room see. Made with signIn (which runs the loop until the login has answered).
+class RoomMember : public im::MessageListener {
+public:
+    struct Line {
+        std::string sender;  // the IM identifier the service delivered it from
+        shell::UserBaseInfo line;
+    };
+
+    static std::shared_ptr<RoomMember> signIn(const std::string& identifier, foundation::RunLoop& loop) {
+        auto member = std::make_shared<RoomMember>();
+        member->client_ = std::make_unique<im::ImClient>(im::LocalImService::shared(), member->device_.path());
+        member->client_->setMessageListener(member);
+        bool ok = false;
+        member->client_->login({1400000000, "36862", "1400000000", identifier, "sig-" + identifier}, [&ok] { ok = true; },
+                               {});
+        loop.runUntilIdle();
+        EXPECT_TRUE(ok) << "the IM login of " << identifier << " failed";
+        return member;
+    }
+
+    void onNewMessage(const std::vector<std::shared_ptr<im::Message>>& msgs) override {
+        for (const auto& msg : msgs) {
+            for (const auto& elem : msg->elems()) {
+                if (elem->type() != im::ElemType::Text) continue;
+                auto line = foundation::ModelMapper::fromJsonText<shell::UserBaseInfo>(
+                    static_cast<const im::TextElem&>(*elem).text());
+                if (line) lines_.push_back({msg->sender(), *line});
+            }
+        }
+    }
+
+    const std::vector<Line>& lines() const { return lines_; }
+    // The lines of `type` that reached this member.
+    std::vector<Line> linesOfType(std::int64_t type) const {
+        std::vector<Line> out;
+        std::copy_if(lines_.begin(), lines_.end(), std::back_inserter(out),
+                     [type](const Line& l) { return l.line.type == type; });
+        return out;
+    }
+    void clear() { lines_.clear(); }
+
+private:
+    qvtest::TempDir device_{"quenvox-room-member"};
+    std::unique_ptr<im::ImClient> client_;
+    std::vector<Line> lines_;
+};
 
 class RoomTest : public qvtest::ScreenTest {
 protected:

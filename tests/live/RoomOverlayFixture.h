@@ -30,6 +30,7 @@
 #include "shell/BaseViewController.h"
 #include "shell/MissingScreen.h"
 #include "shell/NotificationNames.h"
+#include "support/HostRoleScreen.h"
 #include "support/WidgetFinder.h"
 #include "ui/NavigationController.h"
 #include "ui/ToastView.h"
@@ -86,23 +87,7 @@ private:
 };
 
 // A stand-in for the host's screen: the room pager in the host role.
-class HostScreenStandIn : public shell::BaseViewController {
-public:
-    explicit HostScreenStandIn(live::LiveInfo room) : room_(std::make_shared<live::LiveInfo>(std::move(room))) {}
-    const std::shared_ptr<live::LiveScrollView>& pager() const { return pager_; }
-
-protected:
-    void initUIView() override {
-        pager_ = live::LiveScrollView::make(view()->bounds());
-        pager_->setToolBarType(live::TovuLiveAnchorView::kHostRole);
-        view()->addSubview(pager_);
-        pager_->setLiveInfo(room_);
-    }
-
-private:
-    std::shared_ptr<live::LiveInfo> room_;
-    std::shared_ptr<live::LiveScrollView> pager_;
-};
+using HostScreenStandIn = qvtest::HostRoleScreen;
 
 class RoomOverlayTest : public RoomTest {
 protected:

@@ -12,7 +12,9 @@
 #include "foundation/Bundle.h"
 #include "foundation/FileUtil.h"
 #include "live/LiveToolBar.h"
+#include "live/HintAlertView.h"
 #include "live/RoomShare.h"
+#include "live/RoomTaskFlows.h"
 #include "live/TovuLiveAnchorView.h"
 #include "shell/ShareAlertView.h"
 #include "shell/ShareButton.h"
@@ -195,6 +197,32 @@ TEST_F(RoomShareTest, ARefusedContentRequestToastsAndPostsNothing) {
     advance(0.5);
     EXPECT_TRUE(kit().posts().empty());
     EXPECT_EQ(WidgetFinder::toastTexts(overlayScreen()->view()), std::vector<std::string>{"获取失败"});
+}
+
+TEST_F(RoomShareTest, ATaskNoticeThatArrivesWhileThePanelIsUpShowsWhenThePanelGoes) {
+    live::RoomTaskFlows::registerHooks();
+    auto overlay = hostRoom();
+    ASSERT_TRUE(overlay);
+    auto shown = openPanel(overlay);
+    ASSERT_TRUE(shown);
+    injectNotice("1", {{"roomId", "30001"}, {"taskId", "t8"}, {"rewardAmt", "66"}, {"sName", "点歌的人"},
+                       {"content", "来一首成都"}, {"rewardSource", "2"}});
+    settle();
+    EXPECT_EQ(panel(), shown) << "the panel stays until the host closes it";
+    EXPECT_FALSE(roomHint());
+
+    ASSERT_TRUE(WidgetFinder::presentedSheet(*appWindow())->tapBackground());
+    settle();
+    auto hint = roomHint();
+    ASSERT_TRUE(hint) << "the notice shows once the panel has gone";
+    EXPECT_EQ(hint->alertType(), live::HintAlertView::kTaskNotice);
+    ASSERT_TRUE(tapHintButton(1));
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    settle();
+    const auto answers = requestsTo("/confined/inroomOpr");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(bodyField(answers[0], "taskId"), "t8");
+    EXPECT_EQ(bodyField(answers[0], "which"), "1");
 }
 
 TEST_F(RoomShareTest, APostWhoseScreenHasGoneIsDropped) {

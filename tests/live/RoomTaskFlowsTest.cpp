@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -431,6 +432,72 @@ TEST_F(RoomTaskFlowsTest, AReplyAfterANewerNoticeTookTheSlotLeavesThatNoticeOpen
         EXPECT_EQ(overlayToasts(*overlay), Texts{c.toast});
         EXPECT_EQ(overlay->notiAlertController(), newer);
         EXPECT_TRUE(shownHint(*overlay)) << "the newer notice stays open";
+        leaveRoom();
+    }
+}
+
+// --- a second tap while a dialog closes --------------------------------------------------------------
+
+TEST_F(RoomTaskFlowsTest, EveryDialogButtonActsOnceThoughTappedAgainWhileItsDialogCloses) {
+    struct Case {
+        const char* dialog;
+        // Brings the room up with the dialog showing.
+        std::function<std::shared_ptr<TovuLiveAnchorView>()> open;
+        std::size_t button;
+        // How often the button's action reached the server (or the room screen).
+        std::function<std::size_t()> acted;
+    };
+    auto sent = [this](const char* path) { return [this, path] { return requestsTo(path).size(); }; };
+    const Case cases[] = {
+        {"accept a task notice",
+         [this] {
+             auto overlay = hostOverlay();
+             injectTaskNotice("t8", "2");
+             return overlay;
+         },
+         1, sent(kAnswer)},
+        // The cancel question closes when the cancel is answered.
+        {"cancel a waiting task",
+         [this] {
+             auto overlay = viewerWithCard("waiting");
+             shownCard(*overlay)->tap(RoomTaskFlows::kWaitingStatus);
+             settle();
+             return overlay;
+         },
+         1, sent(kCancel)},
+        {"evaluate the show",
+         [this] {
+             auto overlay = viewerWithCard("played");
+             shownCard(*overlay)->tap(2);
+             answerAll();
+             return overlay;
+         },
+         0, sent(kEvaluate)},
+        {"leave the room",
+         [this] {
+             auto overlay = viewerOverlay();
+             overlay->closeButtonAction(nullptr);
+             awaitLeaveQuestion();
+             return overlay;
+         },
+         1, [this] { return delegateSpy().closes.size(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        auto overlay = c.open();
+        ASSERT_TRUE(overlay);
+        auto hint = shownHint(*overlay);
+        ASSERT_TRUE(hint);
+        const auto& button = hint->buttons().at(c.button);
+        const ui::Point place = button->convertPoint(button->bounds().center(), nullptr);
+        EXPECT_TRUE(TouchDriver::tapAt(appWindow(), place));
+        ASSERT_TRUE(awaitReplies(server.requestCount()));  // the reply may close the dialog
+        ASSERT_TRUE(overlay->notiAlertController()->isBeingDismissed()) << "the dialog closes";
+        advance(0.15);
+        EXPECT_FALSE(TouchDriver::tapAt(appWindow(), place)) << "the second tap lands nowhere";
+        answerAll();
+        EXPECT_EQ(c.acted(), 1u);
+        EXPECT_FALSE(shownHint(*overlay));
         leaveRoom();
     }
 }

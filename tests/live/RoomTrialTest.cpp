@@ -23,6 +23,7 @@
 #include "ui/Window.h"
 #include "support/TransitionDriver.h"
 #include "widgets/RLKCountdownLabel.h"
+#include "foundation/RunLoop.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ protected:
     // and forgotten.
     std::shared_ptr<live::TovuLiveAnchorView> enterOnTrial() {
         auto screen = enterRoom(roomtest::room1(), true);
+        began_ = foundation::RunLoop::main().now();
         if (!screen) return nullptr;
         EXPECT_TRUE(awaitReplies(server.requestCount()));
         settle();
@@ -62,9 +64,33 @@ protected:
         EXPECT_TRUE(awaitReplies(1)) << "the settings request";
         settle();
     }
+    // The clock moved to `seconds` after the trial began.
+    void advanceTo(double seconds) {
+        const double dt = began_ + seconds - foundation::RunLoop::main().now();
+        ASSERT_GE(dt, 0) << "already " << foundation::RunLoop::main().now() - began_ << " s into the trial";
+        advance(dt);
+    }
+    // A screen pushed over the room, as the charm entry does, and taken off again.
+    void coverTheRoom(const std::shared_ptr<live::TovuLiveAnchorView>& overlay) {
+        ASSERT_TRUE(TouchDriver::tap(overlay->chramView()));
+        settle();
+        ASSERT_EQ(topScreen()->className(), "CharmRankViewController");
+        ASSERT_FALSE(overlay->window()) << "covered";
+    }
+    void uncoverTheRoom() {
+        homeNavigation()->popViewController(true);
+        settle();
+        ASSERT_TRUE(viewer());
+    }
+    static qvtest::FixtureServer::Reply heldReply(qvtest::FixtureServer::Reply reply) {
+        reply.delaySeconds = kWait;
+        return reply;
+    }
     static qvtest::FixtureServer::Reply settingsWithPrice(double price) {
         return ok(nlohmann::json{{"roomId", "30001"}, {"ticketPrice", price}, {"isTrySee", true}}.dump());
     }
+
+    double began_ = 0;
 };
 
 TEST_F(RoomTrialTest, RunningOutStopsThePlayAndAsksForTheTicketAtItsPrice) {
@@ -227,6 +253,121 @@ TEST_F(RoomTrialTest, TheRoomGoingDuringTheCountdownEndsItAndAsksNothingLater) {
         leaveRoom();
         EXPECT_TRUE(widgets::RLKCountdownLabel::share()->isHidden());
     }
+}
+
+TEST_F(RoomTrialTest, TheTrialEndsOnTimeThoughAScreenCoveredTheRoomMeanwhile) {
+    struct Case {
+        const char* road;
+        double coveredAt;  // seconds into the trial when the charm rank is pushed over the room
+        double backAt;     // and when it goes
+    };
+    // Covering the room takes the countdown's label out of the window.
+    const Case cases[] = {
+        {"back after the trial's end", 3, 15},
+        {"back before it", 3, 6},
+        {"covered as it ends (the push still moving)", 9.9, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        auto overlay = enterOnTrial();
+        ASSERT_TRUE(overlay);
+        advanceTo(c.coveredAt);
+        coverTheRoom(overlay);
+        advanceTo(c.backAt - 1);
+        EXPECT_TRUE(requestsTo("/confined/getRoomSet").empty()) << "nothing asked while the room is covered";
+        EXPECT_EQ(stops(), 0);
+        uncoverTheRoom();
+        if (c.backAt < kTrialLength) {
+            EXPECT_TRUE(widgets::RLKCountdownLabel::isRunning()) << "the countdown shows the seconds left";
+            EXPECT_FALSE(widgets::RLKCountdownLabel::share()->isHidden());
+            advanceTo(9.5);
+            EXPECT_TRUE(requestsTo("/confined/getRoomSet").empty()) << "still counting";
+            advanceTo(kTrialLength);
+        }
+        // Ends at once on the way back, or on time.
+        ASSERT_TRUE(awaitReplies(1)) << "the settings request";
+        settle();
+        EXPECT_EQ(requestsTo("/confined/getRoomSet").size(), 1u);
+        EXPECT_EQ(stops(), 1) << "the stream stopped";
+        EXPECT_TRUE(payButton(*overlay)->isHidden());
+        auto hint = roomHint();
+        ASSERT_TRUE(hint) << "the ticket is asked";
+        EXPECT_EQ(hint->alertType(), live::HintAlertView::kTicket);
+        overlay.reset();
+        leaveRoom();
+    }
+}
+
+TEST_F(RoomTrialTest, APurchaseStillOutAtTheTrialsEndEndsItWhenAnsweredAndNothingAsksAgain) {
+    struct Case {
+        const char* outcome;
+        qvtest::FixtureServer::Reply reply;
+        bool paid;
+    };
+    const Case cases[] = {{"accepted", ok(), true}, {"refused", refused("余额不足"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        auto overlay = enterOnTrial();
+        ASSERT_TRUE(overlay);
+        const int playsBefore = plays();
+        // Bought in the trial's last moments; the answer comes after its end. Were the settings
+        // asked at the end they would be answered too, in whichever order.
+        advanceTo(9.5);
+        server.replyOnce(api("/confined/tryseeConfirm"), heldReply(c.reply));
+        server.replyOnce(api("/confined/getRoomSet"), heldReply(settingsWithPrice(5)));
+        ASSERT_TRUE(TouchDriver::tap(payButton(*overlay)));
+        ASSERT_TRUE(server.waitForRequestsFor(api("/confined/tryseeConfirm"), 1, kWait));
+        advanceTo(kTrialLength + 1);
+        server.releaseHeldReplies();
+        ASSERT_TRUE(awaitReplies(server.requestCount()));
+        settle();
+        const auto toasts = windowToastTexts();
+        advance(2 * kTrialLength);
+
+        EXPECT_EQ(requestsTo("/confined/tryseeConfirm").size(), 1u);
+        EXPECT_TRUE(requestsTo("/confined/getRoomSet").empty()) << "the purchase decides, no ticket is asked";
+        EXPECT_FALSE(roomHint());
+        if (c.paid) {
+            EXPECT_EQ(stops(), 0) << "the stream never stopped";
+            EXPECT_EQ(plays(), playsBefore + 1);
+            EXPECT_TRUE(player()->isPlaying());
+            EXPECT_TRUE(viewer()) << "the paid viewer stays";
+            EXPECT_TRUE(payButton(*overlay)->isHidden());
+            EXPECT_FALSE(TouchDriver::tap(payButton(*overlay)));
+            EXPECT_EQ(requestsTo("/confined/tryseeConfirm").size(), 1u) << "paid once";
+        } else {
+            EXPECT_FALSE(viewer()) << "a refused purchase leaves the room";
+            EXPECT_EQ(toasts, std::vector<std::string>{RoomTrial::kPurchaseFailedText});
+        }
+        overlay.reset();
+        leaveRoom();
+    }
+}
+
+TEST_F(RoomTrialTest, TheTicketAskedWhileTheSharePanelIsUpShowsWhenThePanelGoes) {
+    auto overlay = enterOnTrial();
+    ASSERT_TRUE(overlay);
+    overlay->toolBarClick(live::TovuLiveAnchorView::kShareButton);
+    settle();
+    auto sheet = WidgetFinder::presentedSheet(*appWindow());
+    ASSERT_TRUE(sheet) << "the share panel";
+    runOut();
+    EXPECT_EQ(stops(), 1) << "the trial ended";
+    EXPECT_EQ(WidgetFinder::presentedSheet(*appWindow()), sheet) << "the panel stays until the viewer closes it";
+    EXPECT_FALSE(roomHint());
+
+    ASSERT_TRUE(sheet->tapBackground());
+    sheet.reset();
+    settle();
+    auto hint = roomHint();
+    ASSERT_TRUE(hint) << "the ticket is asked once the panel has gone";
+    EXPECT_EQ(hint->alertType(), live::HintAlertView::kTicket);
+    ASSERT_TRUE(tapHintButton(1));
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    settle();
+    EXPECT_EQ(requestsTo("/confined/tryseeConfirm").size(), 1u);
+    EXPECT_TRUE(player()->isPlaying());
+    EXPECT_FALSE(roomHint());
 }
 
 TEST_F(RoomTrialTest, ARoomWithoutTrialNeverCounts) {

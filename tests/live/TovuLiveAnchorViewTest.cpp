@@ -122,7 +122,8 @@ TEST_F(TovuLiveAnchorViewTest, TheMessageButtonShowsTheInputWithTheKeyboard) {
 TEST_F(TovuLiveAnchorViewTest, AViewerEntersWithTheEnterLineTheirOwnBannerAndTheFollowCheck) {
     auto viewer = viewerOverlay();
     ASSERT_TRUE(viewer);
-    EXPECT_EQ(enterCalls(), (Calls{"loadViewerStrip", "sendIMMessage 进入直播间 3", "showBarrageView 5 体验用户"}));
+    // The enter line waits for the group join, which answers after the set-up.
+    EXPECT_EQ(enterCalls(), (Calls{"loadViewerStrip", "showBarrageView 5 体验用户", "sendIMMessage 进入直播间 3"}));
     EXPECT_EQ(requestsTo("/confined/getSimpleUserData").size(), 1u) << "the follow check";
     EXPECT_EQ(viewer->knownIdentifier(roomtest::kHostId), roomtest::kHostIm) << "from the host record";
     EXPECT_EQ(viewer->knownIdentifier(roomtest::kViewerId), roomtest::kViewerIm) << "the signed-in user";

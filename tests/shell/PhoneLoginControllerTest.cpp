@@ -187,6 +187,29 @@ TEST_F(PhoneLoginControllerTest,
     EXPECT_EQ(imLogins(), std::vector<std::string>{signintest::kDemoImIdentifier});
 }
 
+TEST_F(PhoneLoginControllerTest, TheDebugLogOfASignInHoldsNoPhoneNumber) {
+    // The sign-in body carries the typed number and the user record the bound one (the demo
+    // account's are the same); both go to the debug log with the number masked.
+    serveDemoAccount();
+    auto landing = showLanding();
+    tap(qvtest::ViewFinder::byAccessibilityId(landing->view(), "loginButton"));
+    auto signIn = presentedSignIn(*landing);
+    ASSERT_TRUE(signIn);
+    fill(signIn, kDemoPhone, kDemoPassword);
+    clearLog();
+    tap(find(signIn, "loginButton"));
+    ASSERT_TRUE(awaitReplies(3));
+    settle();
+    ASSERT_TRUE(rootTabBar());
+
+    std::size_t masked = 0;
+    for (const auto& line : logLines()) {
+        EXPECT_EQ(line.find(kDemoPhone), std::string::npos) << line;
+        if (line.find(R"("phone":"***")") != std::string::npos) ++masked;
+    }
+    EXPECT_GE(masked, 2u) << "the sign-in body and the user record were logged, masked";
+}
+
 TEST_F(PhoneLoginControllerTest, RepeatedSignInsAndLogoutsLeaveNothingBehind) {
     serveDemoAccount();
     auto& center = foundation::NotificationCenter::defaultCenter();

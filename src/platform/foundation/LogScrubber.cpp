@@ -372,10 +372,12 @@ bool LogScrubber::isSecretKey(std::string_view key) {
     }
     // "card" is the full bank card number of the card forms; "base64" and "jsonstr" carry the
     // store's purchase receipt to the server.
-    static constexpr std::array<std::string_view, 18> kExact = {
-        "code",      "verifycode",     "smscode",      "vcode",    "checkcode", "authcode",
-        "validcode", "validatecode",   "sig",          "bankcard", "idno",      "identityno",
-        "idnumber",  "identitynumber", "identitycard", "card",     "base64",    "jsonstr"};
+    static constexpr std::array<std::string_view, 25> kExact = {
+        "code",      "verifycode",     "smscode",      "vcode",       "checkcode",   "authcode",
+        "validcode", "validatecode",   "sig",          "bankcard",    "idno",        "identityno",
+        "idnumber",  "identitynumber", "identitycard", "card",        "base64",      "jsonstr",
+        "phone",     "phoneno",        "phonenumber",  "mobile",      "mobileno",    "mobilephone",
+        "telephone"};
     for (std::string_view exact : kExact) {
         if (k == exact) return true;
     }

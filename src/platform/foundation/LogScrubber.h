@@ -9,7 +9,7 @@
 
 namespace foundation {
 
-// Replaces the values of secret fields by "***" before anything reaches the log.
+// Replaces the values of secret and personal fields by "***" before anything reaches the log.
 //
 // Secret keys (isSecretKey) are matched without regard to case, '-', '_' and '.':
 //   passwords     any key containing "password", "passwd" or "pwd" (password, passWord,
@@ -23,6 +23,8 @@ namespace foundation {
 //   identity      idNo, identityNo, idNumber, identityNumber, identityCard, any key
 //                 containing "idcard"
 //   receipts      any key containing "receipt" (receipt, receipt-data, receiptData)
+//   phone numbers phone, phoneNo, phoneNumber, mobile, mobileNo, mobilePhone, telephone (the
+//                 sign-in and registration bodies, the user record)
 //   HTTP          authorization, proxy-authorization, cookie, set-cookie
 // The broad "contains" rules mask a few harmless fields too (tokenExpire, ticketCount); a
 // readable log matters less than a secret that slips through.

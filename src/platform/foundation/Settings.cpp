@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string_view>
 
 namespace foundation {
@@ -228,26 +229,34 @@ void Settings::reload() {
     generation_.fetch_add(1, std::memory_order_release);
 }
 
-void Settings::loadFileLocked() {
-    fileValues_.clear();
-    const char* path = std::getenv("QV_SETTINGS_FILE");
-    if (path == nullptr || *path == '\0') return;
-    std::ifstream in(path);
-    if (!in) return;  // a missing file means "no file layer"
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string_view text = trim(line);
-        if (text.empty() || text.front() == '#') continue;
-        const auto eq = text.find('=');
+std::map<std::string, std::string> Settings::parseFile(std::string_view text) {
+    std::map<std::string, std::string> values;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.empty() || line.front() == '#') continue;
+        const auto eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        const std::string_view key = trim(text.substr(0, eq));
-        std::string_view value = trim(text.substr(eq + 1));
+        const std::string_view key = trim(line.substr(0, eq));
+        std::string_view value = trim(line.substr(eq + 1));
         if (key.empty()) continue;
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
             value = value.substr(1, value.size() - 2);
         }
-        fileValues_[std::string(key)] = expandHome(std::string(value));
+        values[std::string(key)] = expandHome(std::string(value));
     }
+    return values;
+}
+
+void Settings::loadFileLocked() {
+    fileValues_.clear();
+    const char* path = std::getenv("QV_SETTINGS_FILE");
+    if (path == nullptr || *path == '\0') return;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;  // a missing file means "no file layer"
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fileValues_ = parseFile(text);
 }
 
 }  // namespace foundation

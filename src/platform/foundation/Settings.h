@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace foundation {
@@ -57,6 +58,8 @@ public:
     static std::string defaultValue(const std::string& key);
     // "server.host" -> "QV_SERVER_HOST".
     static std::string environmentName(const std::string& key);
+    // The values of a settings file's text (the file layer above): the last line of a key wins.
+    static std::map<std::string, std::string> parseFile(std::string_view text);
 
 private:
     void loadFileLocked();

@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "foundation/FileUtil.h"
@@ -40,14 +41,13 @@ std::optional<std::string_view> nextLine(std::string_view text, std::size_t& pos
 std::optional<ReceiptEntry> entryFrom(const foundation::Json& item) {
     const auto& id = foundation::jsonMember(item, "transaction_id");
     const auto& product = foundation::jsonMember(item, "product_id");
-    const auto& quantity = foundation::jsonMember(item, "quantity");
-    const auto& date = foundation::jsonMember(item, "purchase_date_ms");
-    if (!id.is_string() || !product.is_string() || !quantity.is_number_integer() ||
-        !date.is_number_integer()) {
-        return std::nullopt;
-    }
-    return ReceiptEntry{id.get<std::string>(), product.get<std::string>(), quantity.get<int>(),
-                        date.get<std::int64_t>()};
+    const auto quantity = StoreFile::integerIn(foundation::jsonMember(item, "quantity"), std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max());
+    const auto date = StoreFile::integerIn(foundation::jsonMember(item, "purchase_date_ms"),
+                                           std::numeric_limits<std::int64_t>::min(),
+                                           std::numeric_limits<std::int64_t>::max());
+    if (!id.is_string() || !product.is_string() || !quantity || !date) return std::nullopt;
+    return ReceiptEntry{id.get<std::string>(), product.get<std::string>(), static_cast<int>(*quantity), *date};
 }
 }  // namespace
 

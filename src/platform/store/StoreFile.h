@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+
+#include "foundation/Json.h"
 
 namespace store {
 
@@ -17,6 +20,10 @@ public:
     // "<path>.<tag>", or "<path>.<tag>-2", "-3" ... when that name is taken: an earlier file
     // moved aside is never overwritten. The new path, or nullopt when nothing could be renamed.
     static std::optional<std::string> moveAside(const std::string& path, const std::string& tag);
+
+    // A whole number of a store file within [min, max], exactly as written; nullopt for anything
+    // else, so a number too large for its field reads as unreadable rather than cut down to fit.
+    static std::optional<std::int64_t> integerIn(const foundation::Json& value, std::int64_t min, std::int64_t max);
 };
 
 }  // namespace store

@@ -1,5 +1,6 @@
 #include "store/TransactionJournal.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "foundation/FileUtil.h"
@@ -19,23 +20,25 @@ std::optional<PaymentTransaction> transactionFrom(const foundation::Json& item) 
     const auto& quantity = jsonMember(item, "quantity");
     const auto& state = jsonMember(item, "state");
     const auto& date = jsonMember(item, "date");
-    if (!id.is_string() || id.get_ref<const std::string&>().empty() || !product.is_string() ||
-        !quantity.is_number_integer() || !state.is_number_integer() || !date.is_number()) {
+    constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
+    constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+    const auto quantityValue = StoreFile::integerIn(quantity, kIntMin, kIntMax);
+    const auto stateValue = StoreFile::integerIn(state, 0, static_cast<int>(TransactionState::Deferred));
+    if (!id.is_string() || id.get_ref<const std::string&>().empty() || !product.is_string() || !quantityValue ||
+        !stateValue || !date.is_number()) {
         return std::nullopt;
     }
-    const int stateValue = state.get<int>();
-    if (stateValue < 0 || stateValue > static_cast<int>(TransactionState::Deferred)) return std::nullopt;
     PaymentTransaction tx;
     tx.transactionIdentifier = id.get<std::string>();
-    tx.payment = {product.get<std::string>(), quantity.get<int>()};
-    tx.state = static_cast<TransactionState>(stateValue);
+    tx.payment = {product.get<std::string>(), static_cast<int>(*quantityValue)};
+    tx.state = static_cast<TransactionState>(*stateValue);
     tx.transactionDate = date.get<double>();
     const auto& error = jsonMember(item, "error");
     if (!error.is_null()) {
-        const auto& code = jsonMember(error, "code");
+        const auto code = StoreFile::integerIn(jsonMember(error, "code"), kIntMin, kIntMax);
         const auto& text = jsonMember(error, "text");
-        if (!code.is_number_integer() || !text.is_string()) return std::nullopt;
-        tx.error = StoreError{static_cast<StoreErrorCode>(code.get<int>()), text.get<std::string>()};
+        if (!code || !text.is_string()) return std::nullopt;
+        tx.error = StoreError{static_cast<StoreErrorCode>(*code), text.get<std::string>()};
     }
     const auto& original = jsonMember(item, "original");
     if (!original.is_null()) {

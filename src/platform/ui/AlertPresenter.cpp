@@ -33,6 +33,13 @@ void AlertPresenter::present(const std::shared_ptr<ViewController>& from, bool a
     from->presentViewController(sharedSelf<ViewController>(), animated, std::move(completion));
 }
 
+void AlertPresenter::presentWhenFree(const std::shared_ptr<ViewController>& from, bool animated,
+                                     Completion completion) {
+    if (!from) return;
+    presentedAnimated_ = animated;
+    from->presentWhenFree(sharedSelf<ViewController>(), animated, std::move(completion));
+}
+
 void AlertPresenter::dismiss(bool animated, Completion completion) {
     dismissViewController(animated, std::move(completion));
 }

@@ -46,6 +46,9 @@ public:
 
     // presentViewController on `from`, in the custom style.
     void present(const std::shared_ptr<ViewController>& from, bool animated, Completion completion = {});
+    // presentWhenFree on `from`, in the custom style: shown now, or once what
+    // `from`'s host presents has been dismissed (dismiss() drops it unseen).
+    void presentWhenFree(const std::shared_ptr<ViewController>& from, bool animated, Completion completion = {});
     void dismiss(bool animated, Completion completion = {});
     // As a user's tap on the background: dismisses when allowed; returns
     // whether it did.

@@ -8,6 +8,7 @@
 #include "ui/GestureRecognizer.h"
 #include "ui/Touch.h"
 #include "ui/View.h"
+#include "ui/ViewController.h"
 
 namespace ui {
 
@@ -28,6 +29,17 @@ bool isLive(const GestureRecognizer& r) {
     return r.isEnabled() && (r.state() == GestureRecognizer::State::Possible ||
                              r.state() == GestureRecognizer::State::Began ||
                              r.state() == GestureRecognizer::State::Changed);
+}
+
+// Whether the view belongs to a screen on its way out (being dismissed, or inside or above one
+// that is). Its buttons must not act again while it closes: a second tap on "确定" would confirm
+// twice.
+bool inLeavingScreen(const std::shared_ptr<View>& view) {
+    for (auto v = view; v; v = v->superview()) {
+        auto screen = std::dynamic_pointer_cast<ViewController>(v->owner());
+        if (screen && screen->isOnItsWayOut()) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -52,6 +64,9 @@ std::shared_ptr<Touch> TouchDispatcher::began(const std::shared_ptr<View>& windo
     touch->phase_ = Touch::Phase::Began;
     if (!window) return touch;
     auto hit = window->hitTest(window->convertPointFrom(point, nullptr));
+    // A screen on its way out still covers what it covered until it has gone: the touch lands
+    // nowhere, neither on it nor on the views beneath.
+    if (hit && inLeavingScreen(hit)) hit = nullptr;
     touch->view_ = hit;
     if (!hit) return touch;
     activeTouches().add(touch);
@@ -95,6 +110,11 @@ void TouchDispatcher::moved(const std::shared_ptr<Touch>& touch, Point point) {
 
 void TouchDispatcher::ended(const std::shared_ptr<Touch>& touch) {
     if (!touch || touch->phase_ == Touch::Phase::Ended || touch->phase_ == Touch::Phase::Cancelled) return;
+    if (auto view = touch->view_.lock(); view && inLeavingScreen(view)) {
+        // Its screen began to leave while the finger was down: the lift is no tap.
+        cancelled(touch);
+        return;
+    }
     touch->phase_ = Touch::Phase::Ended;
     touch->timestamp_ = foundation::RunLoop::main().now();
     const auto recognizers = touch->recognizers_;

@@ -32,6 +32,9 @@ struct ViewController::PendingPresent {
     std::shared_ptr<ViewController> vc;
     bool animated = false;
     Completion completion;
+    // Waits for the host to be free (presentWhenFree) rather than only for the dismissal that
+    // was running when it was asked for.
+    bool whenFree = false;
 };
 
 ViewController::ViewController() { ++gLiveControllers; }
@@ -92,6 +95,17 @@ bool ViewController::isBeingDismissed() const {
     if (beingDismissed_) return true;
     for (auto p = parent_.lock(); p; p = p->parent_.lock()) {
         if (p->beingDismissed_) return true;
+    }
+    return false;
+}
+
+bool ViewController::isOnItsWayOut() const {
+    for (const ViewController* c = this; c;) {
+        if (c->isBeingDismissed()) return true;
+        const ViewController* root = c;
+        while (auto p = root->parent_.lock()) root = p.get();
+        auto presenter = root->presenting_.lock();
+        c = presenter.get();
     }
     return false;
 }
@@ -238,15 +252,20 @@ ViewController* ViewController::presentationHost() {
     return host;
 }
 
+bool ViewController::refusesToPresent(const std::shared_ptr<ViewController>& vc) {
+    if (vc.get() == this || vc->presenting_.lock() || vc->parent_.lock() || vc->isWaitingToBePresented()) {
+        QV_LOG("Application tried to present " + vc->className() +
+               ", which is already presented, waiting to be or contained in another screen");
+        return true;
+    }
+    return false;
+}
+
 void ViewController::presentViewController(const std::shared_ptr<ViewController>& vc, bool animated,
                                            Completion completion) {
     if (!vc) return;
     ViewController* host = presentationHost();
-    if (vc.get() == host || vc->presenting_.lock() || vc->parent_.lock()) {
-        QV_LOG("Application tried to present " + vc->className() +
-               ", which is already presented or contained in another screen");
-        return;
-    }
+    if (host->refusesToPresent(vc)) return;
     if (host->dismissing_) {
         // Runs when the dismissal in progress has completed.
         host->pendingPresents_.push_back(
@@ -259,6 +278,49 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
         return;
     }
     host->startPresentation(vc, animated, std::move(completion));
+}
+
+void ViewController::presentWhenFree(const std::shared_ptr<ViewController>& vc, bool animated,
+                                     Completion completion) {
+    if (!vc) return;
+    ViewController* host = presentationHost();
+    if (host->refusesToPresent(vc)) return;
+    if (host->dismissing_ || host->presented_ || !host->pendingPresents_.empty()) {
+        vc->waitingHost_ = host->weakSelf<ViewController>();
+        host->pendingPresents_.push_back(
+            std::make_shared<PendingPresent>(PendingPresent{vc, animated, std::move(completion), true}));
+        return;
+    }
+    host->startPresentation(vc, animated, std::move(completion));
+}
+
+void ViewController::startPending() {
+    auto pending = std::move(pendingPresents_);
+    pendingPresents_.clear();
+    for (auto& p : pending) {
+        if (!p->whenFree) {
+            presentViewController(p->vc, p->animated, std::move(p->completion));
+            continue;
+        }
+        if (presented_ || dismissing_) {
+            // Still covered (an earlier one took the host): it waits for the next dismissal.
+            pendingPresents_.push_back(p);
+            continue;
+        }
+        p->vc->waitingHost_.reset();
+        startPresentation(p->vc, p->animated, std::move(p->completion));
+    }
+}
+
+bool ViewController::dropWaiting(const ViewController* vc) {
+    const auto it = std::find_if(pendingPresents_.begin(), pendingPresents_.end(),
+                                 [vc](const auto& p) { return p->vc.get() == vc; });
+    if (it == pendingPresents_.end()) return false;
+    auto keep = (*it)->vc;
+    keep->waitingHost_.reset();
+    pendingPresents_.erase(it);
+    foundation::RunLoop::main().deferRelease(keep);
+    return true;
 }
 
 void ViewController::startPresentation(const std::shared_ptr<ViewController>& vc, bool animated,
@@ -304,6 +366,11 @@ void ViewController::dismissViewController(bool animated, Completion completion)
     ViewController* host = presentationHost();
     auto presenter = host->presenting_.lock();
     if (!presenter) {
+        if (auto waitingAt = host->waitingHost_.lock(); waitingAt && waitingAt->dropWaiting(host)) {
+            QV_LOG("dismissed before it was presented: " + host->className() + " dropped unseen");
+            if (completion) scheduleTransition(false, std::move(completion));
+            return;
+        }
         QV_LOG("dismiss ignored: " + className() + " neither presents nor is presented");
         return;
     }
@@ -362,9 +429,7 @@ void ViewController::finishDismissal(const std::shared_ptr<ViewController>& vc, 
     dismissing_ = false;
     foundation::RunLoop::main().deferRelease(vc);
     if (completion) completion();
-    auto pending = std::move(pendingPresents_);
-    pendingPresents_.clear();
-    for (auto& p : pending) presentViewController(p->vc, p->animated, std::move(p->completion));
+    startPending();
 }
 
 }  // namespace ui

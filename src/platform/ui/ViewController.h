@@ -38,7 +38,11 @@ class TabBarItem;
 // Presentation: present() goes to the root of this screen's parent chain (the
 // screen that hosts presentations). Presenting over a live presentation is
 // refused with a debug line; a present requested while the host is
-// dismissing waits for the dismissal to complete. Full-screen presentations
+// dismissing waits for the dismissal to complete. presentWhenFree() waits
+// instead of being refused: it is for what the app raises by itself (a timer,
+// a notice), which must not be lost because the user has something else up.
+// A screen on its way out (being dismissed, inside or presented by one that
+// is) takes no touches. Full-screen presentations
 // make the presenter disappear (and reappear on dismissal); other styles
 // leave the presenter's appearance untouched. Transitions take 0.3 s on the
 // run loop's clock when animated and the host is in a window; otherwise they
@@ -102,6 +106,10 @@ public:
     bool isBeingPresented() const { return beingPresented_; }
     // True while this screen, or a screen it is contained in, is being dismissed.
     bool isBeingDismissed() const;
+    // True while this screen leaves with a dismissal: it is being dismissed, or
+    // the screen it is contained in or presented by (at any depth) is. Such a
+    // screen takes no touches (TouchDispatcher).
+    bool isOnItsWayOut() const;
 
     // Drives appearance by hand (containers and presentations use it).
     // Loads the view when appearing.
@@ -148,6 +156,13 @@ public:
     ModalPresentationStyle modalPresentationStyle() const { return modalStyle_; }
     void setModalPresentationStyle(ModalPresentationStyle style) { modalStyle_ = style; }
     void presentViewController(const std::shared_ptr<ViewController>& vc, bool animated, Completion completion = {});
+    // As presentViewController, but while the host presents another screen `vc`
+    // waits, behind any screen already waiting, and is presented once that one
+    // has been dismissed. Dismissing a waiting screen drops it unseen (its
+    // completion runs on the next turn).
+    void presentWhenFree(const std::shared_ptr<ViewController>& vc, bool animated, Completion completion = {});
+    // True from presentWhenFree until the screen is presented or dropped.
+    bool isWaitingToBePresented() const { return waitingHost_.lock() != nullptr; }
     // On a presenter: dismisses what it presents (and everything above). On a
     // presented screen or inside one: asks its presenter to dismiss it.
     void dismissViewController(bool animated, Completion completion = {});
@@ -190,6 +205,9 @@ private:
 
     struct PendingPresent;
     void startPresentation(const std::shared_ptr<ViewController>& vc, bool animated, Completion completion);
+    bool refusesToPresent(const std::shared_ptr<ViewController>& vc);
+    void startPending();
+    bool dropWaiting(const ViewController* vc);
     void dismissPresented(bool animated, Completion completion);
     void finishDismissal(const std::shared_ptr<ViewController>& presented, bool animated, bool fullScreen,
                          Completion completion);
@@ -221,6 +239,8 @@ private:
     std::weak_ptr<ViewController> presenting_;
     bool dismissing_ = false;
     std::vector<std::shared_ptr<PendingPresent>> pendingPresents_;
+    // The host whose queue this screen waits in (presentWhenFree).
+    std::weak_ptr<ViewController> waitingHost_;
     std::vector<std::weak_ptr<ViewController>> forwardedChildren_;
 };
 

@@ -23,16 +23,16 @@ TEST(LogScrubberTest, SignInRequestBodyKeepsNoSecret) {
                              R"("deviceToken":"a1b2c3d4e5","platform":"linux","version":"1.2.0",)"
                              R"("tradePwd":"665544","newPassword":"N3w!pass"})";
     const std::string scrubbed = LogScrubber::scrubJsonText(body);
-    expectNoneOf(scrubbed, {"Secr3t!pw", "824613", "a1b2c3d4e5", "665544", "N3w!pass"});
+    expectNoneOf(scrubbed, {"13800138000", "Secr3t!pw", "824613", "a1b2c3d4e5", "665544", "N3w!pass"});
 
     const json out = json::parse(scrubbed);
     EXPECT_EQ(out["password"], "***");
     EXPECT_EQ(out["code"], "***");
-    EXPECT_EQ(out["phone"], "13800138000");
+    EXPECT_EQ(out["phone"], "***");
     EXPECT_EQ(out["platform"], "linux");
     EXPECT_EQ(out["version"], "1.2.0");
     // Key order is kept so the logged body reads like the one sent.
-    EXPECT_EQ(scrubbed.rfind(R"({"phone":"13800138000","password":"***",)", 0), 0u);
+    EXPECT_EQ(scrubbed.rfind(R"({"phone":"***","password":"***",)", 0), 0u);
 }
 
 TEST(LogScrubberTest, NestedReplyMasksTicketSignatureCardAndIdentityAtAnyDepth) {
@@ -79,8 +79,8 @@ TEST(LogScrubberTest, MalformedOrTruncatedJsonFallsBackToTheTextScan) {
     const std::string truncated =
         R"({"phone":"138","password":"Secr3t!pw","ticket":"T-abc-def","userSig":"sig-cut)";
     const std::string scrubbed = LogScrubber::scrubJsonText(truncated);
-    expectNoneOf(scrubbed, {"Secr3t!pw", "T-abc-def", "sig-cut"});
-    EXPECT_NE(scrubbed.find(R"("phone":"138")"), std::string::npos);
+    expectNoneOf(scrubbed, {"138", "Secr3t!pw", "T-abc-def", "sig-cut"});
+    EXPECT_NE(scrubbed.find(R"("phone":"***")"), std::string::npos);
 
     const std::string notJson = "body={\"Password\" : \"p@ss w0rd\", 'x': 1, \"vcode\":55 ";
     const std::string text = LogScrubber::scrubJsonText(notJson);
@@ -96,7 +96,7 @@ TEST(LogScrubberTest, TextScanCoversQueriesFormsEscapedJsonAndHeaderLines) {
     const std::vector<Case> cases = {
         {"GET /api/user?uid=7&ticket=T-1&code=5678", "GET /api/user?uid=7&ticket=***&code=***"},
         {"POST form: phone=138&pwd=abc123&smsCode=9911",
-         "POST form: phone=138&pwd=***&smsCode=***"},
+         "POST form: phone=***&pwd=***&smsCode=***"},
         {"reply code=3 message=busy", "reply code=3 message=busy"},
         {R"(extra={\"txUserSig\":\"eJx\\\"q\",\"n\":1})",
          R"(extra={\"txUserSig\":\"***\",\"n\":1})"},
@@ -223,10 +223,12 @@ TEST(LogScrubberTest, SecretKeyTable) {
           "cardNo",        "bankCardNo",   "cardNumber",   "secretNumber", "idNo",
           "idno",          "identityNo",   "idCard",       "receipt",      "receipt-data",
           "receiptData",   "RECEIPT_DATA", "Cookie",       "psw",          "oldPsw",
-          "passPwd",       "card",         "base64",       "jsonStr"}) {
+          "passPwd",       "card",         "base64",       "jsonStr",      "phone",
+          "PHONE",         "phoneNumber",  "phone_no",     "mobile",       "mobilePhone",
+          "telephone"}) {
         EXPECT_TRUE(LogScrubber::isSecretKey(key)) << key;
     }
-    for (const char* key : {"phone", "nickname", "userId", "roomId", "msg", "success", "count",
+    for (const char* key : {"phoneTextField", "isPhoneBound", "nickname", "userId", "roomId", "msg", "success", "count",
                             "signature_text_x", "cardType", "idx", "", "describe", "bankName",
                             "branch"}) {
         EXPECT_FALSE(LogScrubber::isSecretKey(key)) << key;

@@ -43,7 +43,7 @@ TEST_F(LogTest, FormattedLinesUseTheCheckedFormatter) {
 }
 
 TEST_F(LogTest, SecretsAreScrubbedFromEveryMessage) {
-    QV_LOG(std::string(R"(request body {"phone":"138","password":"hunter2","ticket":"T-1"})"));
+    QV_LOG(std::string(R"(request body {"name":"138","password":"hunter2","ticket":"T-1"})"));
     QV_LOGF("url %@", std::string("https://h/api?uid=1&ticket=T-2"));
     ASSERT_EQ(lines.size(), 2u);
     for (const std::string& line : lines) {
@@ -51,7 +51,7 @@ TEST_F(LogTest, SecretsAreScrubbedFromEveryMessage) {
         EXPECT_EQ(line.find("T-1"), std::string::npos) << line;
         EXPECT_EQ(line.find("T-2"), std::string::npos) << line;
     }
-    EXPECT_NE(lines[0].find(R"("phone":"138")"), std::string::npos);
+    EXPECT_NE(lines[0].find(R"("name":"138")"), std::string::npos);
 }
 
 TEST_F(LogTest, SwitchDropsLinesWithoutBuildingThem) {

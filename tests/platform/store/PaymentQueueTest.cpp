@@ -386,6 +386,12 @@ TEST_F(PaymentQueueTest, TheJournalReadsBackWhatItWroteAndRefusesAnythingElse) {
              R"({"version":1,"transactions":[{"id":"A","product":"p","quantity":1,"state":9,"date":0}]})",
              R"({"version":1,"transactions":[{"id":"","product":"p","quantity":1,"state":1,"date":0}]})",
              R"({"version":1,"transactions":[{"id":"A","product":"p","quantity":1,"state":2,"date":0,"error":"x"}]})",
+             // Numbers too large for their fields are not cut down to fit (4294967297 would read as 1).
+             R"({"version":1,"transactions":[{"id":"A","product":"p","quantity":4294967297,"state":1,"date":0}]})",
+             R"({"version":1,"transactions":[{"id":"A","product":"p","quantity":1,"state":4294967297,"date":0}]})",
+             R"({"version":1,"transactions":[{"id":"A","product":"p","quantity":18446744073709551615,"state":1,"date":0}]})",
+             R"({"version":1,"transactions":[{"id":"A","product":"p","quantity":1,"state":2,"date":0,)"
+             R"("error":{"code":4294967298,"text":"x"}}]})",
          }) {
         EXPECT_FALSE(store::TransactionJournal::decode(bad)) << bad;
     }

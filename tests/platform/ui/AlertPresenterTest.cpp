@@ -108,3 +108,49 @@ TEST_F(AlertPresenterTest, ContentThatSetsItsOwnFrameIsPlacedByItsOwnSize) {
     EXPECT_EQ(card->frame().size, Size(200, 120));
     EXPECT_EQ(card->center(), Point(wb.midX(), wb.midY()));
 }
+
+TEST_F(AlertPresenterTest, APresenterOnItsWayOutTakesNoTouchesNorLetsThemThrough) {
+    // A button in the dialog and one in the screen beneath, at the same place.
+    int dialogTaps = 0;
+    int beneathTaps = 0;
+    const Rect place{{60, 300}, {200, 40}};
+    auto beneath = Button::make(Button::Type::Custom, place);
+    beneath->addTarget([&](Control&) { ++beneathTaps; }, ControlEvent::TouchUpInside);
+    root->view()->addSubview(beneath);
+    auto content = View::make(appWindow()->bounds());
+    auto button = Button::make(Button::Type::Custom, place);
+    content->addSubview(button);
+    auto alert = AlertPresenter::make(content, AlertPresenter::Style::Alert);
+    button->addTarget(
+        [&](Control&) {
+            ++dialogTaps;
+            alert->dismiss(true);
+        },
+        ControlEvent::TouchUpInside);
+    alert->present(root, false);
+    runUntilIdle();
+    const Point middle = button->convertPoint(button->bounds().center(), nullptr);
+
+    // A second tap 150 ms after the first, while the dialog closes.
+    EXPECT_TRUE(TouchDriver::tapAt(appWindow(), middle));
+    advance(0.15);
+    EXPECT_TRUE(alert->isOnItsWayOut());
+    EXPECT_EQ(TouchDriver::tapAt(appWindow(), middle), nullptr);
+    EXPECT_EQ(dialogTaps, 1);
+    EXPECT_EQ(beneathTaps, 0);
+    TransitionDriver::finishAll();
+    EXPECT_TRUE(TouchDriver::tapAt(appWindow(), middle));
+    EXPECT_EQ(beneathTaps, 1) << "once it has gone the screen beneath takes touches again";
+
+    // A finger down before the dismissal and lifted during it taps nothing.
+    alert->present(root, false);
+    runUntilIdle();
+    auto touch = TouchDriver::down(appWindow(), middle);
+    EXPECT_TRUE(button->isHighlighted());
+    alert->dismiss(true);
+    TouchDriver::up(touch);
+    EXPECT_FALSE(button->isHighlighted());
+    TransitionDriver::finishAll();
+    EXPECT_EQ(dialogTaps, 1);
+    EXPECT_EQ(beneathTaps, 1);
+}

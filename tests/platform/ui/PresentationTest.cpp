@@ -138,3 +138,58 @@ TEST_F(PresentationTest, PresentationFromAScreenNotInAWindowCompletesWithoutAppe
     EXPECT_EQ(m->loadCount(), 0);
     EXPECT_TRUE(events().empty());
 }
+
+TEST_F(PresentationTest, APresentationThatWaitsForAFreeHostComesWhenWhatIsUpHasGoneAndNeverBefore) {
+    auto up = probe("up");
+    up->setModalPresentationStyle(ViewController::ModalPresentationStyle::OverFullScreen);
+    root->presentViewController(up, false);
+    TransitionDriver::finishAll();
+
+    // Two raised while `up` shows wait, in order; a plain present is still refused.
+    std::vector<std::string> order;
+    auto first = probe("first");
+    auto second = probe("second");
+    root->presentWhenFree(first, true, [&] { order.push_back("first"); });
+    root->presentWhenFree(second, true, [&] { order.push_back("second"); });
+    auto plain = probe("plain");
+    root->presentViewController(plain, false);
+    TransitionDriver::finishAll();
+    EXPECT_TRUE(logged("Attempt to present ControllerProbe on ControllerProbe which is already presenting"));
+    EXPECT_EQ(root->presentedViewController(), up);
+    EXPECT_TRUE(first->isWaitingToBePresented());
+    EXPECT_TRUE(second->isWaitingToBePresented());
+    EXPECT_EQ(first->loadCount(), 0);
+    root->presentWhenFree(first, false);  // asked again while waiting: still one entry
+    EXPECT_TRUE(logged("which is already presented, waiting to be or contained in another screen"));
+
+    // Each comes when the one before it has gone.
+    up->dismissViewController(true);
+    TransitionDriver::finishAll();
+    EXPECT_EQ(root->presentedViewController(), first);
+    EXPECT_FALSE(first->isWaitingToBePresented());
+    EXPECT_TRUE(second->isWaitingToBePresented());
+    first->dismissViewController(true);
+    TransitionDriver::finishAll();
+    EXPECT_EQ(root->presentedViewController(), second);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+
+    // Dismissed while waiting: dropped unseen, its completion still runs.
+    auto dropped = probe("dropped");
+    std::weak_ptr<ViewController> weakDropped = dropped;
+    root->presentWhenFree(dropped, true, [&] { order.push_back("dropped shown"); });
+    bool dismissed = false;
+    dropped->dismissViewController(true, [&] { dismissed = true; });
+    dropped.reset();
+    runUntilIdle();
+    EXPECT_TRUE(dismissed);
+    EXPECT_TRUE(weakDropped.expired());
+    second->dismissViewController(false);
+    TransitionDriver::finishAll();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+
+    // With nothing up it presents at once.
+    auto free = probe("free");
+    root->presentWhenFree(free, false);
+    EXPECT_EQ(root->presentedViewController(), free);
+}

@@ -1,0 +1,137 @@
+// Console command lines: a line read into a command. Whatever it holds, the reading answers a
+// command, an error or nothing (blank, comment), never both; a command keeps the rules of its
+// verb; and the command written back as a line reads as the same command.
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "automation/Command.h"
+#include "automation/CommandParser.h"
+
+namespace {
+
+using automation::Command;
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// Plain decimal digits, as short as reads back to the same value.
+std::string secondsWord(double seconds) {
+    if (seconds == 0) return "0";
+    char buffer[512];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
+    QV_FUZZ_CHECK(result.ec == std::errc());
+    return std::string(buffer, result.ptr);
+}
+
+std::string target(const Command& command) {
+    return command.id.empty() ? quoted(command.text) : "#" + command.id;
+}
+
+std::string lineOf(const Command& command) {
+    static constexpr const char* kDirections[] = {"left", "right", "up", "down"};
+    switch (command.verb) {
+        case Command::Verb::Dump:
+            return "dump";
+        case Command::Verb::Back:
+            return "back";
+        case Command::Verb::Quit:
+            return "quit";
+        case Command::Verb::Help:
+            return "help";
+        case Command::Verb::Tap:
+            return "tap " + target(command);
+        case Command::Verb::Type:
+            return "type #" + command.id + " " + quoted(command.text);
+        case Command::Verb::Swipe:
+            return std::string("swipe ") + kDirections[static_cast<int>(command.direction)] +
+                   (command.id.empty() ? "" : " #" + command.id);
+        case Command::Verb::Scroll:
+            return "scroll #" + command.id + " " + quoted(command.text);
+        case Command::Verb::Wait:
+            return "wait " + secondsWord(command.seconds);
+        case Command::Verb::WaitFor:
+            return "wait " + target(command) + " " + secondsWord(command.seconds);
+        case Command::Verb::Screenshot:
+            return "screenshot " + quoted(command.text);
+    }
+    return {};
+}
+
+bool endsWithPng(const std::string& path) {
+    if (path.size() <= 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext == ".png";
+}
+
+void checkRules(const Command& c) {
+    switch (c.verb) {
+        case Command::Verb::Tap:
+        case Command::Verb::WaitFor:
+            QV_FUZZ_CHECK(c.id.empty() != c.text.empty());
+            break;
+        case Command::Verb::Type:
+            QV_FUZZ_CHECK(!c.id.empty());
+            break;
+        case Command::Verb::Scroll:
+            QV_FUZZ_CHECK(!c.id.empty() && !c.text.empty());
+            break;
+        case Command::Verb::Screenshot:
+            QV_FUZZ_CHECK(endsWithPng(c.text));
+            break;
+        default:
+            break;
+    }
+    // A view's id is one unquoted word.
+    QV_FUZZ_CHECK(c.id.find_first_of(" \t\r\"") == std::string::npos);
+    if (c.verb == Command::Verb::Wait || c.verb == Command::Verb::WaitFor) {
+        QV_FUZZ_CHECK(std::isfinite(c.seconds) && c.seconds >= 0);
+    }
+}
+
+bool same(const Command& a, const Command& b) {
+    return a.verb == b.verb && a.id == b.id && a.text == b.text && a.seconds == b.seconds &&
+           (a.verb != Command::Verb::Swipe || a.direction == b.direction);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view line(reinterpret_cast<const char*>(data), size);
+    const auto parsed = automation::CommandParser::parse(line);
+    QV_FUZZ_CHECK(!(parsed.command && !parsed.error.empty()));
+    if (!parsed.command) return 0;
+    checkRules(*parsed.command);
+
+    const std::string written = lineOf(*parsed.command);
+    const auto again = automation::CommandParser::parse(written);
+    if (!again.command) std::fprintf(stderr, "written back as [%s]: %s\n", written.c_str(), again.error.c_str());
+    QV_FUZZ_CHECK(again.command && same(*again.command, *parsed.command));
+    return 0;
+}
