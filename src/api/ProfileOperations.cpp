@@ -53,12 +53,13 @@ Task ProfileOperations::editUserProfile(const profile::EditUserInfoRequestModel&
                    [&web, success](const Task& editTask, const ResponseContainerModel&) {
                        // The edit went through whatever the refresh brings: a record fetched
                        // replaces the stored one, anything else leaves it (the store ignores an
-                       // empty record). A 401 on the fetch reaches neither block, like any 401.
+                       // empty record, or one that answers after its user signed out). A 401 on
+                       // the fetch reaches neither block, like any 401.
                        auto report = [editTask, success] { Rules::call(success, editTask, true); };
                        web.getUserInfo(
                            shell::QVAPPSingleton::instance().currentLoginUserId(),
                            [report](const Task&, const std::optional<shell::UserInfo>& record) {
-                               shell::QVAPPSingleton::instance().setCurrentLoginUserInfo(record);
+                               shell::QVAPPSingleton::instance().setFetchedLoginUserInfo(record);
                                report();
                            },
                            [report](const std::optional<std::string>&) { report(); });

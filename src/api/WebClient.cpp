@@ -58,6 +58,8 @@ WebClient::Task WebClient::requestBody(const std::string& path,
                                        ReplyBlock success, ErrorBlock failure) {
     std::string body = parameters != nullptr ? dictionaryToJson(*parameters) : std::string("{}");
     net::HttpHeaders headers = requestHeaders();
+    // The session the request speaks for: a refusal only ends the session it was sent in.
+    SentSession sent{headers.value("userId"), headers.value("ticket")};
     std::string url = serverUrl(path);
     // The log masks secrets in every line it writes.
     QV_LOGF("请求的url:%@ postbody%@", url, body);
@@ -65,7 +67,7 @@ WebClient::Task WebClient::requestBody(const std::string& path,
     auto slot = std::make_shared<TaskSlot>();
     std::lock_guard<std::mutex> hold(slot->mutex);
     Task task = post(url, std::move(headers), std::move(body),
-                     [this, slot, path, url, success = std::move(success),
+                     [this, slot, path, url, sent = std::move(sent), success = std::move(success),
                       failure = std::move(failure)](net::HttpTask& rawTask,
                                                     const net::HttpResponse& response) {
                          Task handle;
@@ -73,7 +75,7 @@ WebClient::Task WebClient::requestBody(const std::string& path,
                              std::lock_guard<std::mutex> lock(slot->mutex);
                              handle = slot->task.lock();
                          }
-                         handleCompletion(handle, rawTask, response, path, url, success, failure);
+                         handleCompletion(handle, rawTask, response, path, url, sent, success, failure);
                      });
     slot->task = task;
     return task;
@@ -125,8 +127,8 @@ WebClient::ReplyOutcome WebClient::readReply(const net::HttpResponse& response,
 
 void WebClient::handleCompletion(const Task& task, const net::HttpTask& rawTask,
                                  const net::HttpResponse& response, const std::string& path,
-                                 const std::string& url, const ReplyBlock& success,
-                                 const ErrorBlock& failure) {
+                                 const std::string& url, const SentSession& sent,
+                                 const ReplyBlock& success, const ErrorBlock& failure) {
     ReplyOutcome outcome = readReply(response, url);
     if (outcome.ok) {
         if (success) success(task, outcome.envelope);
@@ -136,6 +138,14 @@ void WebClient::handleCompletion(const Task& task, const net::HttpTask& rawTask,
     QV_LOGF("requestBody error: %@%@", outcome.errorText, path);
     const int status = rawTask.statusCode() != 0 ? rawTask.statusCode() : response.statusCode;
     if (status == 401) {
+        if (!sent.isCurrent()) {
+            // Sent in a session that has ended since (a guest's request answered after the
+            // sign-in, an earlier user's after another signed in): it says nothing about the
+            // session now, whose requests and sign-in stay. It ends as a cancelled request does.
+            QV_LOG("a refusal of an earlier session: the current one stays");
+            if (failure) failure(task, std::nullopt);
+            return;
+        }
         // The session is no longer valid: nothing pending should land, and the shell decides
         // what to do with the user.
         removeAllOperation();
@@ -149,6 +159,12 @@ void WebClient::handleCompletion(const Task& task, const net::HttpTask& rawTask,
     } else {
         failure(task, outcome.errorText);
     }
+}
+
+bool WebClient::SentSession::isCurrent() const {
+    const auto now = shell::QVAPPSingleton::instance().session();
+    if (!now.hasLogin()) return ticket.empty();
+    return now.userId == userId && now.ticket == ticket;
 }
 
 void WebClient::removeOperation(const Task& task) {

@@ -9,6 +9,9 @@
 // block with the transport's description (no text for a cancelled request). An HTTP 401 reply
 // means the session is no longer valid: every pending request of the client is cancelled,
 // "kUserShouldReLoginNotificationIdentifier" is posted and neither block of that request runs.
+// That holds for a request sent in the current session (or by a guest while nobody is signed
+// in); one sent in a session that has ended since ends as a cancelled request does and
+// touches nothing else.
 //
 // Threading: requests may be started from any thread. Each request is built from the headers
 // and the session store's user id and ticket as they stand when it starts (read together, from
@@ -174,10 +177,18 @@ private:
     using TokenReply =
         std::function<void(const Task&, const QiniuTokenModel&, const ResponseContainerModel&)>;
 
+    // The session a request carried ("" for a guest's).
+    struct SentSession {
+        std::string userId;
+        std::string ticket;
+        // Whether it is the session now (a guest's while nobody is signed in).
+        bool isCurrent() const;
+    };
+
     void handleCompletion(const Task& task, const net::HttpTask& rawTask,
                           const net::HttpResponse& response, const std::string& path,
-                          const std::string& url, const ReplyBlock& success,
-                          const ErrorBlock& failure);
+                          const std::string& url, const SentSession& sent,
+                          const ReplyBlock& success, const ErrorBlock& failure);
     Task fetchToken(TokenReply reply, FailureBlock failure);
     void startUpload(const std::shared_ptr<UploadCall>& call);
 

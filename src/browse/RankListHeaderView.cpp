@@ -53,6 +53,7 @@ void RankListHeaderView::markFollowed(const std::string& userId) {
     for (auto& entry : datas_) {
         if (entry.userId == userId) entry.isFollowed = true;
     }
+    for (const auto& item : items()) item->showFollowed(userId);
 }
 
 }  // namespace browse

@@ -40,7 +40,7 @@ public:
     void setDatas(const std::vector<RichRankInfo>& entries);
     // The items shown, in place order.
     std::vector<std::shared_ptr<RankListItem>> items() const;
-    // Marks the entries of `userId` followed (a follow elsewhere succeeded).
+    // Marks the entries of `userId` followed, and the items that show them (a follow succeeded).
     void markFollowed(const std::string& userId);
 
     // Handed to every item: told the user id after a follow from the podium succeeded.

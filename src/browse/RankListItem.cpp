@@ -108,26 +108,28 @@ void RankListItem::attentButtonAction() {
     const auto userId = richRankInfo_->userId;
     std::weak_ptr<RankListItem> self = sharedSelf<RankListItem>();
     std::weak_ptr<shell::BaseViewController> weakScreen = screen;
-    screen->showLoginViewController([self, weakScreen, userId] {
+    // Taken now: a page that lands while the follow is out rebuilds the podium, and the item
+    // tapped is gone by the answer. The block marks the entry in whatever podium is current.
+    auto followed = followedBlock;
+    screen->showLoginViewController([self, weakScreen, userId, followed] {
         RankListKind::follow(
             userId,
-            [self, weakScreen, userId] {
+            [self, weakScreen, userId, followed] {
                 if (auto s = weakScreen.lock()) ui::ToastView::makeToast(s->view(), RankListKind::kFollowedToast);
-                auto item = self.lock();
-                if (!item) return;
-                if (item->richRankInfo_ && item->richRankInfo_->userId == userId) {
-                    item->richRankInfo_->isFollowed = true;
-                    if (auto follow = item->attentButton()) {
-                        RankListKind::showFollowButton(*follow, true, kFollowColor, kFollowedColor);
-                    }
-                }
-                if (item->followedBlock && userId) item->followedBlock(*userId);
+                if (auto item = self.lock(); item && userId) item->showFollowed(*userId);
+                if (followed && userId) followed(*userId);
             },
             [weakScreen](const std::optional<std::string>& msg) {
                 auto s = weakScreen.lock();
                 if (s && msg && !msg->empty()) ui::ToastView::makeToast(s->view(), *msg);
             });
     });
+}
+
+void RankListItem::showFollowed(const std::string& userId) {
+    if (!richRankInfo_ || richRankInfo_->userId != userId) return;
+    richRankInfo_->isFollowed = true;
+    if (auto follow = attentButton()) RankListKind::showFollowButton(*follow, true, kFollowColor, kFollowedColor);
 }
 
 void RankListItem::avatarImageViewAction() {

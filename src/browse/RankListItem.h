@@ -11,8 +11,8 @@
 // "crown-1" with the ring "FFB400", "C5C5C5" and "F4A39B"; any other place no crown and the
 // ring of the layout), and its isFollowed (the follow button). The follow button passes the
 // login gate of the screen that holds the item; a follow that succeeds marks the item's entry
-// followed and tells `followedBlock`. A tap on the avatar opens the user's page on that
-// screen's navigation container, without the gate.
+// followed (if the item still shows it) and tells `followedBlock`. A tap on the avatar opens
+// the user's page on that screen's navigation container, without the gate.
 //
 // Main thread only.
 
@@ -67,8 +67,11 @@ public:
     const std::optional<RichRankInfo>& richRankInfo() const { return richRankInfo_; }
     void setRichRankInfo(const RichRankInfo& entry);
 
-    // Told the user id after a follow from this item succeeded.
+    // Told the user id after a follow from this item succeeded, also when the item has been
+    // replaced meanwhile (the block in place at the tap is the one told).
     std::function<void(const std::string& userId)> followedBlock;
+    // Shows the item followed when its entry is `userId`'s.
+    void showFollowed(const std::string& userId);
 
     void attentButtonAction();
     void avatarImageViewAction();

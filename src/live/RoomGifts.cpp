@@ -1,5 +1,7 @@
 #include "live/RoomGifts.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -55,6 +57,22 @@ struct Purchases {
         }
     }
 };
+
+// The balance requests made for one label, numbered in the order they were asked. Two sends'
+// wallet replies may cross; an answer older than the one shown would put back an amount from
+// before the newer send.
+struct BalanceRequests {
+    std::uint64_t asked = 0;
+    std::uint64_t shown = 0;
+};
+constexpr const char* kBalanceRequestsKey = "RoomGifts.balanceRequests";
+
+std::shared_ptr<BalanceRequests> balanceRequestsOf(ui::Label& label) {
+    if (const auto* kept = label.associated<std::shared_ptr<BalanceRequests>>(kBalanceRequestsKey)) return *kept;
+    auto made = std::make_shared<BalanceRequests>();
+    label.setAssociatedValue(kBalanceRequestsKey, made);
+    return made;
+}
 
 // Shows `sheet` as a bottom sheet over a clear backdrop; false when the room's slot refused it.
 bool showSheet(TovuLiveAnchorView& overlay, const std::shared_ptr<ui::View>& sheet) {
@@ -125,11 +143,15 @@ void RoomGifts::refreshBalance(TovuLiveAnchorView& overlay, const std::shared_pt
     auto& purse = overlay.purseModel();
     if (!purse) purse = RechargeSeam::makePurse();
     std::weak_ptr<ui::Label> weakLabel = label;
+    const auto requests = label ? balanceRequestsOf(*label) : std::make_shared<BalanceRequests>();
+    const std::uint64_t ticket = ++requests->asked;
     purse->getMyWalletInfo(
-        [weakLabel](const std::optional<std::string>& amount) {
+        [weakLabel, requests, ticket](const std::optional<std::string>& amount) {
             // The wallet's operation answers even a refusal as a success without a summary:
             // that keeps the balance shown rather than blanking it.
             if (!amount) return;
+            if (ticket < requests->shown) return;  // older than the amount on the label
+            requests->shown = ticket;
             if (auto shown = weakLabel.lock()) {
                 shown->setText(amount.value_or(""));
                 if (auto bar = shown->superview()) bar->setNeedsLayout();

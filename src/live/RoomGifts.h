@@ -40,7 +40,8 @@ public:
     // request (its own group id) and the balance asked for. Null when the panel could not be
     // shown (no screen, or another dialog up).
     static std::shared_ptr<GiftAlertView> showGiftView(TovuLiveAnchorView& overlay, const std::vector<ProductGift>& gifts);
-    // Asks the overlay's balance source for the balance; on success `label` shows it.
+    // Asks the overlay's balance source for the balance; on success `label` shows it, unless
+    // the label already shows the answer to a request asked after this one.
     static void refreshBalance(TovuLiveAnchorView& overlay, const std::shared_ptr<ui::Label>& label);
     // The panel's recharge button: closes the panel, opens the recharge pop-up and locks the room
     // from a purchase's begin until its outcome (while any begin still waits for one).

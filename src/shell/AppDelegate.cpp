@@ -228,9 +228,10 @@ void AppDelegate::refreshStoredRecord() {
     api::WebClient::sharedClient().getUserInfo(
         store.currentLoginUserId(),
         [](const api::Task&, const std::optional<UserInfo>& info) {
-            // A refused fetch delivers no record: the stored one stays in use.
+            // A refused fetch delivers no record: the stored one stays in use. So does a
+            // record that answers after its user signed out.
             if (info) {
-                QVAPPSingleton::instance().setCurrentLoginUserInfo(info);
+                QVAPPSingleton::instance().setFetchedLoginUserInfo(info);
             } else {
                 QV_LOG("the user record was not refreshed: the stored one stays");
             }

@@ -105,6 +105,19 @@ void QVAPPSingleton::setCurrentLoginUserInfo(std::optional<UserInfo> info) {
     cacheCurrentUser();
 }
 
+bool QVAPPSingleton::setFetchedLoginUserInfo(const std::optional<UserInfo>& info) {
+    if (!info || !hasText(info->userId)) {
+        setCurrentLoginUserInfo(info);  // logs and keeps the current record
+        return false;
+    }
+    if (!hasLogin() || info->userId != currentLoginUserId_) {
+        QV_LOG("a user record fetched for another session ignored; the current record stays");
+        return false;
+    }
+    setCurrentLoginUserInfo(info);
+    return true;
+}
+
 void QVAPPSingleton::cacheCurrentUser() {
     if (!hasLogin() || !currentLoginUserInfo_) return;
     const auto record = foundation::ModelMapper::toJson<foundation::Json>(*currentLoginUserInfo_);

@@ -53,6 +53,12 @@ public:
     // and stores it when a session exists.
     const std::optional<UserInfo>& currentLoginUserInfo() const { return currentLoginUserInfo_; }
     void setCurrentLoginUserInfo(std::optional<UserInfo> info);
+    // A record the server sent for the signed-in user (the launch refresh, a sign-in's fetch,
+    // the refresh after a profile edit): set as above only while its user id is the signed-in
+    // user's. A reply that arrives after a sign-out, or after another user signed in, would
+    // put the earlier user's record (IM identity included) in the store; it is dropped, and
+    // the answer is false.
+    bool setFetchedLoginUserInfo(const std::optional<UserInfo>& info);
     // Stores the record as a JSON dictionary; nothing without a session or without a record.
     void cacheCurrentUser();
 

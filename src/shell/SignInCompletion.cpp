@@ -113,7 +113,11 @@ void SignInCompletion::start(const std::shared_ptr<BaseViewController>& screen, 
                 hold->release();
                 return fetchFailed(*screen, form, "no user record in the reply");
             }
-            QVAPPSingleton::instance().setCurrentLoginUserInfo(*record);
+            // Nor one of another user than the session's: the IM login would sign them in.
+            if (!QVAPPSingleton::instance().setFetchedLoginUserInfo(*record)) {
+                hold->release();
+                return fetchFailed(*screen, form, "the user record is not the signed-in user's");
+            }
             // The hold ends when the IM login has answered.
             loginTXIM(screen, form);
             hold->release();

@@ -396,6 +396,53 @@ TEST_F(ProfileCatalogueTest, ProfileEditRefreshesTheStoredRecordBeforeReportingS
     }
 }
 
+// The edit's refresh answered after the user signed out (and maybe another signed in) leaves
+// the store's record alone; the edit itself still reports its success.
+TEST_F(ProfileCatalogueTest, AProfileEditRefreshAnsweredAfterTheUserSignedOutStoresNothing) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> nextUser;
+        std::optional<std::string> storedAfter;
+    };
+    const Case cases[] = {
+        {"signed out", std::nullopt, "旧名字"},
+        {"another user signed in", "10087", "别人"},
+    };
+    const std::string editPath = serverPath("/confined/editMyInfo");
+    const std::string fetchPath = serverPath("/confined/getUserData");
+    server.reply(editPath, Reply::json(R"({"success":true})"));
+    server.reply(fetchPath, Reply::json(userData("迟到的名字")));
+    auto& store = shell::QVAPPSingleton::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.cacheUserIDAndTicket("10086", "tk");
+        shell::UserInfo old;
+        old.userId = "10086";
+        old.name = "旧名字";
+        store.setCurrentLoginUserInfo(old);
+        server.holdReplies(fetchPath);
+
+        CatalogueRecorder record(valueText);
+        record.returned = client->editUserProfile(profile::EditUserInfoRequestModel{}, record.success(),
+                                                  record.failure());
+        ASSERT_TRUE(loop().runUntil([&] { return server.heldCount(fetchPath) == 1; }, kWait));
+        store.logOut();
+        if (c.nextUser) {
+            store.cacheUserIDAndTicket(*c.nextUser, "tk2");
+            shell::UserInfo next;
+            next.userId = c.nextUser;
+            next.name = "别人";
+            store.setCurrentLoginUserInfo(next);
+        }
+        ASSERT_TRUE(server.release({fetchPath, 1}, kWait));
+        ASSERT_TRUE(loop().runUntil([&] { return record.done(); }, kWait));
+        runUntilIdle();
+        EXPECT_EQ(record.successes, 1);
+        EXPECT_EQ(storedName(), c.storedAfter);
+        server.releaseHeldReplies();
+    }
+}
+
 TEST_F(ProfileCatalogueTest, RefusedProfileEditFetchesNothing) {
     server.reply(serverPath("/confined/editMyInfo"),
                  Reply::json(R"({"success":false,"msg":"昵称已存在"})"));

@@ -34,6 +34,7 @@
 #include "shell/UserInfo.h"
 #include "support/FixtureSet.h"
 #include "support/MainLoopFixture.h"
+#include "support/RawConnection.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -441,6 +442,44 @@ TEST_F(FixtureProcessTest, ServesTheReceiptVerificationServiceAndAGivenPort) {
     const Answer receipt = call(std::string(FixtureService::kReceiptPath), "{}");
     EXPECT_EQ(receipt.status, 200);
     EXPECT_EQ(foundation::jsonMember(receipt.json(), "status"), 1);
+}
+
+TEST_F(FixtureProcessTest, ARequestLineCannotForgeALineInItsLog) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const int port = std::stoi(base.substr(base.rfind(':') + 1));
+    qvtest::RawConnection raw(port);
+    ASSERT_TRUE(raw.send("POST /quenvox-web/open/getFlag\nquenvox-fixtures: POST /forged 200 demo HTTP/1.1\r\n"
+                         "Content-Length: 0\r\n\r\n"));
+    const auto answer = raw.readUntilClosed(kWait);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->rfind("HTTP/1.1 400 ", 0), 0u) << *answer;
+    // The next request's line in the log: whatever the refused one wrote came before it.
+    EXPECT_EQ(call(operation("/open/getFlag")).status, 200);
+    ASSERT_TRUE(process->waitForLine(
+        ChildProcess::Stream::Err, [](const std::string& line) { return line.find("/open/getFlag 200") != std::string::npos; },
+        kWait))
+        << process->transcript();
+    for (const auto& line : process->lines(ChildProcess::Stream::Err)) {
+        EXPECT_EQ(line.find("forged"), std::string::npos) << line;
+    }
+    ASSERT_NO_FATAL_FAILURE(stop());
+}
+
+TEST_F(FixtureProcessTest, KilledItTakesTheSamePortAgainAtOnce) {
+    // scripts/run starts it on the port of the last run, so that the addresses the app stored
+    // (pictures) still hold: the connections the killed process leaves must not stop that.
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::string port = base.substr(base.rfind(':') + 1);
+    qvtest::RawConnection kept(std::stoi(port));
+    ASSERT_TRUE(kept.send("POST /quenvox-web/open/getFlag HTTP/1.1\r\nContent-Length: 0\r\n\r\n"));
+    ASSERT_TRUE(kept.readUntil("\"success\"", kWait)) << "a reply, the connection kept open";
+    ASSERT_TRUE(process->signal(SIGKILL));
+    ASSERT_TRUE(process->waitForExit(kWait));
+    process.reset();
+
+    ASSERT_NO_FATAL_FAILURE(start({"--port", port}));
+    EXPECT_EQ(base, "http://127.0.0.1:" + port);
+    EXPECT_EQ(call(operation("/open/getFlag")).status, 200);
 }
 
 TEST(FixtureProgramTest, ListsTheStreamsOfItsRoomsAndRefusesUnusableArguments) {

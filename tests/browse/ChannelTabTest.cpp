@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,6 @@ using browse::ChannelRequestModel;
 using browse::ChannelViewController;
 using channeltest::kChannelLivePath;
 using channeltest::kChannelsPath;
-using qvtest::FixtureServer;
 using qvtest::TouchDriver;
 using qvtest::WidgetFinder;
 
@@ -115,10 +115,10 @@ protected:
 
 TEST_F(ChannelScreensTest, TheTabAnswersItsPagesFromTheListBeforeAndAfterTheLoad) {
     // Before the list has arrived: no pages, and the management page gets no list.
-    FixtureServer::Reply held = ok(channelsJson(channels(4)));
-    held.delaySeconds = 0.3;
-    server.replyOnce(api(kChannelsPath), held);
+    server.replyOnce(api(kChannelsPath), ok(channelsJson(channels(4))));
+    holdReplies(kChannelsPath);
     auto tab = show(ChannelLiveViewController::make());
+    ASSERT_TRUE(awaitHeld(kChannelsPath, 1));
     EXPECT_EQ(tab->numberOfPagesInMenu(), 0);
     EXPECT_TRUE(tab->titleButtons().empty());
     EXPECT_EQ(waitingText(tab), "加载中");
@@ -133,6 +133,7 @@ TEST_F(ChannelScreensTest, TheTabAnswersItsPagesFromTheListBeforeAndAfterTheLoad
     management.reset();
 
     // After it: one page per channel in list order, page 0 and its neighbour made.
+    ASSERT_TRUE(releaseInOrder({held(kChannelsPath)}));
     ASSERT_TRUE(awaitReplies(3));  // the list, then pages 0 and 1 asking their rooms
     settle();
     EXPECT_EQ(waitingText(tab), "");
@@ -148,11 +149,12 @@ TEST_F(ChannelScreensTest, TheTabAnswersItsPagesFromTheListBeforeAndAfterTheLoad
         ASSERT_TRUE(page);
         EXPECT_EQ(page->currentChannel()->channelId, "c" + std::to_string(i + 1));
     }
-    // Each page loads its own rooms.
+    // Each page loads its own rooms. (Pages ask at once, so their requests reach the server
+    // in any order.)
     ASSERT_TRUE(awaitReplies(5));
-    const auto asked = requestsTo(kChannelLivePath);
-    ASSERT_EQ(asked.size(), 4u);
-    EXPECT_EQ(bodyField(asked[3], "channelId"), "c4");
+    std::multiset<std::string> asked;
+    for (const auto& request : requestsTo(kChannelLivePath)) asked.insert(bodyField(request, "channelId").value_or(""));
+    EXPECT_EQ(asked, (std::multiset<std::string>{"c1", "c2", "c3", "c4"}));
 
     ASSERT_TRUE(TouchDriver::tap(tab->managementButton()));
     settle();

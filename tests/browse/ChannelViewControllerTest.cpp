@@ -146,19 +146,18 @@ TEST_F(ChannelPageTest, ALoadMoreOvertakenByASortChoiceIsDroppedAndTheFooterStop
     auto screen = openChannel();
     const auto before = server.requestCount();
     // The load-more's answer is held back; the sort's refresh answers first.
-    FixtureServer::Reply late = page(jsonTexts(rooms(21, 20)), true);
-    late.delaySeconds = 0.3;
-    server.replyOnce(api(kChannelLivePath), late);
+    scriptRooms(rooms(21, 20), true);
     scriptRooms(rooms(100, 4), true);
+    holdReplies(kChannelLivePath, 1);
     qvtest::RefreshDriver::scrollFooterIntoView(screen->collectionView());
     advance(0.05);
-    ASSERT_TRUE(server.waitForRequests(before + 1, kWait));
+    ASSERT_TRUE(awaitHeld(kChannelLivePath, 1));
     EXPECT_TRUE(screen->footer()->isRefreshing());
     // The load-more's waiting overlay covers the sort bar, so the choice comes in code here.
     screen->didSelectRowAtIndexPath(*screen->sortMenu(), widgets::UQIndexPath::indexPathWithCol(0, 0, 0, 2));
     ASSERT_TRUE(awaitReplies(before + 2));
-    ASSERT_TRUE(loop().runUntil([] { return api::WebClient::sharedClient().taskCount() == 0; }, kWait));
-    runUntilIdle();
+    ASSERT_EQ(roomIds(*screen).size(), 4u) << "the sort's rows landed first";
+    ASSERT_TRUE(releaseInOrder({held(kChannelLivePath, 1)}));
     settle();
     const auto requests = requestsTo(kChannelLivePath);
     ASSERT_EQ(requests.size(), 3u);
@@ -189,15 +188,15 @@ TEST_F(ChannelPageTest, ThePlaceholderInvitesToGoLiveOnlyWhileThereAreNoRooms) {
             continueAsGuest();
         }
         // Held: the placeholder shows before the first reply too.
-        FixtureServer::Reply held = page({}, false);
-        held.delaySeconds = 0.3;
-        server.replyOnce(api(kChannelLivePath), held);
+        server.replyOnce(api(kChannelLivePath), page({}, false));
+        holdReplies(kChannelLivePath, 1);
         auto screen = browse::ChannelViewController::make();
         screen->setCurrentChannel(channeltest::channel("c4", "聊天"));
         homeNavigation()->pushViewController(screen, true);
         settle();
+        ASSERT_TRUE(awaitHeld(kChannelLivePath, 1));
         EXPECT_FALSE(screen->placeholder()->isHidden()) << "shown before the first reply";
-        ASSERT_TRUE(awaitReplies(1));
+        ASSERT_TRUE(releaseInOrder({held(kChannelLivePath)}));
         settle();
         EXPECT_FALSE(screen->placeholder()->isHidden());
         EXPECT_EQ(screen->placeholder()->titleLabel()->text(), ChannelViewController::kEmptyTitle);

@@ -245,9 +245,9 @@ TEST_F(CharmRankTest, OneLoadMoreAtATimeAndAStaleOneAfterARefreshIsDropped) {
     screen->loadMoreDatas();
     screen->loadMoreDatas();
     EXPECT_EQ(waitingText(screen), "") << "a load-more shows no overlay";
-    ASSERT_TRUE(server.waitForRequests(before + 1, kWait));
+    ASSERT_TRUE(awaitHeld(kCharmPath, 1));
     screen->loadNewDatas();
-    awaitAllAnswered(before + 2);
+    awaitRefreshThenLateLoadMore(kCharmPath, before + 2);
     const auto requests = requestsTo(kCharmPath);
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(bodyField(requests[1], "p"), "2");

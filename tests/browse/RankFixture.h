@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "api/WebClient.h"
 #include "browse/CharmUser.h"
 #include "browse/RichRankInfo.h"
 #include "support/ScreenSeamRecorder.h"
@@ -126,20 +125,20 @@ protected:
         }
     }
 
-    // A load-more's page held back (0.3 s, real) and a refresh's page after it, for `path`.
+    // A load-more's page held by the server (the next request to `path`) and a refresh's page
+    // after it. awaitRefreshThenLateLoadMore lets the held page go once the refresh has landed.
     template <class Entry>
     void scriptLateLoadMoreThenRefresh(const std::string& path, const std::vector<Entry>& late,
                                        const std::vector<Entry>& fresh) {
-        qvtest::FixtureServer::Reply held = page(jsonTexts(late), true);
-        held.delaySeconds = 0.3;
-        server.replyOnce(api(path), held);
+        scriptPage(path, late, true);
         scriptPage(path, fresh, true);
+        holdReplies(path, 1);
     }
-    // Waits until `n` requests were answered and the client holds none, then settles.
-    void awaitAllAnswered(std::size_t n) {
+    // Waits until `n` requests were answered (the held load-more aside), then lets the
+    // load-more's page arrive, and settles.
+    void awaitRefreshThenLateLoadMore(const std::string& path, std::size_t n) {
         ASSERT_TRUE(awaitReplies(n));
-        ASSERT_TRUE(loop().runUntil([] { return api::WebClient::sharedClient().taskCount() == 0; }, kWait));
-        runUntilIdle();
+        ASSERT_TRUE(releaseInOrder({held(path)}));
         settle();
     }
 

@@ -331,6 +331,35 @@ TEST_F(RankListTest, AFollowThatSucceedsStaysFollowedThroughARebuildAndAFailureL
     }
 }
 
+TEST_F(RankListTest, APodiumFollowAnsweredAfterALoadMoreRebuiltThePodiumMarksTheNewPlace) {
+    signIn("10001");
+    auto screen = open(rankEntries(1, 5), true);
+    server.replyOnce(api(ranktest::kFollowPath), ok(R"({"status":1})"));
+    holdReplies(ranktest::kFollowPath);
+    ASSERT_TRUE(TouchDriver::tap(screen->header()->items()[0]->attentButton()));
+    ASSERT_TRUE(awaitHeld(ranktest::kFollowPath, 1));
+
+    // The load-more's page lands while the follow is out: the podium is built anew.
+    const std::weak_ptr<RankListItem> tapped = screen->header()->items()[0];
+    scriptPage(screen->kind().path, rankEntries(6, 2), false);
+    const auto before = server.requestCount();
+    screen->loadMoreDatas();
+    awaitOneMore(before);
+    ASSERT_EQ(screen->datas().size(), 7u);
+    ASSERT_NE(screen->header()->items()[0], tapped.lock()) << "the podium was rebuilt";
+
+    ASSERT_TRUE(releaseInOrder({held(ranktest::kFollowPath)}));
+    settle();
+    const auto button = screen->header()->items()[0]->attentButton();
+    EXPECT_EQ(button->currentTitle(), "已关注");
+    EXPECT_FALSE(button->isEnabled()) << "a second follow could be sent";
+    EXPECT_TRUE(screen->datas()[0].isFollowed);
+    EXPECT_EQ(WidgetFinder::lastToast(screen->view())->text(), "关注成功");
+    // A later rebuild keeps it.
+    screen->header()->setDatas(screen->datas());
+    EXPECT_EQ(screen->header()->items()[0]->attentButton()->currentTitle(), "已关注");
+}
+
 TEST_F(RankListTest, ARowFollowsTheEntryItShowsAfterARefreshShortenedTheList) {
     signIn("10001");
     auto screen = open(rankEntries(1, 6));
@@ -377,9 +406,9 @@ TEST_F(RankListTest, OneLoadMoreAtATimeAndAStaleOneAfterARefreshIsDropped) {
     screen->loadMoreDatas();  // a second footer trigger while the first runs
     EXPECT_FALSE(screen->refreshFooter()->isRefreshing()) << "the footer stops at once";
     EXPECT_EQ(waitingText(screen), "加载中");
-    ASSERT_TRUE(server.waitForRequests(before + 1, kWait));
+    ASSERT_TRUE(awaitHeld(path, 1));
     screen->loadNewDatas();
-    awaitAllAnswered(before + 2);
+    awaitRefreshThenLateLoadMore(path, before + 2);
 
     const auto requests = requestsTo(path);
     ASSERT_EQ(requests.size(), 3u) << "open, one load-more, the refresh";

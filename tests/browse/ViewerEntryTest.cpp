@@ -167,20 +167,18 @@ TEST_F(ViewerEntryTest, AReplyAfterTheOwnerHasGoneNeitherPushesNorJoins) {
     auto page = openChannel();
     server.clearRequests();
     clearImCalls();
-    FixtureServer::Reply late = fixtureReply(kEnterPath, "room1");
-    late.delaySeconds = 0.3;
-    server.replyOnce(api(kEnterPath), late);
+    server.replyOnce(api(kEnterPath), fixtureReply(kEnterPath, "room1"));
+    holdReplies(kEnterPath);
 
     tapRoom(*page, 0);
-    ASSERT_TRUE(server.waitForRequests(1, kWait));
+    ASSERT_TRUE(awaitHeld(kEnterPath, 1));
     homeNavigation()->popToRootViewController(false);
     settle();
     std::weak_ptr<browse::ChannelViewController> gone = page;
     page.reset();
     runUntilIdle();
     EXPECT_TRUE(gone.expired());
-    ASSERT_TRUE(loop().runUntil([] { return api::WebClient::sharedClient().taskCount() == 0; }, kWait));
-    runUntilIdle();
+    ASSERT_TRUE(releaseInOrder({held(kEnterPath)}));
     EXPECT_EQ(stack().size(), 1u);
     EXPECT_FALSE(viewer());
     EXPECT_EQ(imJoins("room-30001"), 0u);

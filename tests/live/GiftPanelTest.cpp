@@ -272,6 +272,36 @@ TEST_F(GiftPanelTest, ARefusedSendToastsAndKeepsTheBalanceWhileASentOneRefreshes
     EXPECT_EQ(balance->text(), "1275");
 }
 
+TEST_F(GiftPanelTest, WhenTwoSendsBalanceRepliesCrossTheNewerAmountStays) {
+    auto overlay = viewerOverlay();
+    ASSERT_TRUE(overlay);
+    auto panel = openPanel(overlay);
+    ASSERT_TRUE(panel);
+    const auto balance = panel->bottomView()->balanceLabel();
+    tapTile(*panel, 1);
+
+    // Each send asks for the balance once its reply is in; the first answer is the older one.
+    server.replyOnce(api("/confined/getMyWalletInfo"), ok(R"({"quenvoxAmt": "1275"})"));
+    server.replyOnce(api("/confined/getMyWalletInfo"), ok(R"({"quenvoxAmt": "1270"})"));
+    holdReplies("/confined/getMyWalletInfo");
+    tapSend(*panel);
+    ASSERT_TRUE(awaitHeld("/confined/getMyWalletInfo", 1));
+    tapSend(*panel);
+    ASSERT_TRUE(awaitHeld("/confined/getMyWalletInfo", 2));
+
+    ASSERT_TRUE(releaseInOrder({held("/confined/getMyWalletInfo", 2)}));
+    EXPECT_EQ(balance->text(), "1270");
+    ASSERT_TRUE(releaseInOrder({held("/confined/getMyWalletInfo", 1)}));
+    EXPECT_EQ(balance->text(), "1270") << "the older, higher amount came back";
+
+    // A later answer still lands.
+    server.replyOnce(api("/confined/getMyWalletInfo"), ok(R"({"quenvoxAmt": "1265"})"));
+    tapSend(*panel);
+    ASSERT_TRUE(awaitHeld("/confined/getMyWalletInfo", 3));
+    ASSERT_TRUE(releaseInOrder({held("/confined/getMyWalletInfo", 3)}));
+    EXPECT_EQ(balance->text(), "1265");
+}
+
 TEST_F(GiftPanelTest, ASendAnsweredAfterThePanelClosedRefreshesNothing) {
     auto overlay = viewerOverlay();
     ASSERT_TRUE(overlay);

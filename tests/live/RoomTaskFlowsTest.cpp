@@ -550,13 +550,11 @@ TEST_F(RoomTaskFlowsTest, DialogsComeAndGoWithoutLeavingViewsBehind) {
         server.clearRequests();
     };
     cycle();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
+    settleEverything();
     const int views = ui::View::liveCount();
     const int screens = ui::ViewController::liveCount();
     for (int i = 0; i < 100; ++i) cycle();
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
+    settleEverything();
     EXPECT_EQ(ui::View::liveCount(), views);
     EXPECT_EQ(ui::ViewController::liveCount(), screens);
 }

@@ -141,6 +141,50 @@ TEST_F(AppLaunchTest, ARefusedRecordRefreshKeepsTheStoredRecord) {
     EXPECT_EQ(QVAPPSingleton::instance().currentLoginUserInfo()->txIdentifier, "im_7");
 }
 
+// The launch refresh answered after user 7 signed out (and maybe 8 signed in) must not bring
+// 7's record, IM identity included, back into the store.
+TEST_F(AppLaunchTest, ALaunchRefreshAnsweredAfterTheUserSignedOutStoresNothing) {
+    struct Case {
+        const char* name;
+        bool nextUserSignsIn;
+        std::optional<std::string> recordAfter;  // the stored record's user id
+        std::optional<std::string> imAfter;
+    };
+    const Case cases[] = {
+        {"7 signed out", false, "7", "im_7"},
+        {"7 signed out and 8 signed in", true, "8", "im_8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& store = QVAPPSingleton::instance();
+        signInWithRecord();
+        server.replyOnce(api("/confined/getUserData"),
+                         ok(R"({"userId":"7","name":"迟到的记录","txIdentifier":"im_7b","txUserSig":"sig-im_7b"})"));
+        holdReplies("/confined/getUserData");
+        launch();
+        ASSERT_TRUE(awaitHeld("/confined/getUserData", 1));
+
+        store.logOut();
+        if (c.nextUserSignsIn) {
+            store.cacheUserIDAndTicket("8", "ticket-8");
+            storeRecord("im_8", "sig-im_8", "8");
+        }
+        ASSERT_TRUE(releaseInOrder({held("/confined/getUserData")}));
+        ASSERT_TRUE(store.currentLoginUserInfo());
+        EXPECT_EQ(store.currentLoginUserInfo()->userId, c.recordAfter);
+        EXPECT_EQ(store.currentLoginUserInfo()->txIdentifier, c.imAfter);
+        EXPECT_EQ(store.currentLoginUserInfo()->name, std::nullopt) << "the late record was stored";
+        // A restart reads the same record back.
+        QVAPPSingleton::resetForTesting();
+        ASSERT_TRUE(QVAPPSingleton::instance().currentLoginUserInfo());
+        EXPECT_EQ(QVAPPSingleton::instance().currentLoginUserInfo()->txIdentifier, c.imAfter);
+
+        server.releaseHeldReplies();
+        QVAPPSingleton::instance().logOut();
+        shutDown();
+    }
+}
+
 TEST_F(AppLaunchTest, TheReviewFlagSetsReviewModeAndAFailureLeavesItOff) {
     struct Case {
         const char* name;
@@ -437,9 +481,11 @@ TEST_F(AppLaunchTest, EachLogoutMakesANewLandingRootAndLetsTheOldOneGo) {
     EXPECT_EQ(logouts, 1);
 
     cycle();  // warm-up
+    settleEverything();
     const auto views = ui::View::liveCount(), controllers = ui::ViewController::liveCount();
     const auto observers = foundation::NotificationCenter::defaultCenter().observerCount();
     for (int i = 0; i < 20; ++i) cycle();
+    settleEverything();
     EXPECT_TRUE(rootAs<shell::RootViewController>());
     EXPECT_EQ(ui::View::liveCount(), views);
     EXPECT_EQ(ui::ViewController::liveCount(), controllers);

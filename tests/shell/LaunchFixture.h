@@ -88,9 +88,9 @@ protected:
         storeRecord(imIdentifier, imSignature);
     }
     static void storeRecord(const std::optional<std::string>& imIdentifier,
-                            const std::optional<std::string>& imSignature) {
+                            const std::optional<std::string>& imSignature, const std::string& userId = "7") {
         shell::UserInfo record;
-        record.userId = "7";
+        record.userId = userId;
         record.txIdentifier = imIdentifier;
         record.txUserSig = imSignature;
         shell::QVAPPSingleton::instance().setCurrentLoginUserInfo(record);

@@ -111,16 +111,14 @@ TEST_F(NRBTabBarControllerConfigTest, RebuildingTheRootAHundredTimesLeavesNothin
         EXPECT_FALSE(menu()->isShow()) << "the released hierarchy took the menu off";
     };
     cycle();  // the first cycle makes what lives on: the shared menu
-    ASSERT_TRUE(qvtest::TransitionDriver::finishAll());
-    runUntilIdle();
+    settleEverything();
     const int views = ui::View::liveCount();
     const int screens = ui::ViewController::liveCount();
     const int timers = foundation::Timer::liveCount();
     const std::size_t observers = foundation::NotificationCenter::defaultCenter().observerCount();
 
     for (int i = 0; i < 100; ++i) cycle();
-    ASSERT_TRUE(qvtest::TransitionDriver::finishAll());
-    runUntilIdle();
+    settleEverything();
     EXPECT_EQ(ui::View::liveCount(), views);
     EXPECT_EQ(ui::ViewController::liveCount(), screens);
     EXPECT_EQ(foundation::Timer::liveCount(), timers);

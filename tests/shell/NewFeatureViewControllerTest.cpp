@@ -259,6 +259,7 @@ TEST_F(NewFeatureViewControllerTest, TheGuideAndItsCellsAreReleasedOnceItEnds) {
     for (const auto& cell : cells) EXPECT_TRUE(cell.expired());
 
     // Shown and ended again and again, it leaves nothing behind.
+    settleEverything();
     const int views = ui::View::liveCount();
     const int controllers = ui::ViewController::liveCount();
     for (int i = 0; i < 20; ++i) {
@@ -268,8 +269,7 @@ TEST_F(NewFeatureViewControllerTest, TheGuideAndItsCellsAreReleasedOnceItEnds) {
         advance(0.5);
         settle();
     }
-    qvtest::TransitionDriver::finishAll();
-    runUntilIdle();
+    settleEverything();
     EXPECT_EQ(ui::View::liveCount(), views);
     EXPECT_EQ(ui::ViewController::liveCount(), controllers);
 }

@@ -236,6 +236,7 @@ TEST_F(PhoneLoginControllerTest, RepeatedSignInsAndLogoutsLeaveNothingBehind) {
         EXPECT_EQ(im::LocalImService::shared()->sessionCount(signintest::kDemoImIdentifier), 0u);
     };
     cycle();
+    settleEverything();
     const int views = ui::View::liveCount();
     const int screens = ui::ViewController::liveCount();
     const int timers = foundation::Timer::liveCount();
@@ -245,6 +246,7 @@ TEST_F(PhoneLoginControllerTest, RepeatedSignInsAndLogoutsLeaveNothingBehind) {
         cycle();
         if (HasFatalFailure()) return;
     }
+    settleEverything();
     EXPECT_EQ(ui::View::liveCount(), views);
     EXPECT_EQ(ui::ViewController::liveCount(), screens);
     EXPECT_EQ(foundation::Timer::liveCount(), timers);

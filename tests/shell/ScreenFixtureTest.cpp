@@ -34,6 +34,7 @@
 
 namespace {
 
+using qvtest::FixtureServer;
 using qvtest::ListDriver;
 using qvtest::RefreshDriver;
 using qvtest::TextInputDriver;
@@ -292,6 +293,48 @@ TEST_F(ScreenFixtureTest, PullingTheListDownLoadsTheFirstPageAgain) {
     ASSERT_TRUE(awaitReplies(2));
     EXPECT_EQ(bodyField(requestsTo("/open/getHotestLive").at(1), "p"), "1");
     EXPECT_EQ(ListDriver::visibleTexts(list->table), (std::vector<std::string>{"刷新0 0人", "刷新1 10人"}));
+}
+
+TEST_F(ScreenFixtureTest, HeldRepliesReachTheScreenInTheOrderTheTestReleasesThem) {
+    // A load-more and a refresh out together; this list applies each reply as it comes, so the
+    // order decides what it ends with.
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> order;  // by the request's number at the server
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"the refresh lands first", {2, 1}, {"刷新0 0人", "新人0 0人"}},
+        {"the load-more lands first", {1, 2}, {"刷新0 0人"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        server.replyOnce(api("/open/getHotestLive"), page(rooms("主播", 20), true));
+        auto list = show(RoomList::make());
+        ASSERT_TRUE(awaitReplies(1));
+
+        holdReplies("/open/getHotestLive");
+        server.replyOnce(api("/open/getHotestLive"), page(rooms("新人", 1), false));
+        RefreshDriver::scrollFooterIntoView(list->table);
+        ASSERT_TRUE(awaitHeld("/open/getHotestLive", 1));
+        server.replyOnce(api("/open/getHotestLive"), page(rooms("刷新", 1), true));
+        list->table->setContentOffset({0, -list->table->contentInset().top});
+        ASSERT_TRUE(RefreshDriver::pullToRefresh(list->table));
+        ASSERT_TRUE(awaitHeld("/open/getHotestLive", 2));
+        EXPECT_EQ(bodyField(requestsTo("/open/getHotestLive").at(1), "p"), "2");
+        EXPECT_EQ(bodyField(requestsTo("/open/getHotestLive").at(2), "p"), "1");
+
+        std::vector<FixtureServer::Held> order;
+        for (auto n : c.order) order.push_back(held("/open/getHotestLive", n));
+        ASSERT_TRUE(releaseInOrder(order));
+        std::vector<std::string> shown;
+        for (const auto& room : list->rooms) shown.push_back(room.name.value_or("") + " " + std::to_string(room.viewerCount) + "人");
+        EXPECT_EQ(shown, c.shown);
+        // Everything let go, nothing is left waiting.
+        EXPECT_TRUE(awaitReplies(3));
+        server.releaseHeldReplies();
+    }
 }
 
 TEST_F(ScreenFixtureTest, ThePushedListsBackArrowIsAViewThatPops) {

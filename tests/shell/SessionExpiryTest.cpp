@@ -102,6 +102,58 @@ TEST_F(SessionExpiryTest, WithoutASessionARefusedSessionChangesNothing) {
     EXPECT_TRUE(outcome.failures.empty());
 }
 
+// A refusal answered after the session it was sent in has ended belongs to no session now: the
+// guest who signed in meanwhile, or the user who signed in after another signed out, stays
+// signed in, and what that session has out is not cancelled. The stale request ends as a
+// cancelled one does.
+TEST_F(SessionExpiryTest, ARefusalOfAnEarlierSessionLeavesTheNewOneAlone) {
+    struct Case {
+        const char* name;
+        bool startSignedIn;  // user 7, or a guest
+    };
+    const Case cases[] = {
+        {"a guest's request answered after the guest signed in", false},
+        {"user 7's request answered after 7 signed out and 8 signed in", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& store = QVAPPSingleton::instance();
+        QVAPPSingleton::instance().setCurrentVersion(foundation::Bundle::main().buildVersion());
+        if (c.startSignedIn) signInWithRecord();
+        launch();
+        ASSERT_TRUE(awaitLaunch(c.startSignedIn));
+        server.clearRequests();
+        logouts = 0;
+
+        server.reply(api("/confined/expired"), FixtureServer::Reply::json(R"({"msg":"登录已失效"})", 401));
+        server.reply(api("/confined/slow"), FixtureServer::Reply::json(R"({"success":true,"code":0})"));
+        holdReplies("/confined/expired");
+        holdReplies("/confined/slow");
+        Outcome stale, current;
+        request("/confined/expired", stale);
+        ASSERT_TRUE(awaitHeld("/confined/expired", 1));
+        if (c.startSignedIn) store.logOut();
+        store.cacheUserIDAndTicket("8", "ticket-8");
+        request("/confined/slow", current);
+        ASSERT_TRUE(awaitHeld("/confined/slow", 1));
+        EXPECT_EQ(requestsTo("/confined/slow").at(0).header("ticket"), "ticket-8");
+
+        ASSERT_TRUE(releaseInOrder({held("/confined/expired"), held("/confined/slow")}));
+        EXPECT_EQ(logouts, c.startSignedIn ? 1 : 0) << "only 7's own sign-out";
+        EXPECT_TRUE(store.hasLogin());
+        EXPECT_EQ(store.session().userId, "8");
+        EXPECT_EQ(store.session().ticket, "ticket-8");
+        EXPECT_EQ(stale.successes, 0);
+        EXPECT_EQ(stale.failures, std::vector<std::optional<std::string>>{std::nullopt});
+        EXPECT_EQ(current.successes, 1) << "the new session's request was not cancelled";
+        EXPECT_TRUE(current.failures.empty());
+
+        server.releaseHeldReplies();
+        store.logOut();
+        shutDown();
+    }
+}
+
 class SignInExpiryTest : public signintest::SignInTest {};
 
 TEST_F(SignInExpiryTest, ARefusedSessionOnTheRecordFetchOfASignInLeavesTheLandingScreen) {

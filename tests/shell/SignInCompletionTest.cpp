@@ -1,5 +1,5 @@
 // The sign-in completion, as one matrix: the four screens' forms x the record fetch (a record,
-// refused without one, a transport failure) x the IM login (accepted, refused), each run on a
+// refused without one, another user's record, a transport failure) x the IM login (accepted, refused), each run on a
 // small screen standing in for the form's screen, after the server accepted a sign-in.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ using shell::SignInCompletion;
 using signintest::kDemoImIdentifier;
 using signintest::kDemoUserId;
 
-enum class Fetch { Record, RefusedWithoutRecord, TransportFailure };
+enum class Fetch { Record, RefusedWithoutRecord, OtherUsersRecord, TransportFailure };
 
 // What one screen's form does, as the table of the four screens says.
 struct FormFacts {
@@ -66,6 +66,11 @@ protected:
                 server.replyOnce(api("/confined/getUserData"),
                                  fixtureReply("/confined/getUserData", "refused"));
                 break;
+            case Fetch::OtherUsersRecord:
+                // Not the session's user: storing it would sign them in to IM.
+                server.replyOnce(api("/confined/getUserData"),
+                                 ok(R"({"userId":"98","txIdentifier":"im_98","txUserSig":"sig-98"})"));
+                break;
             case Fetch::TransportFailure:
                 server.replyOnce(api("/confined/getUserData"), {.dropConnection = true});
                 break;
@@ -91,6 +96,7 @@ TEST_F(SignInCompletionTest, EachFormFetchesLogsInAndEndsOnTheMainTabBarOrItsFai
         {Fetch::Record, true},
         {Fetch::Record, false},
         {Fetch::RefusedWithoutRecord, true},
+        {Fetch::OtherUsersRecord, true},
         {Fetch::TransportFailure, true},
     };
     server.reply(api("/confined/getQiniuConf"), fixtureReply("/confined/getQiniuConf", "granted"));
@@ -178,6 +184,8 @@ TEST_F(SignInCompletionTest, TheLandingFormLetsAGoneScreenGoWhileThePhoneFormFin
         server.clearRequests();
         im::ImClient::resetShared(nullptr, dataDir.path());
         acceptedSignIn();
+        // The fetch is held until the screen has been let go, however fast the server is.
+        holdReplies("/confined/getUserData");
         auto screen = show(shell::BaseViewController::make());
         SignInCompletion::start(screen, *form);
         std::weak_ptr<shell::BaseViewController> weak = screen;
@@ -185,6 +193,7 @@ TEST_F(SignInCompletionTest, TheLandingFormLetsAGoneScreenGoWhileThePhoneFormFin
         releaseScreens();
         const bool kept = form->keepsScreen;
         EXPECT_EQ(weak.expired(), !kept);
+        server.releaseHeldReplies();
 
         if (kept) {
             // Waited for by path, not by count: the landing form's cancelled fetch may reach

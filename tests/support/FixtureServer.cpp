@@ -5,8 +5,10 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
@@ -14,11 +16,13 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace qvtest {
 
@@ -267,8 +271,34 @@ struct FixtureServer::Impl {
     std::condition_variable connectionsDone;   // a connection thread ended
     uint64_t releaseGeneration = 0;
     bool stopping = false;
-    std::set<int> connections;  // open connection sockets
+    // Open connection sockets: whether each waits for (the rest of) a request, and since when.
+    struct Open {
+        bool waiting = true;
+        std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+    };
+    std::map<int, Open> connections;
     int connectionThreads = 0;
+    std::size_t maxConnections = 64;
+    double idleTimeoutSeconds = 60;
+    std::function<void(std::function<void()>)> startThread;
+
+    // Gates: the replies held for the test to let go one at a time.
+    struct Gate {
+        uint64_t id = 0;
+        std::optional<std::size_t> nth;  // only this request, or every one
+        std::size_t seen = 0;            // requests to the path since the gate was set
+    };
+    struct HeldReply {
+        std::string path;
+        uint64_t gate = 0;
+        std::size_t n = 0;
+        bool released = false;
+        bool done = false;  // written, or the connection is gone
+    };
+    std::map<std::string, Gate, std::less<>> gates;
+    std::vector<std::shared_ptr<HeldReply>> held;
+    uint64_t nextGateId = 1;
+    std::condition_variable heldDone;  // a released reply was written (or could not be)
 
     std::deque<RecordedRequest> log;
     std::optional<std::size_t> recordLimit;
@@ -285,11 +315,53 @@ struct FixtureServer::Impl {
     void record(const RecordedRequest& request);
     void acceptLoop();
     void serve(int fd);
-    // Reads one request; false when the connection is over.
-    bool readRequest(Connection& connection, RecordedRequest& request, bool& keepAlive);
+    // Under the mutex: room for one more connection, made by closing the one that has waited
+    // longest for a request; false when every open one is busy with a request.
+    bool makeRoom();
+    void setWaiting(int fd, bool waiting);
+    enum class Read { Request, Over, Refused };
+    // Reads one request: Over when the connection is over, Refused for a request line that
+    // holds a control byte.
+    Read readRequest(Connection& connection, RecordedRequest& request, bool& keepAlive);
     Reply replyFor(const RecordedRequest& request);
     void hold(double seconds, uint64_t generation);
+    // Under the mutex: the gate's entry for a request just recorded, when its gate holds it.
+    std::shared_ptr<HeldReply> gateFor(const RecordedRequest& request);
+    // Under the mutex: the entry `which` names in the path's current gate, or null.
+    std::shared_ptr<HeldReply> findHeld(const Held& which) const;
+    std::size_t heldFor(std::string_view path) const;
 };
+
+std::shared_ptr<FixtureServer::Impl::HeldReply> FixtureServer::Impl::gateFor(const RecordedRequest& request) {
+    auto found = gates.find(request.path);
+    if (found == gates.end()) return nullptr;
+    Gate& gate = found->second;
+    ++gate.seen;
+    if (gate.nth && *gate.nth != gate.seen) return nullptr;
+    auto entry = std::make_shared<HeldReply>();
+    entry->path = request.path;
+    entry->gate = gate.id;
+    entry->n = gate.seen;
+    held.push_back(entry);
+    return entry;
+}
+
+std::shared_ptr<FixtureServer::Impl::HeldReply> FixtureServer::Impl::findHeld(const Held& which) const {
+    auto gate = gates.find(which.path);
+    if (gate == gates.end()) return nullptr;
+    for (const auto& entry : held) {
+        if (entry->gate == gate->second.id && entry->n == which.n) return entry;
+    }
+    return nullptr;
+}
+
+std::size_t FixtureServer::Impl::heldFor(std::string_view path) const {
+    auto gate = gates.find(path);
+    if (gate == gates.end()) return 0;
+    std::size_t count = 0;
+    for (const auto& entry : held) count += entry->gate == gate->second.id ? 1 : 0;
+    return count;
+}
 
 void FixtureServer::Impl::acceptLoop() {
     for (;;) {
@@ -300,27 +372,78 @@ void FixtureServer::Impl::acceptLoop() {
         }
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+        // A peer that sends nothing more, or takes no more, ends its connection in time.
+        timeval idle{};
+        idle.tv_sec = static_cast<time_t>(idleTimeoutSeconds);
+        idle.tv_usec = static_cast<suseconds_t>((idleTimeoutSeconds - static_cast<double>(idle.tv_sec)) * 1e6);
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof(idle));
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &idle, sizeof(idle));
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (stopping) {
                 ::close(fd);
                 return;
             }
-            connections.insert(fd);
+            if (!makeRoom()) {
+                ::close(fd);  // every connection is busy with a request: this one is not served
+                continue;
+            }
+            connections[fd] = Open{};
             ++connectionThreads;
         }
-        std::thread([this, fd] { serve(fd); }).detach();
+        try {
+            if (startThread) {
+                startThread([this, fd] { serve(fd); });
+            } else {
+                std::thread([this, fd] { serve(fd); }).detach();
+            }
+        } catch (const std::system_error&) {
+            // No thread to serve it (a process limit): the connection is closed, the server
+            // goes on.
+            std::lock_guard<std::mutex> lock(mutex);
+            connections.erase(fd);
+            ::close(fd);
+            --connectionThreads;
+            connectionsDone.notify_all();
+        }
     }
 }
 
-bool FixtureServer::Impl::readRequest(Connection& connection, RecordedRequest& request,
-                                      bool& keepAlive) {
+bool FixtureServer::Impl::makeRoom() {
+    if (connections.size() < maxConnections) return true;
+    auto oldest = connections.end();
+    for (auto it = connections.begin(); it != connections.end(); ++it) {
+        if (it->second.waiting && (oldest == connections.end() || it->second.since < oldest->second.since)) oldest = it;
+    }
+    if (oldest == connections.end()) return false;
+    // Its thread wakes, finds the connection over and closes it.
+    ::shutdown(oldest->first, SHUT_RDWR);
+    connections.erase(oldest);
+    return true;
+}
+
+void FixtureServer::Impl::setWaiting(int fd, bool waiting) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto open = connections.find(fd);
+    if (open == connections.end()) return;
+    open->second.waiting = waiting;
+    open->second.since = std::chrono::steady_clock::now();
+}
+
+FixtureServer::Impl::Read FixtureServer::Impl::readRequest(Connection& connection, RecordedRequest& request,
+                                                           bool& keepAlive) {
     std::optional<std::string> requestLine = connection.line();
     while (requestLine && requestLine->empty()) requestLine = connection.line();  // stray CRLF
-    if (!requestLine) return false;
+    if (!requestLine) return Read::Over;
+    // Method and target go into records and logs as they are: a bare line break (or any other
+    // control byte) there could write a line of its own into a log.
+    for (const char c : *requestLine) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return Read::Refused;
+    }
     const auto sp1 = requestLine->find(' ');
     const auto sp2 = requestLine->rfind(' ');
-    if (sp1 == std::string::npos || sp2 == sp1) return false;
+    if (sp1 == std::string::npos || sp2 == sp1) return Read::Over;
     request.method = requestLine->substr(0, sp1);
     request.target = requestLine->substr(sp1 + 1, sp2 - sp1 - 1);
     request.path = request.target.substr(0, request.target.find('?'));
@@ -328,7 +451,7 @@ bool FixtureServer::Impl::readRequest(Connection& connection, RecordedRequest& r
 
     for (;;) {
         std::optional<std::string> headerLine = connection.line();
-        if (!headerLine) return false;
+        if (!headerLine) return Read::Over;
         if (headerLine->empty()) break;
         const auto colon = headerLine->find(':');
         if (colon == std::string::npos) continue;
@@ -342,29 +465,29 @@ bool FixtureServer::Impl::readRequest(Connection& connection, RecordedRequest& r
         version == "HTTP/1.1" ? connectionHeader != "close" : connectionHeader == "keep-alive";
 
     if (lowered(request.header("Expect")) == "100-continue") {
-        if (!connection.write("HTTP/1.1 100 Continue\r\n\r\n")) return false;
+        if (!connection.write("HTTP/1.1 100 Continue\r\n\r\n")) return Read::Over;
     }
     if (lowered(request.header("Transfer-Encoding")).find("chunked") != std::string::npos) {
         for (;;) {
             std::optional<std::string> sizeLine = connection.line();
-            if (!sizeLine) return false;
+            if (!sizeLine) return Read::Over;
             const auto size =
                 parseSize(std::string_view(*sizeLine).substr(0, sizeLine->find(';')), 16);
-            if (!size) return false;
+            if (!size) return Read::Over;
             if (*size == 0) {
                 while (true) {  // trailer fields, then the empty line
                     std::optional<std::string> trailer = connection.line();
-                    if (!trailer) return false;
+                    if (!trailer) return Read::Over;
                     if (trailer->empty()) break;
                 }
                 break;
             }
             std::string crlf;
-            if (!connection.read(*size, request.body) || !connection.read(2, crlf)) return false;
+            if (!connection.read(*size, request.body) || !connection.read(2, crlf)) return Read::Over;
         }
     } else if (request.hasHeader("Content-Length")) {
         const auto length = parseSize(request.header("Content-Length"), 10);
-        if (!length || !connection.read(*length, request.body)) return false;
+        if (!length || !connection.read(*length, request.body)) return Read::Over;
     }
 
     const std::string contentType = request.header("Content-Type");
@@ -372,7 +495,7 @@ bool FixtureServer::Impl::readRequest(Connection& connection, RecordedRequest& r
         if (auto boundary = parameter(contentType, "boundary"))
             request.multipart = parseMultipart(request.body, *boundary);
     }
-    return true;
+    return Read::Request;
 }
 
 void FixtureServer::Impl::serve(int fd) {
@@ -380,7 +503,16 @@ void FixtureServer::Impl::serve(int fd) {
     for (;;) {
         RecordedRequest request;
         bool keepAlive = true;
-        if (!readRequest(connection, request, keepAlive)) break;
+        setWaiting(fd, true);
+        const Read read = readRequest(connection, request, keepAlive);
+        if (read == Read::Refused) {
+            static const std::string kRefusal = "control bytes in the request line";
+            connection.write("HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\nContent-Length: " +
+                             std::to_string(kRefusal.size()) + "\r\nConnection: close\r\n\r\n" + kRefusal);
+            break;
+        }
+        if (read != Read::Request) break;
+        setWaiting(fd, false);
         {
             sockaddr_in peer{};
             socklen_t length = sizeof(peer);
@@ -389,17 +521,37 @@ void FixtureServer::Impl::serve(int fd) {
             }
         }
         uint64_t generation = 0;
+        std::shared_ptr<HeldReply> gated;
         {
             std::lock_guard<std::mutex> lock(mutex);
             record(request);
+            gated = gateFor(request);
             // A release that comes once the request is visible ends its hold.
             generation = releaseGeneration;
         }
         recorded.notify_all();
+        // Whatever way this exchange ends, a release waiting for it hears of it.
+        const auto sent = [&] {
+            if (!gated) return;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                gated->done = true;
+            }
+            heldDone.notify_all();
+            gated.reset();
+        };
 
+        // Chosen now, so one-shot replies go to requests in the order they arrived.
         const Reply reply = replyFor(request);
+        if (gated) {
+            std::unique_lock<std::mutex> lock(mutex);
+            released.wait(lock, [&] { return stopping || gated->released; });
+        }
         hold(reply.delaySeconds, generation);
-        if (reply.dropConnection) break;
+        if (reply.dropConnection) {
+            sent();
+            break;
+        }
 
         const std::string& body = reply.garbage ? garbageBody() : reply.body;
         std::string head =
@@ -409,9 +561,10 @@ void FixtureServer::Impl::serve(int fd) {
         if (reply.chunked) head += "Transfer-Encoding: chunked\r\n";
         else head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
         head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-        if (!connection.write(head)) break;
-        if (request.method != "HEAD" && !connection.write(reply.chunked ? chunkedBody(body) : body)) break;
-        if (!keepAlive) break;
+        const bool written = connection.write(head) &&
+                             (request.method == "HEAD" || connection.write(reply.chunked ? chunkedBody(body) : body));
+        sent();
+        if (!written || !keepAlive) break;
     }
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -474,19 +627,21 @@ bool FixtureServer::Impl::listen(int wanted, std::string& error) {
         error = std::string("FixtureServer: no socket: ") + std::strerror(errno);
         return false;
     }
-    if (wanted != 0) {
-        // A given port is usually the one of the previous run, which may still
-        // hold it in TIME_WAIT. (Not for port 0: with it the kernel may pick a
-        // port whose bind succeeds but whose listen then fails.)
-        const int one = 1;
-        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    }
+    // The port of a server that stopped or was killed stays held by its closed connections
+    // (TIME_WAIT, FIN_WAIT2) for up to a minute, and binding it again needs SO_REUSEADDR on
+    // both sides: the new listener's and, inherited from its listener, each lingering
+    // connection's. A given port asks for it before bind, to take a port a previous run left.
+    // Port 0 asks only once bound: with it set before, the kernel may pick a port whose bind
+    // succeeds but whose listen then fails.
+    const int one = 1;
+    if (wanted != 0) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<uint16_t>(wanted));
     socklen_t length = sizeof(address);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        (wanted == 0 && ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one)) != 0) ||
         ::listen(fd, 128) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         error = "FixtureServer: cannot listen on 127.0.0.1:" + std::to_string(wanted) + ": " +
@@ -505,6 +660,9 @@ FixtureServer::FixtureServer() : FixtureServer(Options{}) {}
 
 FixtureServer::FixtureServer(Options options) : impl_(std::make_unique<Impl>()) {
     impl_->recordLimit = options.recordLimit;
+    impl_->maxConnections = std::max<std::size_t>(options.maxConnections, 1);
+    impl_->idleTimeoutSeconds = std::max(options.idleTimeoutSeconds, 0.001);
+    impl_->startThread = std::move(options.startThread);
     std::string error;
     if (!impl_->listen(options.port, error)) throw std::runtime_error(error);
 }
@@ -528,7 +686,7 @@ void FixtureServer::stop() {
         if (impl_->stopping) return;
         impl_->stopping = true;
         // Wakes blocked reads of every connection (idle keep-alive ones too).
-        for (int fd : impl_->connections) ::shutdown(fd, SHUT_RDWR);
+        for (const auto& [fd, open] : impl_->connections) ::shutdown(fd, SHUT_RDWR);
     }
     impl_->released.notify_all();
     ::shutdown(impl_->listenFd, SHUT_RDWR);  // ends the blocked accept()
@@ -536,7 +694,7 @@ void FixtureServer::stop() {
     ::close(impl_->listenFd);
     std::unique_lock<std::mutex> lock(impl_->mutex);
     // A connection accepted just before stopping may have been added late.
-    for (int fd : impl_->connections) ::shutdown(fd, SHUT_RDWR);
+    for (const auto& [fd, open] : impl_->connections) ::shutdown(fd, SHUT_RDWR);
     impl_->connectionsDone.wait(lock, [&] { return impl_->connectionThreads == 0; });
 }
 
@@ -589,8 +747,45 @@ void FixtureServer::releaseHeldReplies() {
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
         ++impl_->releaseGeneration;
+        for (const auto& entry : impl_->held) entry->released = true;
+        impl_->gates.clear();
+        impl_->held.clear();
     }
     impl_->released.notify_all();
+}
+
+void FixtureServer::holdReplies(const std::string& path, std::optional<std::size_t> nth) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->gates[path] = Impl::Gate{impl_->nextGateId++, nth, 0};
+}
+
+std::size_t FixtureServer::heldCount(std::string_view path) const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->heldFor(path);
+}
+
+std::size_t FixtureServer::heldNotReleased() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::size_t count = 0;
+    for (const auto& entry : impl_->held) count += entry->released ? 0 : 1;
+    return count;
+}
+
+bool FixtureServer::waitForHeld(std::string_view path, std::size_t n, double realTimeoutSeconds) const {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    return impl_->recorded.wait_for(lock, std::chrono::duration<double>(realTimeoutSeconds),
+                                    [&] { return impl_->heldFor(path) >= n; });
+}
+
+bool FixtureServer::release(const Held& which, double realTimeoutSeconds) {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    auto entry = impl_->findHeld(which);
+    if (!entry || entry->released) return false;
+    entry->released = true;
+    impl_->released.notify_all();
+    return impl_->heldDone.wait_for(lock, std::chrono::duration<double>(realTimeoutSeconds),
+                                    [&] { return entry->done || impl_->stopping; }) &&
+           entry->done;
 }
 
 std::vector<FixtureServer::RecordedRequest> FixtureServer::requests() const {

@@ -16,7 +16,11 @@ namespace qvtest {
 // A scripted HTTP server on 127.0.0.1 (an ephemeral port, or a given one)
 // for tests and the fixture process.
 //
-// It runs on threads of its own from construction to destruction. Each path
+// It runs on threads of its own from construction to destruction (one per
+// open connection, at most Options::maxConnections; a connection that cannot
+// be served is closed, never the process ended). A request line holding a
+// control byte (a bare line break that would forge a line in a log, say) is
+// answered 400 and goes no further: not recorded, no handler sees it. Each path
 // answers with the reply scripted for it (one-shot replies first, then the
 // standing one, then a handler hook); an unscripted path gets the fallback
 // handler's reply, or the default one (404). Every request is recorded
@@ -27,6 +31,11 @@ namespace qvtest {
 //   server.reply("/open/ping", {.body = R"({"success":true})"});
 //   server.reply("/slow", {.delaySeconds = 30});      // held: for cancelling
 //   server.reply("/gone", {.dropConnection = true});  // closed, no reply
+//   server.holdReplies("/wallet");                     // gated: released in the test's order
+//   ... two requests to /wallet ...
+//   ASSERT_TRUE(server.waitForHeld("/wallet", 2, 5.0));
+//   server.release({"/wallet", 2}, 5.0);               // the second request's reply first
+//   server.release({"/wallet", 1}, 5.0);
 //   ... client posts to server.url("/open/ping") ...
 //   ASSERT_TRUE(server.waitForRequests(1, 5.0));
 //   EXPECT_EQ(server.requestsFor("/open/ping")[0].header("ticket"), "t");
@@ -91,11 +100,22 @@ public:
     using Handler = std::function<Reply(const RecordedRequest& request)>;
 
     struct Options {
-        // The port of 127.0.0.1 to listen on; 0 takes a free one.
+        // The port of 127.0.0.1 to listen on; 0 takes a free one. Taken again at once after
+        // the server before it stopped or was killed, whatever connections of it linger.
         int port = 0;
         // How many requests the record keeps, the oldest dropped first: 0
         // keeps none (a server that runs for days), nullopt every one.
         std::optional<std::size_t> recordLimit = std::nullopt;
+        // Connections open at once. One more takes the place of the connection that has
+        // waited longest for (the rest of) a request; when every one is busy with a request,
+        // the new one is closed unserved.
+        std::size_t maxConnections = 64;
+        // Real seconds a connection may wait for the next bytes of a request, or for its
+        // reply to be taken, before it is closed (a reply held back is not waiting).
+        double idleTimeoutSeconds = 60;
+        // Starts the thread that serves one connection; throws std::system_error when no
+        // thread can be made, as std::thread does. Empty: std::thread. (Tests make it fail.)
+        std::function<void(std::function<void()>)> startThread = {};
     };
 
     // The body sent for a Reply with `garbage` set.
@@ -137,7 +157,32 @@ public:
     // handler stays).
     void clearReplies();
 
-    // Ends every reply delay now.
+    // --- gates: replies held until the test lets them go, one at a time, in its order.
+    // A request a gate holds: the n-th request to `path` (1 = the first) since the gate was
+    // set on it.
+    struct Held {
+        std::string path;
+        std::size_t n = 1;
+    };
+    // Holds the replies to `path` from now on: every one, or only the `nth` request to it
+    // (1 = the next). Each reply is chosen when its request arrives, as usual, and sent when
+    // release() lets it go (after its own delay, if it has one). Setting a gate again on the
+    // same path counts afresh; replies the earlier one still holds stay held until
+    // releaseHeldReplies() or stop().
+    void holdReplies(const std::string& path, std::optional<std::size_t> nth = std::nullopt);
+    // How many requests the gate on `path` has held so far (released ones included).
+    std::size_t heldCount(std::string_view path) const;
+    // Requests held and not yet let go, over every gate.
+    std::size_t heldNotReleased() const;
+    // Waits (real time) until the gate on `path` has held at least n requests.
+    bool waitForHeld(std::string_view path, std::size_t n, double realTimeoutSeconds) const;
+    // Lets one held reply go and waits (real time, bounded) until it has been written to its
+    // connection (or the connection turned out to be gone). False when the gate never held
+    // that request, it was let go before, or the write did not end in time.
+    bool release(const Held& held, double realTimeoutSeconds);
+
+    // Ends every reply delay now and lets every held reply go at once, in no set order; the
+    // gates are lifted.
     void releaseHeldReplies();
 
     // What the record keeps (every request unless Options::recordLimit),

@@ -1,8 +1,10 @@
 #include "support/ScreenTest.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <system_error>
 
 #include "api/ServerAddress.h"
@@ -33,6 +35,14 @@ namespace {
 constexpr const char* kConstraintConflict = "Unable to satisfy constraint";
 
 // Parses a test's JSON text, failing the test (and giving null) when it is not JSON.
+// "http://host:port/a/b?q" -> "/a/b": the path a recorded request shows.
+std::string pathOfUrl(const std::string& url) {
+    const auto scheme = url.find("://");
+    const auto slash = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    if (slash == std::string::npos) return "/";
+    return url.substr(slash, url.find('?', slash) - slash);
+}
+
 nlohmann::json parsed(const std::string& text) {
     foundation::Json value;
     if (!foundation::parseJson(text, value)) ADD_FAILURE() << "not JSON: " << text;
@@ -165,16 +175,26 @@ void ScreenTest::settle() {
     runUntilIdle();
 }
 
-void ScreenTest::expectVisitsLeaveNothingBehind(const std::function<void()>& visit, int times) {
-    const auto settled = [this] {
-        TransitionDriver::finishAll();
+void ScreenTest::settleEverything() {
+    auto& client = api::WebClient::sharedClient();
+    // Each round may start more (a reply's block a request, a release a deferred release).
+    constexpr int kRounds = 64;
+    for (int round = 0; round < kRounds; ++round) {
+        const bool transitionsDone = TransitionDriver::finishAll();
+        const bool repliesDone = loop().runUntil([&] { return client.taskCount() <= server.heldNotReleased(); }, kWait);
         runUntilIdle();
-    };
+        if (transitionsDone && repliesDone && loop().deferredCount() == 0 && loop().postedCount() == 0) return;
+    }
+    ADD_FAILURE() << "still not settled after " << kRounds << " rounds: " << loop().deferredCount() << " deferred release(s), "
+                  << loop().postedCount() << " post(s), " << client.taskCount() << " request(s) out";
+}
+
+void ScreenTest::expectVisitsLeaveNothingBehind(const std::function<void()>& visit, int times) {
     visit();
-    settled();
+    settleEverything();
     const auto before = LiveObjects::now();
     for (int i = 0; i < times; ++i) visit();
-    settled();
+    settleEverything();
     EXPECT_EQ(LiveObjects::now(), before);
 }
 
@@ -231,7 +251,7 @@ std::string ScreenTest::requestedPaths() const {
 ::testing::AssertionResult ScreenTest::awaitReplies(std::size_t n, double realTimeout) {
     auto& client = api::WebClient::sharedClient();
     const bool done = loop().runUntil(
-        [&] { return server.requestCount() >= n && client.taskCount() == 0; }, realTimeout);
+        [&] { return server.requestCount() >= n && client.taskCount() <= server.heldNotReleased(); }, realTimeout);
     runUntilIdle();
     const std::size_t seen = server.requestCount();
     if (done) return ::testing::AssertionSuccess() << seen << " replies; requested: " << requestedPaths();
@@ -243,6 +263,56 @@ std::string ScreenTest::requestedPaths() const {
                 << " reply(ies) never reached the client's blocks";
     }
     return failure << "; requested so far: " << requestedPaths();
+}
+
+void ScreenTest::holdReplies(const std::string& path, std::optional<std::size_t> nth) {
+    server.holdReplies(api(path), nth);
+}
+
+FixtureServer::Held ScreenTest::held(const std::string& path, std::size_t n) { return {api(path), n}; }
+
+::testing::AssertionResult ScreenTest::awaitHeld(const std::string& path, std::size_t n, double realTimeout) {
+    const std::string served = api(path);
+    const bool done = loop().runUntil([&] { return server.heldCount(served) >= n; }, realTimeout);
+    runUntilIdle();
+    if (done) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "awaited " << n << " held request(s) to " << path << ", but the gate holds "
+                                         << server.heldCount(served) << "; requested so far: " << requestedPaths();
+}
+
+::testing::AssertionResult ScreenTest::releaseInOrder(const std::vector<FixtureServer::Held>& order,
+                                                      double realTimeout) {
+    auto& client = api::WebClient::sharedClient();
+    // The client's requests to a path that still wait for their reply.
+    const auto waitingFor = [&client](const std::string& path) {
+        std::set<std::uint64_t> ids;
+        for (const auto& task : client.tasks()) {
+            if (task->state() == net::HttpTask::State::Running && pathOfUrl(task->url()) == path) ids.insert(task->identifier());
+        }
+        return ids;
+    };
+    for (const auto& which : order) {
+        const std::string name = which.path + " #" + std::to_string(which.n);
+        const auto before = waitingFor(which.path);
+        if (!server.release(which, realTimeout)) {
+            return ::testing::AssertionFailure() << "could not release " << name << ": the gate on the path holds "
+                                                 << server.heldCount(which.path) << " request(s)"
+                                                 << " (a request is released once); requested so far: " << requestedPaths();
+        }
+        // One of the requests that waited has had its reply: the one just let go, the others being held.
+        const bool delivered = before.empty() || loop().runUntil(
+                                                     [&] {
+                                                         const auto now = waitingFor(which.path);
+                                                         for (auto id : before) {
+                                                             if (!now.count(id)) return true;
+                                                         }
+                                                         return false;
+                                                     },
+                                                     realTimeout);
+        runUntilIdle();
+        if (!delivered) return ::testing::AssertionFailure() << "the reply of " << name << " never reached the client's blocks";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 std::vector<FixtureServer::RecordedRequest> ScreenTest::requestsTo(const std::string& path) const {

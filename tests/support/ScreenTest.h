@@ -88,8 +88,14 @@ protected:
     static std::string dump(ViewRef<const ui::View> view);
     // The text of the waiting overlay `screen` shows; "" when none shows.
     static std::string waitingText(const std::shared_ptr<ui::ViewController>& screen);
-    // `visit` once to warm up, then `times` more: once the loop has settled (transitions
-    // finished, idle work run), the live objects are what they were after the first.
+    // Lets everything under way end, so that live objects can be counted: transitions finished,
+    // the shared client's replies under way handed to their blocks (held ones aside; at most
+    // kWait real seconds), idle work run, and every deferred release done, those a release
+    // defers in turn included. (How many turns those take otherwise depends on what else
+    // arrives meanwhile, such as an image lookup's answer from a background thread.)
+    void settleEverything();
+    // `visit` once to warm up, then `times` more: once everything has settled
+    // (settleEverything), the live objects are what they were after the first.
     void expectVisitsLeaveNothingBehind(const std::function<void()>& visit, int times = 100);
 
     // --- session
@@ -117,9 +123,22 @@ protected:
     static FixtureServer::Reply refused(const std::string& msg);
     // Waits (at most `realTimeout` real seconds) until the server has seen at
     // least n requests and the shared client has handed every reply to its
-    // blocks, then runs what they posted. The result names the paths
-    // requested so far.
+    // blocks (but those a gate still holds), then runs what they posted. The
+    // result names the paths requested so far.
     ::testing::AssertionResult awaitReplies(std::size_t n, double realTimeout = kWait);
+    // --- replies in a chosen order: a gate on the server (see FixtureServer::holdReplies).
+    // Holds the replies to an API path from now on: every one, or only the `nth` request to it.
+    void holdReplies(const std::string& path, std::optional<std::size_t> nth = std::nullopt);
+    // The n-th request to an API path since its gate was set, for releaseInOrder.
+    static FixtureServer::Held held(const std::string& path, std::size_t n = 1);
+    // Runs the loop until the gate on an API path has held at least n requests.
+    ::testing::AssertionResult awaitHeld(const std::string& path, std::size_t n, double realTimeout = kWait);
+    // Lets held replies go one at a time, in this order: each is written, handed by the shared
+    // client to its blocks, and what those posted has run, before the next is let go. (A reply
+    // nobody waits for any more, its request cancelled, only has to be written.) Waiting for
+    // the hand-over is exact while the other requests to the same path that are still out are
+    // held too, as they are under a gate on every request.
+    ::testing::AssertionResult releaseInOrder(const std::vector<FixtureServer::Held>& order, double realTimeout = kWait);
     // Requests the server saw for an API path (the context path added).
     std::vector<FixtureServer::RecordedRequest> requestsTo(const std::string& path) const;
     // A member of a request's JSON body as text (numbers and flags as their

@@ -471,6 +471,11 @@ size_t RunLoop::scheduledCount() const {
     return impl_->items.size();
 }
 
+size_t RunLoop::deferredCount() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->deferred.size();
+}
+
 size_t RunLoop::postedCount() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     return impl_->posts.size();

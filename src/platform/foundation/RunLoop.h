@@ -100,6 +100,9 @@ public:
     size_t scheduledCount() const;
     // Number of posts waiting.
     size_t postedCount() const;
+    // Number of objects handed to deferRelease that wait for their turn to end. Releasing one
+    // may defer others (a view's subviews), which wait for the turn after.
+    size_t deferredCount() const;
 
 private:
     friend class Timer;

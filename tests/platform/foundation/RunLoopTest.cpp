@@ -234,8 +234,25 @@ TEST_F(RunLoopTest, DeferredReleaseWaitsForTheEndOfTheTopLevelTurn) {
     std::weak_ptr<int> weakLater = later;
     loop().deferRelease(std::move(later));
     EXPECT_FALSE(weakLater.expired());
+    EXPECT_EQ(loop().deferredCount(), 1u);
     runUntilIdle();
     EXPECT_TRUE(weakLater.expired());
+    EXPECT_EQ(loop().deferredCount(), 0u);
+
+    // What a release defers waits for the turn after: the count says so.
+    struct DefersOnRelease {
+        std::shared_ptr<int> inner = std::make_shared<int>(1);
+        ~DefersOnRelease() { RunLoop::main().deferRelease(std::move(inner)); }
+    };
+    auto outer = std::make_shared<DefersOnRelease>();
+    std::weak_ptr<int> weakInner = outer->inner;
+    loop().deferRelease(std::move(outer));
+    runUntilIdle();
+    EXPECT_FALSE(weakInner.expired());
+    EXPECT_EQ(loop().deferredCount(), 1u);
+    runUntilIdle();
+    EXPECT_TRUE(weakInner.expired());
+    EXPECT_EQ(loop().deferredCount(), 0u);
 }
 
 TEST_F(RunLoopTest, PostsFromSeveralThreadsArriveInPerThreadOrder) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -11,12 +13,14 @@
 #include "net/HttpTask.h"
 #include "support/FixtureServer.h"
 #include "support/MainLoopFixture.h"
+#include "support/RawConnection.h"
 
 namespace {
 
 using net::HttpResponse;
 using net::HttpTask;
 using qvtest::FixtureServer;
+using qvtest::RawConnection;
 
 constexpr double kWait = 10.0;
 
@@ -29,6 +33,23 @@ protected:
 
     HttpResponse post(const std::string& path, const std::string& body = "{}") {
         return postTo(server, path, body);
+    }
+
+    // A post whose reply the test awaits later.
+    struct Pending {
+        bool done = false;
+        HttpResponse response;
+    };
+    std::shared_ptr<Pending> postLater(const std::string& path) {
+        auto pending = std::make_shared<Pending>();
+        client->post(server.url(path), {}, "{}", [pending](HttpTask&, const HttpResponse& response) {
+            pending->response = response;
+            pending->done = true;
+        });
+        return pending;
+    }
+    bool answered(const Pending& pending) {
+        return loop().runUntil([&] { return pending.done; }, kWait);
     }
 
     HttpResponse postTo(const FixtureServer& to, const std::string& path, const std::string& body = "{}") {
@@ -97,18 +118,13 @@ TEST_F(FixtureServerTest, StopEndsHeldRepliesAndIdleConnectionsAtOnce) {
     server.reply("/ok", {});
     ASSERT_EQ(post("/ok").statusCode, 200);  // leaves an idle keep-alive connection
     server.reply("/held", {.delaySeconds = 600});
-    bool heldDone = false;
-    HttpResponse held;
-    client->post(server.url("/held"), {}, "{}", [&](HttpTask&, const HttpResponse& response) {
-        held = response;
-        heldDone = true;
-    });
+    const auto held = postLater("/held");
     ASSERT_TRUE(server.waitForRequestsFor("/held", 1, kWait));
 
     server.stop();  // must not wait for the delay or a keep-alive time-out
-    ASSERT_TRUE(loop().runUntil([&] { return heldDone; }, kWait));
-    EXPECT_TRUE(held.error.isError());
-    EXPECT_EQ(held.statusCode, 0);
+    ASSERT_TRUE(answered(*held));
+    EXPECT_TRUE(held->response.error.isError());
+    EXPECT_EQ(held->response.statusCode, 0);
 
     const auto after = post("/ok");
     EXPECT_TRUE(after.error.isError());
@@ -117,17 +133,78 @@ TEST_F(FixtureServerTest, StopEndsHeldRepliesAndIdleConnectionsAtOnce) {
 
 TEST_F(FixtureServerTest, ReleaseEndsHeldRepliesEarly) {
     server.reply("/held", {.body = R"({"late":true})", .delaySeconds = 600});
-    bool done = false;
-    HttpResponse result;
-    client->post(server.url("/held"), {}, "{}", [&](HttpTask&, const HttpResponse& response) {
-        result = response;
-        done = true;
-    });
+    const auto held = postLater("/held");
     ASSERT_TRUE(server.waitForRequestsFor("/held", 1, kWait));
     server.releaseHeldReplies();
-    ASSERT_TRUE(loop().runUntil([&] { return done; }, kWait));
-    EXPECT_EQ(result.statusCode, 200);
-    EXPECT_EQ(result.body, R"({"late":true})");
+    ASSERT_TRUE(answered(*held));
+    EXPECT_EQ(held->response.statusCode, 200);
+    EXPECT_EQ(held->response.body, R"({"late":true})");
+}
+
+TEST_F(FixtureServerTest, AGateLetsHeldRepliesGoOneAtATimeInTheOrderNamed) {
+    // Every request to /w is held; the replies are chosen on arrival (one-shot replies in order).
+    server.replyOnce("/w", FixtureServer::Reply::json(R"({"n":1})"));
+    server.replyOnce("/w", FixtureServer::Reply::json(R"({"n":2})"));
+    server.replyOnce("/w", FixtureServer::Reply::json(R"({"n":3})"));
+    server.holdReplies("/w");
+    std::vector<std::string> arrived;
+    const auto send = [&](std::size_t n) {
+        client->post(server.url("/w"), {}, "{}",
+                     [&](HttpTask&, const HttpResponse& response) { arrived.push_back(response.body); });
+        // One at a time, so the server numbers them in the order sent.
+        ASSERT_TRUE(server.waitForHeld("/w", n, kWait));
+    };
+    for (std::size_t n = 1; n <= 3; ++n) send(n);
+    EXPECT_EQ(server.heldCount("/w"), 3u);
+    EXPECT_EQ(server.heldNotReleased(), 3u);
+    EXPECT_TRUE(server.requestsFor("/w").size() == 3u) << "held requests are recorded at once";
+
+    // Released 3, 1, 2: each one reaches the client before the next goes.
+    for (const std::size_t n : {3u, 1u, 2u}) {
+        const std::size_t before = arrived.size();
+        ASSERT_TRUE(server.release({"/w", n}, kWait)) << n;
+        ASSERT_TRUE(loop().runUntil([&] { return arrived.size() > before; }, kWait)) << n;
+        EXPECT_EQ(arrived.size(), before + 1) << "only the released reply arrives";
+        EXPECT_EQ(arrived.back(), R"({"n":)" + std::to_string(n) + "}");
+    }
+    EXPECT_EQ(server.heldNotReleased(), 0u);
+    // A request is let go once; a gate holds nothing it never saw; other paths pass freely.
+    EXPECT_FALSE(server.release({"/w", 1}, kWait));
+    EXPECT_FALSE(server.release({"/w", 4}, 0.1));
+    EXPECT_FALSE(server.release({"/other", 1}, 0.1));
+    server.reply("/other", {});
+    EXPECT_EQ(post("/other").statusCode, 200);
+}
+
+TEST_F(FixtureServerTest, AGateOnTheNthRequestHoldsThatOneOnly) {
+    server.reply("/w", FixtureServer::Reply::json(R"({"ok":true})"));
+    server.holdReplies("/w", 2);
+    EXPECT_EQ(post("/w").statusCode, 200);  // the first passes
+    const auto second = postLater("/w");
+    ASSERT_TRUE(server.waitForHeld("/w", 1, kWait));
+    EXPECT_EQ(post("/w").statusCode, 200);  // the third passes while the second is held
+    EXPECT_FALSE(second->done);
+    EXPECT_EQ(server.heldCount("/w"), 1u);
+    ASSERT_TRUE(server.release({"/w", 2}, kWait));
+    ASSERT_TRUE(answered(*second));
+
+    // Setting the gate again counts afresh; releasing everything lifts the gates.
+    server.holdReplies("/w");
+    const auto late = postLater("/w");
+    ASSERT_TRUE(server.waitForHeld("/w", 1, kWait));
+    server.releaseHeldReplies();
+    ASSERT_TRUE(answered(*late));
+    EXPECT_EQ(post("/w").statusCode, 200);
+    EXPECT_EQ(server.heldCount("/w"), 0u);
+}
+
+TEST_F(FixtureServerTest, StoppingEndsGatedRepliesWithoutAnswer) {
+    server.holdReplies("/w");
+    const auto held = postLater("/w");
+    ASSERT_TRUE(server.waitForHeld("/w", 1, kWait));
+    server.stop();
+    ASSERT_TRUE(answered(*held));
+    EXPECT_TRUE(held->response.error.isError());
 }
 
 TEST_F(FixtureServerTest, TheFallbackHandlerAnswersEveryUnscriptedPathFromItsRequest) {
@@ -222,6 +299,112 @@ TEST_F(FixtureServerTest, TheRecordKeepsAtMostItsLimitOfTheNewestRequests) {
         EXPECT_EQ(kept, c.kept) << name;
         EXPECT_EQ(limited.requestCount(), c.kept.size()) << name;
         EXPECT_EQ(limited.requestsFor("/1").size(), c.limit ? 0u : 1u) << name;
+    }
+}
+
+// --- robustness: what a test's or a demo's server meets from peers that misbehave ------------
+
+TEST_F(FixtureServerTest, ARequestLineWithAControlByteIsRefusedAndGoesNoFurther) {
+    // The service behind the server logs each request's method and path as they came: a bare
+    // line break in the request line would write a forged line of its own.
+    std::atomic<int> handled{0};
+    server.onUnscripted([&](const FixtureServer::RecordedRequest&) {
+        ++handled;
+        return FixtureServer::Reply::json("{}");
+    });
+    const std::vector<std::string> lines = {
+        "GET /a\nquenvox-fixtures: POST /confined/forged 200 HTTP/1.1",
+        "GET /a\rforged HTTP/1.1",
+        "GET /a%20b\x01 HTTP/1.1",
+        "GE\tT /a HTTP/1.1",
+        std::string("GET /a\0b HTTP/1.1", 17),
+        "GET /a\x7f HTTP/1.1",
+        "\x1b[2JGET /a HTTP/1.1",
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(::testing::PrintToString(line));
+        RawConnection raw(server.port());
+        ASSERT_TRUE(raw.connected());
+        ASSERT_TRUE(raw.send(line + "\r\nHost: x\r\n\r\n"));
+        const auto answer = raw.readUntilClosed(kWait);
+        ASSERT_TRUE(answer) << "the connection is closed after the refusal";
+        EXPECT_EQ(answer->rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << *answer;
+    }
+    EXPECT_EQ(handled.load(), 0) << "no handler saw a refused request";
+    EXPECT_TRUE(server.requests().empty()) << "nothing recorded";
+    EXPECT_EQ(post("/a").statusCode, 200) << "and the server goes on";
+    EXPECT_EQ(handled.load(), 1);
+}
+
+TEST_F(FixtureServerTest, HalfOpenConnectionsAreClosedInTimeAndCannotCrowdOutOthers) {
+    FixtureServer small({.maxConnections = 4, .idleTimeoutSeconds = 0.2});
+    small.reply("/ok", FixtureServer::Reply::json(R"({"ok":true})"));
+    // Peers that stop halfway: nothing at all, half a request line, headers without their end,
+    // half a body.
+    const std::vector<std::string> halves = {"", "POST /ok HT", "POST /ok HTTP/1.1\r\nHost: x\r\n",
+                                             "POST /ok HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc"};
+    std::vector<std::unique_ptr<RawConnection>> stalled;
+    for (int i = 0; i < 40; ++i) {
+        stalled.push_back(std::make_unique<RawConnection>(small.port()));
+        ASSERT_TRUE(stalled.back()->connected()) << i;
+        ASSERT_TRUE(stalled.back()->send(halves[static_cast<std::size_t>(i) % halves.size()])) << i;
+    }
+    // Others are served all the while.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(postTo(small, "/ok").body, R"({"ok":true})") << i;
+    // Every stalled connection is closed by the server, unanswered.
+    for (std::size_t i = 0; i < stalled.size(); ++i) {
+        const auto answer = stalled[i]->readUntilClosed(kWait);
+        ASSERT_TRUE(answer) << "connection " << i << " is still open";
+        EXPECT_EQ(*answer, "") << i;
+    }
+    EXPECT_EQ(small.requestCount(), 3u);
+}
+
+TEST_F(FixtureServerTest, AConnectionNoThreadCanServeIsClosedAndTheServerGoesOn) {
+    std::atomic<bool> threadsFail{true};
+    FixtureServer limited({.startThread = [&](std::function<void()> serve) {
+        if (threadsFail) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        std::thread(std::move(serve)).detach();
+    }});
+    limited.reply("/ok", FixtureServer::Reply::json(R"({"ok":true})"));
+    for (int i = 0; i < 3; ++i) {
+        RawConnection raw(limited.port());
+        ASSERT_TRUE(raw.connected());
+        raw.send("POST /ok HTTP/1.1\r\nContent-Length: 0\r\n\r\n");
+        const auto answer = raw.readUntilClosed(kWait);
+        ASSERT_TRUE(answer) << i;
+        EXPECT_EQ(*answer, "") << "closed unserved";
+    }
+    threadsFail = false;
+    EXPECT_EQ(postTo(limited, "/ok").body, R"({"ok":true})");
+    EXPECT_EQ(limited.requestCount(), 1u);
+}
+
+TEST_F(FixtureServerTest, AStoppedServersPortIsTakenAgainAtOnceWhileItsConnectionsLinger) {
+    // A peer that keeps its connection open after its reply leaves the server's side of it
+    // lingering once the server has gone (as a killed process's do), on a port first picked
+    // by the kernel and on one given.
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "a given port" : "a port the kernel picked");
+        int port = 0;
+        if (given) {
+            FixtureServer picked;
+            port = picked.port();
+        }
+        auto first = std::make_unique<FixtureServer>(FixtureServer::Options{.port = port});
+        port = first->port();
+        first->reply("/p", FixtureServer::Reply::json(R"({"run":1})"));
+        RawConnection kept(port);
+        ASSERT_TRUE(kept.send("GET /p HTTP/1.1\r\nHost: x\r\n\r\n"));
+        ASSERT_TRUE(kept.readUntil(R"({"run":1})", kWait));
+        first.reset();
+
+        std::string error;
+        auto again = FixtureServer::create({.port = port}, error);
+        ASSERT_NE(again, nullptr) << error;
+        EXPECT_EQ(again->port(), port);
+        again->reply("/p", FixtureServer::Reply::json(R"({"run":2})"));
+        EXPECT_EQ(postTo(*again, "/p").body, R"({"run":2})");
     }
 }
 
