@@ -29,7 +29,7 @@
 namespace {
 
 using browse::LiveViewController;
-using browse::PagedList;
+using widgets::PagedList;
 using channeltest::room;
 using hometest::kHotPath;
 using hometest::kMarkPath;

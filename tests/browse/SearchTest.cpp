@@ -84,7 +84,7 @@ protected:
         }
         settle();
     }
-    const browse::PagedList& paging() const { return screen_->paging(); }
+    const widgets::PagedList& paging() const { return screen_->paging(); }
 
     // What the user does.
     void retype(const std::string& text) {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 #include "support/UiTest.h"
 #include "ui/RefreshControl.h"
 #include "ui/ScrollView.h"
 
 namespace {
 
-using browse::PagedList;
+using widgets::PagedList;
 using Footer = PagedList::Footer;
 using Rows = PagedList::Rows;
 
