@@ -105,7 +105,11 @@ void SearchViewController::initUIView() {
     btnChangeSearchType_ = widgets::QVImageTitleHorizontalControl::make({0, 0, 55, 25});
     btnChangeSearchType_->setAccessibilityIdentifier("searchTypeButton");
     btnChangeSearchType_->setTitle(kTypeTitles[Hosts]);
-    btnChangeSearchType_->setImage(ui::Image::named(kTypeImage));
+    // The arrow picture is white, for the red buttons of the other screens; on the white field it
+    // takes the title's grey, so that the switch shows it opens a menu.
+    if (auto arrow = ui::Image::named(kTypeImage)) {
+        btnChangeSearchType_->setImage(arrow->withTint(btnChangeSearchType_->titleLabel()->textColor()));
+    }
     btnChangeSearchType_->addTarget(sharedSelf<SearchViewController>(), &SearchViewController::showSearchType,
                                     ui::ControlEvent::TouchUpInside);
 
