@@ -12,8 +12,8 @@
 namespace {
 
 // Real seconds; only guards against hangs.
-constexpr double kStartWait = 60.0;
-constexpr double kStopWait = 20.0;
+constexpr double kAppStartWait = 60.0;
+constexpr double kSignalWait = 20.0;
 
 }  // namespace
 
@@ -32,14 +32,14 @@ TEST(ConsoleProcessTest, ASigtermWhileALongTextIsTypedEndsTheApp) {
     int answered = 0;
     ASSERT_TRUE(app.waitForLine(
         ChildProcess::Stream::Out, [&](const std::string& line) { return line == "ok" && ++answered == 7; },
-        kStartWait))
+        kAppStartWait))
         << app.transcript();
 
     // Four million characters, then the stop: the app ends without typing them all, and without
     // waiting for the typing to end.
     ASSERT_TRUE(app.writeInput("type #PSDTextField " + std::string(4 << 20, 'a') + "\n"));
     ASSERT_TRUE(app.signal(SIGTERM));
-    const auto status = app.waitForExit(kStopWait);
-    ASSERT_TRUE(status) << "still running " << kStopWait << " s after SIGTERM\n" << app.transcript();
+    const auto status = app.waitForExit(kSignalWait);
+    ASSERT_TRUE(status) << "still running " << kSignalWait << " s after SIGTERM\n" << app.transcript();
     EXPECT_TRUE(*status == 0 || *status == 128 + SIGTERM) << *status;
 }

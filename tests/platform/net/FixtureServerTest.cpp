@@ -18,7 +18,7 @@ using net::HttpResponse;
 using net::HttpTask;
 using qvtest::FixtureServer;
 
-constexpr double kWait = 10.0;
+constexpr double kServerWait = 10.0;
 
 // The loopback server other subsystems' tests rely on: scripting order and
 // shutdown behaviour.
@@ -38,7 +38,7 @@ protected:
             result = response;
             done = true;
         });
-        EXPECT_TRUE(loop().runUntil([&] { return done; }, kWait));
+        EXPECT_TRUE(loop().runUntil([&] { return done; }, kServerWait));
         return result;
     }
 };
@@ -103,10 +103,10 @@ TEST_F(FixtureServerTest, StopEndsHeldRepliesAndIdleConnectionsAtOnce) {
         held = response;
         heldDone = true;
     });
-    ASSERT_TRUE(server.waitForRequestsFor("/held", 1, kWait));
+    ASSERT_TRUE(server.waitForRequestsFor("/held", 1, kServerWait));
 
     server.stop();  // must not wait for the delay or a keep-alive time-out
-    ASSERT_TRUE(loop().runUntil([&] { return heldDone; }, kWait));
+    ASSERT_TRUE(loop().runUntil([&] { return heldDone; }, kServerWait));
     EXPECT_TRUE(held.error.isError());
     EXPECT_EQ(held.statusCode, 0);
 
@@ -123,9 +123,9 @@ TEST_F(FixtureServerTest, ReleaseEndsHeldRepliesEarly) {
         result = response;
         done = true;
     });
-    ASSERT_TRUE(server.waitForRequestsFor("/held", 1, kWait));
+    ASSERT_TRUE(server.waitForRequestsFor("/held", 1, kServerWait));
     server.releaseHeldReplies();
-    ASSERT_TRUE(loop().runUntil([&] { return done; }, kWait));
+    ASSERT_TRUE(loop().runUntil([&] { return done; }, kServerWait));
     EXPECT_EQ(result.statusCode, 200);
     EXPECT_EQ(result.body, R"({"late":true})");
 }

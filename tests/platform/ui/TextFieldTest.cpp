@@ -28,7 +28,7 @@ namespace {
 std::string describe(Utf16Range r) { return "{" + std::to_string(r.location) + "," + std::to_string(r.length) + "}"; }
 
 // Logs every question and answers with a rule of the test's choice.
-class RecordingDelegate : public foundation::Object, public TextFieldDelegate {
+class FieldDelegateLog : public foundation::Object, public TextFieldDelegate {
 public:
     std::vector<std::string>* log = nullptr;
     std::function<bool(TextField&, Utf16Range, std::string_view)> rule;
@@ -100,7 +100,7 @@ public:
 class TextFieldTest : public UiTest {
 protected:
     std::vector<std::string> log;
-    std::shared_ptr<RecordingDelegate> delegate = foundation::Object::create<RecordingDelegate>();
+    std::shared_ptr<FieldDelegateLog> delegate = foundation::Object::create<FieldDelegateLog>();
 
     void SetUp() override {
         UiTest::SetUp();
