@@ -217,6 +217,9 @@ TEST_F(ConsoleInTheAppTest, AColdStartFromAPushHandsThePayloadToTheLaunch) {
     advance(0.2);
     ASSERT_TRUE(qvtest::WidgetFinder::currentAlert());
     EXPECT_EQ(qvtest::WidgetFinder::currentAlert()->message(), "晚风小夜曲开播啦");
+    // Back to the fixture's delegate (which runs no launch step of its own); the cold one goes.
+    ui::BlockAlertView::dismissAll();
+    ui::Application::shared().launch(appDelegate());
 }
 
 namespace {

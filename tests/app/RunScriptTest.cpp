@@ -137,6 +137,9 @@ TEST_P(DemoScriptTest, RunsToItsEnd) {
     EXPECT_TRUE(runningInGroup(script.pid()).empty()) << script.transcript();
     // The script's first-start data folder went with the run; the run folder's own is untouched.
     EXPECT_TRUE(foundation::FileUtil::subpaths(runDir.file("data")).empty()) << script.transcript();
+    for (const auto& entry : foundation::FileUtil::subpaths(runDir.path())) {
+        EXPECT_NE(entry.rfind("script-data", 0), 0u) << entry << " was left behind";
+    }
     if (name == "launch.txt") {
         // The start-up script's last picture: the signed-in main tab bar, the screen's size.
         EXPECT_EQ(pngSize(outDir.file("launch-signed-in.png")), std::make_pair(375u, 667u));

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,10 @@ TEST_F(ChannelScreensTest, TheTabAnswersItsPagesFromTheListBeforeAndAfterTheLoad
     ASSERT_TRUE(awaitReplies(5));
     const auto asked = requestsTo(kChannelLivePath);
     ASSERT_EQ(asked.size(), 4u);
-    EXPECT_EQ(bodyField(asked[3], "channelId"), "c4");
+    // Pages 2 and 3 ask at once: their requests may reach the server in either order.
+    std::set<std::optional<std::string>> channels;
+    for (const auto& request : asked) channels.insert(bodyField(request, "channelId"));
+    EXPECT_EQ(channels, (std::set<std::optional<std::string>>{"c1", "c2", "c3", "c4"}));
 
     ASSERT_TRUE(TouchDriver::tap(tab->managementButton()));
     settle();
