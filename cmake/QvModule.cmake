@@ -24,6 +24,11 @@ function(qv_test name dir)
   endif()
   add_executable(${name} ${srcs})
   target_precompile_headers(${name} REUSE_FROM qv_test_pch)
+  if(QV_UNITY_TESTS)
+    # Several test files per compiler run: the headers they share (the screen fixtures are
+    # header-only) are read and compiled once per batch instead of once per file.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # Labelled with the executable's name, so "ctest -L net_tests" runs one executable's tests.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

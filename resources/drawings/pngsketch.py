@@ -71,6 +71,14 @@ def union(*shapes):
     return lambda x, y: any(s(x, y) for s in shapes)
 
 
+def stroke(x0, y0, x1, y1, width):
+    """A bar from (x0, y0) to (x1, y1) with round ends."""
+    length = math.hypot(x1 - x0, y1 - y0)
+    nx, ny = -(y1 - y0) / length * width / 2, (x1 - x0) / length * width / 2
+    body = polygon([(x0 + nx, y0 + ny), (x1 + nx, y1 + ny), (x1 - nx, y1 - ny), (x0 - nx, y0 - ny)])
+    return union(body, circle(x0, y0, width / 2), circle(x1, y1, width / 2))
+
+
 def minus(shape, hole):
     return lambda x, y: shape(x, y) and not hole(x, y)
 

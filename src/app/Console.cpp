@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ConsoleMessages.h"
 #include "automation/CommandParser.h"
 #include "foundation/RunLoop.h"
 
@@ -23,7 +24,14 @@ std::shared_ptr<automation::CommandSession> Console::start(
     }
     auto session =
         automation::CommandSession::make(std::cout, [] { foundation::RunLoop::main().stop(); });
-    session->addScript(std::move(script));
+    std::string folder;
+    if (scriptPath) {
+        const auto slash = scriptPath->rfind('/');
+        folder = slash == std::string::npos ? "." : slash == 0 ? "/" : scriptPath->substr(0, slash);
+    }
+    session->addScript(std::move(script), folder);
+    // `receive` goes through the in-process IM service, as messages from the network do.
+    automation::CommandRunner::setReceiver(&ConsoleMessages::deliver);
 
     // Blocking reads stay off the main loop; each line reaches the session on
     // the loop. The thread is left to the end of the process, which may come
@@ -45,7 +53,7 @@ std::shared_ptr<automation::CommandSession> Console::start(
 }
 
 std::string Console::help() {
-    return "usage: quenvox [--script FILE]\n"
+    return "usage: quenvox [--script FILE] [--push FILE]\n"
            "       quenvox --screenshot FILE.png [--after SECONDS]\n"
            "       quenvox --first-frame\n"
            "\n"
@@ -59,6 +67,8 @@ std::string Console::help() {
            "  --screenshot FILE.png       runs SECONDS, saves the key window as a PNG and ends\n"
            "  --after SECONDS             how long --screenshot waits first (default 1)\n"
            "  --first-frame               draws the first frame once and ends (launch timing)\n"
+           "  --push FILE|JSON            starts the app as a tap on that push notification\n"
+           "                              would (the payload handed over at launch)\n"
            "  --help                      this text\n"
            "\n"
            "Commands:\n" +

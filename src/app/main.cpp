@@ -3,6 +3,9 @@
 //   quenvox [--script FILE]                          runs the console (the script's commands,
 //                                                    then standard input's) until quit, end of
 //                                                    input or SIGINT/SIGTERM
+//   quenvox --push FILE|JSON [...]                   launches as a tap on that push notification
+//                                                    would: the payload (a JSON object) is the
+//                                                    launch's remote notification
 //   quenvox --screenshot FILE.png [--after SECONDS]  runs for SECONDS real seconds (default 1),
 //                                                    saves the key window as a PNG and exits
 //   quenvox --first-frame                            launches, draws the key window once at
@@ -15,6 +18,7 @@
 // are unusable or the script cannot be read.
 #include <pthread.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -28,13 +32,17 @@
 #include <vector>
 
 #include "app/Console.h"
+#include "app/PickerCheckScreen.h"
+#include "automation/CommandRunner.h"
 #include "automation/Pace.h"
 #include "foundation/RunLoop.h"
 #include "live/LiveVideoFactory.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppRegistration.h"
 #include "shell/ButtonExtension.h"
+#include "shell/ScreenRegistry.h"
 #include "ui/Application.h"
+#include "ui/LaunchOptions.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
@@ -44,6 +52,7 @@ namespace {
 
 struct CommandLine {
     std::optional<std::string> screenshotPath;
+    std::optional<std::string> pushPath;
     double after = 1.0;
     bool firstFrame = false;
     std::optional<std::string> scriptPath;
@@ -64,7 +73,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
             line.help = true;
             continue;
         }
-        if (arg != "--screenshot" && arg != "--after" && arg != "--script") continue;  // left to the application
+        if (arg != "--screenshot" && arg != "--after" && arg != "--script" && arg != "--push") {
+            continue;  // left to the application
+        }
         if (i + 1 >= argc) {
             line.error = arg + " needs a value";
             return line;
@@ -72,6 +83,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
         const std::string value = argv[++i];
         if (arg == "--script") {
             line.scriptPath = value;
+        } else if (arg == "--push") {
+            line.pushPath = value;
         } else if (arg == "--screenshot") {
             if (value.empty()) {
                 line.error = "--screenshot needs a file name";
@@ -96,6 +109,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     return line;
 }
+
+// How long the app may take to end after SIGINT or SIGTERM before it is ended outright.
+constexpr std::chrono::seconds kStopGrace{3};
 
 // The delegate's launch makes the window and chooses the first screen.
 std::shared_ptr<ui::ApplicationDelegate> makeDelegate() { return shell::AppDelegate::make(); }
@@ -137,13 +153,22 @@ int main(int argc, char** argv) {
     const CommandLine commandLine = parseCommandLine(argc, argv);
     if (!commandLine.error.empty()) {
         std::cerr << "quenvox: " << commandLine.error << "\n"
-                  << "usage: quenvox [--script FILE | --screenshot FILE.png [--after SECONDS] | --first-frame]\n"
+                  << "usage: quenvox [--push FILE] [--script FILE | --screenshot FILE.png [--after SECONDS] | --first-frame]\n"
                   << "       quenvox --help lists the options and the console's commands\n";
         return 2;
     }
     if (commandLine.help) {
         std::cout << app::Console::help();
         return 0;
+    }
+    ui::LaunchOptions launchOptions;
+    if (commandLine.pushPath) {
+        std::string error;
+        launchOptions.remoteNotification = automation::CommandRunner::pushPayload(*commandLine.pushPath, error);
+        if (!launchOptions.remoteNotification) {
+            std::cerr << "quenvox: " << error << "\n";
+            return 2;
+        }
     }
 
     // Block the stop signals before any thread starts so that only the
@@ -159,8 +184,14 @@ int main(int argc, char** argv) {
     std::thread([stopSignals] {
         int received = 0;
         sigwait(&stopSignals, &received);
-        automation::Pace::interrupt();  // a console command letting time pass returns at once
+        // A console command letting time pass, or typing, returns at once; the loop ends at its
+        // next turn and the screens close in order.
+        automation::Pace::interrupt();
         foundation::RunLoop::main().stop();
+        // Whatever still holds the main thread (a command that cannot see the stop) does not
+        // keep the app alive: past the grace period it ends as the signal would have ended it.
+        std::this_thread::sleep_for(kStopGrace);
+        std::_Exit(128 + received);
     }).detach();
 
     int status = 0;
@@ -191,6 +222,10 @@ int main(int argc, char** argv) {
     shell::ButtonExtension::installMinimumTouchArea();
     // What the app's parts provide each other, before the first screen.
     const auto registrations = shell::AppRegistration::registerAll();
-    ui::Application::run(argc, argv, makeDelegate);
+    // Until the Mine tab is built, its place holds the one screen that picks a picture.
+    if (!shell::ScreenRegistry::isFilled(shell::ScreenRegistry::kMine)) {
+        shell::ScreenRegistry::setFactory(shell::ScreenRegistry::kMine, [] { return app::PickerCheckScreen::make(); });
+    }
+    ui::Application::run(argc, argv, makeDelegate, launchOptions);
     return console ? console->exitStatus() : status;
 }

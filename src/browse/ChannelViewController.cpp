@@ -113,7 +113,7 @@ void ChannelViewController::getMoreChannelLive() {
     if (const auto ticket = paging_.loadMore(footer_.get())) requestPage(*ticket);
 }
 
-void ChannelViewController::requestPage(const PagedList::Ticket& ticket) {
+void ChannelViewController::requestPage(const widgets::PagedList::Ticket& ticket) {
     ChannelLiveRequesModel model(currentChannel_->channelId, currentSortType_);
     model.p = ticket.page;
     showWaiting();
@@ -129,15 +129,15 @@ void ChannelViewController::requestPage(const PagedList::Ticket& ticket) {
     registerRequest(task);
 }
 
-void ChannelViewController::onPage(const PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms,
+void ChannelViewController::onPage(const widgets::PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms,
                                    bool hasNextPage) {
     const auto rows = paging_.arrived(ticket, rooms.size(), hasNextPage).rows;
-    if (rows != PagedList::Rows::Keep && !lives_) lives_.emplace();
-    if (lives_) PagedList::merge(rows, *lives_, rooms);
+    if (rows != widgets::PagedList::Rows::Keep && !lives_) lives_.emplace();
+    if (lives_) widgets::PagedList::merge(rows, *lives_, rooms);
     afterReply();
 }
 
-void ChannelViewController::onPageFailed(const PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
+void ChannelViewController::onPageFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
     if (paging_.failed(ticket).current) showFailure(msg);
     afterReply();
 }

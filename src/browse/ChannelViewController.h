@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "browse/ChannelRequestModel.h"
-#include "browse/PagedList.h"
 #include "live/LiveInfo.h"
 #include "shell/BaseViewController.h"
 #include "ui/CollectionView.h"
@@ -28,6 +27,7 @@
 #include "ui/CollectionViewDelegate.h"
 #include "ui/EmptyDataSetSource.h"
 #include "ui/EmptyDataSetView.h"
+#include "widgets/PagedList.h"
 #include "widgets/RLKCollectionViewLayoutDataSourse.h"
 #include "widgets/UQDropDownMenu.h"
 #include "widgets/UQDropDownMenuDataSource.h"
@@ -74,7 +74,7 @@ public:
     void setCurrentColumnCount(long count);
     // The page the next load-more asks for.
     std::int64_t pageIndex() const { return paging_.nextPage(); }
-    const PagedList& paging() const { return paging_; }
+    const widgets::PagedList& paging() const { return paging_; }
     long currentSelectTypeIndex() const { return currentSelectTypeIndex_; }
     std::int64_t currentSortType() const { return currentSortType_; }
 
@@ -123,9 +123,9 @@ protected:
     void didCreate() override;
 
 private:
-    void requestPage(const PagedList::Ticket& ticket);
-    void onPage(const PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms, bool hasNextPage);
-    void onPageFailed(const PagedList::Ticket& ticket, const std::optional<std::string>& msg);
+    void requestPage(const widgets::PagedList::Ticket& ticket);
+    void onPage(const widgets::PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms, bool hasNextPage);
+    void onPageFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void afterReply();
     void placeholderTapped();
 
@@ -134,7 +134,7 @@ private:
     long currentColumnCount_ = kColumnCount;
     long currentSelectTypeIndex_ = 0;
     std::int64_t currentSortType_ = 1;
-    PagedList paging_;
+    widgets::PagedList paging_;
 
     std::shared_ptr<ui::CollectionView> collectionView_;
     std::shared_ptr<widgets::UQDropDownMenu> sortMenu_;

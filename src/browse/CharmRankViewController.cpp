@@ -65,7 +65,7 @@ void CharmRankViewController::loadMoreDatas() {
     if (const auto ticket = paging_.loadMore(refreshFooter_.get())) request(*ticket);
 }
 
-void CharmRankViewController::request(const PagedList::Ticket& ticket) {
+void CharmRankViewController::request(const widgets::PagedList::Ticket& ticket) {
     auto self = weakSelf<CharmRankViewController>();
     api::WebClient::sharedClient().getUserCharmRank(
         ticket.page, userId_,
@@ -84,15 +84,15 @@ void CharmRankViewController::request(const PagedList::Ticket& ticket) {
         });
 }
 
-void CharmRankViewController::onPage(const PagedList::Ticket& ticket, const std::vector<CharmUser>& entries,
+void CharmRankViewController::onPage(const widgets::PagedList::Ticket& ticket, const std::vector<CharmUser>& entries,
                                      bool hasNextPage) {
-    if (PagedList::merge(paging_.arrived(ticket, entries.size(), hasNextPage).rows, datas_, entries)) {
+    if (widgets::PagedList::merge(paging_.arrived(ticket, entries.size(), hasNextPage).rows, datas_, entries)) {
         tableView_->reloadData();
     }
     afterReply();
 }
 
-void CharmRankViewController::onFailed(const PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
+void CharmRankViewController::onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
     if (paging_.failed(ticket).current) showFailure(msg);
     afterReply();
 }

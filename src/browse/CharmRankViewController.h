@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "browse/CharmUser.h"
-#include "browse/PagedList.h"
 #include "shell/BaseViewController.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "widgets/PagedList.h"
 
 namespace browse {
 
@@ -51,7 +51,7 @@ public:
     const std::vector<CharmUser>& datas() const { return datas_; }
     // The page the next load-more asks for.
     std::int64_t currentIndex() const { return paging_.nextPage(); }
-    const PagedList& paging() const { return paging_; }
+    const widgets::PagedList& paging() const { return paging_; }
 
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return refreshHeader_; }
@@ -68,15 +68,15 @@ public:
     void willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) override;
 
 private:
-    void request(const PagedList::Ticket& ticket);
-    void onPage(const PagedList::Ticket& ticket, const std::vector<CharmUser>& entries, bool hasNextPage);
-    void onFailed(const PagedList::Ticket& ticket, const std::optional<std::string>& msg);
+    void request(const widgets::PagedList::Ticket& ticket);
+    void onPage(const widgets::PagedList::Ticket& ticket, const std::vector<CharmUser>& entries, bool hasNextPage);
+    void onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void afterReply();
     void openUser(const std::string& userId);
 
     std::string userId_;
     std::vector<CharmUser> datas_;
-    PagedList paging_;
+    widgets::PagedList paging_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::RefreshControl> refreshHeader_;
     std::shared_ptr<ui::RefreshControl> refreshFooter_;

@@ -26,13 +26,13 @@
 
 namespace browse {
 
-PagedList::Policy LiveViewController::pagingPolicy() {
+widgets::PagedList::Policy LiveViewController::pagingPolicy() {
     // The footer stays at the end, saying there is no more; a failed page keeps it ready.
     return {.pageAfterRefresh = 2,
-            .advance = PagedList::Advance::WithNextPage,
-            .moreBy = PagedList::MoreBy::HasNextPage,
-            .atEnd = PagedList::AtEnd::NoMoreData,
-            .onFailure = PagedList::OnFailure::KeepFooter};
+            .advance = widgets::PagedList::Advance::WithNextPage,
+            .moreBy = widgets::PagedList::MoreBy::HasNextPage,
+            .atEnd = widgets::PagedList::AtEnd::NoMoreData,
+            .onFailure = widgets::PagedList::OnFailure::KeepFooter};
 }
 
 LiveViewController::LiveViewController() = default;
@@ -107,7 +107,7 @@ void LiveViewController::loadMoreData() {
     if (const auto ticket = paging_.loadMore(footer_.get())) requestTasks(*ticket);
 }
 
-void LiveViewController::requestTasks(const PagedList::Ticket& ticket) {
+void LiveViewController::requestTasks(const widgets::PagedList::Ticket& ticket) {
     auto self = weakSelf<LiveViewController>();
     auto task = api::WebClient::sharedClient().getHottestTasks(
         ticket.page,
@@ -120,14 +120,14 @@ void LiveViewController::requestTasks(const PagedList::Ticket& ticket) {
     registerRequest(task);
 }
 
-void LiveViewController::onTasks(const PagedList::Ticket& ticket, const std::vector<tasks::TaskInfo>& orders,
+void LiveViewController::onTasks(const widgets::PagedList::Ticket& ticket, const std::vector<tasks::TaskInfo>& orders,
                                  bool hasNextPage) {
-    PagedList::merge(paging_.arrived(ticket, orders.size(), hasNextPage).rows, datas_, orders);
+    widgets::PagedList::merge(paging_.arrived(ticket, orders.size(), hasNextPage).rows, datas_, orders);
     paging_.applyTo(header_.get(), footer_.get());
     tableView_->reloadData();
 }
 
-void LiveViewController::onTasksFailed(const PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
+void LiveViewController::onTasksFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
     if (paging_.failed(ticket).current) showFailure(msg);
     paging_.applyTo(header_.get(), footer_.get());
 }

@@ -29,7 +29,6 @@
 #include <string>
 #include <vector>
 
-#include "browse/PagedList.h"
 #include "live/LiveInfo.h"
 #include "shell/BaseViewController.h"
 #include "tasks/TaskInfo.h"
@@ -37,6 +36,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "widgets/PagedList.h"
 
 namespace ui {
 class GestureRecognizer;
@@ -65,7 +65,7 @@ public:
     static constexpr double kRowHeight = 125;
     static constexpr double kSectionHeaderHeight = 50;
 
-    static PagedList::Policy pagingPolicy();
+    static widgets::PagedList::Policy pagingPolicy();
 
     static std::shared_ptr<LiveViewController> make() { return foundation::Object::create<LiveViewController>(); }
     LiveViewController();
@@ -77,7 +77,7 @@ public:
     const std::vector<tasks::TaskInfo>& datas() const { return datas_; }
     // The page the next load-more asks for.
     std::int64_t currentPage() const { return paging_.nextPage(); }
-    const PagedList& paging() const { return paging_; }
+    const widgets::PagedList& paging() const { return paging_; }
     // Orders whose mark request is running.
     const std::set<std::string>& markingTasks() const { return marking_; }
 
@@ -117,9 +117,9 @@ protected:
     void didCreate() override;
 
 private:
-    void requestTasks(const PagedList::Ticket& ticket);
-    void onTasks(const PagedList::Ticket& ticket, const std::vector<tasks::TaskInfo>& orders, bool hasNextPage);
-    void onTasksFailed(const PagedList::Ticket& ticket, const std::optional<std::string>& msg);
+    void requestTasks(const widgets::PagedList::Ticket& ticket);
+    void onTasks(const widgets::PagedList::Ticket& ticket, const std::vector<tasks::TaskInfo>& orders, bool hasNextPage);
+    void onTasksFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void onHotestLive(std::uint64_t generation, const std::vector<live::LiveInfo>& rooms);
     void onMarked(const std::string& taskId, bool isWant, std::int64_t reservationCount);
     void onMarkFailed(const std::string& taskId, const std::optional<std::string>& msg);
@@ -127,7 +127,7 @@ private:
 
     std::optional<std::vector<live::LiveInfo>> hotestLive_;
     std::vector<tasks::TaskInfo> datas_;
-    PagedList paging_{pagingPolicy()};
+    widgets::PagedList paging_{pagingPolicy()};
     std::uint64_t hotGeneration_ = 0;
     std::set<std::string> marking_;
 

@@ -76,7 +76,7 @@ void RankListViewController::loadMoreDatas() {
     if (const auto ticket = paging_.loadMore()) request(*ticket);
 }
 
-void RankListViewController::request(const PagedList::Ticket& ticket) {
+void RankListViewController::request(const widgets::PagedList::Ticket& ticket) {
     showWaiting();
     auto self = weakSelf<RankListViewController>();
     // The reply holds the screen until it arrives; the screen's teardown cancels it.
@@ -91,16 +91,16 @@ void RankListViewController::request(const PagedList::Ticket& ticket) {
     registerRequest(task);
 }
 
-void RankListViewController::onPage(const PagedList::Ticket& ticket, const std::vector<RichRankInfo>& entries,
+void RankListViewController::onPage(const widgets::PagedList::Ticket& ticket, const std::vector<RichRankInfo>& entries,
                                     bool hasNextPage) {
-    if (PagedList::merge(paging_.arrived(ticket, entries.size(), hasNextPage).rows, datas_, entries)) {
+    if (widgets::PagedList::merge(paging_.arrived(ticket, entries.size(), hasNextPage).rows, datas_, entries)) {
         header_->setDatas(podium());
         tableView_->reloadData();
     }
     afterReply();
 }
 
-void RankListViewController::onFailed(const PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
+void RankListViewController::onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
     if (paging_.failed(ticket).current) showFailure(msg);
     afterReply();
 }

@@ -26,13 +26,13 @@
 #include <string>
 #include <vector>
 
-#include "browse/PagedList.h"
 #include "browse/RankListKind.h"
 #include "browse/RichRankInfo.h"
 #include "shell/BaseViewController.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "widgets/PagedList.h"
 
 namespace browse {
 
@@ -58,7 +58,7 @@ public:
     const std::vector<RichRankInfo>& datas() const { return datas_; }
     // The page the next load-more asks for.
     std::int64_t pageIndex() const { return paging_.nextPage(); }
-    const PagedList& paging() const { return paging_; }
+    const widgets::PagedList& paging() const { return paging_; }
 
     // --- parts
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
@@ -81,9 +81,9 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
 private:
-    void request(const PagedList::Ticket& ticket);
-    void onPage(const PagedList::Ticket& ticket, const std::vector<RichRankInfo>& entries, bool hasNextPage);
-    void onFailed(const PagedList::Ticket& ticket, const std::optional<std::string>& msg);
+    void request(const widgets::PagedList::Ticket& ticket);
+    void onPage(const widgets::PagedList::Ticket& ticket, const std::vector<RichRankInfo>& entries, bool hasNextPage);
+    void onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void afterReply();
     void followFromRow(const std::weak_ptr<RankListCell>& cell);
     void markFollowed(const std::string& userId);
@@ -91,7 +91,7 @@ private:
 
     RankListKind kind_;
     std::vector<RichRankInfo> datas_;
-    PagedList paging_;
+    widgets::PagedList paging_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<RankListHeaderView> header_;
     std::shared_ptr<ui::RefreshControl> refreshHeader_;

@@ -36,13 +36,13 @@ void ensureLayout(const char* name, void (*registerLayout)()) {
 
 }  // namespace
 
-PagedList::Policy SearchViewController::pagingPolicy() {
+widgets::PagedList::Policy SearchViewController::pagingPolicy() {
     // The footer goes away at the end and after a failed page, until the next first page.
     return {.pageAfterRefresh = 2,
-            .advance = PagedList::Advance::Always,
-            .moreBy = PagedList::MoreBy::HasNextPage,
-            .atEnd = PagedList::AtEnd::Hide,
-            .onFailure = PagedList::OnFailure::HideFooter};
+            .advance = widgets::PagedList::Advance::Always,
+            .moreBy = widgets::PagedList::MoreBy::HasNextPage,
+            .atEnd = widgets::PagedList::AtEnd::Hide,
+            .onFailure = widgets::PagedList::OnFailure::HideFooter};
 }
 
 SearchViewController::SearchViewController() = default;
@@ -105,7 +105,11 @@ void SearchViewController::initUIView() {
     btnChangeSearchType_ = widgets::QVImageTitleHorizontalControl::make({0, 0, 55, 25});
     btnChangeSearchType_->setAccessibilityIdentifier("searchTypeButton");
     btnChangeSearchType_->setTitle(kTypeTitles[Hosts]);
-    btnChangeSearchType_->setImage(ui::Image::named(kTypeImage));
+    // The arrow picture is white, for the red buttons of the other screens; on the white field it
+    // takes the title's grey, so that the switch shows it opens a menu.
+    if (auto arrow = ui::Image::named(kTypeImage)) {
+        btnChangeSearchType_->setImage(arrow->withTint(btnChangeSearchType_->titleLabel()->textColor()));
+    }
     btnChangeSearchType_->addTarget(sharedSelf<SearchViewController>(), &SearchViewController::showSearchType,
                                     ui::ControlEvent::TouchUpInside);
 
@@ -299,7 +303,7 @@ void SearchViewController::loadMoreData() {
     if (const auto ticket = paging_.loadMore(footer_.get())) request(*ticket);
 }
 
-void SearchViewController::request(const PagedList::Ticket& ticket) {
+void SearchViewController::request(const widgets::PagedList::Ticket& ticket) {
     SearchRequestModel model;
     model.keyWord = searchKeyWord_;
     model.sortWay = currentSortType_;
@@ -328,19 +332,19 @@ void SearchViewController::request(const PagedList::Ticket& ticket) {
     registerRequest(task);
 }
 
-void SearchViewController::onHosts(const PagedList::Ticket& ticket, const std::vector<HostInfo>& hosts,
+void SearchViewController::onHosts(const widgets::PagedList::Ticket& ticket, const std::vector<HostInfo>& hosts,
                                    bool hasNextPage) {
-    PagedList::merge(paging_.arrived(ticket, hosts.size(), hasNextPage).rows, hostArray_, hosts);
+    widgets::PagedList::merge(paging_.arrived(ticket, hosts.size(), hasNextPage).rows, hostArray_, hosts);
     afterReply();
 }
 
-void SearchViewController::onRooms(const PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms,
+void SearchViewController::onRooms(const widgets::PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms,
                                    bool hasNextPage) {
-    PagedList::merge(paging_.arrived(ticket, rooms.size(), hasNextPage).rows, liveArray_, rooms);
+    widgets::PagedList::merge(paging_.arrived(ticket, rooms.size(), hasNextPage).rows, liveArray_, rooms);
     afterReply();
 }
 
-void SearchViewController::onFailed(const PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
+void SearchViewController::onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
     if (paging_.failed(ticket).current) showFailure(msg);
     afterReply();
 }

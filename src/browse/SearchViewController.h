@@ -29,7 +29,6 @@
 #include <vector>
 
 #include "browse/HostInfo.h"
-#include "browse/PagedList.h"
 #include "live/LiveInfo.h"
 #include "shell/BaseViewController.h"
 #include "shell/TagModel.h"
@@ -41,6 +40,7 @@
 #include "ui/TextField.h"
 #include "ui/TextFieldDelegate.h"
 #include "widgets/DeleteTagLabel.h"
+#include "widgets/PagedList.h"
 #include "widgets/QVImageTitleHorizontalControl.h"
 #include "widgets/UQDropDownMenu.h"
 #include "widgets/UQDropDownMenuDataSource.h"
@@ -79,7 +79,7 @@ public:
     static constexpr double kChipExtraWidth = 50;
     static constexpr double kChipFontSize = 14;
 
-    static PagedList::Policy pagingPolicy();
+    static widgets::PagedList::Policy pagingPolicy();
 
     static std::shared_ptr<SearchViewController> make() { return foundation::Object::create<SearchViewController>(); }
     SearchViewController();
@@ -94,7 +94,7 @@ public:
     std::int64_t currentSortType() const { return currentSortType_; }
     const std::shared_ptr<shell::TagModel>& tag() const { return tag_; }
     bool isShowingResults() const;
-    const PagedList& paging() const { return paging_; }
+    const widgets::PagedList& paging() const { return paging_; }
 
     // --- parts
     const std::shared_ptr<widgets::WQTagListView>& tagListView() const { return tagListView_; }
@@ -144,10 +144,10 @@ public:
     void didSelectRowAtIndexPath(widgets::UQDropDownMenu&, const widgets::UQIndexPath& path) override;
 
 private:
-    void request(const PagedList::Ticket& ticket);
-    void onHosts(const PagedList::Ticket& ticket, const std::vector<HostInfo>& hosts, bool hasNextPage);
-    void onRooms(const PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms, bool hasNextPage);
-    void onFailed(const PagedList::Ticket& ticket, const std::optional<std::string>& msg);
+    void request(const widgets::PagedList::Ticket& ticket);
+    void onHosts(const widgets::PagedList::Ticket& ticket, const std::vector<HostInfo>& hosts, bool hasNextPage);
+    void onRooms(const widgets::PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms, bool hasNextPage);
+    void onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void afterReply();
     bool chipShown() const;
     void makeChip();
@@ -160,7 +160,7 @@ private:
     long currentSelectTypeIndex_ = 0;
     std::int64_t currentSortType_ = 1;
     std::shared_ptr<shell::TagModel> tag_;
-    PagedList paging_{pagingPolicy()};
+    widgets::PagedList paging_{pagingPolicy()};
 
     std::shared_ptr<widgets::WQTagListView> tagListView_;
     std::shared_ptr<ui::CollectionViewFlowLayout> layout_;

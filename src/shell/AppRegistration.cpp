@@ -20,7 +20,6 @@
 #include "live/SettingAlertView.h"
 #include "live/RoomLineEffects.h"
 #include "live/RoomLineSender.h"
-#include "live/RoomGiftDemo.h"
 #include "live/RoomGiftNotices.h"
 #include "live/RechargeSeam.h"
 #include "live/RoomGifts.h"
@@ -81,8 +80,6 @@ AppRegistration AppRegistration::registerAll() {
         [](const std::string& userId) { return browse::CharmRankViewController::make(userId); });
     // A room's gift notices: banners and the full-screen player.
     live::RoomGiftNotices::install();
-    // The development set-up's gift show, when a notice list is configured.
-    live::RoomGiftDemo::startIfConfigured();
     // The room's gift panel and the host's received gifts, behind the overlay's toolbar.
     live::RoomGifts::fillHooks();
     // The room's toolbar features: viewer strip, friends pop-up, share and trial.
@@ -113,7 +110,6 @@ void AppRegistration::resetAll() {
     live::RoomLineSender::uninstall();
     live::RoomLineEffects::uninstall();
     live::RoomDialogSeam::setCharmRankFactory(nullptr);
-    live::RoomGiftDemo::reset();
     live::RechargeSeam::reset();
     live::RoomGifts::clearHooks();
     live::RoomToolFeatures::unregisterHooks();

@@ -53,12 +53,12 @@ using Answer = CatalogueRunner::Answer;
 
 // What a success block received, as these tables write it: the task left out (the runner
 // checks it is the call's own), "|" between the rest, "none" for an absent value.
-const CatalogueValueText::Style kStyle{
+const CatalogueValueText::Style kWalletStyle{
     .separator = "|", .absent = "none", .showTasks = false, .noArguments = ""};
 
 // Every row is answered accepted (code 0), refused with and without `data` and `msg` (code 5),
 // with HTTP 500, and cancelled while the server holds the request.
-const std::vector<CatalogueRunner::Variant> kVariants = {
+const std::vector<CatalogueRunner::Variant> kWalletVariants = {
     {"accepted", Answer::Accepted, true, 0, "好的"},
     {"refused with data and msg", Answer::Refused, true, 5, "操作失败"},
     {"refused with data, no msg", Answer::Refused, true, 5},
@@ -438,7 +438,7 @@ std::vector<Row> catalogue() {
 
 class AccountWalletCatalogueTest : public CatalogueRunner {
 protected:
-    AccountWalletCatalogueTest() : CatalogueRunner(kStyle) {}
+    AccountWalletCatalogueTest() : CatalogueRunner(kWalletStyle) {}
 
     // Records the names of the two sign-in notifications, in order, into `events`.
     foundation::ObservationToken observeSignInNotices(std::vector<std::string>& events) {
@@ -461,7 +461,7 @@ void expectBody(const std::string& sent, const std::string& expected) {
 
 TEST_F(AccountWalletCatalogueTest, EveryOperationSendsItsRowAndAppliesItsRule) {
     shell::QVAPPSingleton::instance().cacheUserIDAndTicket("u-1", "tk-1");
-    runRows(catalogue(), kVariants);
+    runRows(catalogue(), kWalletVariants);
 }
 
 TEST_F(AccountWalletCatalogueTest, ArgumentKeysAreLeftOutWhenAbsent) {

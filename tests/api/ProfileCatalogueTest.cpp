@@ -49,13 +49,13 @@ const std::string kFocusUser =
     R"("signLine":"hi","gender":1,"levelInfo":{},"focusStatus":2,"live":"1","location":"SH",)"
     R"("level":3,"isFollowed":true,"canSelect":true})";
 const std::string kNoticeUser = R"({"userId":"u2","name":"Bo","avatar":"b.png"})";
-const std::string kTag = R"({"tagId":"t1","tagName":"开朗","tagIndex":1})";
-const std::string kSystemTags = R"({"tagCategoryName":"性格","tagList":[)" + kTag + "]}";
+const std::string kProfileTag = R"({"tagId":"t1","tagName":"开朗","tagIndex":1})";
+const std::string kSystemTags = R"({"tagCategoryName":"性格","tagList":[)" + kProfileTag + "]}";
 const std::string kOption = R"({"optionId":"o1","optionDescription":"卡顿"})";
-const std::string kHost =
+const std::string kProfileHost =
     R"({"name":"H","avatar":"h.png","userId":"h1","title":"T","coverUrl":"c.png","roomId":"r1",)"
     R"("location":"BJ","living":true,"secret":true,"viewerCount":9})";
-const std::string kBanner = R"({"bannerImageUrl":"i.png","redirectUrl":"http://x"})";
+const std::string kProfileBanner = R"({"bannerImageUrl":"i.png","redirectUrl":"http://x"})";
 const std::string kInvite = R"({"barcodeImageUrl":"q.png","extendCode":"E1"})";
 
 shell::TagModel sampleTag() {
@@ -206,8 +206,8 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
                  return c.getSettedTags(m, r.success(), r.failure());
              },
          .body = R"({"ownerId":"u3"})",
-         .data = R"({"dataList":[)" + kTag + "]}",
-         .accepted = "[" + kTag + "]",
+         .data = R"({"dataList":[)" + kProfileTag + "]}",
+         .accepted = "[" + kProfileTag + "]",
          .withoutData = "[]"},
         {.name = "set own tags: tags as objects",
          .path = "/confined/setMyTags",
@@ -217,7 +217,7 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
                  m.tagArray = std::vector<shell::TagModel>{sampleTag()};
                  return c.setMyTags(m, r.success(), r.failure());
              },
-         .body = R"({"tagArray":[)" + kTag + "]}",
+         .body = R"({"tagArray":[)" + kProfileTag + "]}",
          .accepted = "called",
          .withoutData = "called"},
         {.name = "feedback categories",
@@ -250,8 +250,8 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
              },
          .body = R"({"p":1,"size":20})",
          .rule = Rule::Always,
-         .data = pageOf(kHost),
-         .accepted = listOf(kHost),
+         .data = pageOf(kProfileHost),
+         .accepted = listOf(kProfileHost),
          .withoutData = emptyList},
         {.name = "fans",
          .path = "/confined/getMyFans",
@@ -278,8 +278,8 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
                      CatalogueRecorder& r) { return c.getHottestTags(r.success(), r.failure()); },
          .body = "{}",
          .rule = Rule::Always,
-         .data = "[" + kTag + "]",
-         .accepted = "task | [" + kTag + "]",
+         .data = "[" + kProfileTag + "]",
+         .accepted = "task | [" + kProfileTag + "]",
          .withoutData = "task | []"},
         {.name = "invitation banners: `data` itself is the list",
          .path = "/confined/getInviteBanner",
@@ -287,8 +287,8 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
                      CatalogueRecorder& r) { return c.getInviteBanner(r.success(), r.failure()); },
          .body = "{}",
          .rule = Rule::Always,
-         .data = "[" + kBanner + "]",
-         .accepted = "task | [" + kBanner + "]",
+         .data = "[" + kProfileBanner + "]",
+         .accepted = "task | [" + kProfileBanner + "]",
          .withoutData = "task | []"},
         {.name = "invitation data",
          .path = "/confined/getInviteInfo",

@@ -28,7 +28,7 @@ using foundation::OrderedJson;
 
 // Every field of each reply model, in declaration order, as the mapper writes it back.
 const std::string kTag = R"({"tagId":"t1","tagName":"开朗","tagIndex":1})";
-const std::string kTaskInfo =
+const std::string kTaskRecord =
     R"({"taskId":"k1","channelUrl":"cu","taskTitle":"tt","taskContent":"tc",)"
     R"("taskBeginDate":"2026-01-01","reservationCount":4,"quenvoxAmt":"10","ticketAmt":"2",)"
     R"("channelName":"cn","sendUserId":"su","sname":"sn","savatar":"sa","gender":"1",)"
@@ -202,8 +202,8 @@ TEST_F(TaskCatalogueTest, EveryOperationFollowsItsRow) {
                  return c.getTaskList(hallRequest(), 1, r.success(), r.failure());
              },
          .body = R"({"channelId":"c1","pfma":1,"phot":0,"pnew":2,"pticket":3,"p":1,"size":"20"})",
-         .data = pageOf(kTaskInfo),
-         .accepted = listOf(kTaskInfo),
+         .data = pageOf(kTaskRecord),
+         .accepted = listOf(kTaskRecord),
          .withoutData = emptyList},
         {.name = "own tasks",
          .path = "/confined/getMyTasks",
@@ -211,8 +211,8 @@ TEST_F(TaskCatalogueTest, EveryOperationFollowsItsRow) {
                      CatalogueRecorder& r) { return c.getMyTasks(2, 1, r.success(), r.failure()); },
          .body = R"({"p":1,"size":20,"taskChannelType":2})",
          .rule = Rule::Always,
-         .data = pageOf(kTaskInfo),
-         .accepted = listOf(kTaskInfo),
+         .data = pageOf(kTaskRecord),
+         .accepted = listOf(kTaskRecord),
          .withoutData = emptyList},
         {.name = "viewer's orders",
          .path = "/confined/viewerList",

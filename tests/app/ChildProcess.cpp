@@ -205,6 +205,20 @@ bool ChildProcess::signal(int number) const {
     return pid_ > 0 && !status_ && ::kill(pid_, number) == 0;
 }
 
+bool ChildProcess::writeInput(std::string_view text) {
+    if (inputFd_ < 0) return false;
+    // A program that ended closes its end: the write then fails instead of ending the tests.
+    static const bool ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)ignored;
+    while (!text.empty()) {
+        const ssize_t n = ::write(inputFd_, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
 void ChildProcess::closeInput() {
     closeFd(inputFd_);
 }

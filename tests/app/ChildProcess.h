@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -56,6 +57,9 @@ public:
     // (within the same seconds) before this returns.
     std::optional<int> waitForExit(double seconds);
     bool signal(int number) const;
+    // Writes `text` to the program's standard input pipe, all of it; false when there is no pipe
+    // or the program no longer reads it.
+    bool writeInput(std::string_view text);
     void closeInput();
 
 private:

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdint>
 #include <fstream>
@@ -105,9 +107,8 @@ TEST_F(RunScriptTest, RunsTheAppAgainstTheServersAndEndsThemWithIt) {
     EXPECT_TRUE(foundation::FileUtil::isRegularFile(runDir.file("logs/fixtures.log")));
 }
 
-// Every console script under scripts/demo runs to its end against the servers, as a person
-// trying the app would run it: each step answers "ok" and the app exits 0.
-TEST_F(RunScriptTest, EveryDemoScriptRunsToItsEnd) {
+// The console scripts under scripts/demo, by file name, sorted.
+std::vector<std::string> demoScripts() {
     std::vector<std::string> scripts;
     if (DIR* dir = ::opendir(QV_SOURCE_DIR "/scripts/demo")) {
         while (const dirent* entry = ::readdir(dir)) {
@@ -116,21 +117,87 @@ TEST_F(RunScriptTest, EveryDemoScriptRunsToItsEnd) {
         }
         ::closedir(dir);
     }
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+// One test per demo script, so that a parallel test run spreads them: each runs to its end
+// against the servers, as a person trying the app would run it, every step answering "ok" and
+// the app exiting 0, from the state the script names.
+class DemoScriptTest : public RunScriptTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DemoScriptTest, RunsToItsEnd) {
+    const std::string name = GetParam();
+    // Each run folder is fresh: the screenshots the script takes land beside it.
+    auto options = run({"--script", QV_SOURCE_DIR "/scripts/demo/" + name});
+    options.workingDirectory = outDir.path();
+    ChildProcess script(options);
+    ASSERT_TRUE(script.started()) << script.error();
+    EXPECT_EQ(script.waitForExit(kRunWait), 0) << script.transcript();
+    EXPECT_TRUE(runningInGroup(script.pid()).empty()) << script.transcript();
+    // The script's first-start data folder went with the run; the run folder's own is untouched.
+    EXPECT_TRUE(foundation::FileUtil::subpaths(runDir.file("data")).empty()) << script.transcript();
+    for (const auto& entry : foundation::FileUtil::subpaths(runDir.path())) {
+        EXPECT_NE(entry.rfind("script-data", 0), 0u) << entry << " was left behind";
+    }
+    if (name == "launch.txt") {
+        // The start-up script's last picture: the signed-in main tab bar, the screen's size.
+        EXPECT_EQ(pngSize(outDir.file("launch-signed-in.png")), std::make_pair(375u, 667u));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, DemoScriptTest, ::testing::ValuesIn(demoScripts()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param.substr(0, info.param.size() - 4);
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+TEST(DemoScriptsTest, EachNamesTheStateItRunsFrom) {
+    const auto scripts = demoScripts();
     ASSERT_FALSE(scripts.empty()) << "no demo script under scripts/demo";
     for (const auto& name : scripts) {
+        const auto text = foundation::FileUtil::readFile(QV_SOURCE_DIR "/scripts/demo/" + name);
+        ASSERT_TRUE(text) << name;
+        EXPECT_NE(text->find("\n# state: first start\n"), std::string::npos) << name << " names no state";
+    }
+}
+
+// The README's order: a demo that signs in, then one that expects a new device, in the same run
+// folder and without --fresh; and the first again. Each finds the state it names.
+TEST_F(RunScriptTest, DemosRunBackToBackWithoutFreshEachFromItsOwnState) {
+    for (const char* name : {"launch.txt", "tabbar.txt", "launch.txt"}) {
         SCOPED_TRACE(name);
-        // Each script starts from a fresh run folder: the screenshots it takes land beside it.
-        qvtest::TempDir fresh{"quenvox-demo"};
-        auto options = run({"--fresh", "--script", QV_SOURCE_DIR "/scripts/demo/" + name});
-        options.env[2] = {"QV_RUN_DIR", fresh.path()};
+        auto options = run({"--script", std::string(QV_SOURCE_DIR "/scripts/demo/") + name});
         options.workingDirectory = outDir.path();
         ChildProcess script(options);
         ASSERT_TRUE(script.started()) << script.error();
         EXPECT_EQ(script.waitForExit(kRunWait), 0) << script.transcript();
-        EXPECT_TRUE(runningInGroup(script.pid()).empty()) << script.transcript();
     }
-    // The start-up script's last picture: the signed-in main tab bar, the screen's size.
-    EXPECT_EQ(pngSize(outDir.file("launch-signed-in.png")), std::make_pair(375u, 667u));
+}
+
+// A script that names an unknown state is refused before anything starts; "as left" runs on
+// the run folder's data, as the interactive run before it left them.
+TEST_F(RunScriptTest, AScriptRunsOnTheDataItWasLeftWithWhenItSaysSo) {
+    const std::string unknown = outDir.file("unknown.txt");
+    ASSERT_TRUE(foundation::FileUtil::writeFile(unknown, "# state: signed in yesterday\nquit\n"));
+    ChildProcess refused(run({"--script", unknown}));
+    ASSERT_TRUE(refused.started()) << refused.error();
+    EXPECT_EQ(refused.waitForExit(kRunWait), 2) << refused.transcript();
+
+    // The guide is passed once, as a new device does; the next run, as left, opens past it.
+    const std::string firstRun = outDir.file("first.txt");
+    ASSERT_TRUE(foundation::FileUtil::writeFile(
+        firstRun, "# state: as left\nwait #page\nswipe left\nswipe left\nswipe left\nwait #directEnterButton\nquit\n"));
+    const std::string again = outDir.file("again.txt");
+    ASSERT_TRUE(foundation::FileUtil::writeFile(again, "# state: as left\nwait #directEnterButton\nquit\n"));
+    for (const auto& file : {firstRun, again}) {
+        ChildProcess script(run({"--script", file}));
+        ASSERT_TRUE(script.started()) << script.error();
+        EXPECT_EQ(script.waitForExit(kRunWait), 0) << script.transcript();
+    }
 }
 
 TEST_F(RunScriptTest, SigintOfTheScriptLeavesNoFixtureOrMediaProcess) {

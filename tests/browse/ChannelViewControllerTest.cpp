@@ -27,7 +27,7 @@
 namespace {
 
 using browse::ChannelViewController;
-using browse::PagedList;
+using widgets::PagedList;
 using channeltest::kChannelLivePath;
 using channeltest::room;
 using qvtest::FixtureServer;

@@ -29,7 +29,7 @@
 namespace {
 
 using browse::LiveViewController;
-using browse::PagedList;
+using widgets::PagedList;
 using channeltest::room;
 using hometest::kHotPath;
 using hometest::kMarkPath;
@@ -320,14 +320,14 @@ TEST_F(HomeTabTest, ADoubleTapSendsOneRequestAndEndsInTheSentState) {
     EXPECT_EQ(rowCell(*screen, 0)->collectButton()->currentBackgroundImage()->name(), browse::HotWantSeeCell::kMarkedImage);
 }
 
-enum class Prompt { None, Empty, Typed };
+enum class HomePrompt { None, Empty, Typed };
 
 TEST_F(HomeTabTest, EnteringARoomFromACard) {
     struct Case {
         const char* what;
         bool signedIn;
         int card;
-        Prompt prompt;
+        HomePrompt prompt;
         std::string typed;
         // What must follow.
         bool loginAsked;
@@ -336,15 +336,15 @@ TEST_F(HomeTabTest, EnteringARoomFromACard) {
         bool entered;
     };
     const std::vector<Case> cases = {
-        {"a guest is asked to sign in and nothing is sent", false, 0, Prompt::None, "", true, false, std::nullopt,
+        {"a guest is asked to sign in and nothing is sent", false, 0, HomePrompt::None, "", true, false, std::nullopt,
          false},
-        {"an open room is entered without a prompt", true, 0, Prompt::None, "", false, true, std::nullopt, true},
-        {"the second card enters the second room", true, 1, Prompt::None, "", false, true, std::nullopt, true},
-        {"a locked room with an empty password ends the attempt", true, 2, Prompt::Empty, "", false, false,
+        {"an open room is entered without a prompt", true, 0, HomePrompt::None, "", false, true, std::nullopt, true},
+        {"the second card enters the second room", true, 1, HomePrompt::None, "", false, true, std::nullopt, true},
+        {"a locked room with an empty password ends the attempt", true, 2, HomePrompt::Empty, "", false, false,
          browse::ViewerEntry::kEmptyPasswordText, false},
-        {"a locked room with a wrong password shows the server's text", true, 2, Prompt::Typed, "1234", false, true,
+        {"a locked room with a wrong password shows the server's text", true, 2, HomePrompt::Typed, "1234", false, true,
          "输入的房间密码不正确", false},
-        {"a locked room with the right password is entered", true, 2, Prompt::Typed, "8888", false, true,
+        {"a locked room with the right password is entered", true, 2, HomePrompt::Typed, "8888", false, true,
          std::nullopt, true},
     };
     const std::vector<live::LiveInfo> rooms = {room(1), room(2), room(3, true)};
@@ -370,11 +370,11 @@ TEST_F(HomeTabTest, EnteringARoomFromACard) {
         settle();
         EXPECT_EQ(WidgetFinder::currentAlert() != nullptr, c.loginAsked);
         auto prompt = WidgetFinder::presentedAlertController(*appWindow());
-        EXPECT_EQ(prompt != nullptr, c.prompt != Prompt::None);
+        EXPECT_EQ(prompt != nullptr, c.prompt != HomePrompt::None);
         if (prompt) {
             EXPECT_EQ(prompt->alertTitle(), browse::ViewerEntry::kPasswordTitle);
             EXPECT_EQ(screen->channelPswTextField(), prompt->textFields().at(0));
-            if (c.prompt == Prompt::Typed) {
+            if (c.prompt == HomePrompt::Typed) {
                 ASSERT_TRUE(WidgetFinder::fillAlertField(*appWindow(), 0, c.typed));
             }
             ASSERT_TRUE(WidgetFinder::tapAlertAction(*appWindow(), browse::ViewerEntry::kConfirmTitle));

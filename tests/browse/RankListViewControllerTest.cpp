@@ -46,7 +46,7 @@ using ranktest::rankEntry;
 ui::Color hex(const char* text) { return shell::ColorHex::hexStringToColor(text); }
 
 // The colour of each UTF-16 unit range of a value line, as "start+length:colour" runs.
-std::vector<std::string> colourRuns(const ui::AttributedString& text) {
+std::vector<std::string> rankColourRuns(const ui::AttributedString& text) {
     std::vector<std::string> out;
     for (const auto& run : text.runs()) {
         const auto c = run.attributes.color.value_or(ui::Color::black());
@@ -137,7 +137,7 @@ TEST_F(RankListTest, EachIndexOpensItsListWithItsTitlePathAndValueLine) {
         ASSERT_TRUE(line);
         EXPECT_EQ(line->string(), c.value);
         // The label in its colour, exactly the number in the value colour (UTF-16 units).
-        EXPECT_EQ(colourRuns(*line), c.runs);
+        EXPECT_EQ(rankColourRuns(*line), c.runs);
         // The podium writes the same line.
         EXPECT_EQ(screen->header()->items().at(0)->valueLabel()->attributedText(),
                   RankListKind::of(screen->type())->valueText(entries[0]));

@@ -84,7 +84,7 @@ protected:
         }
         settle();
     }
-    const browse::PagedList& paging() const { return screen_->paging(); }
+    const widgets::PagedList& paging() const { return screen_->paging(); }
 
     // What the user does.
     void retype(const std::string& text) {
@@ -440,6 +440,10 @@ TEST_F(SearchTest, TheScreenAsSeen) {
     screen_ = openSearch();
     const auto png = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
+    // The type switch's arrow can be told from the white field it lies on.
+    const auto& arrow = screen_->btnChangeSearchType()->imageView();
+    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
+                                                      arrow->convertRect(arrow->bounds(), nullptr), ui::Color::white()));
     qvtest::saveScreenshot(appWindow(), "browse-search-tags");
 
     retype("夜");

@@ -17,7 +17,6 @@
 
 #include "live/FullScreenGifView.h"
 #include "live/PresentView.h"
-#include "live/RoomGiftDemo.h"
 #include "live/RoomGiftNotices.h"
 #include "live/ShakeLabel.h"
 #include "RoomOverlayFixture.h"
@@ -35,7 +34,6 @@ protected:
     }
     void TearDown() override {
         live::FullScreenGifView::resetShared();
-        live::RoomGiftDemo::reset();
         RoomOverlayTest::TearDown();
     }
 

@@ -10,16 +10,12 @@
 #include <vector>
 
 #include "GiftBannerFixture.h"
-#include "foundation/FileUtil.h"
 #include "foundation/RunLoop.h"
-#include "foundation/Settings.h"
 #include "live/AnimOperation.h"
 #include "live/AnimOperationManager.h"
 #include "live/GiftModel.h"
-#include "live/RoomGiftDemo.h"
 #include "live/TovuLiveAnchorView.h"
 #include "ui/GraphicsContext.h"
-#include "support/TempDir.h"
 #include "ui/RecordingContext.h"
 
 using live::AnimOperationManager;
@@ -268,41 +264,6 @@ TEST_F(GiftBannerTest, GiftsOfTheTablePlayFullScreenBelowTheRoomAndTheBannerOnly
     overlay->destructionNoti();
     EXPECT_EQ(player->superview(), nullptr);
     EXPECT_EQ(player->notiArray().size(), 1u);
-}
-
-TEST_F(GiftBannerTest, TheDevelopmentGiftShowSendsItsNoticesInTurnToTheSignedInUser) {
-    qvtest::TempDir dir;
-    const std::string list = dir.path() + "/notices.json";
-    ASSERT_TRUE(foundation::FileUtil::writeFile(
-        list, R"([{"roomId": "30001", "userId": "1001", "name": "{server}", "giftId": "g"},
-                  {"roomId": "30009", "userId": "1002", "name": "elsewhere", "giftId": "g"}])"));
-    auto overlay = viewerOverlay();
-    ASSERT_TRUE(overlay);
-    foundation::Settings::shared().set(live::RoomGiftDemo::kSetting, list);
-    live::RoomGiftDemo::startIfConfigured();
-    foundation::Settings::shared().set(live::RoomGiftDemo::kSetting, "");
-    ASSERT_TRUE(live::RoomGiftDemo::isRunning());
-    advance(live::RoomGiftDemo::kInterval + 0.5);
-    const std::string server = "http://" + foundation::Settings::shared().get("server.host");
-    EXPECT_EQ(banners(*overlay), "300:" + server + ":X 1");
-    // The next names another room, which ignores it; then the first again counts on.
-    advance(2 * live::RoomGiftDemo::kInterval);
-    EXPECT_EQ(banners(*overlay), "300:" + server + ":X 2");
-    live::RoomGiftDemo::reset();
-    EXPECT_FALSE(live::RoomGiftDemo::deliverNext());
-
-    const struct {
-        const char* text;
-        std::size_t notices;
-    } lists[] = {{"[]", 0}, {"{}", 0}, {"[1, {}]", 0}, {"not json", 0}, {R"([{"a": "{server}{server}"}, {}])", 2}};
-    for (const auto& c : lists) {
-        SCOPED_TRACE(c.text);
-        const auto notices = live::RoomGiftDemo::noticesOf(c.text, "S");
-        EXPECT_EQ(notices.size(), c.notices);
-        for (const auto& n : notices) EXPECT_EQ(n.find("{server}"), std::string::npos);
-    }
-    EXPECT_NE(live::RoomGiftDemo::noticesOf(R"([{"a": "{server}{server}"}])", "S").front().find(R"("a":"SS")"),
-              std::string::npos);
 }
 
 TEST(AnimOperationManagerKeyTest, IntegerValueOfAKey) {

@@ -34,7 +34,7 @@ using qvtest::ListDriver;
 using qvtest::TouchDriver;
 using qvtest::WidgetFinder;
 
-constexpr const char* kExitPath = "/confined/exitChannel";
+constexpr const char* kViewerExitPath = "/confined/exitChannel";
 constexpr const char* kFollowPath = "/confined/editFollowingStatus";
 
 // The end-of-live notice's content for room1 (its room, group and host).
@@ -304,7 +304,7 @@ TEST_F(ViewerScreenTest, EachWayOutSendsItsReportsAndQuits) {
         EXPECT_TRUE(weak.expired());
         EXPECT_EQ(stack().size(), 1u);
         ASSERT_TRUE(awaitReplies(c.isShut ? 1 : 0));
-        const auto reports = requestsTo(kExitPath);
+        const auto reports = requestsTo(kViewerExitPath);
         if (c.isShut) {
             ASSERT_EQ(reports.size(), 1u);
             EXPECT_EQ(bodyField(reports[0], "roomId"), "30001");
@@ -444,7 +444,7 @@ TEST_F(ViewerScreenTest, AfterLeavingNothingOfTheRoomIsLeftAndLateRepliesChangeN
     // Confirmed close with the exit report held back.
     auto heldExit = ok();
     heldExit.delaySeconds = 30;
-    server.replyOnce(api(kExitPath), heldExit);
+    server.replyOnce(api(kViewerExitPath), heldExit);
     std::weak_ptr<LivePlayerViewController> screen = enterRoom();
     ASSERT_FALSE(screen.expired());
     std::weak_ptr<live::LiveScrollView> pager = screen.lock()->scrollView();
@@ -466,7 +466,7 @@ TEST_F(ViewerScreenTest, AfterLeavingNothingOfTheRoomIsLeftAndLateRepliesChangeN
     EXPECT_TRUE(weakPlayer.expired());
     EXPECT_EQ(center.observerCount(), observersBefore);
 
-    ASSERT_TRUE(server.waitForRequestsFor(api(kExitPath), 1, kWait));
+    ASSERT_TRUE(server.waitForRequestsFor(api(kViewerExitPath), 1, kWait));
     server.releaseHeldReplies();
     ASSERT_TRUE(awaitReplies(2));
     EXPECT_EQ(stack().size(), 1u);

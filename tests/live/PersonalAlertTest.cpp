@@ -37,8 +37,8 @@ using live::UserCardActions;
 using qvtest::TouchDriver;
 using roomtest::toastTexts;
 
-constexpr const char* kUserPath = "/confined/getSimpleUserData";
-constexpr const char* kFollowPath = "/confined/editFollowingStatus";
+constexpr const char* kCardUserPath = "/confined/getSimpleUserData";
+constexpr const char* kCardFollowPath = "/confined/editFollowingStatus";
 constexpr const char* kForbidPath = "/confined/forbid";
 constexpr const char* kReportPath = "/confined/tipOff";
 // A viewer of the room (the shipped second host's record).
@@ -74,7 +74,7 @@ protected:
     std::shared_ptr<PersonalAlert> openCard(const std::shared_ptr<live::TovuLiveAnchorView>& overlay,
                                             const std::string& userId,
                                             const std::optional<nlohmann::json>& record = std::nullopt) {
-        if (record) server.replyOnce(api(kUserPath), ok(record->dump()));
+        if (record) server.replyOnce(api(kCardUserPath), ok(record->dump()));
         const auto before = server.requestCount();
         overlay->showPersonDetail(userId);
         EXPECT_TRUE(awaitReplies(before + 1));
@@ -198,12 +198,12 @@ TEST_F(PersonalAlertTest, FollowFromTheCard) {
     ASSERT_TRUE(TouchDriver::tap(card->attentionBtn()));
     runUntilIdle();
     EXPECT_EQ(toastTexts(card), std::vector<std::string>{PersonalAlert::kAlreadyFollowedToast});
-    EXPECT_EQ(requestsCount(kFollowPath), 0u);
+    EXPECT_EQ(requestsCount(kCardFollowPath), 0u);
     advance(ui::ToastView::kDefaultDuration);
 
     // Refused: the server's text on the card, the title kept.
     card = openCard(overlay, kGuestId, record(kGuestId, kGuestIm));
-    server.replyOnce(api(kFollowPath), fixtureReply(kFollowPath, "refused"));
+    server.replyOnce(api(kCardFollowPath), fixtureReply(kCardFollowPath, "refused"));
     ASSERT_TRUE(TouchDriver::tap(card->attentionBtn()));
     ASSERT_TRUE(awaitReplies(server.requestCount()));
     EXPECT_EQ(toastTexts(card), std::vector<std::string>{"关注失败"});
@@ -213,14 +213,14 @@ TEST_F(PersonalAlertTest, FollowFromTheCard) {
     // Followed: the title turns, the request followed that user; a second tap only toasts.
     ASSERT_TRUE(TouchDriver::tap(card->attentionBtn()));
     ASSERT_TRUE(awaitReplies(server.requestCount()));
-    const auto sent = requestsTo(kFollowPath).back();
+    const auto sent = requestsTo(kCardFollowPath).back();
     EXPECT_EQ(bodyField(sent, "targetId"), kGuestId);
     EXPECT_EQ(bodyField(sent, "action"), "1");
     EXPECT_EQ(card->attentionBtn()->currentTitle(), PersonalAlert::kFollowedTitle);
     EXPECT_FALSE(card->userBaseInfo()->isFollowed) << "the record stays as it came";
     ASSERT_TRUE(TouchDriver::tap(card->attentionBtn()));
     runUntilIdle();
-    EXPECT_EQ(requestsCount(kFollowPath), 2u);
+    EXPECT_EQ(requestsCount(kCardFollowPath), 2u);
     EXPECT_EQ(toastTexts(card), std::vector<std::string>{PersonalAlert::kAlreadyFollowedToast});
 }
 

@@ -39,8 +39,8 @@ using qvtest::WidgetFinder;
 
 constexpr const char* kEnterPath = "/confined/enterChannel";
 constexpr const char* kRoomSetPath = "/confined/getRoomSet";
-constexpr const char* kUserPath = "/confined/getSimpleUserData";
-constexpr const char* kExitPath = "/confined/exitChannel";
+constexpr const char* kPushUserPath = "/confined/getSimpleUserData";
+constexpr const char* kPushExitPath = "/confined/exitChannel";
 
 class RoomEntryTest : public roomtest::RoomTest {
 protected:
@@ -438,7 +438,7 @@ TEST_F(RoomEntryTest, EnteringFromAPushClosesTheOpenViewerScreenAndEverythingAbo
     runUntilIdle();
     EXPECT_TRUE(first.expired());
     EXPECT_EQ(imQuits("room-30001"), 1u) << "the destroyed screen quits its group";
-    EXPECT_TRUE(requestsTo(kExitPath).empty()) << "no exit report";
+    EXPECT_TRUE(requestsTo(kPushExitPath).empty()) << "no exit report";
 
     advance(QXPushModule::kEnterDelay);
     ASSERT_TRUE(awaitReplies(1));
@@ -507,7 +507,7 @@ TEST_F(RoomEntryTest, ThePushEntryEntersOnceOnTheSecondReply) {
         // The later reply is held back until the earlier one has been handled.
         (c.settingsFirst ? user : settings).delaySeconds = 30;
         server.replyOnce(api(kRoomSetPath), settings);
-        server.replyOnce(api(kUserPath), user);
+        server.replyOnce(api(kPushUserPath), user);
 
         nlohmann::json content = {{"roomId", "30001"}, {"groupId", "room-30001"}, {"userId", "20001"}};
         if (c.payloadHasNameAndAvatar) {
@@ -582,7 +582,7 @@ TEST_F(RoomEntryTest, APayloadWithoutAHostEntersOnTheSettingsReplyAloneAndConten
     foundation::NotificationCenter::defaultCenter().post(shell::QXUIApplicationDidReceivedPushNotification, std::shared_ptr<void>{},
                                                          nullptr, nlohmann::json{{"pType", 1}, {"content", content.dump()}});
     ASSERT_TRUE(awaitReplies(1));
-    EXPECT_TRUE(requestsTo(kUserPath).empty());
+    EXPECT_TRUE(requestsTo(kPushUserPath).empty());
     EXPECT_EQ(requestsTo(kRoomSetPath).size(), 1u);
     EXPECT_EQ(waitingText(home()), QXPushModule::kPushWaitingText);
     expectTheRequestAfterTheDelay();

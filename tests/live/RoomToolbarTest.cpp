@@ -40,7 +40,7 @@ using qvtest::ListDriver;
 using qvtest::TouchDriver;
 using qvtest::WidgetFinder;
 
-using Calls = std::vector<std::string>;
+using ToolbarCalls = std::vector<std::string>;
 
 class RoomToolbarTest : public roomtest::RoomToolsTest {
 protected:
@@ -129,7 +129,7 @@ TEST_F(RoomToolbarTest, TappedIconsReachTheRoomAndTheViewersLikeIconStaysSwitche
         ASSERT_TRUE(TouchDriver::tap(like));
         EXPECT_EQ(like->image()->name(), LiveToolBar::kLikedImage);
     }
-    EXPECT_EQ(viewer->hookCalls(), (Calls{"sendIMMessage 为主播点赞 0", "showHeart", "showHeart"}));
+    EXPECT_EQ(viewer->hookCalls(), (ToolbarCalls{"sendIMMessage 为主播点赞 0", "showHeart", "showHeart"}));
     viewer->clearHookCalls();
     ASSERT_TRUE(TouchDriver::tap(viewer->toolbar()->icon(LiveToolBar::kGiftIcon)));
     ASSERT_TRUE(TouchDriver::tap(viewer->toolbar()->icon(0)));

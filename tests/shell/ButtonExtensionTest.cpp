@@ -25,7 +25,7 @@ using ui::Rect;
 using qvtest::TouchDriver;
 using webimage::FakeImageFetcher;
 using webimage::WebImageLoader;
-using Behavior = FakeImageFetcher::Behavior;
+using ButtonBehavior = FakeImageFetcher::Behavior;
 
 class ButtonExtensionTest : public BackgroundWorkTest {
 protected:
@@ -33,7 +33,7 @@ protected:
         BackgroundWorkTest::SetUp();
         savedHitSize_ = Button::defaultMinimumHitSize();
         fetcher = std::make_shared<FakeImageFetcher>();
-        fetcher->setDefault({Behavior::Fail, "", 1.0});
+        fetcher->setDefault({ButtonBehavior::Fail, "", 1.0});
         AppImageLoader::setShared(
             std::make_shared<WebImageLoader>(fetcher, nullptr, WebImageLoader::Options{}));
     }
@@ -137,7 +137,7 @@ TEST_F(ButtonExtensionTest, ImagesFromAddresses) {
         for (int x = 0; x < 80; ++x) bitmap.setPixel(x, y, {255, 0, 0, 255});
     const auto png = image::PngCodec::encode(bitmap);
     const std::string url = "http://127.0.0.1:9/icon.png";
-    fetcher->script(url, {Behavior::Succeed, std::string(png.begin(), png.end()), 1.0});
+    fetcher->script(url, {ButtonBehavior::Succeed, std::string(png.begin(), png.end()), 1.0});
 
     auto button = Button::make();
     ButtonExtension::setImageWithUrlStr(button, url);

@@ -25,6 +25,8 @@
 #include "support/ViewFinder.h"
 #include "support/WidgetFinder.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/IndexPath.h"
 #include "ui/Label.h"
 #include "ui/LayoutConstraintMaker.h"
@@ -348,6 +350,7 @@ TEST_F(ScreenFixtureTest, ThePushedListsBackArrowIsAViewThatPops) {
     auto arrow = std::dynamic_pointer_cast<ui::Button>(bar->leftViews().front());
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->currentImage()->name(), shell::BaseViewController::kBackImageName);
+    EXPECT_NE(arrow->currentImage()->bitmap(), nullptr) << "the package's picture, with its pixels";
     EXPECT_NE(dump().find("text=\"热门\""), std::string::npos);
 
     ASSERT_TRUE(TouchDriver::tap(arrow));
@@ -445,6 +448,51 @@ TEST(ScreenFixtureTeardownTest, FailsNamingEachScreenThatOutlivesTheRelease) {
         ASSERT_EQ(failures.size(), c.failures.size()) << ::testing::PrintToString(failures);
         for (size_t i = 0; i < failures.size(); ++i) EXPECT_THAT(failures[i], HasSubstr(c.failures[i]));
         if (auto screen = kept.lock()) screen->letGo();
+    }
+}
+
+// A screen showing pictures by name: the package's own and, when told, one it lacks.
+class PictureScreen : public shell::BaseViewController {
+    QV_VIEW_CLASS(PictureScreen, shell::BaseViewController)
+public:
+    static std::shared_ptr<PictureScreen> make(std::vector<std::string> names) {
+        auto screen = foundation::Object::create<PictureScreen>();
+        screen->names_ = std::move(names);
+        return screen;
+    }
+    void initUIView() override {
+        double y = 20;
+        for (const auto& name : names_) {
+            auto picture = ui::ImageView::make(ui::Image::named(name));
+            picture->setFrame({20, y, 40, 40});
+            view()->addSubview(picture);
+            y += 50;
+        }
+    }
+
+private:
+    std::vector<std::string> names_;
+};
+
+TEST(ScreenFixtureTeardownTest, APictureTheResourcesLackFailsTheTestNamingIt) {
+    const struct {
+        const char* name;
+        std::vector<std::string> pictures;
+        std::vector<std::string> failures;
+    } cases[] = {
+        {"the package's pictures", {"ico_make", "arrow", "downTriangle"}, {}},
+        {"one missing, asked for twice", {"arrow", "no-such-picture", "no-such-picture"}, {"\"no-such-picture\""}},
+        {"two missing", {"ico_mark", "Arrow"}, {"\"ico_mark\"", "\"Arrow\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InnerScreenTest inner;
+        const auto failures = inner.run([&](InnerScreenTest& t) { t.show(PictureScreen::make(c.pictures)); });
+        ASSERT_EQ(failures.size(), c.failures.size()) << ::testing::PrintToString(failures);
+        for (size_t i = 0; i < failures.size(); ++i) {
+            EXPECT_THAT(failures[i], HasSubstr("a screen shows a picture the resources lack"));
+            EXPECT_THAT(failures[i], HasSubstr(c.failures[i]));
+        }
     }
 }
 

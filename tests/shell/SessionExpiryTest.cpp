@@ -21,12 +21,12 @@ using qvtest::FixtureServer;
 using shell::QVAPPSingleton;
 
 // What one request's blocks received.
-struct Outcome {
+struct ExpiryOutcome {
     int successes = 0;
     std::vector<std::optional<std::string>> failures;
 };
 
-api::Task request(const std::string& path, Outcome& outcome) {
+api::Task request(const std::string& path, ExpiryOutcome& outcome) {
     return api::WebClient::sharedClient().requestBody(
         path, nullptr, [&outcome](const auto&, const auto&) { ++outcome.successes; },
         [&outcome](const auto&, const std::optional<std::string>& text) {
@@ -50,7 +50,7 @@ TEST_F(SessionExpiryTest, ABurstOfRefusedSessionsSignsOutOnceAndCancelsTheRest) 
     FixtureServer::Reply held = FixtureServer::Reply::json(R"({"success":true,"code":0})");
     held.delaySeconds = 5;
     server.reply(api("/confined/slow"), held);
-    Outcome slow, expired[3];
+    ExpiryOutcome slow, expired[3];
     request("/confined/slow", slow);
     ASSERT_TRUE(server.waitForRequestsFor(api("/confined/slow"), 1, kWait));
     for (auto& outcome : expired) request("/confined/expired", outcome);
@@ -92,7 +92,7 @@ TEST_F(SessionExpiryTest, WithoutASessionARefusedSessionChangesNothing) {
     ASSERT_TRUE(awaitLaunch(false));
     const auto landing = root();
     server.reply(api("/confined/expired"), FixtureServer::Reply::json("{}", 401));
-    Outcome outcome;
+    ExpiryOutcome outcome;
     request("/confined/expired", outcome);
     ASSERT_TRUE(awaitReplies(3));
     runUntilIdle();

@@ -26,7 +26,7 @@ using VM = UserAccountViewModel;
 constexpr const char* kRefusal = "服务器拒绝";
 
 // What one call answered: how often, and with what.
-struct Answer {
+struct AccountAnswer {
     int count = 0;
     bool succeeded = false;
     std::optional<std::string> failure;
@@ -58,7 +58,7 @@ protected:
         for (const auto& row : rows) {
             SCOPED_TRACE(row.what);
             const std::size_t before = server.requestCount();
-            auto answer = std::make_shared<Answer>();
+            auto answer = std::make_shared<AccountAnswer>();
             auto model = UserAccountViewModel::make();
             row.start(
                 *model,

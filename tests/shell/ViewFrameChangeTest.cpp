@@ -19,7 +19,7 @@ using shell::ViewFrameChange;
 using ui::Rect;
 using ui::View;
 
-class BadgeLabel : public ui::Label {};
+class FrameBadgeLabel : public ui::Label {};
 
 class ProfileCard : public View {};
 
@@ -79,7 +79,7 @@ TEST_F(ViewFrameChangeTest, EachSetterChangesOnlyItsOwnValue) {
 TEST_F(ViewFrameChangeTest, ClassTestsTellExactClassesFromSubclasses) {
     auto parent = View::make({0, 0, 100, 100});
     auto plain = ui::Label::make();
-    auto badge = foundation::Object::create<BadgeLabel>();
+    auto badge = foundation::Object::create<FrameBadgeLabel>();
     auto image = ui::ImageView::make();
     auto nested = ui::Label::make();
     image->addSubview(nested);  // not a direct subview of parent
@@ -88,7 +88,7 @@ TEST_F(ViewFrameChangeTest, ClassTestsTellExactClassesFromSubclasses) {
     parent->addSubview(image);
     // Only a subclass of Label sits directly in parent so far.
     EXPECT_FALSE(ViewFrameChange::containsSubViewOfClassType<ui::Label>(*parent));
-    EXPECT_TRUE(ViewFrameChange::containsSubViewOfClassType<BadgeLabel>(*parent));
+    EXPECT_TRUE(ViewFrameChange::containsSubViewOfClassType<FrameBadgeLabel>(*parent));
     parent->addSubview(plain);
     EXPECT_TRUE(ViewFrameChange::containsSubViewOfClassType<ui::Label>(*parent));
 
@@ -140,7 +140,7 @@ TEST_F(ViewFrameChangeTest, ViewFromXibAnswersTheLastTopLevelObjectOfTheLayoutNa
     EXPECT_EQ(card, built);
 
     // No layout of that name: nothing.
-    EXPECT_EQ(ViewFrameChange::viewFromXib<BadgeLabel>(), nullptr);
+    EXPECT_EQ(ViewFrameChange::viewFromXib<FrameBadgeLabel>(), nullptr);
 }
 
 TEST_F(ViewFrameChangeTest, SmallGeometryHelpersAndTheTransition) {

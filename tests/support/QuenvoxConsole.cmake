@@ -62,13 +62,19 @@ endif()
 
 # --help lists the options and the commands.
 run_quenvox(/dev/null --help)
-foreach(part --script --screenshot --after --first-frame "tap TEXT" "type #ID TEXT" "swipe left" "scroll #ID"
-        "wait TEXT" "screenshot FILE.png" quit)
+foreach(part --script --screenshot --after --first-frame --push "tap TEXT" "type #ID TEXT" "swipe left" "scroll #ID"
+        "wait TEXT" "screenshot FILE.png" "receive FILE" "push FILE" "pick [FILE]" quit)
   string(FIND "${out}" "${part}" at)
   if(NOT status EQUAL 0 OR at EQUAL -1)
     message(FATAL_ERROR "--help (status ${status}) does not mention ${part}:\n${out}")
   endif()
 endforeach()
+
+# A launch payload that cannot be read is refused with status 2 before the app starts.
+run_quenvox(/dev/null --push "${WORK_DIR}/no-payload.json")
+if(NOT status EQUAL 2 OR NOT err MATCHES "cannot read")
+  message(FATAL_ERROR "unreadable --push: status ${status}, messages: ${err}")
+endif()
 
 # A script that cannot be read, and a script with a mode of its own, are refused with status 2.
 run_quenvox(/dev/null --script "${WORK_DIR}/missing.txt")

@@ -29,6 +29,21 @@ std::shared_ptr<const image::Bitmap> decode(const std::vector<uint8_t>& png) {
     return ::testing::AssertionSuccess();
 }
 
+// Success when some pixel of `region` is not `background`.
+::testing::AssertionResult drawnIn(const image::Bitmap& bitmap, ui::Rect region, const image::Bitmap::Pixel& background) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(region.minX())));
+    const int y0 = std::max(0, static_cast<int>(std::floor(region.minY())));
+    const int x1 = std::min(bitmap.width(), static_cast<int>(std::ceil(region.maxX())));
+    const int y1 = std::min(bitmap.height(), static_cast<int>(std::ceil(region.maxY())));
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (!(bitmap.pixel(x, y) == background)) return ::testing::AssertionSuccess();
+        }
+    }
+    return ::testing::AssertionFailure() << "blank in (" << region.minX() << "," << region.minY() << ","
+                                         << region.width() << "," << region.height() << ")";
+}
+
 }  // namespace
 
 PngFacts RenderedPng::facts(const std::vector<uint8_t>& png) {
@@ -69,18 +84,16 @@ std::vector<uint8_t> RenderedPng::of(ui::Window& window) {
                                                          ui::Rect region) {
     auto bitmap = decode(png);
     if (auto sized = hasSize(bitmap.get(), size); !sized) return sized;
-    const auto background = bitmap->pixel(0, 0);
-    const int x0 = std::max(0, static_cast<int>(std::floor(region.minX())));
-    const int y0 = std::max(0, static_cast<int>(std::floor(region.minY())));
-    const int x1 = std::min(bitmap->width(), static_cast<int>(std::ceil(region.maxX())));
-    const int y1 = std::min(bitmap->height(), static_cast<int>(std::ceil(region.maxY())));
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            if (!(bitmap->pixel(x, y) == background)) return ::testing::AssertionSuccess();
-        }
-    }
-    return ::testing::AssertionFailure() << "blank in (" << region.minX() << "," << region.minY() << ","
-                                         << region.width() << "," << region.height() << ")";
+    return drawnIn(*bitmap, region, bitmap->pixel(0, 0));
+}
+
+::testing::AssertionResult RenderedPng::showsSomethingIn(const std::vector<uint8_t>& png, ui::Size size,
+                                                         ui::Rect region, const ui::Color& background) {
+    auto bitmap = decode(png);
+    if (auto sized = hasSize(bitmap.get(), size); !sized) return sized;
+    const auto channel = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return drawnIn(*bitmap, region,
+                   {channel(background.r), channel(background.g), channel(background.b), channel(background.a)});
 }
 
 }  // namespace qvtest

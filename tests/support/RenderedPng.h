@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/QvTest.h"
+#include "ui/Color.h"
 #include "ui/Geometry.h"
 
 namespace ui {
@@ -43,6 +44,10 @@ public:
     // The bytes decode to `size` points at one pixel per point and, inside `region`, not every
     // pixel has the colour of the picture's top-left pixel (something was drawn there).
     static ::testing::AssertionResult showsSomethingIn(const std::vector<uint8_t>& png, ui::Size size, ui::Rect region);
+    // The same against a background colour of the caller's (a picture over a white field must
+    // not be white itself).
+    static ::testing::AssertionResult showsSomethingIn(const std::vector<uint8_t>& png, ui::Size size, ui::Rect region,
+                                                       const ui::Color& background);
 };
 
 }  // namespace qvtest

@@ -84,7 +84,10 @@ void ScreenTest::SetUp() {
     shell::AppImageLoader::setShared(
         std::make_shared<webimage::WebImageLoader>(images_, nullptr, webimage::WebImageLoader::Options{}));
 
-    ui::Image::registerNamed(shell::BaseViewController::kBackImageName, {12, 20});
+    // Pictures come from the package's resources, as in the app: a name they lack fails the test
+    // (TearDown), and pictures render with their pixels. Names logged as missing by an earlier
+    // test are forgotten, so each test hears of its own.
+    ui::Image::clearRegistry();
     shell::BaseNavigationViewController::applyBarButtonAppearance();
 }
 
@@ -96,6 +99,7 @@ void ScreenTest::TearDown() {
     for (const auto& line : logLines()) {
         if (line.find(kConstraintConflict) != std::string::npos) ADD_FAILURE() << "the layout broke a constraint: " << line;
     }
+    failOnMissingPictures();
     shell::AppImageLoader::reset();
     // A test that filled a screen seam leaves it unfilled for the next.
     shell::OtherUserMainSeam::reset();
@@ -108,6 +112,16 @@ void ScreenTest::TearDown() {
     shell::QVAPPSingleton::resetForTesting();
     foundation::Settings::shared().reset();
     ControllerTest::TearDown();
+}
+
+void ScreenTest::failOnMissingPictures() {
+    const auto lines = logLines();
+    for (std::size_t i = logLinesSeenForPictures_; i < lines.size(); ++i) {
+        if (lines[i].find(ui::Image::kMissingPictureLine) != std::string::npos) {
+            ADD_FAILURE() << "a screen shows a picture the resources lack: " << lines[i];
+        }
+    }
+    logLinesSeenForPictures_ = lines.size();
 }
 
 // --- screens ----------------------------------------------------------------

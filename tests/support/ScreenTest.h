@@ -30,13 +30,14 @@ namespace qvtest {
 //   shared API client) pointed at it; unscripted paths answer 404;
 // - the app's image loader over a fake fetcher (nothing reaches the
 //   network; images fail unless scripted through images());
-// - the base screen's images ("arrow") and the app's bar-button look;
+// - pictures from the package's resources, as in the app (a name they lack
+//   fails the test, naming the picture), and the app's bar-button look;
 // - show(screen): the screen as the root of a navigation container that is
 //   the window's root, transitions finished and layout done.
 // TearDown cancels the shared client's requests, releases held replies and
 // the screens (failing the test for any screen that outlives that release),
 // fails it if the log holds an "Unable to satisfy constraint" line (the
-// release's own lines included), and resets everything above: the standard
+// release's own lines included) or a missing picture's line, and resets everything above: the standard
 // user defaults end on an empty store of their own, so no session reaches
 // code that runs after the test.
 //
@@ -147,6 +148,10 @@ protected:
 
     // --- images: the fake fetcher behind the app's image loader.
     webimage::FakeImageFetcher& images() { return *images_; }
+    // Fails the test once for every picture the screens asked for by a name that neither a test
+    // registered nor the resources hold (the running app logs it as an error), since the last
+    // call; TearDown calls it too.
+    void failOnMissingPictures();
 
     TempDir dataDir{"quenvox-screen-test"};
     FixtureServer server;
@@ -165,6 +170,7 @@ private:
     std::shared_ptr<shell::BaseNavigationViewController> navigation_;
     std::vector<Tracked> tracked_;
     std::optional<std::string> leaksAllowedBecause_;
+    std::size_t logLinesSeenForPictures_ = 0;
     std::shared_ptr<webimage::FakeImageFetcher> images_;
 };
 

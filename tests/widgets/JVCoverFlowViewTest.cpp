@@ -21,7 +21,7 @@ using widgets::JVCoverFlowViewDelegate;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kCoverPi = std::numbers::pi;
 
 std::vector<std::string> names(size_t n) {
     std::vector<std::string> out;
@@ -106,7 +106,7 @@ TEST_F(JVCoverFlowViewTest, ItemsStandInPerspectiveAroundTheMiddleWithShadowsBes
     EXPECT_EQ(view->lastPlayerView(), view->views()[0]);
 
     // One space right of the middle: turned by -45 degrees about y, 200 further away.
-    const Transform3D right = Transform3D::makeRotation(-kPi / 4, 0, 1, 0).concat(Transform3D::makeTranslation(100, 0, -200));
+    const Transform3D right = Transform3D::makeRotation(-kCoverPi / 4, 0, 1, 0).concat(Transform3D::makeTranslation(100, 0, -200));
     const Transform3D& actual = view->views()[1]->layer()->transform();
     for (auto [a, b] : {std::pair{actual.m11, right.m11}, {actual.m13, right.m13}, {actual.m31, right.m31},
                         {actual.m33, right.m33}, {actual.m41, right.m41}, {actual.m43, right.m43}}) {

@@ -18,7 +18,7 @@ using widgets::RZHeartFlyView;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kHeartPi = std::numbers::pi;
 
 // A random source that answers every draw with `pick(bound)` and keeps the bounds asked.
 struct ScriptedRandom {
@@ -143,12 +143,12 @@ TEST_F(RZHeartFlyViewTest, TheFlightFollowsTheDrawsOfItsRandomSource) {
         Expected expected;
     } cases[] = {
         // T = 333.5, a = 12.5, M = T.
-        {"lowest draws", 667, lowest, {kPi / 16, {312.5, 333.5}, {275, 333.5}, {300, 333.5}, 7.5}},
+        {"lowest draws", 667, lowest, {kHeartPi / 16, {312.5, 333.5}, {275, 333.5}, {300, 333.5}, 7.5}},
         // d = -1, k = 9, T = 333.5 + 165, s = -1, a = -(12.5 + 49), M = T, end x = 300 - 49.
         {"highest draws", 667, highest,
-         {-kPi / (16 + 0.2 * 9), {238.5, 168.5}, {423, 498.5}, {251, 498.5}, 7 + 498.5 / 667}},
+         {-kHeartPi / (16 + 0.2 * 9), {238.5, 168.5}, {423, 498.5}, {251, 498.5}, 7 + 498.5 / 667}},
         // A low host: T = 50 + 24 = 74 and M = rand(200) = 199.
-        {"highest draws in a low host", 100, highest, {-kPi / (16 + 0.2 * 9), {238.5, -99}, {423, 199}, {251, 74}, 7.74}},
+        {"highest draws in a low host", 100, highest, {-kHeartPi / (16 + 0.2 * 9), {238.5, -99}, {423, 199}, {251, 74}, 7.74}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

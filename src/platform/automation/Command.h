@@ -6,18 +6,32 @@ namespace automation {
 
 // One console command, as CommandParser reads it from a line.
 struct Command {
-    enum class Verb { Dump, Tap, Type, Back, Swipe, Scroll, Wait, WaitFor, Screenshot, Quit, Help };
+    enum class Verb {
+        Dump, Tap, Type, Back, Swipe, Scroll, Wait, WaitFor, Screenshot, Quit, Help,
+        Receive, Push, Pick
+    };
     enum class Direction { Left, Right, Up, Down };
 
     Verb verb = Verb::Dump;
     // A view named "#ID" (tap, type, swipe, scroll), without the '#'; empty
     // when the command names none.
     std::string id;
-    // The text to tap, type, scroll to or wait for, or the screenshot's path.
+    // The text to tap, type, scroll to or wait for, the screenshot's path, the messages or the
+    // push payload (a file's path, or JSON when it starts with '{' or '[') or the picture's path
+    // (empty: the pick is cancelled).
     std::string text;
-    // wait: how long; wait TEXT: the time-out.
+    // wait: how long; wait TEXT: the time-out; receive: the time between deliveries (0: once).
     double seconds = 0;
     Direction direction = Direction::Left;
+
+    // Whether `text` names a file the command reads: the picture of pick, the messages or the
+    // payload of receive and push unless given inline as JSON.
+    bool readsFile() const {
+        if (verb == Verb::Pick) return !text.empty();
+        if (verb != Verb::Receive && verb != Verb::Push) return false;
+        const auto first = text.find_first_not_of(" \t\r\n");
+        return first == std::string::npos || (text[first] != '{' && text[first] != '[');
+    }
 };
 
 }  // namespace automation

@@ -1,5 +1,7 @@
 #include "automation/CommandParser.h"
 
+#include "automation/AnswerText.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -73,13 +75,35 @@ bool isId(const Word& word) {
     return !word.quoted && !word.text.empty() && word.text[0] == '#';
 }
 
-// A number of seconds written as a plain word ("2", "0.5").
-std::optional<double> secondsIn(const Word& word) {
-    if (word.quoted || word.text.empty()) return std::nullopt;
+// Decimal digits with at most one point between them ("2", "0.5", ".5"): no sign, exponent,
+// hexadecimal or "inf", which strtod would read too.
+bool isDecimal(const std::string& text) {
+    bool digits = false;
+    bool point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits && text.back() != '.';
+}
+
+// Whatever strtod reads whole as a number (decimal or not).
+bool looksNumeric(const std::string& text) {
+    if (text.empty()) return false;
     char* end = nullptr;
-    const double value = std::strtod(word.text.c_str(), &end);
-    if (*end != '\0') return std::nullopt;
-    return value;
+    std::strtod(text.c_str(), &end);
+    return *end == '\0';
+}
+
+// A number of seconds written as a plain decimal word ("2", "0.5").
+std::optional<double> secondsIn(const Word& word) {
+    if (word.quoted || !isDecimal(word.text)) return std::nullopt;
+    return std::strtod(word.text.c_str(), nullptr);
 }
 
 bool endsWithPng(const std::string& path) {
@@ -88,6 +112,8 @@ bool endsWithPng(const std::string& path) {
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".png";
 }
+
+constexpr const char* kDecimalSeconds = "seconds are written in decimal, like 2 or 0.5 (quote a text that looks like a number)";
 
 CommandParser::Parsed fail(std::string error) {
     return {std::nullopt, std::move(error)};
@@ -188,8 +214,7 @@ CommandParser::Parsed CommandParser::parse(std::string_view line) {
         if (args.empty() || args.size() > 2) return fail(usage);
         auto checked = [&](std::optional<double> s) {
             if (!s) return fail(usage);
-            if (!std::isfinite(*s) || *s < 0)
-                return fail("wait needs a number of seconds, 0 or more");
+            if (!std::isfinite(*s)) return fail("wait needs a number of seconds, 0 or more");
             command.seconds = *s;
             return done(command);
         };
@@ -198,6 +223,8 @@ CommandParser::Parsed CommandParser::parse(std::string_view line) {
                 command.verb = Command::Verb::Wait;
                 return checked(seconds);
             }
+            // "0x10", "1e3" or "-1" as seconds: refused rather than read in a way nobody meant.
+            if (!args[0].quoted && looksNumeric(args[0].text)) return fail(kDecimalSeconds);
         }
         command.verb = Command::Verb::WaitFor;
         if (!takeTarget(0, usage)) return fail(error);
@@ -205,7 +232,36 @@ CommandParser::Parsed CommandParser::parse(std::string_view line) {
             command.seconds = kDefaultWaitSeconds;
             return done(command);
         }
+        if (!args[1].quoted && !isDecimal(args[1].text) && looksNumeric(args[1].text)) return fail(kDecimalSeconds);
         return checked(secondsIn(args[1]));
+    }
+    if (verb == "receive") {
+        const std::string usage = "receive needs a FILE or JSON of messages, then optionally --every SECONDS";
+        if (args.size() != 1 && args.size() != 3) return fail(usage);
+        if (args[0].text.empty()) return fail(usage);
+        command.verb = Command::Verb::Receive;
+        command.text = args[0].text;
+        if (args.size() == 3) {
+            if (args[1].quoted || args[1].text != "--every") return fail(usage);
+            const auto seconds = secondsIn(args[2]);
+            if (!seconds) return fail(kDecimalSeconds);
+            if (!std::isfinite(*seconds) || *seconds <= 0) return fail("--every needs a number of seconds above 0");
+            command.seconds = *seconds;
+        }
+        return done(command);
+    }
+    if (verb == "push") {
+        if (args.size() != 1 || args[0].text.empty()) return fail("push needs one FILE or JSON payload");
+        command.verb = Command::Verb::Push;
+        command.text = args[0].text;
+        return done(command);
+    }
+    if (verb == "pick") {
+        if (args.size() > 1 || (args.size() == 1 && args[0].text.empty()))
+            return fail("pick needs one picture FILE, or nothing to cancel the pick");
+        command.verb = Command::Verb::Pick;
+        if (!args.empty()) command.text = args[0].text;
+        return done(command);
     }
     if (verb == "screenshot") {
         if (args.size() != 1 || !endsWithPng(args[0].text))
@@ -214,7 +270,7 @@ CommandParser::Parsed CommandParser::parse(std::string_view line) {
         command.text = args[0].text;
         return done(command);
     }
-    return fail("unknown command \"" + verb + "\" (help lists the commands)");
+    return fail("unknown command " + AnswerText::quoted(verb) + " (help lists the commands)");
 }
 
 std::string CommandParser::summary() {
@@ -231,11 +287,20 @@ std::string CommandParser::summary() {
            "  scroll #ID TEXT             drags the list until a row showing TEXT is in view\n"
            "  wait SECONDS                lets the app run\n"
            "  wait TEXT|#ID [SECONDS]     until it shows (default 10 s); fails at the time-out\n"
-           "  screenshot FILE.png         the key window as a PNG, one pixel per point\n"
+           "  screenshot FILE.png         the key window as a PNG, one pixel per point (a regular\n"
+           "                              file only)\n"
+           "  receive FILE|JSON [--every SECONDS]\n"
+           "                              delivers IM messages as the service would: a JSON\n"
+           "                              object or list of {\"from\", \"group\"?, \"text\" or\n"
+           "                              \"elems\"}; with --every one of them in turn, each time\n"
+           "  push FILE|JSON              delivers a push payload to the running app\n"
+           "  pick [FILE]                 the photo picker on screen picks the picture (PNG or\n"
+           "                              JPEG); without FILE the pick is cancelled\n"
            "  quit                        ends the app\n"
            "  help                        this list\n"
            "Texts with blanks go in double quotes; inside them \\\" \\\\ \\n and \\t are a quote,\n"
-           "a backslash, a line break and a tab. Lines starting with # are comments.\n";
+           "a backslash, a line break and a tab. Lines starting with # are comments. Seconds are\n"
+           "decimal. A relative FILE read by a script's line is found beside the script.\n";
 }
 
 }  // namespace automation

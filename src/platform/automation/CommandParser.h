@@ -18,9 +18,12 @@ namespace automation {
 //   back                    swipe left|right|up|down [#ID]
 //   scroll #ID TEXT         wait SECONDS | wait TEXT [SECONDS]
 //   screenshot FILE.png     quit                      help
+//   receive FILE|JSON [--every SECONDS]     push FILE|JSON     pick [FILE]
 //
-// An error text never repeats the line's arguments (a line may carry a
-// password typed into a field).
+// Seconds are decimal ("2", "0.5"); a plain word that reads as another kind of
+// number ("0x10", "1e3") is refused. An error text never repeats typed text
+// (a line may carry a password typed into a field); where it names a word of
+// the line it shows a bounded, escaped excerpt (AnswerText).
 class CommandParser {
 public:
     struct Parsed {

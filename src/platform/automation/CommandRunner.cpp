@@ -1,10 +1,16 @@
 #include "automation/CommandRunner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
+#include <nlohmann/json.hpp>
+
+#include "automation/AnswerText.h"
 #include "automation/CommandParser.h"
 #include "automation/ListDriver.h"
 #include "automation/TextInputDriver.h"
@@ -12,7 +18,14 @@
 #include "automation/TransitionDriver.h"
 #include "automation/ViewDump.h"
 #include "automation/ViewFinder.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Json.h"
+#include "foundation/JsonValue.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Timer.h"
+#include "ui/Application.h"
+#include "ui/Image.h"
+#include "ui/ImagePickerController.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/Renderer.h"
@@ -72,12 +85,12 @@ std::shared_ptr<View> named(View& root, const std::string& id, std::string& erro
     for (const auto& v : matches) {
         if (shows(*v)) return v;
     }
-    error = matches.empty() ? "no view #" + id : "#" + id + " does not show";
+    error = matches.empty() ? "no view " + AnswerText::id(id) : AnswerText::id(id) + " does not show";
     return nullptr;
 }
 
 std::string nameOf(const Command& command) {
-    return command.id.empty() ? ViewDump::quoted(command.text) : "#" + command.id;
+    return command.id.empty() ? AnswerText::quoted(command.text) : AnswerText::id(command.id);
 }
 
 std::shared_ptr<View> hitAt(Window& window, Point point) {
@@ -116,6 +129,8 @@ std::shared_ptr<CommandRunner> CommandRunner::make() {
 void CommandRunner::teardown() {
     if (waitJob_) foundation::RunLoop::main().cancel(waitJob_);
     waitJob_ = 0;
+    for (const auto& timer : deliveries_) timer->invalidate();
+    deliveries_.clear();
     foundation::Object::teardown();
 }
 
@@ -144,6 +159,14 @@ void CommandRunner::run(const Command& command, Done done) {
         waitFor(command, foundation::RunLoop::main().now() + command.seconds, std::move(done));
         return;
     }
+    if (command.verb == Command::Verb::Receive) {
+        done(receive(command));
+        return;
+    }
+    if (command.verb == Command::Verb::Push) {
+        done(push(command));
+        return;
+    }
 
     auto window = Window::keyWindow();
     if (!window) {
@@ -170,6 +193,8 @@ Result CommandRunner::act(Window& window, const Command& command) {
             return scroll(window, command);
         case Command::Verb::Screenshot:
             return screenshot(window, command);
+        case Command::Verb::Pick:
+            return pick(window, command);
         default:
             return failure("unsupported command");
     }
@@ -198,7 +223,7 @@ Result CommandRunner::tap(Window& window, const Command& command) {
         targets.push_back(view);
     } else {
         targets = showing(window, command.text);
-        if (targets.empty()) return failure("nothing shows " + ViewDump::quoted(command.text));
+        if (targets.empty()) return failure("nothing shows " + AnswerText::quoted(command.text));
     }
     std::string cover;
     for (const auto& target : targets) {
@@ -215,15 +240,12 @@ Result CommandRunner::type(Window& window, const Command& command) {
     std::string error;
     auto view = named(window, command.id, error);
     if (!view) return failure(error);
-    if (!dynamic_cast<TextInput*>(view.get()))
-        return failure("#" + command.id + " is not a text input");
+    if (!dynamic_cast<TextInput*>(view.get())) return failure(nameOf(command) + " is not a text input");
     Point point;
     std::string cover;
-    if (!reaches(window, *view, point, cover))
-        return failure("#" + command.id + " is covered" + cover);
+    if (!reaches(window, *view, point, cover)) return failure(nameOf(command) + " is covered" + cover);
     // The typed text stays out of every answer: the field may be a password's.
-    if (!TextInputDriver::type(view, command.text))
-        return failure("#" + command.id + " does not take the input focus");
+    if (!TextInputDriver::type(view, command.text)) return failure(nameOf(command) + " does not take the input focus");
     return {};
 }
 
@@ -295,7 +317,7 @@ Result CommandRunner::scroll(Window& window, const Command& command) {
     auto view = named(window, command.id, error);
     if (!view) return failure(error);
     auto list = std::dynamic_pointer_cast<ScrollView>(view);
-    if (!list) return failure("#" + command.id + " is not a list");
+    if (!list) return failure(nameOf(command) + " is not a list");
 
     // A row counts once the middle of the view showing the text is in sight.
     auto rowShows = [&] {
@@ -317,22 +339,144 @@ Result CommandRunner::scroll(Window& window, const Command& command) {
             // The content follows the finger: it moves against the way the list goes.
             const Point delta = vertical ? Point{0, -direction * extent.height * 0.6}
                                          : Point{-direction * extent.width * 0.6, 0};
-            if (!ListDriver::dragAndRest(list, delta))
-                return failure("#" + command.id + " does not show");
+            if (!ListDriver::dragAndRest(list, delta)) return failure(nameOf(command) + " does not show");
             const Point after = list->contentOffset();
             if (std::fabs(after.x - before.x) < 0.5 && std::fabs(after.y - before.y) < 0.5) break;
         }
     }
     if (rowShows()) return {};
-    return failure("no row of #" + command.id + " shows " + ViewDump::quoted(command.text));
+    return failure("no row of " + AnswerText::id(command.id) + " shows " + AnswerText::quoted(command.text));
 }
 
 Result CommandRunner::screenshot(Window& window, const Command& command) {
     const std::vector<uint8_t> png = render(window);
-    std::ofstream out(command.text, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (png.empty() || !out) return failure("cannot write the screenshot to " + command.text);
+    const std::string what = "cannot write the screenshot to " + AnswerText::quoted(command.text);
+    if (png.empty()) return failure(what);
+    // Only a regular file, opened without waiting: a named pipe or a device at the path would
+    // hold the main loop in open() or write() for as long as nobody reads it.
+    const int fd = foundation::FileUtil::openRegular(command.text, O_WRONLY | O_CREAT, 0644);
+    if (fd < 0) {
+        const bool link = errno == ELOOP;
+        const bool other = foundation::FileUtil::exists(command.text) && !foundation::FileUtil::isRegularFile(command.text);
+        return failure(what + (link || other ? " (not a regular file)" : ""));
+    }
+    bool ok = ::ftruncate(fd, 0) == 0;
+    for (std::size_t at = 0; ok && at < png.size();) {
+        const ssize_t n = ::write(fd, png.data() + at, png.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) at += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) ok = false;
+    if (!ok) return failure(what);
+    return {};
+}
+
+namespace {
+
+CommandRunner::Receiver& receiverSlot() {
+    static CommandRunner::Receiver receiver;
+    return receiver;
+}
+
+// The content of the regular file at `path`, at most kMaxInputBytes: a pipe or a device there
+// is never read, nor waited on.
+bool readInput(const std::string& path, std::string& content, std::string& error) {
+    if (foundation::FileUtil::isRegularFile(path) && foundation::FileUtil::fileSize(path) > CommandRunner::kMaxInputBytes) {
+        error = AnswerText::quoted(path) + " is larger than " + std::to_string(CommandRunner::kMaxInputBytes >> 20) + " MB";
+        return false;
+    }
+    auto bytes = foundation::FileUtil::readFile(path);
+    if (!bytes) {
+        error = "cannot read " + AnswerText::quoted(path) + (foundation::FileUtil::exists(path) ? " (not a regular file)" : "");
+        return false;
+    }
+    content = std::move(*bytes);
+    return true;
+}
+
+// The JSON a command names: given inline, or the content of the file at the path.
+bool jsonSource(const Command& command, std::string& json, std::string& error) {
+    if (command.readsFile()) return readInput(command.text, json, error);
+    json = command.text;
+    return true;
+}
+
+}  // namespace
+
+void CommandRunner::setReceiver(Receiver receiver) {
+    receiverSlot() = std::move(receiver);
+}
+
+Result CommandRunner::receive(const Command& command) {
+    std::string json;
+    std::string error;
+    if (!jsonSource(command, json, error)) return failure(error);
+    const Receiver receiver = receiverSlot();
+    if (!receiver) return failure("this app has no messaging service to receive through");
+    if (command.seconds <= 0) {
+        const Delivery delivery = receiver(json, std::nullopt);
+        return delivery.delivered ? Result{} : failure(delivery.error);
+    }
+    // The first message now, so that a list the app cannot read is answered at once; the next
+    // ones in turn, also while nobody is there to receive them yet.
+    const Delivery first = receiver(json, 0);
+    if (!first.delivered && !first.nobodyToReach) return failure(first.error);
+    auto turn = std::make_shared<std::size_t>(0);
+    deliveries_.push_back(foundation::Timer::scheduled(
+        command.seconds, true, [receiver, json, turn](foundation::Timer&) { receiver(json, ++*turn); },
+        foundation::RunLoopMode::Common));
+    return {};
+}
+
+std::optional<foundation::JsonValue> CommandRunner::pushPayload(const std::string& source, std::string& error) {
+    Command command;
+    command.verb = Command::Verb::Push;
+    command.text = source;
+    std::string json;
+    if (!jsonSource(command, json, error)) return std::nullopt;
+    foundation::Json payload;
+    if (!foundation::parseJson(json, payload)) {
+        error = "the push payload is not JSON";
+        return std::nullopt;
+    }
+    if (!payload.is_object()) {
+        error = "a push payload is a JSON object";
+        return std::nullopt;
+    }
+    return foundation::JsonValue(std::move(payload));
+}
+
+Result CommandRunner::push(const Command& command) {
+    std::string error;
+    auto payload = pushPayload(command.text, error);
+    if (!payload) return failure(error);
+    // As the system hands the app a notification that arrived while it runs.
+    ui::Application::shared().deliverRemoteNotification(*payload);
+    settle();
+    return {};
+}
+
+Result CommandRunner::pick(Window& window, const Command& command) {
+    auto picker = std::dynamic_pointer_cast<ImagePickerController>(window.visibleViewController());
+    if (!picker) return failure("nothing to pick for: no photo picker shows");
+    if (command.text.empty()) {
+        picker->cancel();
+        settle();
+        return {};
+    }
+    const auto& offered = picker->mediaTypes();
+    if (std::find(offered.begin(), offered.end(), ImagePickerController::kMediaTypeImage) == offered.end())
+        return failure("the photo picker offers no pictures");
+    std::string bytes;
+    std::string error;
+    if (!readInput(command.text, bytes, error)) return failure(error);
+    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    auto picture = Image::fromData(data);
+    if (!picture) return failure(AnswerText::quoted(command.text) + " holds no PNG or JPEG picture");
+    // A person's choice: the picker tells its delegate, which usually dismisses it.
+    picker->finishWithImage(std::move(picture));
+    settle();
     return {};
 }
 

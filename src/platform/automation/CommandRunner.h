@@ -1,13 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "automation/Command.h"
+#include "foundation/JsonValue.h"
 #include "foundation/Object.h"
+
+namespace foundation {
+class Timer;
+}  // namespace foundation
 
 namespace ui {
 class View;
@@ -26,7 +33,16 @@ namespace automation {
 // text they show; only views that show count (visible, and not clipped away
 // by a list). A tap, back or swipe lets the screen transitions it started
 // finish before it answers. `wait` answers on a later turn while the loop
-// runs on. No answer repeats text typed into a field.
+// runs on. No answer repeats text typed into a field; texts, ids and paths an
+// answer names appear as bounded, escaped excerpts (AnswerText).
+//
+// What comes from outside the window goes in through the app's own doors:
+// `push` hands the payload to the application as the system hands a received
+// remote notification; `pick` plays the person at the photo picker that shows;
+// `receive` hands the messages to the app's Receiver (set by the app: its IM
+// service delivers them as it delivers messages from the network). Their
+// FILEs are read only when they are regular files (never a pipe or a device),
+// at most kMaxInputBytes; a text starting with '{' or '[' is JSON given inline.
 class CommandRunner : public foundation::Object {
 public:
     struct Result {
@@ -36,6 +52,26 @@ public:
         bool quit = false;   // the command ends the app
     };
     using Done = std::function<void(Result)>;
+
+    // What the app answers when `receive` hands it messages.
+    struct Delivery {
+        bool delivered = false;
+        // Not delivered because nobody could receive them now (nobody signed in): a repeating
+        // `receive` goes on and tries again at its next turn.
+        bool nobodyToReach = false;
+        std::string error;  // why not
+    };
+    // Delivers the messages of a JSON text: all of them (no turn), or only the one at `turn`
+    // modulo their number.
+    using Receiver = std::function<Delivery(const std::string& json, std::optional<std::size_t> turn)>;
+    // The app's receiver for every runner (empty: `receive` fails). Main thread only.
+    static void setReceiver(Receiver receiver);
+
+    // The payload `push` delivers, from a file or given inline (starting with '{'): a JSON
+    // object. None, with `error` set, otherwise. The executable's --push reads it the same way.
+    static std::optional<foundation::JsonValue> pushPayload(const std::string& source, std::string& error);
+
+    static constexpr std::size_t kMaxInputBytes = 8 * 1024 * 1024;
 
     // How often `wait TEXT` looks, how long a command lets transitions
     // finish, and how many drags `scroll` makes each way.
@@ -64,10 +100,15 @@ private:
     Result swipe(ui::Window& window, const Command& command);
     Result scroll(ui::Window& window, const Command& command);
     Result screenshot(ui::Window& window, const Command& command);
+    Result receive(const Command& command);
+    Result push(const Command& command);
+    Result pick(ui::Window& window, const Command& command);
     void wait(double seconds, Done done);
     void waitFor(const Command& command, double deadline, Done done);
 
     uint64_t waitJob_ = 0;
+    // The repeating deliveries of `receive --every`, stopped with the runner.
+    std::vector<std::shared_ptr<foundation::Timer>> deliveries_;
 };
 
 }  // namespace automation

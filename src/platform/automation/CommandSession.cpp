@@ -13,7 +13,8 @@ std::shared_ptr<CommandSession> CommandSession::make(std::ostream& out,
 CommandSession::CommandSession(std::ostream& out, std::function<void()> finish)
     : out_(out), finish_(std::move(finish)) {}
 
-void CommandSession::addScript(std::vector<std::string> lines) {
+void CommandSession::addScript(std::vector<std::string> lines, std::string folder) {
+    scriptFolder_ = std::move(folder);
     int number = 0;
     for (auto& text : lines) script_.push_back({std::move(text), ++number});
     schedule();
@@ -56,8 +57,14 @@ void CommandSession::runNext() {
         }
         return;
     }
+    // A script's input files lie beside it, wherever the app was started from; its
+    // screenshots land in the working folder.
+    auto& command = *parsed.command;
+    if (command.readsFile() && line.scriptLine > 0 && !scriptFolder_.empty() && command.text.front() != '/') {
+        command.text = scriptFolder_ + "/" + command.text;
+    }
     busy_ = true;
-    runner_->run(*parsed.command,
+    runner_->run(command,
                  [weak = weakSelf<CommandSession>(), line](CommandRunner::Result result) {
                      if (auto self = weak.lock()) self->answer(line, std::move(result));
                  });

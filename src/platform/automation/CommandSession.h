@@ -28,8 +28,9 @@ public:
     static std::shared_ptr<CommandSession> make(std::ostream& out, std::function<void()> finish);
     CommandSession(std::ostream& out, std::function<void()> finish);
 
-    // Lines that run before any input line.
-    void addScript(std::vector<std::string> lines);
+    // Lines that run before any input line. A relative FILE that a line of the script reads
+    // (receive, push, pick) is found in `folder`, the script's own (empty: the working folder).
+    void addScript(std::vector<std::string> lines, std::string folder = {});
     // A line of input, run after the script and the input before it.
     void addLine(std::string line);
     // No more input will come.
@@ -55,6 +56,7 @@ private:
     std::shared_ptr<CommandRunner> runner_ = CommandRunner::make();
     std::deque<Line> script_;
     std::deque<Line> input_;
+    std::string scriptFolder_;
     bool inputEnded_ = false;
     bool busy_ = false;
     bool scheduled_ = false;

@@ -33,4 +33,8 @@ bool Pace::isInterrupted() {
     return interrupted.load();
 }
 
+void Pace::resetInterruption() {
+    interrupted.store(false);
+}
+
 }  // namespace automation

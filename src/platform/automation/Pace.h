@@ -15,9 +15,12 @@ public:
     static bool isVirtual();
 
     // From any thread: every real-time pass ends at once, now and later (the
-    // process is stopping, and the loop must get back to its top level).
+    // process is stopping, and the loop must get back to its top level); so
+    // does typing (TextInputDriver::type).
     static void interrupt();
     static bool isInterrupted();
+    // Tests: back to not interrupted.
+    static void resetInterruption();
 };
 
 }  // namespace automation

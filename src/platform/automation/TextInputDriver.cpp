@@ -1,7 +1,9 @@
 #include "automation/TextInputDriver.h"
 
+#include <algorithm>
 #include <string>
 
+#include "automation/Pace.h"
 #include "foundation/Utf16.h"
 #include "ui/EditMenu.h"
 #include "ui/KeyboardNotification.h"
@@ -26,25 +28,17 @@ TextInput* focus(ViewRef<View> view) {
     return input;
 }
 
-// The first user-visible character (an emoji sequence stays whole).
-std::string firstCharacter(const std::string& text) {
-    const std::size_t length = Utf16::length(text);
-    for (std::size_t n = 1; n <= length; ++n) {
-        std::string ch = Utf16::prefixKeepingCharacters(text, n);
-        if (!ch.empty()) return ch;
-    }
-    return text;
-}
-
 }  // namespace
 
 bool TextInputDriver::type(ViewRef<View> view, std::string_view text) {
     TextInput* input = focus(view);
     if (!input) return false;
-    std::string rest(text);
-    while (!rest.empty()) {
-        const std::string ch = firstCharacter(rest);
-        rest.erase(0, ch.size());
+    // One key per user-visible character, each found by looking only at what follows it, so a
+    // long text costs its length and not its square. A stop of the process ends the typing.
+    for (std::size_t at = 0; at < text.size() && !Pace::isInterrupted();) {
+        const std::size_t n = std::max<std::size_t>(1, Utf16::firstCharacterBytes(text.substr(at)));
+        const std::string_view ch = text.substr(at, n);
+        at += n;
         if (ch == "\n") {
             if (auto* field = dynamic_cast<TextField*>(view.get())) {
                 field->pressReturn();

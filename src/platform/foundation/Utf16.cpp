@@ -254,6 +254,15 @@ std::size_t Utf16::characterCount(std::string_view text) {
     return count;
 }
 
+std::size_t Utf16::firstCharacterBytes(std::string_view text) {
+    std::size_t bytes = 0;
+    forEachCharacter(text, [&](std::size_t byteEnd, std::size_t) {
+        bytes = byteEnd;
+        return false;
+    });
+    return bytes;
+}
+
 char32_t Utf16::decode(std::string_view text, std::size_t& pos) {
     char32_t cp = 0;
     pos += decodeAt(text, pos, cp);

@@ -65,6 +65,9 @@ public:
     static std::string prefixKeepingCharacters(std::string_view text, std::size_t maxUnits);
     // Number of user-visible characters under the same approximation.
     static std::size_t characterCount(std::string_view text);
+    // Bytes of the first user-visible character (0 for an empty text); looks no further than
+    // the character after it, so walking a text character by character stays linear.
+    static std::size_t firstCharacterBytes(std::string_view text);
 
     // --- code point helpers -------------------------------------------------------------
     // Decodes the code point at `pos` and advances `pos` past it. Invalid input yields U+FFFD

@@ -104,6 +104,14 @@ struct LocalImService::Impl {
         for (auto& sink : sinksOf(user)) sink->deliver(visible);
     }
 
+    // One delivery of the batch to every member of the group (each sees what it may).
+    void deliverToGroup(const std::string& groupId, const std::vector<ImEnvelope>& batch) {
+        Group* g = group(groupId);
+        if (!g) return;
+        const std::vector<std::string> recipients = g->order;  // delivery may not change it, but be safe
+        for (const auto& member : recipients) deliverBatchTo(member, batch);
+    }
+
     Group* group(const std::string& id) {
         auto it = groups.find(id);
         return it == groups.end() ? nullptr : &it->second;
@@ -353,13 +361,19 @@ void LocalImService::failNext(const std::string& op, int code, std::string msg) 
 std::string LocalImService::injectIncoming(const std::string& toUser, const std::string& sender,
                                            ConversationType type, const std::string& receiver,
                                            const std::vector<std::shared_ptr<Elem>>& elems) {
+    return injectIncomingJson(toUser, sender, type, receiver, ElemCodec::encode(elems));
+}
+
+std::string LocalImService::injectIncomingJson(const std::string& toUser, const std::string& sender,
+                                               ConversationType type, const std::string& receiver,
+                                               std::string elemsJson) {
     ImEnvelope env;
     env.msgId = foundation::Uuid::v4();
     env.sender = sender;
     env.type = type;
     env.receiver = receiver.empty() && type == ConversationType::C2C ? sender : receiver;
     env.timestamp = foundation::RunLoop::main().wallNow();
-    env.elemsJson = ElemCodec::encode(elems);
+    env.elemsJson = std::move(elemsJson);
     impl_->deliverTo(toUser, env);
     return env.msgId;
 }
@@ -368,6 +382,19 @@ std::string LocalImService::injectGroupMessage(const std::string& groupId,
                                                const std::string& sender,
                                                const std::vector<std::shared_ptr<Elem>>& elems) {
     return injectGroupMessages(groupId, {{sender, elems}}).front();
+}
+
+std::string LocalImService::injectGroupMessageJson(const std::string& groupId, const std::string& sender,
+                                                   std::string elemsJson) {
+    ImEnvelope env;
+    env.msgId = foundation::Uuid::v4();
+    env.sender = sender;
+    env.type = ConversationType::Group;
+    env.receiver = groupId;
+    env.timestamp = foundation::RunLoop::main().wallNow();
+    env.elemsJson = std::move(elemsJson);
+    impl_->deliverToGroup(groupId, {env});
+    return env.msgId;
 }
 
 std::vector<std::string> LocalImService::injectGroupMessages(const std::string& groupId,
@@ -386,10 +413,7 @@ std::vector<std::string> LocalImService::injectGroupMessages(const std::string& 
         ids.push_back(env.msgId);
         batch.push_back(std::move(env));
     }
-    if (Group* g = impl_->group(groupId)) {
-        std::vector<std::string> recipients = g->order;
-        for (const auto& member : recipients) impl_->deliverBatchTo(member, batch);
-    }
+    impl_->deliverToGroup(groupId, batch);
     return ids;
 }
 

@@ -81,9 +81,18 @@ public:
     std::string injectIncoming(const std::string& toUser, const std::string& sender,
                                ConversationType type, const std::string& receiver,
                                const std::vector<std::shared_ptr<Elem>>& elems);
+    // The same with the elements as the JSON text that travels between client and service
+    // (ElemCodec's form), passed on as it is: the client reads it as it reads what arrives from
+    // the network, malformed or not.
+    std::string injectIncomingJson(const std::string& toUser, const std::string& sender,
+                                   ConversationType type, const std::string& receiver,
+                                   std::string elemsJson);
     // Delivers a group line from `sender` to every session of every other member.
     std::string injectGroupMessage(const std::string& groupId, const std::string& sender,
                                    const std::vector<std::shared_ptr<Elem>>& elems);
+    // The same with the elements as travelling JSON text (see injectIncomingJson).
+    std::string injectGroupMessageJson(const std::string& groupId, const std::string& sender,
+                                       std::string elemsJson);
     struct GroupLine {
         std::string sender;
         std::vector<std::shared_ptr<Elem>> elems;

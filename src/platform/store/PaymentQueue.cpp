@@ -5,6 +5,7 @@
 #include <map>
 
 #include "foundation/Bundle.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
@@ -71,6 +72,12 @@ PaymentQueue::State& PaymentQueue::state() const {
 void PaymentQueue::open(const std::string& storeFolder) {
     state_ = std::make_shared<State>(storeFolder);
     State& s = *state_;
+    // A write that the end of the app interrupted (a purchase between its receipt entry and its
+    // queue update) leaves its temporary file behind; nothing else writes here yet, and the
+    // finished files are never matched.
+    const std::size_t leftovers = foundation::FileUtil::removeAtomicWriteLeftovers(s.journal.path()) +
+                                  foundation::FileUtil::removeAtomicWriteLeftovers(AppReceipt::pathIn(storeFolder));
+    if (leftovers > 0) QV_LOGF("store: removed %zu temporary files of interrupted writes", leftovers);
     s.unfinished = s.journal.load();
     // A purchase that was waiting for the person when the app ended: the receipt tells
     // whether it went through.

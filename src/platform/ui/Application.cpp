@@ -29,10 +29,10 @@ Application& Application::shared() {
     return app;
 }
 
-int Application::run(int argc, char** argv, const DelegateFactory& delegateFactory) {
+int Application::run(int argc, char** argv, const DelegateFactory& delegateFactory, const LaunchOptions& options) {
     auto& app = shared();
     app.arguments_.assign(argv, argv + argc);
-    app.launch(delegateFactory ? delegateFactory() : nullptr);
+    app.launch(delegateFactory ? delegateFactory() : nullptr, options);
     foundation::RunLoop::main().run();
     app.terminate();
     // The screens close while the services they call as they go (IM, players, the server

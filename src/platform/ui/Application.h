@@ -28,10 +28,11 @@ public:
 
     static Application& shared();
 
-    // The entry point: makes the delegate, launches (did-finish-launching,
-    // then did-become-active) and runs the main run loop until it stops;
-    // then will-terminate. Returns 0.
-    static int run(int argc, char** argv, const DelegateFactory& delegateFactory);
+    // The entry point: makes the delegate, launches with `options`
+    // (did-finish-launching, then did-become-active) and runs the main run
+    // loop until it stops; then will-terminate. Returns 0.
+    static int run(int argc, char** argv, const DelegateFactory& delegateFactory,
+                   const LaunchOptions& options = {});
     // Launches without running the loop; returns did-finish-launching's answer.
     bool launch(std::shared_ptr<ApplicationDelegate> delegate, const LaunchOptions& options = {});
 

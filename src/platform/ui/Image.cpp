@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <set>
 #include <utility>
 
 #include "foundation/Bundle.h"
 #include "foundation/FileUtil.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
 #include "image/JpegCodec.h"
 #include "image/PngCodec.h"
 #include "ui/CairoContext.h"
@@ -34,6 +37,11 @@ struct Loaded {
 };
 std::map<std::string, Loaded>& loadedFiles() {
     static std::map<std::string, Loaded> r;
+    return r;
+}
+// Names already logged as missing.
+std::set<std::string>& reportedMissing() {
+    static std::set<std::string> r;
     return r;
 }
 
@@ -75,6 +83,19 @@ std::shared_ptr<Image> Image::make(std::string name, Size size, double scale) {
 std::shared_ptr<Image> Image::named(const std::string& name) {
     if (auto image = namedIfExists(name)) return image;
     if (name.empty()) return nullptr;
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(registryMutex());
+        first = reportedMissing().insert(name).second;
+    }
+    // A picture the package lacks shows as a grey box with its name: an error worth seeing once,
+    // however often the screen asks for it.
+    if (first) {
+        foundation::Log::write(__FILE__, __LINE__,
+                               foundation::Format::format("%@ \"%@\" %@", kMissingPictureLine, name,
+                                                          "is in neither the registry nor the resources"),
+                               foundation::Log::Level::Error);
+    }
     auto image = make(name, {0, 0}, 2);
     image->known_ = false;
     return image;
@@ -153,6 +174,7 @@ void Image::clearRegistry() {
     std::lock_guard<std::mutex> lock(registryMutex());
     registry().clear();
     loadedFiles().clear();
+    reportedMissing().clear();
 }
 
 std::shared_ptr<Image> Image::copy() const {

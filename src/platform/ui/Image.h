@@ -19,14 +19,18 @@ namespace ui {
 // size in points and a scale. Images are shared objects, like the platform's;
 // what a screen shows is identified by name or colour (sameContent).
 //
-// named() looks the name up in a registry that tests (and later the resource
-// loader) fill with register(); a name nobody registered still gives an image
-// of that name, sized 0 x 0 and marked not known, so screens keep working and
-// tests can ask which image is shown. An empty name gives null.
+// named() looks the name up in a registry that tests fill with registerNamed(),
+// then in the resources; a name found in neither still gives an image of that
+// name, sized 0 x 0 and marked not known, so screens keep working and tests can
+// ask which image is shown, and an error line starting with
+// kMissingPictureLine names it (once per name until clearRegistry()). An empty
+// name gives null.
 class Image : public foundation::Object {
 public:
     enum class ResizingMode { Tile, Stretch };
     enum class RenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
+    // How the error line about a missing picture starts.
+    static constexpr const char* kMissingPictureLine = "missing picture:";
 
     static std::shared_ptr<Image> named(const std::string& name);
     static std::shared_ptr<Image> make(std::string name, Size size, double scale = 2);

@@ -7,20 +7,41 @@ namespace ui {
 using foundation::Utf16;
 using foundation::Utf16Range;
 
+TextInput::Boundary TextInput::boundaryAt(std::size_t units) const {
+    Boundary at = anchor_.units <= units && anchor_.bytes <= text_.size() ? anchor_ : Boundary{};
+    while (at.bytes < text_.size()) {
+        std::size_t next = at.bytes;
+        const char32_t cp = Utf16::decode(text_, next);
+        // As Utf16::length counts: a valid four-byte sequence is a pair, anything else one unit.
+        const std::size_t n = (next - at.bytes == 4 && cp > 0xFFFF) ? 2 : 1;
+        if (at.units + n > units) break;
+        at.units += n;
+        at.bytes = next;
+    }
+    return at;
+}
+
+void TextInput::recount() {
+    length_ = Utf16::length(text_);
+    validUtf8_ = Utf16::isValidUtf8(text_);
+    anchor_ = {};
+}
+
 Utf16Range TextInput::clamp(Utf16Range range) const {
-    const std::size_t length = Utf16::length(text_);
+    const std::size_t length = length_;
     const std::size_t location = std::min(range.location, length);
     // Snap both ends to code-point boundaries so an edit never splits a pair.
-    const std::size_t start = Utf16::utf16Offset(text_, Utf16::byteOffset(text_, location));
+    const std::size_t start = boundaryAt(location).units;
     const std::size_t endWanted = std::min(length, location + std::min(range.length, length - location));
-    std::size_t end = Utf16::utf16Offset(text_, Utf16::byteOffset(text_, endWanted));
+    std::size_t end = boundaryAt(endWanted).units;
     if (end < endWanted) end = std::min(length, end + 2);  // a cut pair goes whole
     return {start, end - start};
 }
 
 void TextInput::setText(std::string text) {
     text_ = std::move(text);
-    selection_ = {Utf16::length(text_), 0};
+    recount();
+    selection_ = {length_, 0};
     marked_.reset();
     textDidChangeInCode();
 }
@@ -40,8 +61,17 @@ bool TextInput::performEdit(Utf16Range range, std::string_view text, bool mark) 
     if (!shouldChangeText(range, text)) return false;
     // The delegate may have changed the text in code while deciding.
     range = clamp(range);
-    text_ = Utf16::replace(text_, range, text);
+    const Boundary begin = boundaryAt(range.location);
+    const Boundary end = boundaryAt(range.location + range.length);
+    text_.replace(begin.bytes, end.bytes - begin.bytes, text);
     const std::size_t inserted = Utf16::length(text);
+    if (validUtf8_ && Utf16::isValidUtf8(text)) {
+        length_ = length_ - (end.units - begin.units) + inserted;
+        anchor_ = {begin.units + inserted, begin.bytes + text.size()};
+    } else {
+        // Bytes that are no UTF-8 may join their neighbours into other characters.
+        recount();
+    }
     selection_ = {range.location + inserted, 0};
     if (mark) {
         marked_ = Utf16Range{range.location, inserted};

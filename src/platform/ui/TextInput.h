@@ -20,6 +20,10 @@ namespace ui {
 // textViewDidChange, then the notification). Typing, deleting and pasting
 // are all replace calls. A text set in code (setText) reports nothing.
 //
+// An edit costs the text it touches, not the whole text: the UTF-16 length is
+// kept, and offsets are found from the end of the last edit onwards, so
+// typing key by key at the caret stays linear in the text's length.
+//
 // Secret inputs (setSecret, and every secure-entry field) never show their
 // text in view dumps, descriptions or log lines.
 class TextInput {
@@ -35,7 +39,7 @@ public:
     // Sets the text in code: no delegate question, no event, no notification.
     // The caret goes to the end; a marked range is dropped.
     void setText(std::string text);
-    std::size_t textLength() const { return foundation::Utf16::length(text_); }
+    std::size_t textLength() const { return length_; }
 
     foundation::Utf16Range selectedRange() const { return selection_; }
     // Clamped to the text.
@@ -84,10 +88,24 @@ protected:
     virtual bool secureContent() const { return false; }
 
 private:
+    // A code point boundary of the text: its offset in UTF-16 units and in bytes.
+    struct Boundary {
+        std::size_t units = 0;
+        std::size_t bytes = 0;
+    };
+
     foundation::Utf16Range clamp(foundation::Utf16Range range) const;
     bool performEdit(foundation::Utf16Range range, std::string_view text, bool mark);
+    // The last boundary at or before `units`, scanned from the last edit's end when that lies
+    // before it, else from the start.
+    Boundary boundaryAt(std::size_t units) const;
+    // Length, validity and the scan's start, counted again over the whole text.
+    void recount();
 
     std::string text_;
+    std::size_t length_ = 0;  // UTF-16 units of text_
+    bool validUtf8_ = true;   // edits of valid text keep it valid, so the counts stay exact
+    Boundary anchor_;
     foundation::Utf16Range selection_;
     std::optional<foundation::Utf16Range> marked_;
     bool secret_ = false;

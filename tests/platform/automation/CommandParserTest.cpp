@@ -33,6 +33,12 @@ std::string verbName(Command::Verb verb) {
             return "quit";
         case Command::Verb::Help:
             return "help";
+        case Command::Verb::Receive:
+            return "receive";
+        case Command::Verb::Push:
+            return "push";
+        case Command::Verb::Pick:
+            return "pick";
     }
     return "?";
 }
@@ -60,16 +66,19 @@ std::string describe(const CommandParser::Parsed& parsed) {
     std::string out = verbName(c.verb);
     if (!c.id.empty()) out += " id=" + c.id;
     if (!c.text.empty()) out += " text=[" + c.text + "]";
-    if (c.verb == Command::Verb::Wait || c.verb == Command::Verb::WaitFor) {
+    if (c.verb == Command::Verb::Wait || c.verb == Command::Verb::WaitFor ||
+        (c.verb == Command::Verb::Receive && c.seconds > 0)) {
         out += " seconds=" + std::to_string(c.seconds).substr(0, 4);
     }
     if (c.verb == Command::Verb::Swipe) out += " dir=" + directionName(c.direction);
+    if (c.readsFile()) out += " file";
     return out;
 }
 
 }  // namespace
 
 TEST(CommandParserTest, ReadsWordsQuotesEscapesAndEveryCommand) {
+    const char* kDecimal = "error: seconds are written in decimal, like 2 or 0.5 (quote a text that looks like a number)";
     const struct {
         const char* line;
         const char* expected;
@@ -109,6 +118,14 @@ TEST(CommandParserTest, ReadsWordsQuotesEscapesAndEveryCommand) {
         {"wait #avatar 1.5", "wait-for id=avatar seconds=1.50"},
         {"screenshot shot.png", "screenshot text=[shot.png]"},
         {"screenshot \"my shots/Home.PNG\"", "screenshot text=[my shots/Home.PNG]"},
+        {"receive notices.json", "receive text=[notices.json] file"},
+        {"receive \"{\\\"from\\\": \\\"syslogic\\\"}\"", "receive text=[{\"from\": \"syslogic\"}]"},
+        {"receive \" [1]\"", "receive text=[ [1]]"},
+        {"receive gifts.json --every 2.5", "receive text=[gifts.json] seconds=2.50 file"},
+        {"push room.json", "push text=[room.json] file"},
+        {"push \"{}\"", "push text=[{}]"},
+        {"pick \"my pictures/cat.jpg\"", "pick text=[my pictures/cat.jpg] file"},
+        {"pick", "pick"},
         // Unusable lines.
         {"tap \"Sign in", "error: a quoted text is not closed"},
         {"tap \"end\\", "error: a quoted text is not closed"},
@@ -133,8 +150,26 @@ TEST(CommandParserTest, ReadsWordsQuotesEscapesAndEveryCommand) {
         {"scroll list Row",
          "error: scroll needs #ID and the TEXT of a row (quote a text with blanks)"},
         {"wait", "error: wait needs SECONDS, or a TEXT or #ID and optional SECONDS"},
-        {"wait -1", "error: wait needs a number of seconds, 0 or more"},
-        {"wait inf", "error: wait needs a number of seconds, 0 or more"},
+        // Seconds are decimal: what strtod would read otherwise is refused, not guessed at.
+        {"wait -1", kDecimal},
+        {"wait inf", kDecimal},
+        {"wait 0x10", kDecimal},
+        {"wait 1e3", kDecimal},
+        {"wait 5.", kDecimal},
+        {"wait +2", kDecimal},
+        {"wait Ready 0x10", kDecimal},
+        {"wait \"0x10\"", "wait-for text=[0x10] seconds=10.0"},
+        {"wait .5", "wait seconds=0.50"},
+        {"wait 1.2.3", "wait-for text=[1.2.3] seconds=10.0"},
+        {"receive", "error: receive needs a FILE or JSON of messages, then optionally --every SECONDS"},
+        {"receive a.json --every", "error: receive needs a FILE or JSON of messages, then optionally --every SECONDS"},
+        {"receive a.json every 2", "error: receive needs a FILE or JSON of messages, then optionally --every SECONDS"},
+        {"receive a.json --every 0", "error: --every needs a number of seconds above 0"},
+        {"receive a.json --every 0x2", kDecimal},
+        {"push", "error: push needs one FILE or JSON payload"},
+        {"push a.json b.json", "error: push needs one FILE or JSON payload"},
+        {"pick a.png b.png", "error: pick needs one picture FILE, or nothing to cancel the pick"},
+        {"pick \"\"", "error: pick needs one picture FILE, or nothing to cancel the pick"},
         {"wait Ready soon", "error: wait needs SECONDS, or a TEXT or #ID and optional SECONDS"},
         {"wait Ready \"3\"", "error: wait needs SECONDS, or a TEXT or #ID and optional SECONDS"},
         {"screenshot", "error: screenshot needs one FILE.png"},

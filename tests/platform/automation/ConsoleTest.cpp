@@ -7,15 +7,26 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include "automation/CommandRunner.h"
 #include "automation/CommandSession.h"
 #include "automation/ListDriver.h"
+#include "automation/Pace.h"
 #include "automation/TransitionDriver.h"
+#include "foundation/FileUtil.h"
 #include "foundation/RunLoop.h"
 #include "support/ControllerTest.h"
 #include "support/TempDir.h"
+#include "ui/Application.h"
+#include "ui/ApplicationDelegate.h"
 #include "ui/BarButtonItem.h"
 #include "ui/BlockAlertView.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImagePickerController.h"
 #include "ui/Label.h"
 #include "ui/LayoutObject.h"
 #include "ui/LoadingHud.h"
@@ -28,6 +39,7 @@
 #include "ui/ToastView.h"
 
 using namespace ui;
+using automation::CommandRunner;
 using automation::CommandSession;
 using automation::ListDriver;
 using automation::TransitionDriver;
@@ -121,6 +133,8 @@ protected:
     }
     void TearDown() override {
         session.reset();
+        CommandRunner::setReceiver({});
+        automation::Pace::resetInterruption();
         ControllerTest::TearDown();
     }
 
@@ -316,7 +330,7 @@ TEST_F(ConsoleTest, ScreenshotWritesAPngOfTheWindowsSize) {
     EXPECT_EQ(be32(20), static_cast<unsigned>(appWindow()->bounds().height()));
 
     EXPECT_EQ(run("screenshot \"" + dir.file("no folder/shot.png") + "\""),
-              "error: cannot write the screenshot to " + dir.file("no folder/shot.png") + "\n");
+              "error: cannot write the screenshot to \"" + dir.file("no folder/shot.png") + "\"\n");
 }
 
 TEST_F(ConsoleTest, AScriptStopsAtItsFirstFailureWithStatusOne) {
@@ -354,4 +368,212 @@ TEST_F(ConsoleTest, QuitEndsTheSessionBeforeTheLinesAfterIt) {
     EXPECT_EQ(session->exitStatus(), 0);
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(form->presses, 0);
+}
+
+TEST_F(ConsoleTest, AMegabyteTextGetsAShortEscapedAnswer) {
+    const std::string huge(1 << 20, 'x');
+    for (const std::string& line : {"tap " + huge, "tap #" + huge, "scroll #list \"" + huge + "\"",
+                                    std::string("tap \"bad \xFF\\n\x01 bytes\"")}) {
+        const std::string answer = run(line);
+        EXPECT_LT(answer.size(), 300u) << answer.substr(0, 120);
+        EXPECT_TRUE(foundation::Utf16::isValidUtf8(answer));
+    }
+    EXPECT_EQ(run("tap \"bad \xFF\\n\x01 bytes\""), "error: nothing shows \"bad \\xFF\\n\\x01 bytes\"\n");
+}
+
+TEST_F(ConsoleTest, AScreenshotGoesOnlyToARegularFileAndNeverWaitsForAReader) {
+    qvtest::TempDir dir;
+    const std::string pipe = dir.file("pipe.png");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(foundation::FileUtil::createDirectories(dir.file("folder.png")));
+    // Answered at once: nobody reads the pipe, and the main loop does not wait for one.
+    EXPECT_EQ(run("screenshot \"" + pipe + "\""),
+              "error: cannot write the screenshot to \"" + pipe + "\" (not a regular file)\n");
+    EXPECT_EQ(run("screenshot \"" + dir.file("folder.png") + "\"").rfind("error: cannot write the screenshot", 0), 0u);
+
+    // A file that was there is replaced whole.
+    ASSERT_TRUE(foundation::FileUtil::writeFile(dir.file("old.png"), std::string(1 << 20, 'o')));
+    EXPECT_EQ(run("screenshot \"" + dir.file("old.png") + "\""), "ok\n");
+    const auto png = foundation::FileUtil::readFile(dir.file("old.png"));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(png->find("oooo"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, TypingStopsWhenTheAppIsStopping) {
+    int typed = 0;
+    form->name->addTarget(
+        [&](Control&) {
+            if (++typed == 5) automation::Pace::interrupt();
+        },
+        ControlEvent::EditingChanged);
+    EXPECT_EQ(run("type #name " + std::string(10000, 'a')), "ok\n");
+    EXPECT_EQ(form->name->text(), "aaaaa");
+}
+
+namespace {
+
+// Records what `receive` hands the app; a scripted answer for each call.
+struct ReceiverLog {
+    std::vector<std::string> calls;  // "all: JSON" or "turn N: JSON"
+    CommandRunner::Delivery answer{true, false, ""};
+
+    CommandRunner::Receiver receiver() {
+        return [this](const std::string& json, std::optional<std::size_t> turn) {
+            calls.push_back((turn ? "turn " + std::to_string(*turn) : std::string("all")) + ": " + json);
+            return answer;
+        };
+    }
+};
+
+}  // namespace
+
+TEST_F(ConsoleTest, ReceiveHandsTheMessagesToTheAppOnceOrInTurn) {
+    EXPECT_EQ(run("receive \"{\\\"from\\\": \\\"x\\\"}\""),
+              "error: this app has no messaging service to receive through\n");
+    ReceiverLog log;
+    CommandRunner::setReceiver(log.receiver());
+    qvtest::TempDir dir;
+    dir.write("notices.json", "[1, 2]");
+
+    EXPECT_EQ(run("receive \"" + dir.file("notices.json") + "\""), "ok\n");
+    EXPECT_EQ(run("receive \"{\\\"inline\\\": true}\""), "ok\n");
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"all: [1, 2]", "all: {\"inline\": true}"}));
+
+    // Files that cannot be read are answered, and the app hears nothing of them.
+    ASSERT_EQ(::mkfifo(dir.file("pipe.json").c_str(), 0600), 0);
+    const struct {
+        std::string line;
+        std::string answer;
+    } refused[] = {
+        {"receive \"" + dir.file("missing.json") + "\"", "error: cannot read \"" + dir.file("missing.json") + "\"\n"},
+        {"receive \"" + dir.file("pipe.json") + "\"",
+         "error: cannot read \"" + dir.file("pipe.json") + "\" (not a regular file)\n"},
+        {"receive \"" + dir.path() + "\"", "error: cannot read \"" + dir.path() + "\" (not a regular file)\n"},
+    };
+    for (const auto& c : refused) EXPECT_EQ(run(c.line), c.answer);
+    EXPECT_EQ(log.calls.size(), 2u);
+
+    // What the app refuses is the answer.
+    log.answer = {false, false, "the messages are not JSON"};
+    EXPECT_EQ(run("receive \"[nope\""), "error: the messages are not JSON\n");
+
+    // Repeating: one message at once, the next in turn, also while nobody can receive them.
+    log.calls.clear();
+    log.answer = {false, true, "nobody is signed in to IM to receive the messages"};
+    EXPECT_EQ(run("receive \"" + dir.file("notices.json") + "\" --every 2.5"), "ok\n");
+    log.answer = {true, false, ""};
+    advance(5.1);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"turn 0: [1, 2]", "turn 1: [1, 2]", "turn 2: [1, 2]"}));
+    // A list the app cannot read is answered at once and does not repeat.
+    log.calls.clear();
+    log.answer = {false, false, "message 1 is not a JSON object"};
+    EXPECT_EQ(run("receive \"[1]\" --every 1"), "error: message 1 is not a JSON object\n");
+    log.answer = {true, false, ""};
+    advance(2.6);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"turn 0: [1]", "turn 3: [1, 2]"}));
+
+    // The repetition ends with the session.
+    session.reset();
+    advance(10);
+    EXPECT_EQ(log.calls.size(), 2u);
+}
+
+TEST_F(ConsoleTest, AScriptsFilesAreFoundBesideItAndTypedLinesInTheWorkingFolder) {
+    ReceiverLog log;
+    CommandRunner::setReceiver(log.receiver());
+    qvtest::TempDir dir;
+    dir.write("notices.json", "{\"beside\": \"the script\"}");
+    session->addScript({"receive notices.json", "receive \"" + dir.file("notices.json") + "\""}, dir.path());
+    session->addLine("receive notices.json");  // the test's working folder has none
+    session->endInput();
+    settleSession([&] { return session->isFinished(); });
+    EXPECT_EQ(out.str(), "ok\nok\nerror: cannot read \"notices.json\"\n");
+    EXPECT_EQ(log.calls.size(), 2u);
+}
+
+namespace {
+
+// The application's delegate as far as pushes go.
+class PushRecorder : public ApplicationDelegate {
+public:
+    void didReceiveRemoteNotification(Application&, const foundation::JsonValue& payload) override {
+        payloads.push_back(payload.json().dump());
+    }
+    std::vector<std::string> payloads;
+};
+
+}  // namespace
+
+TEST_F(ConsoleTest, PushHandsThePayloadToTheAppAsTheSystemWould) {
+    auto recorder = std::make_shared<PushRecorder>();
+    Application::shared().launch(recorder);
+    qvtest::TempDir dir;
+    dir.write("room.json", R"({"aps": {"alert": "开播啦"}, "pType": "1"})");
+
+    EXPECT_EQ(run("push \"" + dir.file("room.json") + "\""), "ok\n");
+    EXPECT_EQ(run("push \"{\\\"pType\\\": \\\"2\\\"}\""), "ok\n");
+    EXPECT_EQ(run("push \"[1]\""), "error: a push payload is a JSON object\n");
+    EXPECT_EQ(run("push \"{nope\""), "error: the push payload is not JSON\n");
+    EXPECT_EQ(run("push \"" + dir.file("none.json") + "\""), "error: cannot read \"" + dir.file("none.json") + "\"\n");
+    EXPECT_EQ(recorder->payloads,
+              (std::vector<std::string>{R"({"aps":{"alert":"开播啦"},"pType":"1"})", R"({"pType":"2"})"}));
+    Application::shared().reset();
+}
+
+namespace {
+
+class PickRecorder : public ImagePickerDelegate {
+public:
+    void imagePickerDidFinishPicking(ImagePickerController& picker, const ImagePickerMediaInfo& info) override {
+        picked.push_back(info.originalImage ? info.originalImage->size() : Size{});
+        edited = info.editedImage != nullptr;
+        picker.dismissViewController(true);
+    }
+    void imagePickerDidCancel(ImagePickerController& picker) override {
+        ++cancelled;
+        picker.dismissViewController(true);
+    }
+    std::vector<Size> picked;
+    bool edited = false;
+    int cancelled = 0;
+};
+
+}  // namespace
+
+TEST_F(ConsoleTest, PickPlaysThePersonAtThePhotoPicker) {
+    qvtest::TempDir dir;
+    const auto picture = Image::filled(Color::rgb(0.2, 0.4, 0.6), {30, 20})->pngData();
+    ASSERT_TRUE(foundation::FileUtil::writeFile(dir.file("photo.png"),
+                                                std::string(picture.begin(), picture.end())));
+    dir.write("notes.txt", "no picture here");
+    PickRecorder recorder;
+    auto openPicker = [&](bool editing, std::vector<std::string> media = {ImagePickerController::kMediaTypeImage}) {
+        auto picker = ImagePickerController::make();
+        picker->setDelegate(&recorder);
+        picker->setAllowsEditing(editing);
+        picker->setMediaTypes(std::move(media));
+        navigation->presentViewController(picker, true);
+        TransitionDriver::finishAll();
+    };
+
+    EXPECT_EQ(run("pick \"" + dir.file("photo.png") + "\""), "error: nothing to pick for: no photo picker shows\n");
+    openPicker(true);
+    EXPECT_EQ(run("pick \"" + dir.file("notes.txt") + "\""),
+              "error: \"" + dir.file("notes.txt") + "\" holds no PNG or JPEG picture\n");
+    EXPECT_EQ(run("pick \"" + dir.file("gone.png") + "\""), "error: cannot read \"" + dir.file("gone.png") + "\"\n");
+    EXPECT_EQ(run("pick \"" + dir.file("photo.png") + "\""), "ok\n");
+    ASSERT_EQ(recorder.picked.size(), 1u);
+    EXPECT_EQ(recorder.picked[0], (Size{30, 20}));
+    EXPECT_TRUE(recorder.edited);  // the picture as the editor hands it, unchanged
+    EXPECT_EQ(appWindow()->visibleViewController(), form);
+
+    openPicker(false);
+    EXPECT_EQ(run("pick"), "ok\n");
+    EXPECT_EQ(recorder.cancelled, 1);
+    EXPECT_EQ(appWindow()->visibleViewController(), form);
+
+    openPicker(false, {ImagePickerController::kMediaTypeMovie});
+    EXPECT_EQ(run("pick \"" + dir.file("photo.png") + "\""), "error: the photo picker offers no pictures\n");
+    EXPECT_EQ(recorder.picked.size(), 1u);
 }

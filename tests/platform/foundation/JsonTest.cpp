@@ -14,7 +14,7 @@
 namespace foundation {
 namespace {
 
-Json parsed(std::string_view text) {
+Json parsedJson(std::string_view text) {
     Json value;
     EXPECT_TRUE(parseJson(text, value)) << text;
     return value;
@@ -89,7 +89,7 @@ TEST(JsonParse, AcceptsAnyValueIncludingFragmentsAndRejectsMalformedText) {
 }
 
 TEST(JsonParse, KeepsNullBooleanAndNumberKindsApart) {
-    const Json v = parsed(R"({"z":null,"b":true,"one":1,"max":9223372036854775807,)"
+    const Json v = parsedJson(R"({"z":null,"b":true,"one":1,"max":9223372036854775807,)"
                           R"("min":-9223372036854775808,"d":0.1})");
     EXPECT_TRUE(v.contains("z"));
     EXPECT_TRUE(isJsonNull(v["z"]));
@@ -100,7 +100,7 @@ TEST(JsonParse, KeepsNullBooleanAndNumberKindsApart) {
     EXPECT_EQ(v["max"].get<std::int64_t>(), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(v["min"].get<std::int64_t>(), std::numeric_limits<std::int64_t>::min());
     EXPECT_TRUE(v["d"].is_number_float());
-    EXPECT_TRUE(isJsonArray(parsed("[]")));
+    EXPECT_TRUE(isJsonArray(parsedJson("[]")));
 }
 
 // The kinds of values agree at every level (the one exception, "-0", reads as an unsigned zero).
@@ -174,12 +174,12 @@ TEST(JsonNulls, RemovingNullKeysKeepsNullElementsAndRemovingNullsDropsThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
-        const Json input = parsed(c.input);
-        EXPECT_EQ(removingNullKeys(input), parsed(c.withoutNullKeys));
-        EXPECT_EQ(removingNulls(input), parsed(c.withoutNulls));
-        EXPECT_EQ(removingNullKeys(Json(input)), parsed(c.withoutNullKeys));
-        EXPECT_EQ(removingNulls(Json(input)), parsed(c.withoutNulls));
-        EXPECT_EQ(input, parsed(c.input));  // the copying forms leave the input alone
+        const Json input = parsedJson(c.input);
+        EXPECT_EQ(removingNullKeys(input), parsedJson(c.withoutNullKeys));
+        EXPECT_EQ(removingNulls(input), parsedJson(c.withoutNulls));
+        EXPECT_EQ(removingNullKeys(Json(input)), parsedJson(c.withoutNullKeys));
+        EXPECT_EQ(removingNulls(Json(input)), parsedJson(c.withoutNulls));
+        EXPECT_EQ(input, parsedJson(c.input));  // the copying forms leave the input alone
     }
 }
 
@@ -190,7 +190,7 @@ TEST(JsonText, WritesCompactTextWithRequiredEscapesAndChosenEscaping) {
               R"({"c":"a\nb\u0001","n":null,"q":"say \"hi\"\\","u":"中\ud83d\ude00"})");
     EXPECT_EQ(toJsonText(value, JsonEscaping::NonAscii),
               R"({"c":"a\nb\u0001","n":null,"q":"say \"hi\"\\","u":"\u4e2d\ud83d\ude00"})");
-    EXPECT_EQ(parsed(toJsonText(value, JsonEscaping::NonBmp)), value);
+    EXPECT_EQ(parsedJson(toJsonText(value, JsonEscaping::NonBmp)), value);
 
     OrderedJson ordered;
     ordered["zeta"] = 1;
@@ -267,7 +267,7 @@ TEST(JsonCoercion, FollowsTheTable) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.json);
-        const Json value = parsed(row.json);
+        const Json value = parsedJson(row.json);
         EXPECT_EQ(coerceText(value), row.text);
         EXPECT_EQ(coerceInt64(value), row.int64);
         EXPECT_EQ(coerceInt32(value), row.int32);
@@ -289,14 +289,14 @@ TEST(JsonCoercion, FollowsTheTable) {
 }
 
 TEST(JsonLookup, MissingKeysAndNonObjectsGiveNothing) {
-    const Json object = parsed(R"({"a":"x","data":{"dataList":[1,2],"hasNextPage":true}})");
+    const Json object = parsedJson(R"({"a":"x","data":{"dataList":[1,2],"hasNextPage":true}})");
     EXPECT_EQ(jsonText(object, "missing"), std::nullopt);
     EXPECT_EQ(jsonBool(jsonMember(object, "data"), "hasNextPage"), true);
     EXPECT_EQ(jsonMember(jsonMember(object, "data"), "dataList").size(), 2u);
     EXPECT_TRUE(jsonMember(object, "missing").is_null());
     for (const char* notObject : {"[1]", R"("a")", "3", "null"}) {
         SCOPED_TRACE(notObject);
-        const Json value = parsed(notObject);
+        const Json value = parsedJson(notObject);
         EXPECT_TRUE(jsonMember(value, "a").is_null());
         EXPECT_EQ(jsonText(value, "a"), std::nullopt);
         EXPECT_EQ(jsonInt64(value, "a"), std::nullopt);
@@ -312,7 +312,7 @@ TEST(JsonValueTest, HoldsAnIndependentCopyAndReadsAsNullWhenEmpty) {
     EXPECT_TRUE(empty.member("a").is_null());
     EXPECT_EQ(empty, JsonValue(Json()));
 
-    JsonValue original(parsed(R"({"name":"n","count":"12","ok":1,"list":[1,2,3]})"));
+    JsonValue original(parsedJson(R"({"name":"n","count":"12","ok":1,"list":[1,2,3]})"));
     EXPECT_TRUE(original.isObject());
     EXPECT_EQ(original.size(), 4u);
     EXPECT_EQ(original.text("name"), "n");

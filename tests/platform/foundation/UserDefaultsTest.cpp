@@ -48,10 +48,10 @@ mode_t modeOf(const std::string& path) {
     return st.st_mode & 07777;
 }
 
-class UmaskScope {
+class DefaultsUmaskScope {
 public:
-    explicit UmaskScope(mode_t mask) : saved_(::umask(mask)) {}
-    ~UmaskScope() { ::umask(saved_); }
+    explicit DefaultsUmaskScope(mode_t mask) : saved_(::umask(mask)) {}
+    ~DefaultsUmaskScope() { ::umask(saved_); }
 
 private:
     mode_t saved_;
@@ -156,7 +156,7 @@ TEST(UserDefaultsTest, EveryWriteReplacesTheFileWholeAndLeavesNoTemporary) {
 }
 
 TEST(UserDefaultsTest, FileIsOwnerOnlyEvenUnderAPermissiveUmask) {
-    UmaskScope permissive(0);
+    DefaultsUmaskScope permissive(0);
     qvtest::TempDir tmp;
     const std::string dir = tmp.file("a/b");
     UserDefaults store(dir);

@@ -15,7 +15,7 @@ using im::ImError;
 namespace {
 
 // How one asynchronous call ended.
-struct Outcome {
+struct SessionOutcome {
     int calls = 0;  // how many times a callback ran
     int code = 0;   // 0 = success
 
@@ -70,7 +70,7 @@ TEST_F(ImSessionTest, WhatTheServiceStillSendsToAnEndedLoginNeverReachesTheNextU
         signIn(client, "alice");
         service->failNext("logout", 500, "service down");
         if (c.explicitLogout) {
-            Outcome logout;
+            SessionOutcome logout;
             client.logout(logout.ok(), logout.fail());
             runUntilIdle();
             EXPECT_EQ(logout.code, 500);
@@ -100,13 +100,13 @@ TEST_F(ImSessionTest, ALogoutWhileTheLoginIsOnItsWayWins) {
     auto listener = std::make_shared<RecordingListener>();
     client.setMessageListener(listener);
 
-    Outcome login;
+    SessionOutcome login;
     client.login(param("alice"), login.ok(), login.fail());
     runUntilIdle();
     ASSERT_EQ(transport->heldLogins(), 1u);
     EXPECT_EQ(client.getLoginUser(), "");
 
-    Outcome logout;
+    SessionOutcome logout;
     client.logout(logout.ok(), logout.fail());
     runUntilIdle();
     EXPECT_EQ(logout.calls, 1);
@@ -133,8 +133,8 @@ TEST_F(ImSessionTest, OnlyTheLastOfTwoPendingLoginsSignsIn) {
     auto listener = std::make_shared<RecordingListener>();
     client.setMessageListener(listener);
 
-    Outcome first;
-    Outcome second;
+    SessionOutcome first;
+    SessionOutcome second;
     client.login(param("alice"), first.ok(), first.fail());
     client.login(param("bob"), second.ok(), second.fail());
     transport->completeLogins();

@@ -14,7 +14,7 @@ using livetest::LiveEventRecorder;
 
 namespace {
 
-constexpr const char* kUrl = "rtmp://127.0.0.1:19350/live/room1?sign=abc";
+constexpr const char* kPushUrl = "rtmp://127.0.0.1:19350/live/room1?sign=abc";
 
 class ScriptedLivePusherTest : public MainLoopTest {
 protected:
@@ -53,7 +53,7 @@ TEST_F(ScriptedLivePusherTest, PreviewLiesBehindEverySubviewFillsTheViewAndFollo
 
 TEST_F(ScriptedLivePusherTest, PushEventsFollowTheSameDeliveryRulesAndClosingEndsThePush) {
     pusher->setListener(recorder);
-    ASSERT_EQ(pusher->startPush(kUrl), StartResult::Started);
+    ASSERT_EQ(pusher->startPush(kPushUrl), StartResult::Started);
     pusher->emit(PushEvent::PushStarted);
     EXPECT_TRUE(recorder->events.empty());
     runUntilIdle();
@@ -65,7 +65,7 @@ TEST_F(ScriptedLivePusherTest, PushEventsFollowTheSameDeliveryRulesAndClosingEnd
     EXPECT_EQ(recorder->codes().size(), 1u) << "nothing after stopPush";
 
     for (int code : {PushEvent::ConnectionClosed, PushEvent::PushFailed}) {
-        pusher->startPush(kUrl);
+        pusher->startPush(kPushUrl);
         pusher->emit(code);
         runUntilIdle();
         EXPECT_FALSE(pusher->isPushing()) << code;
@@ -97,7 +97,7 @@ TEST_F(ScriptedLivePusherTest, KeepsItsConfigurationCameraSideAndPushTime) {
     EXPECT_TRUE(pusher->isFrontCamera());
     EXPECT_EQ(pusher->calls().count("switchCamera"), 2);
 
-    pusher->startPush(kUrl);
+    pusher->startPush(kPushUrl);
     advance(4);
     pusher->stopPush();
     advance(10);

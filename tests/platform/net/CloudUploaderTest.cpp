@@ -16,7 +16,7 @@ namespace {
 using net::CloudUploader;
 using qvtest::FixtureServer;
 
-constexpr double kWait = 10.0;
+constexpr double kUploadWait = 10.0;
 
 struct Upload {
     bool done = false;
@@ -50,7 +50,7 @@ protected:
     }
 
     bool runUntilDone(const Upload& upload) {
-        return loop().runUntil([&] { return upload.done; }, kWait);
+        return loop().runUntil([&] { return upload.done; }, kUploadWait);
     }
 };
 
@@ -159,7 +159,7 @@ TEST_F(CloudUploaderTest, CancelledUploadReportsCancellation) {
     server.reply("/upload", {.delaySeconds = 60});
     Upload upload;
     auto task = start(upload, "bytes");
-    ASSERT_TRUE(server.waitForRequestsFor("/upload", 1, kWait));
+    ASSERT_TRUE(server.waitForRequestsFor("/upload", 1, kUploadWait));
     uploader.cancelAll();
     ASSERT_TRUE(runUntilDone(upload));
     EXPECT_FALSE(upload.result.ok);
@@ -171,7 +171,7 @@ TEST_F(CloudUploaderTest, CallbacksMayBeEmpty) {
     server.reply("/upload", FixtureServer::Reply::json(R"({"key":"k"})"));
     auto task = uploader.upload(server.url("/upload"), "bytes", "k", "t", nullptr, nullptr);
     ASSERT_TRUE(
-        loop().runUntil([&] { return task->state() == net::HttpTask::State::Completed; }, kWait));
+        loop().runUntil([&] { return task->state() == net::HttpTask::State::Completed; }, kUploadWait));
     EXPECT_EQ(task->statusCode(), 200);
 }
 

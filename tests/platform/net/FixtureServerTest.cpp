@@ -22,7 +22,7 @@ using net::HttpTask;
 using qvtest::FixtureServer;
 using qvtest::RawConnection;
 
-constexpr double kWait = 10.0;
+constexpr double kServerWait = 10.0;
 
 // The loopback server other subsystems' tests rely on: scripting order and
 // shutdown behaviour.
@@ -49,7 +49,7 @@ protected:
         return pending;
     }
     bool answered(const Pending& pending) {
-        return loop().runUntil([&] { return pending.done; }, kWait);
+        return loop().runUntil([&] { return pending.done; }, kServerWait);
     }
 
     HttpResponse postTo(const FixtureServer& to, const std::string& path, const std::string& body = "{}") {
@@ -59,7 +59,7 @@ protected:
             result = response;
             done = true;
         });
-        EXPECT_TRUE(loop().runUntil([&] { return done; }, kWait));
+        EXPECT_TRUE(loop().runUntil([&] { return done; }, kServerWait));
         return result;
     }
 };
@@ -119,7 +119,7 @@ TEST_F(FixtureServerTest, StopEndsHeldRepliesAndIdleConnectionsAtOnce) {
     ASSERT_EQ(post("/ok").statusCode, 200);  // leaves an idle keep-alive connection
     server.reply("/held", {.delaySeconds = 600});
     const auto held = postLater("/held");
-    ASSERT_TRUE(server.waitForRequestsFor("/held", 1, kWait));
+    ASSERT_TRUE(server.waitForRequestsFor("/held", 1, kServerWait));
 
     server.stop();  // must not wait for the delay or a keep-alive time-out
     ASSERT_TRUE(answered(*held));
@@ -134,7 +134,7 @@ TEST_F(FixtureServerTest, StopEndsHeldRepliesAndIdleConnectionsAtOnce) {
 TEST_F(FixtureServerTest, ReleaseEndsHeldRepliesEarly) {
     server.reply("/held", {.body = R"({"late":true})", .delaySeconds = 600});
     const auto held = postLater("/held");
-    ASSERT_TRUE(server.waitForRequestsFor("/held", 1, kWait));
+    ASSERT_TRUE(server.waitForRequestsFor("/held", 1, kServerWait));
     server.releaseHeldReplies();
     ASSERT_TRUE(answered(*held));
     EXPECT_EQ(held->response.statusCode, 200);
@@ -152,7 +152,7 @@ TEST_F(FixtureServerTest, AGateLetsHeldRepliesGoOneAtATimeInTheOrderNamed) {
         client->post(server.url("/w"), {}, "{}",
                      [&](HttpTask&, const HttpResponse& response) { arrived.push_back(response.body); });
         // One at a time, so the server numbers them in the order sent.
-        ASSERT_TRUE(server.waitForHeld("/w", n, kWait));
+        ASSERT_TRUE(server.waitForHeld("/w", n, kServerWait));
     };
     for (std::size_t n = 1; n <= 3; ++n) send(n);
     EXPECT_EQ(server.heldCount("/w"), 3u);
@@ -162,14 +162,14 @@ TEST_F(FixtureServerTest, AGateLetsHeldRepliesGoOneAtATimeInTheOrderNamed) {
     // Released 3, 1, 2: each one reaches the client before the next goes.
     for (const std::size_t n : {3u, 1u, 2u}) {
         const std::size_t before = arrived.size();
-        ASSERT_TRUE(server.release({"/w", n}, kWait)) << n;
-        ASSERT_TRUE(loop().runUntil([&] { return arrived.size() > before; }, kWait)) << n;
+        ASSERT_TRUE(server.release({"/w", n}, kServerWait)) << n;
+        ASSERT_TRUE(loop().runUntil([&] { return arrived.size() > before; }, kServerWait)) << n;
         EXPECT_EQ(arrived.size(), before + 1) << "only the released reply arrives";
         EXPECT_EQ(arrived.back(), R"({"n":)" + std::to_string(n) + "}");
     }
     EXPECT_EQ(server.heldNotReleased(), 0u);
     // A request is let go once; a gate holds nothing it never saw; other paths pass freely.
-    EXPECT_FALSE(server.release({"/w", 1}, kWait));
+    EXPECT_FALSE(server.release({"/w", 1}, kServerWait));
     EXPECT_FALSE(server.release({"/w", 4}, 0.1));
     EXPECT_FALSE(server.release({"/other", 1}, 0.1));
     server.reply("/other", {});
@@ -181,17 +181,17 @@ TEST_F(FixtureServerTest, AGateOnTheNthRequestHoldsThatOneOnly) {
     server.holdReplies("/w", 2);
     EXPECT_EQ(post("/w").statusCode, 200);  // the first passes
     const auto second = postLater("/w");
-    ASSERT_TRUE(server.waitForHeld("/w", 1, kWait));
+    ASSERT_TRUE(server.waitForHeld("/w", 1, kServerWait));
     EXPECT_EQ(post("/w").statusCode, 200);  // the third passes while the second is held
     EXPECT_FALSE(second->done);
     EXPECT_EQ(server.heldCount("/w"), 1u);
-    ASSERT_TRUE(server.release({"/w", 2}, kWait));
+    ASSERT_TRUE(server.release({"/w", 2}, kServerWait));
     ASSERT_TRUE(answered(*second));
 
     // Setting the gate again counts afresh; releasing everything lifts the gates.
     server.holdReplies("/w");
     const auto late = postLater("/w");
-    ASSERT_TRUE(server.waitForHeld("/w", 1, kWait));
+    ASSERT_TRUE(server.waitForHeld("/w", 1, kServerWait));
     server.releaseHeldReplies();
     ASSERT_TRUE(answered(*late));
     EXPECT_EQ(post("/w").statusCode, 200);
@@ -201,7 +201,7 @@ TEST_F(FixtureServerTest, AGateOnTheNthRequestHoldsThatOneOnly) {
 TEST_F(FixtureServerTest, StoppingEndsGatedRepliesWithoutAnswer) {
     server.holdReplies("/w");
     const auto held = postLater("/w");
-    ASSERT_TRUE(server.waitForHeld("/w", 1, kWait));
+    ASSERT_TRUE(server.waitForHeld("/w", 1, kServerWait));
     server.stop();
     ASSERT_TRUE(answered(*held));
     EXPECT_TRUE(held->response.error.isError());
@@ -326,7 +326,7 @@ TEST_F(FixtureServerTest, ARequestLineWithAControlByteIsRefusedAndGoesNoFurther)
         RawConnection raw(server.port());
         ASSERT_TRUE(raw.connected());
         ASSERT_TRUE(raw.send(line + "\r\nHost: x\r\n\r\n"));
-        const auto answer = raw.readUntilClosed(kWait);
+        const auto answer = raw.readUntilClosed(kServerWait);
         ASSERT_TRUE(answer) << "the connection is closed after the refusal";
         EXPECT_EQ(answer->rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << *answer;
     }
@@ -353,7 +353,7 @@ TEST_F(FixtureServerTest, HalfOpenConnectionsAreClosedInTimeAndCannotCrowdOutOth
     for (int i = 0; i < 3; ++i) EXPECT_EQ(postTo(small, "/ok").body, R"({"ok":true})") << i;
     // Every stalled connection is closed by the server, unanswered.
     for (std::size_t i = 0; i < stalled.size(); ++i) {
-        const auto answer = stalled[i]->readUntilClosed(kWait);
+        const auto answer = stalled[i]->readUntilClosed(kServerWait);
         ASSERT_TRUE(answer) << "connection " << i << " is still open";
         EXPECT_EQ(*answer, "") << i;
     }
@@ -371,7 +371,7 @@ TEST_F(FixtureServerTest, AConnectionNoThreadCanServeIsClosedAndTheServerGoesOn)
         RawConnection raw(limited.port());
         ASSERT_TRUE(raw.connected());
         raw.send("POST /ok HTTP/1.1\r\nContent-Length: 0\r\n\r\n");
-        const auto answer = raw.readUntilClosed(kWait);
+        const auto answer = raw.readUntilClosed(kServerWait);
         ASSERT_TRUE(answer) << i;
         EXPECT_EQ(*answer, "") << "closed unserved";
     }
@@ -396,7 +396,7 @@ TEST_F(FixtureServerTest, AStoppedServersPortIsTakenAgainAtOnceWhileItsConnectio
         first->reply("/p", FixtureServer::Reply::json(R"({"run":1})"));
         RawConnection kept(port);
         ASSERT_TRUE(kept.send("GET /p HTTP/1.1\r\nHost: x\r\n\r\n"));
-        ASSERT_TRUE(kept.readUntil(R"({"run":1})", kWait));
+        ASSERT_TRUE(kept.readUntil(R"({"run":1})", kServerWait));
         first.reset();
 
         std::string error;

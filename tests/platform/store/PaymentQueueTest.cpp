@@ -413,3 +413,37 @@ TEST_F(PaymentQueueTest, AnAutomaticOutcomeDecidesEveryNewPaymentOnTheNextTurn) 
                                    "QVP_600:deferred", "QVP_980:purchasing"}));
     EXPECT_EQ(StoreTestControls::awaitingConfirmation().size(), 1u);
 }
+
+TEST_F(PaymentQueueTest, OpeningRemovesWhatInterruptedWritesLeftAndKeepsEveryFinishedFile) {
+    // One purchase kept in the receipt and finished; one still unfinished in the queue file.
+    auto finisher = std::make_shared<RecordingObserver>();
+    finisher->finishes = true;
+    queue().addTransactionObserver(finisher);
+    StoreTestControls::confirm(buy("QVP_61"));
+    runUntilIdle();
+    queue().removeTransactionObserver(finisher.get());
+    StoreTestControls::confirm(buy("QVP_600"));
+    runUntilIdle();
+    const auto receiptBefore = foundation::FileUtil::readFile(store::AppReceipt::path());
+    const auto journalBefore = foundation::FileUtil::readFile(journalPath());
+    ASSERT_TRUE(receiptBefore && journalBefore);
+
+    // What the app left when it ended inside a write, and names that only look alike.
+    const std::string receiptName = store::AppReceipt::path().substr(dir.file("store/").size());
+    const std::vector<std::string> leftovers = {".transactions.json.tmp-a1B2c3", ".transactions.json.tmp-ZZZZZZ",
+                                                "." + receiptName + ".tmp-x9y8z7"};
+    const std::vector<std::string> kept = {"transactions.json.corrupt", ".transactions.json.tmp-toolong1",
+                                           ".transactions.json.tmp-", ".other.json.tmp-a1B2c3"};
+    for (const auto& name : leftovers) dir.write("store/" + name, "half a write");
+    for (const auto& name : kept) dir.write("store/" + name, "not ours to remove");
+
+    StoreTestControls::restart();
+    EXPECT_EQ(describeUnfinished(), "QVP_600:purchased");
+    for (const auto& name : leftovers) EXPECT_FALSE(foundation::FileUtil::exists(dir.file("store/" + name))) << name;
+    for (const auto& name : kept) EXPECT_TRUE(foundation::FileUtil::exists(dir.file("store/" + name))) << name;
+    EXPECT_EQ(foundation::FileUtil::readFile(store::AppReceipt::path()), receiptBefore);
+    EXPECT_EQ(foundation::FileUtil::readFile(journalPath()), journalBefore);
+    const auto receipt = StoreTestControls::readReceipt();
+    ASSERT_TRUE(receipt);
+    EXPECT_EQ(receipt->entries.size(), 2u);
+}

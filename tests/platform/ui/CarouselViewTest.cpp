@@ -16,7 +16,7 @@ using ui::Label;
 using ui::View;
 
 // Items are 150 x 267 labels showing their entry.
-struct Source : ui::CarouselViewDataSource, ui::CarouselViewDelegate {
+struct CarouselSource : ui::CarouselViewDataSource, ui::CarouselViewDelegate {
     std::vector<std::string> entries;
     std::vector<std::shared_ptr<View>> offered;
     std::vector<int> selected;
@@ -37,7 +37,7 @@ struct Source : ui::CarouselViewDataSource, ui::CarouselViewDelegate {
 
 class CarouselViewTest : public UiTest {
 protected:
-    std::shared_ptr<Source> source = std::make_shared<Source>();
+    std::shared_ptr<CarouselSource> source = std::make_shared<CarouselSource>();
     std::shared_ptr<CarouselView> carousel = CarouselView::make({0, 40, 375, 280});
 
     void SetUp() override {

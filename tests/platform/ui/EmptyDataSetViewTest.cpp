@@ -17,7 +17,7 @@ using qvtest::TouchDriver;
 
 namespace {
 
-class Source : public EmptyDataSetSource, public TableViewDataSource, public CollectionViewDataSource {
+class EmptySetSource : public EmptyDataSetSource, public TableViewDataSource, public CollectionViewDataSource {
 public:
     long count = 0;
     std::vector<std::string> asked;
@@ -43,14 +43,14 @@ class EmptyDataSetViewTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        source = std::make_shared<Source>();
+        source = std::make_shared<EmptySetSource>();
         table = TableView::make({0, 0, 320, 400});
         table->registerClass<TableViewCell>("CellId");
         table->setDataSource(source);
         window()->addSubview(table);
         placeholder = EmptyDataSetView::attach(table, source);
     }
-    std::shared_ptr<Source> source;
+    std::shared_ptr<EmptySetSource> source;
     std::shared_ptr<TableView> table;
     std::shared_ptr<EmptyDataSetView> placeholder;
 };

@@ -34,9 +34,9 @@ public:
     void scrollViewDidEndScrollingAnimation(ScrollView&) override { events.push_back("didEndScrollingAnimation"); }
 };
 
-class TouchLog : public View {
+class ScrollTouchLog : public View {
 public:
-    explicit TouchLog(const Rect& frame) : View(frame) {}
+    explicit ScrollTouchLog(const Rect& frame) : View(frame) {}
     std::vector<std::string> log;
     void touchesBegan(const TouchSet&) override { log.push_back("began"); }
     void touchesEnded(const TouchSet&) override { log.push_back("ended"); }
@@ -163,7 +163,7 @@ TEST_F(ScrollViewTest, PagingSettlesOnWholePagesOnePerSwipe) {
 }
 
 TEST_F(ScrollViewTest, ContentTouchesWaitForThePanToDecide) {
-    auto content = foundation::Object::create<TouchLog>(Rect{0, 0, 320, 2000});
+    auto content = foundation::Object::create<ScrollTouchLog>(Rect{0, 0, 320, 2000});
     scroll->addSubview(content);
     auto& loop = foundation::RunLoop::main();
 

@@ -26,7 +26,7 @@ using qvtest::TouchDriver;
 namespace {
 
 // A list of sections of "s.r" rows, optional per-row heights and row actions.
-class Rows : public TableViewDataSource, public TableViewDelegate {
+class TableRows : public TableViewDataSource, public TableViewDelegate {
 public:
     std::vector<long> counts{100};
     std::map<IndexPath, double> heights;
@@ -67,7 +67,7 @@ class TableViewTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        rows = std::make_shared<Rows>();
+        rows = std::make_shared<TableRows>();
         table = TableView::make({0, 0, 320, 440});
         table->registerClass<TableViewCell>("RowCellId");
         table->setDataSource(rows);
@@ -82,7 +82,7 @@ protected:
         foundation::Log::setCapture([this](const std::string& line) { log.push_back(line); });
         return {};
     }
-    std::shared_ptr<Rows> rows;
+    std::shared_ptr<TableRows> rows;
     std::shared_ptr<TableView> table;
     std::vector<std::string> log;
 };

@@ -28,7 +28,7 @@ namespace {
 std::string describe(Utf16Range r) { return "{" + std::to_string(r.location) + "," + std::to_string(r.length) + "}"; }
 
 // Logs every question and answers with a rule of the test's choice.
-class RecordingDelegate : public foundation::Object, public TextFieldDelegate {
+class FieldDelegateLog : public foundation::Object, public TextFieldDelegate {
 public:
     std::vector<std::string>* log = nullptr;
     std::function<bool(TextField&, Utf16Range, std::string_view)> rule;
@@ -100,7 +100,7 @@ public:
 class TextFieldTest : public UiTest {
 protected:
     std::vector<std::string> log;
-    std::shared_ptr<RecordingDelegate> delegate = foundation::Object::create<RecordingDelegate>();
+    std::shared_ptr<FieldDelegateLog> delegate = foundation::Object::create<FieldDelegateLog>();
 
     void SetUp() override {
         UiTest::SetUp();
@@ -459,4 +459,48 @@ TEST_F(TextFieldTest, KeyboardNotificationsCarryFramesDurationAndCurve) {
     auto field = addField();
     field->becomeFirstResponder();
     EXPECT_TRUE(seen.empty());
+}
+
+// The edit path keeps its own counts (so that typing stays linear); after any edit, anywhere,
+// with any bytes, they must agree with the text counted afresh.
+TEST_F(TextFieldTest, EditsAnywhereKeepTheCountsOfTheWholeText) {
+    // The text an edit gives, counted over the whole text as the edit path's contract says.
+    const auto expectedAfter = [](const std::string& text, Utf16Range range, const std::string& inserted) {
+        const std::size_t length = Utf16::length(text);
+        const std::size_t location = std::min(range.location, length);
+        const std::size_t start = Utf16::utf16Offset(text, Utf16::byteOffset(text, location));
+        const std::size_t endWanted = std::min(length, location + std::min(range.length, length - location));
+        std::size_t end = Utf16::utf16Offset(text, Utf16::byteOffset(text, endWanted));
+        if (end < endWanted) end = std::min(length, end + 2);
+        return std::make_pair(Utf16::replace(text, {start, end - start}, inserted), start + Utf16::length(inserted));
+    };
+    // Valid pieces (a letter, a CJK character, a pair, a combining mark, nothing), then bytes
+    // that are no UTF-8 on their own.
+    const std::vector<std::string> valid = {"a", "\xE5\xA5\xBD", "\xF0\x9F\x98\x80", "", "\xCC\x81", "xy"};
+    const std::vector<std::string> bytes = {"\xFF", "\xA5\xBD", "\xE5", "\xF0\x9F"};
+    auto field = addField();
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        SCOPED_TRACE(i);
+        // Three rounds over valid text (one from a text with a pair in it), the last with
+        // broken bytes from the start and in the edits.
+        const bool broken = i >= 1500;
+        if (i % 500 == 0) field->setText(broken ? "\xC3(bad" : i == 1000 ? "\xF0\x9F\x98\x80go" : "start");
+        const auto& pieces = broken && next(2) == 0 ? bytes : valid;
+        const std::string before = field->text();
+        const std::size_t length = Utf16::length(before);
+        // Mostly at the caret, as typing is; now and then anywhere, or past the end.
+        Utf16Range range = field->selectedRange();
+        if (next(4) == 0) range = {next(static_cast<std::uint32_t>(length + 3)), next(3)};
+        const std::string inserted = pieces[next(static_cast<std::uint32_t>(pieces.size()))];
+        const auto [text, caret] = expectedAfter(before, range, inserted);
+        ASSERT_TRUE(field->replace(range, inserted));
+        ASSERT_EQ(field->text(), text);
+        ASSERT_EQ(field->textLength(), Utf16::length(text));
+        ASSERT_EQ(field->selectedRange().location, caret);
+    }
 }

@@ -40,7 +40,7 @@ public:
     using ProbeView::ProbeView;
 };
 
-class Owner : public Responder, public ViewDelegate {
+class ViewOwner : public Responder, public ViewDelegate {
 public:
     int didLayout = 0;
     void viewDidLayoutSubviews(View&) override { ++didLayout; }
@@ -328,7 +328,7 @@ TEST_F(ViewTest, LayoutTriggers) {
 }
 
 TEST_F(ViewTest, LayoutReachesNestedViewsAndTheOwner) {
-    auto owner = foundation::Object::create<Owner>();
+    auto owner = foundation::Object::create<ViewOwner>();
     auto root = View::make({0, 0, 100, 100});
     root->setOwner(owner);
     auto child = View::make({0, 0, 10, 10});

@@ -130,7 +130,7 @@ TEST_F(WindowTest, ControllersLoadLazilyAndCountWhileAlive) {
 }
 
 namespace {
-class RecordingDelegate : public ApplicationDelegate {
+class AppDelegateLog : public ApplicationDelegate {
 public:
     bool didFinishLaunching(Application&, const LaunchOptions& options) override {
         calls.push_back("launch");
@@ -171,7 +171,7 @@ public:
 
 TEST_F(WindowTest, ApplicationDeliversLifecycleUrlsAndNotificationsToItsDelegate) {
     auto& app = Application::shared();
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<AppDelegateLog>();
     LaunchOptions options;
     options.remoteNotification = jsonObject(R"({"pType":"1"})");
     EXPECT_TRUE(app.launch(delegate, options));
@@ -219,7 +219,7 @@ TEST_F(WindowTest, ApplicationRecordsWhatTheAppAsksOfTheSystem) {
 }
 
 TEST_F(WindowTest, MemoryWarningReachesTheDelegateAndEveryScreenOfTheKeyWindow) {
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<AppDelegateLog>();
     Application::shared().launch(delegate);
     auto inner = probe("inner");
     auto nav = NavigationController::make(inner);

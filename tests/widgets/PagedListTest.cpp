@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 #include "support/UiTest.h"
 #include "ui/RefreshControl.h"
 #include "ui/ScrollView.h"
 
 namespace {
 
-using browse::PagedList;
+using widgets::PagedList;
 using Footer = PagedList::Footer;
 using Rows = PagedList::Rows;
 
@@ -27,7 +27,7 @@ enum class Op { Refresh, LoadMore, Arrive, Fail };
 // One event and what must hold after it. Refresh and LoadMore keep their ticket under `ticket`
 // and expect `asked` (the page, or none for no ticket); Arrive and Fail answer the ticket kept
 // under `ticket` and expect `rows`.
-struct Step {
+struct PagingStep {
     Op op;
     int ticket = 0;
     std::optional<std::int64_t> asked;
@@ -38,21 +38,21 @@ struct Step {
     Footer footer = Footer::Hidden;
 };
 
-Step refresh(int t, std::int64_t next, Footer footer) { return {Op::Refresh, t, 1, 0, false, Rows::Keep, next, footer}; }
-Step more(int t, std::optional<std::int64_t> asked, std::int64_t next, Footer footer) {
+PagingStep refresh(int t, std::int64_t next, Footer footer) { return {Op::Refresh, t, 1, 0, false, Rows::Keep, next, footer}; }
+PagingStep more(int t, std::optional<std::int64_t> asked, std::int64_t next, Footer footer) {
     return {Op::LoadMore, t, asked, 0, false, Rows::Keep, next, footer};
 }
-Step arrive(int t, std::size_t count, bool hasNext, Rows rows, std::int64_t next, Footer footer) {
+PagingStep arrive(int t, std::size_t count, bool hasNext, Rows rows, std::int64_t next, Footer footer) {
     return {Op::Arrive, t, std::nullopt, count, hasNext, rows, next, footer};
 }
-Step fail(int t, std::int64_t next, Footer footer) {
+PagingStep fail(int t, std::int64_t next, Footer footer) {
     return {Op::Fail, t, std::nullopt, 0, false, Rows::Keep, next, footer};
 }
 
 struct Case {
     std::string name;
     PagedList::Policy policy;
-    std::vector<Step> steps;
+    std::vector<PagingStep> steps;
 };
 
 const char* footerName(Footer f) {
@@ -145,7 +145,7 @@ TEST(PagedListTest, EventSequencesPerPolicyGiveThePageAskedTheCounterAndTheFoote
         PagedList list(c.policy);
         std::map<int, PagedList::Ticket> tickets;
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
-            const Step& s = c.steps[i];
+            const PagingStep& s = c.steps[i];
             SCOPED_TRACE("step " + std::to_string(i));
             switch (s.op) {
                 case Op::Refresh: {

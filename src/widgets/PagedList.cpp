@@ -1,8 +1,8 @@
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 
 #include "ui/RefreshControl.h"
 
-namespace browse {
+namespace widgets {
 
 PagedList::Ticket PagedList::refresh() {
     ++generation_;
@@ -84,4 +84,4 @@ void PagedList::applyTo(ui::RefreshControl* header, ui::RefreshControl* footer) 
     }
 }
 
-}  // namespace browse
+}  // namespace widgets

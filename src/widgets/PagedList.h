@@ -35,7 +35,7 @@ namespace ui {
 class RefreshControl;
 }
 
-namespace browse {
+namespace widgets {
 
 class PagedList {
 public:
@@ -151,4 +151,4 @@ private:
     std::optional<Ticket> loadMore_;
 };
 
-}  // namespace browse
+}  // namespace widgets
