@@ -129,7 +129,7 @@ TEST_F(SessionExpiryTest, ARefusalOfAnEarlierSessionLeavesTheNewOneAlone) {
         server.reply(api("/confined/slow"), FixtureServer::Reply::json(R"({"success":true,"code":0})"));
         holdReplies("/confined/expired");
         holdReplies("/confined/slow");
-        Outcome stale, current;
+        ExpiryOutcome stale, current;
         request("/confined/expired", stale);
         ASSERT_TRUE(awaitHeld("/confined/expired", 1));
         if (c.startSignedIn) store.logOut();

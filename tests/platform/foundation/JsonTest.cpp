@@ -360,7 +360,7 @@ TEST(JsonValueTest, AParsedTextReadsAsItsGenericParseInEveryWay) {
         const bool removed = nullKeys == JsonValue::NullKeys::Remove;
         for (const std::string& text : texts) {
             SCOPED_TRACE(text.substr(0, 50) + (removed ? " (null keys removed)" : ""));
-            Json reference = parsed(text);
+            Json reference = parsedJson(text);
             if (removed) reference = removingNullKeys(reference);
             JsonValue value;
             ASSERT_TRUE(JsonValue::parse(text, value, nullKeys));
@@ -389,7 +389,7 @@ TEST(JsonValueTest, AParsedTextReadsAsItsGenericParseInEveryWay) {
     // What the generic parse refuses is refused, and leaves nothing behind.
     for (const std::string& text :
          {std::string("{"), std::string(""), std::string("[1 2]"), std::string("\xff"), nested(600)}) {
-        JsonValue value(parsed("[1]"));
+        JsonValue value(parsedJson("[1]"));
         EXPECT_FALSE(JsonValue::parse(text, value)) << text.substr(0, 20);
         EXPECT_TRUE(value.isNull());
         EXPECT_FALSE(value.isParsed());
