@@ -27,6 +27,7 @@
 #include <string>
 
 #include "shell/LayoutScreen.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/UserInfo.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -77,11 +78,11 @@ public:
         const char* screen;
     };
     static constexpr std::array<Entry, 3> kFirstSection{{
-        {"我是观众", "ViewerViewController"},
-        {"我是主播", "HostViewController"},
+        {"我是观众", shell::ScreenRegistry::kViewer},
+        {"我是主播", shell::ScreenRegistry::kHost},
         {"开播提醒", "LivingRemindViewController"},
     }};
-    static constexpr std::array<Entry, 1> kSecondSection{{{"安全中心", "QVSecuritCenterViewController"}}};
+    static constexpr std::array<Entry, 1> kSecondSection{{{"安全中心", shell::ScreenRegistry::kSecuritCenter}}};
 
     static std::shared_ptr<MineViewController> make() { return foundation::Object::create<MineViewController>(); }
     MineViewController();
