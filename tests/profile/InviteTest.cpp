@@ -137,8 +137,12 @@ TEST_F(InviteTest, EachTargetGetsItsShareDataAndTheLinkResourceAllButMoments) {
             EXPECT_EQ(data.weibo.text, kTitle);
             EXPECT_TRUE(data.weibo.image);
         }
-        if (target == "wxsession") EXPECT_EQ(data.weChatSession.title, kTitle);
-        if (target == "qq") EXPECT_EQ(data.qq.link, kLink);
+        if (target == "wxsession") {
+            EXPECT_EQ(data.weChatSession.title, kTitle);
+        }
+        if (target == "qq") {
+            EXPECT_EQ(data.qq.link, kLink);
+        }
         runUntilIdle();
         EXPECT_TRUE(logged(InviteViewController::kSharedLog)) << "an accepted post is only logged";
         EXPECT_TRUE(WidgetFinder::toastTexts(screen->view()).empty());
@@ -167,7 +171,9 @@ TEST_F(InviteTest, AServerFailurePostsNothingAndAPictureFailureStillPosts) {
         runUntilIdle();
         EXPECT_EQ(WidgetFinder::toastTexts(screen->view()), c.toasts);
         ASSERT_EQ(kit().posts().size(), c.posted ? 1u : 0u);
-        if (c.posted) EXPECT_FALSE(kit().posts()[0].imageSize) << "posted without a picture";
+        if (c.posted) {
+            EXPECT_FALSE(kit().posts()[0].imageSize) << "posted without a picture";
+        }
         advance(3);
     }
 }

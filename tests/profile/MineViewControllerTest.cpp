@@ -244,7 +244,9 @@ TEST_F(MineTabTest, EachShortcutAndRowPushesItsScreen) {
         auto top = mineTop();
         ASSERT_NE(top, mine) << "nothing was pushed";
         EXPECT_TRUE(top->isKindOfClassNamed(c.pushed)) << top->className();
-        if (auto stand = made(c.pushed)) EXPECT_EQ(top, stand) << "the registry's screen itself";
+        if (auto stand = made(c.pushed)) {
+            EXPECT_EQ(top, stand) << "the registry's screen itself";
+        }
         EXPECT_EQ(mineNavigation()->viewControllers().size(), 2u);
         backToMine();
         advance(3);

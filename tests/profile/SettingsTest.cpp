@@ -58,7 +58,9 @@ protected:
         auto shown = sheet();
         ASSERT_TRUE(shown);
         for (const auto& label : shown->allLabels()) {
-            if (label->text() == title) ASSERT_TRUE(TouchDriver::tap(label));
+            if (label->text() == title) {
+                ASSERT_TRUE(TouchDriver::tap(label));
+            }
         }
     }
 };
