@@ -156,7 +156,7 @@ TEST_F(LivingRemindTest, OnlyAUsersMoveSends) {
     advance(1);
     EXPECT_TRUE(switchBodies().empty()) << "a refill";
     qvtest::ListDriver::scrollToEnd(screen->tableView());
-    qvtest::ListDriver::drag(screen->tableView(), {0, 2000});
+    screen->tableView()->setContentOffset({0, 0});
     advance(1);
     EXPECT_TRUE(switchBodies().empty()) << "reused cells";
 }
@@ -210,7 +210,7 @@ TEST_F(LivingRemindTest, AReusedRowShowsWhatItsUserChoseAndSendsNothing) {
     // The row scrolls away (its cell serves others) and back.
     qvtest::ListDriver::scrollToEnd(screen->tableView());
     advance(1);
-    qvtest::ListDriver::drag(screen->tableView(), {0, 2000});
+    screen->tableView()->setContentOffset({0, 0});
     advance(1);
     EXPECT_FALSE(switchShowsOn(screen, 0)) << "the user's choice";
     EXPECT_TRUE(switchShowsOn(screen, 1));
