@@ -225,6 +225,23 @@ TEST_F(LivingRemindTest, AReusedRowShowsWhatItsUserChoseAndSendsNothing) {
     EXPECT_EQ(WidgetFinder::toastTexts(screen->view()), std::vector<std::string>{"已开启对主播1的开播提醒"});
 }
 
+// A move the switch has not reported yet when its cell is handed out again (a reload) is sent
+// then, for the row it was made on, and only once.
+TEST_F(LivingRemindTest, AMoveNotYetReportedWhenTheCellIsReusedIsSentForItsRow) {
+    auto screen = openReminders(users(1, 3), false);
+    advance(1);
+    server.replyOnce(api(kSwitchPath), ok());
+    ASSERT_TRUE(tapSwitch(screen, 1));
+    screen->tableView()->reloadData();
+    screen->tableView()->layoutIfNeeded();
+    ASSERT_TRUE(awaitReplies(2));
+    advance(1);
+    EXPECT_EQ(switchBodies(), std::vector<std::string>{R"({"targetUserId":"h2","status":0})"});
+    EXPECT_FALSE(switchShowsOn(screen, 1));
+    EXPECT_TRUE(switchShowsOn(screen, 0));
+    EXPECT_TRUE(switchShowsOn(screen, 2));
+}
+
 // Off, then on again before the server answered the first: the first one's refusal finds the
 // switch no longer at its position and leaves the user's latest choice alone.
 TEST_F(LivingRemindTest, ALateRefusalLeavesALaterChoiceAlone) {
