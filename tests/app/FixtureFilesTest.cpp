@@ -34,7 +34,9 @@
 #include "live/ProductGift.h"
 #include "live/RoomSetInfo.h"
 #include "live/UserAvatarModel.h"
+#include "profile/FeedBackOptionModel.h"
 #include "profile/FocusUser.h"
+#include "profile/NoticeUser.h"
 #include "profile/SystemTagResponseModel.h"
 #include "shell/CheckAppUpdate.h"
 #include "shell/CheckUpdateInfoModel.h"
@@ -167,7 +169,9 @@ const std::map<std::string, ModelKind>& modelCheckers() {
         {"live::ProductGift", kindOf<live::ProductGift>()},
         {"live::RoomSetInfo", kindOf<live::RoomSetInfo>()},
         {"live::UserAvatarModel", kindOf<live::UserAvatarModel>()},
+        {"profile::FeedBackOptionModel", kindOf<profile::FeedBackOptionModel>()},
         {"profile::FocusUser", kindOf<profile::FocusUser>()},
+        {"profile::NoticeUser", kindOf<profile::NoticeUser>()},
         {"profile::SystemTagResponseModel", kindOf<profile::SystemTagResponseModel>()},
         {"shell::CheckAppUpdate", kindOf<shell::CheckAppUpdate>()},
         {"shell::CheckUpdateInfoModel", kindOf<shell::CheckUpdateInfoModel>()},
