@@ -32,7 +32,6 @@
 #include <vector>
 
 #include "app/Console.h"
-#include "app/PickerCheckScreen.h"
 #include "automation/CommandRunner.h"
 #include "automation/Pace.h"
 #include "foundation/RunLoop.h"
@@ -40,7 +39,6 @@
 #include "shell/AppDelegate.h"
 #include "shell/AppRegistration.h"
 #include "shell/ButtonExtension.h"
-#include "shell/ScreenRegistry.h"
 #include "ui/Application.h"
 #include "ui/LaunchOptions.h"
 #include "ui/Renderer.h"
@@ -222,10 +220,6 @@ int main(int argc, char** argv) {
     shell::ButtonExtension::installMinimumTouchArea();
     // What the app's parts provide each other, before the first screen.
     const auto registrations = shell::AppRegistration::registerAll();
-    // Until the Mine tab is built, its place holds the one screen that picks a picture.
-    if (!shell::ScreenRegistry::isFilled(shell::ScreenRegistry::kMine)) {
-        shell::ScreenRegistry::setFactory(shell::ScreenRegistry::kMine, [] { return app::PickerCheckScreen::make(); });
-    }
     ui::Application::run(argc, argv, makeDelegate, launchOptions);
     return console ? console->exitStatus() : status;
 }

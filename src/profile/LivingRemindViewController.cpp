@@ -13,7 +13,7 @@
 
 namespace profile {
 
-using browse::PagedList;
+using widgets::PagedList;
 
 void LivingRemindViewController::registerLayout() { ProfileLayout::registerTableLayout(kLayoutName); }
 

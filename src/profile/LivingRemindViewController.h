@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 #include "profile/NoticeUser.h"
 #include "shell/LayoutScreen.h"
 #include "ui/TableViewDataSource.h"
@@ -68,7 +68,7 @@ public:
     const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return refreshHeader_; }
     const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return refreshFooter_; }
     const std::vector<NoticeUser>& datas() const { return datas_; }
-    const browse::PagedList& paging() const { return paging_; }
+    const widgets::PagedList& paging() const { return paging_; }
     // The position the screen shows for a user: the last chosen, on by default.
     bool positionFor(const std::string& userId) const;
 
@@ -87,9 +87,9 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
 private:
-    void request(const browse::PagedList::Ticket& ticket);
-    void onPage(const browse::PagedList::Ticket& ticket, const std::vector<NoticeUser>& entries, bool hasNextPage);
-    void onFailed(const browse::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
+    void request(const widgets::PagedList::Ticket& ticket);
+    void onPage(const widgets::PagedList::Ticket& ticket, const std::vector<NoticeUser>& entries, bool hasNextPage);
+    void onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void afterReply();
     void onChanged(const NoticeUser& user, bool on, bool flag);
     void onChangeFailed(const NoticeUser& user, bool on, const std::optional<std::string>& msg);
@@ -97,7 +97,7 @@ private:
     void moveBack(const std::string& userId, bool refused);
 
     std::vector<NoticeUser> datas_;
-    browse::PagedList paging_;
+    widgets::PagedList paging_;
     std::map<std::string, bool> positions_;
     std::shared_ptr<ui::RefreshControl> refreshHeader_;
     std::shared_ptr<ui::RefreshControl> refreshFooter_;

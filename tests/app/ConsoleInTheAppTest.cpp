@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "app/ConsoleMessages.h"
-#include "app/PickerCheckScreen.h"
-#include "foundation/Bundle.h"
 #include "automation/CommandRunner.h"
 #include "automation/CommandSession.h"
 #include "foundation/NotificationCenter.h"
@@ -23,13 +21,9 @@
 #include "live/BarrageView.h"
 #include "live/RoomFixture.h"
 #include "shell/NotificationNames.h"
-#include "shell/ScreenRegistry.h"
-#include "support/Golden.h"
-#include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/WidgetFinder.h"
-#include "ui/ImagePickerController.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -220,48 +214,4 @@ TEST_F(ConsoleInTheAppTest, AColdStartFromAPushHandsThePayloadToTheLaunch) {
     // Back to the fixture's delegate (which runs no launch step of its own); the cold one goes.
     ui::BlockAlertView::dismissAll();
     ui::Application::shared().launch(appDelegate());
-}
-
-namespace {
-
-class PickerCheckScreenTest : public qvtest::ScreenTest {
-protected:
-    std::string run(const std::string& line) {
-        return console_.run(line, [this] { runUntilIdle(); });
-    }
-    Console console_;
-};
-
-}  // namespace
-
-TEST_F(PickerCheckScreenTest, APicturePickedShowsWithItsSizeAndACancelledPickSaysSo) {
-    auto screen = show(app::PickerCheckScreen::make());
-    EXPECT_EQ(screen->className(), shell::ScreenRegistry::kMine);  // the Mine tab's guest check still knows it
-    EXPECT_EQ(screen->sizeLabel()->text(), app::PickerCheckScreen::kNothingYet);
-    const auto avatar = foundation::Bundle::main().pathForResource("avatar-demo", "png", "fixtures");
-    ASSERT_TRUE(avatar);
-    const auto expected = roomtest::fixturePicture("avatar-demo");
-    ASSERT_TRUE(expected);
-
-    EXPECT_EQ(run("tap #pickPictureButton"), "ok\n");
-    ASSERT_TRUE(std::dynamic_pointer_cast<ui::ImagePickerController>(appWindow()->visibleViewController()));
-    EXPECT_EQ(run("pick \"" + *avatar + "\""), "ok\n");
-    EXPECT_EQ(appWindow()->visibleViewController(), screen);
-    ASSERT_TRUE(screen->picture()->image());
-    EXPECT_EQ(screen->picture()->image()->size(), expected->size());
-    EXPECT_EQ(screen->sizeLabel()->text(), "已选择 " + std::to_string(static_cast<int>(expected->size().width)) +
-                                                " x " + std::to_string(static_cast<int>(expected->size().height)));
-    EXPECT_TRUE(qvtest::Golden::matches("app/picker_check_picked", dump()));
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
-                                                      screen->picture()->convertRect(screen->picture()->bounds(), nullptr),
-                                                      ui::Color::white(0.94)));
-    qvtest::saveScreenshot(appWindow(), "app-picker-check");
-
-    EXPECT_EQ(run("tap #pickPictureButton"), "ok\n");
-    EXPECT_EQ(run("pick"), "ok\n");
-    EXPECT_EQ(appWindow()->visibleViewController(), screen);
-    EXPECT_EQ(screen->sizeLabel()->text(), app::PickerCheckScreen::kCancelled);
-    EXPECT_EQ(run("pick"), "error: nothing to pick for: no photo picker shows\n");
 }
