@@ -34,7 +34,9 @@
 #include "shell/RootViewController.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/TabBarRegistry.h"
+#include "shell/TaskDetailSeam.h"
 #include "shell/WriteInViewController.h"
+#include "tasks/TaskDetailViewController.h"
 
 namespace shell {
 
@@ -90,6 +92,9 @@ AppRegistration AppRegistration::registerAll() {
     // The home tab, and the host cell of its search.
     ScreenRegistry::setFactory(ScreenRegistry::kLive, [] { return browse::LiveViewController::make(); });
     browse::SearchHostCollectionViewCell::registerLayout();
+    // A want order's detail, which the home list's hot orders open.
+    TaskDetailSeam::setFactory(
+        [](const tasks::TaskInfo& order) { return tasks::TaskDetailViewController::initWithTaskInfo(order); });
     return registration;
 }
 
@@ -118,6 +123,7 @@ void AppRegistration::resetAll() {
     live::RoomGifts::clearHooks();
     live::RoomToolFeatures::unregisterHooks();
     browse::SearchHostCollectionViewCell::unregisterLayout();
+    TaskDetailSeam::reset();
 }
 
 }  // namespace shell
