@@ -39,6 +39,7 @@
 #include "shell/TagModel.h"
 #include "shell/UserBaseInfo.h"
 #include "shell/UserInfo.h"
+#include "tasks/HroomTaskOutroom.h"
 #include "tasks/RoomTaskInfo.h"
 #include "tasks/TaskInfo.h"
 #include "wallet/MyWalletInfo.h"
@@ -148,6 +149,7 @@ const std::map<std::string, std::function<ModelCheck(const Json&)>>& modelChecke
         {"shell::TagModel", checkRecord<shell::TagModel>},
         {"shell::UserBaseInfo", checkRecord<shell::UserBaseInfo>},
         {"shell::UserInfo", checkRecord<shell::UserInfo>},
+        {"tasks::HroomTaskOutroom", checkRecord<tasks::HroomTaskOutroom>},
         {"tasks::RoomTaskInfo", checkRecord<tasks::RoomTaskInfo>},
         {"tasks::TaskInfo", checkRecord<tasks::TaskInfo>},
         {"wallet::MyWalletInfo", checkRecord<wallet::MyWalletInfo>},
