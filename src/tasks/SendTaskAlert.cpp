@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "shell/ColorHex.h"
+#include "shell/CommonView.h"
 #include "shell/StringUtil.h"
 #include "shell/ViewFrameChange.h"
 #include "tasks/SendTaskInRoom.h"
@@ -32,9 +33,10 @@ constexpr double kHeadingHeight = 24;
 constexpr double kFieldHeight = 30;
 constexpr double kFieldGap = 8;
 constexpr double kButtonHeight = 36;
+constexpr double kCaptionWidth = 44;
 constexpr const char* kHeading = "向主播点播";
-constexpr const char* kTitlePlaceholder = "点播标题";
-constexpr const char* kContentPlaceholder = "点播内容";
+constexpr const char* kTitlePlaceholder = "想看主播表演什么";
+constexpr const char* kContentPlaceholder = "说说具体的要求";
 constexpr const char* kDarkColor = "282828";
 constexpr const char* kFieldColor = "f4f4f4";
 
@@ -54,11 +56,16 @@ void SendTaskAlert::registerLayout() {
         form->addSubview(heading);
         b.outlet(form, "headingLabel", heading);
 
-        const std::pair<const char*, const char*> fields[] = {
-            {"titleTextField", kTitlePlaceholder},
-            {"contentTextField", kContentPlaceholder},
-            {"rewardTextField", ""}};
-        for (const auto& [name, placeholder] : fields) {
+        const std::tuple<const char*, const char*, const char*> fields[] = {
+            {"titleTextField", "标题", kTitlePlaceholder},
+            {"contentTextField", "内容", kContentPlaceholder},
+            {"rewardTextField", "奖励", ""}};
+        for (const auto& [name, captionText, placeholder] : fields) {
+            auto caption =
+                b.add(shell::CommonView::makeLabelFont(14, dark, ui::TextAlignment::Left));
+            caption->setText(captionText);
+            form->addSubview(caption);
+            b.outlet(form, std::string(name) + "Caption", caption);
             auto field = b.add(ui::TextField::make());
             field->setPlaceholder(placeholder);
             field->setFont(ui::Font::systemFont(14));
@@ -180,8 +187,14 @@ void SendTaskAlert::layoutSubviews() {
     if (auto heading = outlet<ui::Label>("headingLabel"))
         heading->setFrame({kInset, kHeadingTop, width, kHeadingHeight});
     double y = kHeadingTop + kHeadingHeight + kFieldGap;
-    for (const auto& field : {titleTextField(), contentTextField(), rewardTextField()}) {
-        if (field) field->setFrame({kInset, y, width, kFieldHeight});
+    for (const auto& name : {"titleTextField", "contentTextField", "rewardTextField"}) {
+        if (auto caption = outlet<ui::Label>(std::string(name) + "Caption")) {
+            caption->setFrame({kInset, y, kCaptionWidth, kFieldHeight});
+        }
+        if (auto field = outlet<ui::TextField>(name)) {
+            field->setFrame(
+                {kInset + kCaptionWidth, y, std::max(0.0, width - kCaptionWidth), kFieldHeight});
+        }
         y += kFieldHeight + kFieldGap;
     }
     const double buttonWidth = std::max(0.0, (width - kInset) / 2);
