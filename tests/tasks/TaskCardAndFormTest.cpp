@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TaskListAlertFixture.h"
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
 #include "support/ScreenTest.h"
@@ -35,27 +36,8 @@ using tasks::SendTaskAlert;
 
 namespace {
 
-class TaskCardAndFormTest : public qvtest::ScreenTest {
+class TaskCardAndFormTest : public listtest::TaskListAlertTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        tasks::TaskScreens::registerAll();
-        screen = show(shell::BaseViewController::make());
-    }
-    void TearDown() override {
-        if (presenter) presenter->dismiss(false);
-        presenter.reset();
-        screen.reset();
-        tasks::TaskScreens::reset();
-        ScreenTest::TearDown();
-    }
-    // `popup` at `size` as a bottom sheet over the screen, as the room shows it.
-    void present(const std::shared_ptr<ui::View>& popup, ui::Size size) {
-        popup->setFrame({0, 0, size.width, size.height});
-        presenter = ui::AlertPresenter::make(popup, ui::AlertPresenter::Style::ActionSheet, true);
-        presenter->present(screen, true);
-        settle();
-    }
     static tasks::RoomTaskInfo task(const std::optional<std::string>& status) {
         tasks::RoomTaskInfo t;
         t.taskId = "t5001";
@@ -77,9 +59,6 @@ protected:
             if (!text.empty()) EXPECT_TRUE(TextInputDriver::type(field, text));
         }
     }
-
-    std::shared_ptr<shell::BaseViewController> screen;
-    std::shared_ptr<ui::AlertPresenter> presenter;
 };
 
 }  // namespace

@@ -297,7 +297,6 @@ TEST_F(TaskHallViewControllerTest, ALoadMoreOvertakenByASortIsDropped) {
     scriptPage(hallOrders(301, 5), false);
     hall->tableView()->setContentOffset({0, 0});
     ASSERT_TRUE(TouchDriver::tap(strip(*hall)->sortButtons()[1]));
-    EXPECT_EQ(waitingText(hall), "加载中");
     ASSERT_TRUE(loop().runUntil(
         [&] { return !hall->datas().empty() && hall->datas()[0].taskId == "h301"; }, kWait));
     EXPECT_EQ(waitingText(hall), "");

@@ -1,8 +1,8 @@
 #pragma once
 
-// The host's in-room task list on its own: a plain screen presenting it as the room does (a
-// bottom sheet closed by a background tap), for a room with a roomId, with the list's reports
-// recorded, scripted pages and the user's tab taps, pulls and load-mores.
+// The room's task pop-ups on their own: a plain screen presenting them as the room does (a
+// bottom sheet closed by a background tap). For the host's task list: a room with a roomId, the
+// list's reports recorded, scripted pages and the user's tab taps, pulls and load-mores.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +77,10 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         tasks::TaskScreens::registerAll();
+        // Unscripted asks (a footer that comes into view under a short page asks the next one
+        // at once) find nothing more.
+        server.reply(api(kHostsPath), ok(R"({"dataList": []})"));
+        server.reply(api(kHallPath), page({}, false));
         screen = show(shell::BaseViewController::make());
     }
     void TearDown() override {
@@ -101,10 +105,15 @@ protected:
                 reports.push_back(std::to_string(operation) + " " + taskId.value_or("none"));
             });
         }
-        presenter = ui::AlertPresenter::make(list, ui::AlertPresenter::Style::ActionSheet, true);
+        present(list, list->frame().size);
+        return list;
+    }
+    // `popup` at `size` as a bottom sheet over the screen, as the room shows it.
+    void present(const std::shared_ptr<ui::View>& popup, ui::Size size) {
+        popup->setFrame({0, 0, size.width, size.height});
+        presenter = ui::AlertPresenter::make(popup, ui::AlertPresenter::Style::ActionSheet, true);
         presenter->present(screen, true);
         settle();
-        return list;
     }
 
     // The tab of `page` tapped and the page scrolled into view.

@@ -182,7 +182,6 @@ TEST_F(TaskListAlertViewTest, WithoutAnOperationEveryButtonIsInert) {
     }
     runUntilIdle();
     EXPECT_TRUE(reports.empty());
-    EXPECT_EQ(server.requestCount(), 2u);
 }
 
 TEST_F(TaskListAlertViewTest, TheHostsListsPageByRowsAndTheHallByHasNextPage) {
@@ -216,7 +215,7 @@ TEST_F(TaskListAlertViewTest, TheHostsListsPageByRowsAndTheHallByHasNextPage) {
         {"an empty reply ends it: the footer hides", 1, "more", 0, false, {"4"}, 45, false, 5, {}},
         {"a refresh starts again at page 2", 1, "pull", 20, false, {"1"}, 20, true, 2, {}},
         {"and asks it next", 1, "more", 20, false, {"2"}, 40, true, 3, {}},
-        {"the accepted page keeps its own counter", 0, "pull", 3, false, {"1"}, 3, true, 2, {}},
+        {"the accepted page keeps its own counter", 0, "pull", 20, false, {"1"}, 20, true, 2, {}},
         {"a hall page with more", 2, "pull", 20, true, {"1"}, 20, true, 2, {}},
         {"a hall page with rows but no more hides the footer",
          2,
