@@ -604,3 +604,19 @@ TEST_F(TaskHallViewControllerTest, APageForAHallThatHasGoneChangesNothing) {
     settle();
     EXPECT_TRUE(weak.expired());
 }
+
+TEST_F(TaskHallViewControllerTest, VisitsWithASortAndTheShareSheetLeaveNothingBehind) {
+    const auto cycle = [&] {
+        auto hall = openHall();
+        tapSort(*hall, 2);
+        ASSERT_TRUE(TouchDriver::tap(rowCell(*hall, 0)->shareImageView()));
+        settle();
+        ASSERT_TRUE(WidgetFinder::presentedSheet(*appWindow())->tapBackground());
+        settle();
+        hall.reset();
+        homeNavigation()->popViewController(true);
+        settle();
+        advance(3.5);  // toasts and overlays run out
+    };
+    expectVisitsLeaveNothingBehind(cycle);
+}

@@ -285,3 +285,16 @@ TEST_F(TaskListAlertViewTest, AFailedLoadMoreEndsOnlyTheFooter) {
     EXPECT_EQ(list->rightDatas().size(), 20u);
     EXPECT_EQ(list->pageIndex(2), 2);
 }
+
+TEST_F(TaskListAlertViewTest, OpeningsWithEveryPagePulledLeaveNothingBehind) {
+    const auto cycle = [&] {
+        open();
+        for (int page = 0; page < 3; ++page) pull(page);
+        presenter->dismiss(true);
+        settle();
+        presenter.reset();
+        list.reset();
+        advance(3.5);
+    };
+    expectVisitsLeaveNothingBehind(cycle);
+}
