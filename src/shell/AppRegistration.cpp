@@ -12,10 +12,7 @@
 #include "live/HostLiveViewController.h"
 #include "live/PersonalAlert.h"
 #include "live/QXPushModule.h"
-#include "live/RoomTaskCardPopup.h"
 #include "live/RoomTaskFlows.h"
-#include "live/RoomTaskFormPopup.h"
-#include "live/RoomTaskListPopup.h"
 #include "live/RoomDialogSeam.h"
 #include "live/SettingAlertView.h"
 #include "live/RoomLineEffects.h"
@@ -43,6 +40,7 @@
 #include "shell/TaskDetailSeam.h"
 #include "shell/WriteInViewController.h"
 #include "tasks/TaskDetailViewController.h"
+#include "tasks/TaskScreens.h"
 
 namespace shell {
 
@@ -109,6 +107,8 @@ AppRegistration AppRegistration::registerAll() {
     // A want order's detail, which the home list's hot orders open.
     TaskDetailSeam::setFactory(
         [](const tasks::TaskInfo& order) { return tasks::TaskDetailViewController::initWithTaskInfo(order); });
+    // The task hall, and the room's task pop-ups (the host's list, the viewer's card and form).
+    tasks::TaskScreens::registerAll();
     return registration;
 }
 
@@ -123,9 +123,6 @@ void AppRegistration::resetAll() {
     WriteInViewController::unregisterLayout();
     ResetLoginViewController::unregisterLayout();
     browse::SearchRoomCollectionViewCell::unregisterLayout();
-    live::TaskListAlertSeam::reset();
-    live::MyTaskAlertSeam::reset();
-    live::SendTaskAlertSeam::reset();
     live::RoomDialogSeam::setSettingsDialogFactory(nullptr);
     live::RoomDialogSeam::setUserCardFactory(nullptr);
     live::PersonalAlert::resetShared();
@@ -144,6 +141,7 @@ void AppRegistration::resetAll() {
     profile::LivingRemindViewController::unregisterLayout();
     profile::LivingRemindCell::unregisterLayout();
     TaskDetailSeam::reset();
+    tasks::TaskScreens::reset();
 }
 
 }  // namespace shell

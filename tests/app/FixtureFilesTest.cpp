@@ -45,6 +45,7 @@
 #include "shell/TagModel.h"
 #include "shell/UserBaseInfo.h"
 #include "shell/UserInfo.h"
+#include "tasks/HroomTaskOutroom.h"
 #include "tasks/RoomTaskInfo.h"
 #include "tasks/TaskInfo.h"
 #include "wallet/MyWalletInfo.h"
@@ -180,6 +181,7 @@ const std::map<std::string, ModelKind>& modelCheckers() {
         {"shell::TagModel", kindOf<shell::TagModel>()},
         {"shell::UserBaseInfo", kindOf<shell::UserBaseInfo>()},
         {"shell::UserInfo", kindOf<shell::UserInfo>()},
+        {"tasks::HroomTaskOutroom", kindOf<tasks::HroomTaskOutroom>()},
         {"tasks::RoomTaskInfo", kindOf<tasks::RoomTaskInfo>()},
         {"tasks::TaskInfo", kindOf<tasks::TaskInfo>()},
         {"wallet::MyWalletInfo", kindOf<wallet::MyWalletInfo>()},
