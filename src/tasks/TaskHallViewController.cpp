@@ -22,14 +22,14 @@
 
 namespace tasks {
 
-browse::PagedList::Policy TaskHallViewController::pagingPolicy() {
+widgets::PagedList::Policy TaskHallViewController::pagingPolicy() {
     // Every load-more moves on a page; the footer goes when no further page exists and stays
     // after a failure.
     return {.pageAfterRefresh = 2,
-            .advance = browse::PagedList::Advance::Always,
-            .moreBy = browse::PagedList::MoreBy::HasNextPage,
-            .atEnd = browse::PagedList::AtEnd::Hide,
-            .onFailure = browse::PagedList::OnFailure::KeepFooter};
+            .advance = widgets::PagedList::Advance::Always,
+            .moreBy = widgets::PagedList::MoreBy::HasNextPage,
+            .atEnd = widgets::PagedList::AtEnd::Hide,
+            .onFailure = widgets::PagedList::OnFailure::KeepFooter};
 }
 
 TaskHallViewController::TaskHallViewController() = default;
@@ -121,7 +121,7 @@ void TaskHallViewController::loadMoreData() {
     if (const auto ticket = paging_.loadMore(footer_.get())) requestPage(*ticket);
 }
 
-void TaskHallViewController::requestPage(const browse::PagedList::Ticket& ticket) {
+void TaskHallViewController::requestPage(const widgets::PagedList::Ticket& ticket) {
     auto self = weakSelf<TaskHallViewController>();
     auto task = api::WebClient::sharedClient().getTaskList(
         *model(), ticket.page,
@@ -134,9 +134,9 @@ void TaskHallViewController::requestPage(const browse::PagedList::Ticket& ticket
     registerRequest(task);
 }
 
-void TaskHallViewController::onPage(const browse::PagedList::Ticket& ticket,
+void TaskHallViewController::onPage(const widgets::PagedList::Ticket& ticket,
                                     const std::vector<TaskInfo>& orders, bool hasNextPage) {
-    const bool changed = browse::PagedList::merge(
+    const bool changed = widgets::PagedList::merge(
         paging_.arrived(ticket, orders.size(), hasNextPage).rows, datas_, orders);
     paging_.applyTo(header_.get(), footer_.get());
     // The overlay belongs to the latest refresh: an earlier one's reply leaves it up.
@@ -144,7 +144,7 @@ void TaskHallViewController::onPage(const browse::PagedList::Ticket& ticket,
     if (changed) tableView_->reloadData();
 }
 
-void TaskHallViewController::onPageFailed(const browse::PagedList::Ticket& ticket,
+void TaskHallViewController::onPageFailed(const widgets::PagedList::Ticket& ticket,
                                           const std::optional<std::string>& msg) {
     const bool current = paging_.failed(ticket).current;
     paging_.applyTo(header_.get(), footer_.get());

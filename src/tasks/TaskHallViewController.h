@@ -41,7 +41,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 #include "shell/BaseViewController.h"
 #include "tasks/TaskHallListRequestModel.h"
 #include "tasks/TaskInfo.h"
@@ -71,7 +71,7 @@ public:
     static constexpr double kHeaderLineGrey = 0.8745;
     static constexpr std::int64_t kTaskShareKind = 2;
 
-    static browse::PagedList::Policy pagingPolicy();
+    static widgets::PagedList::Policy pagingPolicy();
 
     static std::shared_ptr<TaskHallViewController> make() {
         return foundation::Object::create<TaskHallViewController>();
@@ -83,7 +83,7 @@ public:
     const std::vector<TaskInfo>& datas() const { return datas_; }
     // The page the next load-more asks for.
     std::int64_t currentPage() const { return paging_.nextPage(); }
-    const browse::PagedList& paging() const { return paging_; }
+    const widgets::PagedList& paging() const { return paging_; }
     // The model the hall lists with: its own (pnew 1) until the first header action, then the
     // header's.
     const std::shared_ptr<TaskHallListRequestModel>& model();
@@ -125,16 +125,16 @@ protected:
     void didCreate() override;
 
 private:
-    void requestPage(const browse::PagedList::Ticket& ticket);
-    void onPage(const browse::PagedList::Ticket& ticket, const std::vector<TaskInfo>& orders,
+    void requestPage(const widgets::PagedList::Ticket& ticket);
+    void onPage(const widgets::PagedList::Ticket& ticket, const std::vector<TaskInfo>& orders,
                 bool hasNextPage);
-    void onPageFailed(const browse::PagedList::Ticket& ticket,
+    void onPageFailed(const widgets::PagedList::Ticket& ticket,
                       const std::optional<std::string>& msg);
     void shareTo(const std::string& taskId, const std::string& shareType);
     void onMarked(const std::string& taskId, bool isWant, std::int64_t reservationCount);
 
     std::vector<TaskInfo> datas_;
-    browse::PagedList paging_{pagingPolicy()};
+    widgets::PagedList paging_{pagingPolicy()};
     std::shared_ptr<TaskHallListRequestModel> model_;
 
     std::shared_ptr<ui::TableView> tableView_;

@@ -26,14 +26,14 @@ ui::Rect sized(const ui::Rect& frame) {
 
 }  // namespace
 
-browse::PagedList::Policy TaskListAlertView::pagingPolicy(int page) {
+widgets::PagedList::Policy TaskListAlertView::pagingPolicy(int page) {
     // The hosts' lists carry no hasNextPage: a reply holding rows says there may be more.
     return {.pageAfterRefresh = 2,
-            .advance = browse::PagedList::Advance::Always,
-            .moreBy = page == kHallPage ? browse::PagedList::MoreBy::HasNextPage
-                                        : browse::PagedList::MoreBy::NonEmptyReply,
-            .atEnd = browse::PagedList::AtEnd::Hide,
-            .onFailure = browse::PagedList::OnFailure::KeepFooter};
+            .advance = widgets::PagedList::Advance::Always,
+            .moreBy = page == kHallPage ? widgets::PagedList::MoreBy::HasNextPage
+                                        : widgets::PagedList::MoreBy::NonEmptyReply,
+            .atEnd = widgets::PagedList::AtEnd::Hide,
+            .onFailure = widgets::PagedList::OnFailure::KeepFooter};
 }
 
 TaskListAlertView::TaskListAlertView(const ui::Rect& frame)
@@ -140,7 +140,7 @@ void TaskListAlertView::loadMoreDatas(int page) {
     if (const auto ticket = p.paging.loadMore(p.footer.get())) request(page, *ticket);
 }
 
-void TaskListAlertView::request(int page, const browse::PagedList::Ticket& ticket) {
+void TaskListAlertView::request(int page, const widgets::PagedList::Ticket& ticket) {
     auto weak = weakSelf<TaskListAlertView>();
     auto fail = [weak, page, ticket](const std::optional<std::string>& msg) {
         if (auto self = weak.lock()) self->failed(page, ticket, msg);
@@ -173,17 +173,17 @@ void TaskListAlertView::request(int page, const browse::PagedList::Ticket& ticke
 }
 
 template <class Row>
-void TaskListAlertView::arrived(int page, const browse::PagedList::Ticket& ticket,
+void TaskListAlertView::arrived(int page, const widgets::PagedList::Ticket& ticket,
                                 std::vector<Row>& rows, const std::vector<Row>& reply,
                                 bool hasNextPage) {
     Page& p = pages_[static_cast<std::size_t>(page)];
-    const bool changed = browse::PagedList::merge(
+    const bool changed = widgets::PagedList::merge(
         p.paging.arrived(ticket, reply.size(), hasNextPage).rows, rows, reply);
     p.paging.applyTo(p.header.get(), p.footer.get());
     if (changed) p.table->reloadData();
 }
 
-void TaskListAlertView::failed(int page, const browse::PagedList::Ticket& ticket,
+void TaskListAlertView::failed(int page, const widgets::PagedList::Ticket& ticket,
                                const std::optional<std::string>& msg) {
     Page& p = pages_[static_cast<std::size_t>(page)];
     const bool current = p.paging.failed(ticket).current;

@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 #include "live/RoomTaskListPopup.h"
 #include "tasks/HroomTaskOutroom.h"
 #include "tasks/TaskInfo.h"
@@ -66,7 +66,7 @@ public:
     static constexpr const char* kAcceptedType = "2";
     static constexpr const char* kWaitingType = "1";
 
-    static browse::PagedList::Policy pagingPolicy(int page);
+    static widgets::PagedList::Policy pagingPolicy(int page);
 
     static std::shared_ptr<TaskListAlertView> make(const ui::Rect& frame = {}) {
         return foundation::Object::create<TaskListAlertView>(frame);
@@ -87,7 +87,7 @@ public:
     const std::shared_ptr<ui::RefreshControl>& footer(int page) const {
         return pages_[page].footer;
     }
-    const browse::PagedList& paging(int page) const { return pages_[page].paging; }
+    const widgets::PagedList& paging(int page) const { return pages_[page].paging; }
     // The page the next load-more of `page` asks for.
     std::int64_t pageIndex(int page) const { return pages_[page].paging.nextPage(); }
 
@@ -120,15 +120,15 @@ private:
         std::shared_ptr<ui::TableView> table;
         std::shared_ptr<ui::RefreshControl> header;
         std::shared_ptr<ui::RefreshControl> footer;
-        browse::PagedList paging;
+        widgets::PagedList paging;
     };
 
     int pageOf(const ui::TableView& table) const;
-    void request(int page, const browse::PagedList::Ticket& ticket);
+    void request(int page, const widgets::PagedList::Ticket& ticket);
     template <class Row>
-    void arrived(int page, const browse::PagedList::Ticket& ticket, std::vector<Row>& rows,
+    void arrived(int page, const widgets::PagedList::Ticket& ticket, std::vector<Row>& rows,
                  const std::vector<Row>& reply, bool hasNextPage);
-    void failed(int page, const browse::PagedList::Ticket& ticket,
+    void failed(int page, const widgets::PagedList::Ticket& ticket,
                 const std::optional<std::string>& msg);
     void report(int operation, const std::optional<std::string>& taskId) const;
 
@@ -136,9 +136,9 @@ private:
     std::shared_ptr<TaskListAlertTopView> topView_;
     std::shared_ptr<ui::ScrollView> bottomScrollView_;
     std::array<Page, kPageCount> pages_{
-        Page{{}, {}, {}, browse::PagedList(pagingPolicy(kAcceptedPage))},
-        Page{{}, {}, {}, browse::PagedList(pagingPolicy(kWaitingPage))},
-        Page{{}, {}, {}, browse::PagedList(pagingPolicy(kHallPage))}};
+        Page{{}, {}, {}, widgets::PagedList(pagingPolicy(kAcceptedPage))},
+        Page{{}, {}, {}, widgets::PagedList(pagingPolicy(kWaitingPage))},
+        Page{{}, {}, {}, widgets::PagedList(pagingPolicy(kHallPage))}};
     std::vector<HroomTaskOutroom> leftDatas_;
     std::vector<HroomTaskOutroom> centerDatas_;
     std::vector<TaskInfo> rightDatas_;

@@ -31,7 +31,7 @@ using qvtest::TouchDriver;
 using qvtest::WidgetFinder;
 using tasks::TaskHallCell;
 using tasks::TaskHallViewController;
-using Footer = browse::PagedList::Footer;
+using Footer = widgets::PagedList::Footer;
 
 namespace {
 
