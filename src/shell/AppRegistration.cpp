@@ -36,6 +36,7 @@
 #include "shell/TabBarRegistry.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/WriteInViewController.h"
+#include "tasks/EditTaskViewController.h"
 #include "tasks/TaskDetailViewController.h"
 
 namespace shell {
@@ -95,6 +96,8 @@ AppRegistration AppRegistration::registerAll() {
     // A want order's detail, which the home list's hot orders open.
     TaskDetailSeam::setFactory(
         [](const tasks::TaskInfo& order) { return tasks::TaskDetailViewController::initWithTaskInfo(order); });
+    // The publish menu's want-order entry: the form.
+    ScreenRegistry::setFactory(ScreenRegistry::kEditTask, [] { return tasks::EditTaskViewController::make(); });
     return registration;
 }
 
