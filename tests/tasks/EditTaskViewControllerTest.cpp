@@ -181,7 +181,6 @@ TEST_F(EditTaskTest, EachButtonSendsItsOwnNewRequestAndOnlyMatchingNamesTheChose
     ASSERT_EQ(form->selectHost()->userId, kLiveHostId);
 
     press(form->hallButton());
-    EXPECT_EQ(waitingText(form), "加载中");
     answered();
     EXPECT_EQ(waitingText(form), "");
     EXPECT_EQ(toasts(*form), std::vector<std::string>{"发布成功,已进入想看大厅"});
@@ -242,6 +241,7 @@ TEST_F(EditTaskTest, AnswersWithoutAnOrderAndRefusalsAreCentreToastsAndTheFormKe
 TEST_F(EditTaskTest, ASecondPressDuringARequestSendsNothing) {
     auto form = filledForm();
     pressHeld(form->hallButton(), "hall");
+    EXPECT_EQ(waitingText(form), "加载中");
     // The overlay takes a finger's taps; the form's own guard takes the rest.
     EXPECT_FALSE(TouchDriver::tap(form->hallButton())) << "covered by the waiting overlay";
     form->releaseShareHall();
