@@ -39,6 +39,7 @@
 #include "shell/TabBarRegistry.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/WriteInViewController.h"
+#include "tasks/EditTaskViewController.h"
 #include "tasks/TaskDetailViewController.h"
 #include "tasks/TaskScreens.h"
 
@@ -109,6 +110,8 @@ AppRegistration AppRegistration::registerAll() {
         [](const tasks::TaskInfo& order) { return tasks::TaskDetailViewController::initWithTaskInfo(order); });
     // The task hall, and the room's task pop-ups (the host's list, the viewer's card and form).
     tasks::TaskScreens::registerAll();
+    // The publish menu's want-order entry: the form.
+    ScreenRegistry::setFactory(ScreenRegistry::kEditTask, [] { return tasks::EditTaskViewController::make(); });
     return registration;
 }
 

@@ -150,21 +150,6 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
          .data = R"({"status":1})",
          .accepted = "task | 1",
          .withoutData = "task | 0"},
-        {.name = "follow list: the request's keys, then the page keys",
-         .path = "/confined/getFollowList",
-         .start =
-             [](WebClient& c, CatalogueRecorder& r) {
-                 profile::FollowListRequestModel m;
-                 m.type = "1";
-                 m.live = "0";
-                 m.personId = "u9";
-                 return c.getMyFullFocus(2, m, r.success(), r.failure());
-             },
-         .body = R"({"type":"1","live":"0","personId":"u9","p":2,"size":20})",
-         .rule = Rule::Always,
-         .data = pageOf(kFocusUser),
-         .accepted = listOf(kFocusUser),
-         .withoutData = emptyList},
         {.name = "live-start reminder switch",
          .path = "/confined/changeLiveStartStatus",
          .start =
@@ -354,6 +339,47 @@ TEST_F(ProfileCatalogueTest, ReminderAndCategoryRowsTellRefusalsFromEmptyLists) 
             row.withoutData = received;
             runRows({row}, {c.variant});
         }
+    }
+}
+
+// The follow list hands every reply to its success block with the envelope's `success` and
+// `msg` after the page, so what the block receives differs by variant beyond what a row's
+// fields can say: the row runs one variant at a time.
+TEST_F(ProfileCatalogueTest, FollowListTellsRefusalsFromPages) {
+    const std::string page = "task | [" + kFocusUser + "] | true";
+    const std::string empty = "task | [] | false";
+    struct Case {
+        Variant variant;
+        std::string received;  // task | entries | hasNextPage | success | msg
+    };
+    const std::vector<Case> cases = {
+        {{"accepted", Answer::Accepted, true, 0, "ok"}, page + " | true | ok"},
+        {{"accepted without data", Answer::Accepted, false, 0}, empty + " | true | nil"},
+        {{"refused with data and msg", Answer::Refused, true, 7, "不行"}, page + " | false | 不行"},
+        {{"refused with msg only", Answer::Refused, false, 7, "不行"}, empty + " | false | 不行"},
+        {{"refused bare", Answer::Refused, false, 7}, empty + " | false | nil"},
+        // A failed request still reaches only the failure block.
+        {{"HTTP 500", Answer::Http500, true, 3, "ok"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant.name);
+        const Row row = {.name = "follow list: the request's keys, then the page keys",
+                         .path = "/confined/getFollowList",
+                         .start =
+                             [](WebClient& client, CatalogueRecorder& r) {
+                                 profile::FollowListRequestModel m;
+                                 m.type = "1";
+                                 m.live = "0";
+                                 m.personId = "u9";
+                                 return client.getMyFullFocus(2, m, r.success(), r.failure());
+                             },
+                         .body = R"({"type":"1","live":"0","personId":"u9","p":2,"size":20})",
+                         .rule = Rule::Always,
+                         .data = pageOf(kFocusUser),
+                         .accepted = c.received,
+                         .withoutData = c.received,
+                         .refusedWithData = c.received};
+        runRows({row}, {c.variant});
     }
 }
 

@@ -319,11 +319,18 @@ TEST_F(EditTaskCellTest, TheGenderSegmentStartsAtMaleReportsItsIndexAndKeepsItAc
 }
 
 TEST_F(EditTaskCellTest, TheChannelRowReportsTheFirstChannelOnceAndKeepsAPickAcrossReloads) {
-    scriptChannels({channel("c1", "音乐"), channel("c2", "户外"), channel("c3", "游戏")});
+    // Held until the row has been looked at: a quick answer must not come first.
+    qvtest::FixtureServer::Reply held = page(jsonTexts(std::vector<browse::ChannelRequestModel>{
+                                                 channel("c1", "音乐"), channel("c2", "户外"), channel("c3", "游戏")}),
+                                             false);
+    held.delaySeconds = 30;
+    server.replyOnce(api(kChannelsPath), held);
     auto screen = showRows({{.type = EditTaskCell::kChannelType}});
     auto cell = screen->cell(0);
     EXPECT_EQ(cell->chosenChannelText(), "不限") << "until the list comes";
     EXPECT_EQ(cell->chooseButton()->frame(), (ui::Rect{375 - 115, 9.5, 100, 25}));
+    ASSERT_TRUE(server.waitForRequestsFor(api(kChannelsPath), 1, kWait));
+    server.releaseHeldReplies();
     ASSERT_TRUE(awaitReplies(1));
     EXPECT_EQ(cell->chosenChannelText(), "音乐");
     EXPECT_EQ(*screen->reports, std::vector<std::string>{"channel c1"});
