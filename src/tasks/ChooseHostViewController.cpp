@@ -19,13 +19,13 @@ namespace tasks {
 
 namespace {
 
-browse::PagedList::Policy chooserPaging() {
-    browse::PagedList::Policy policy;
+widgets::PagedList::Policy chooserPaging() {
+    widgets::PagedList::Policy policy;
     policy.pageAfterRefresh = 2;
-    policy.advance = browse::PagedList::Advance::WithNextPage;
-    policy.moreBy = browse::PagedList::MoreBy::HasNextPage;
-    policy.atEnd = browse::PagedList::AtEnd::Hide;
-    policy.onFailure = browse::PagedList::OnFailure::KeepFooter;
+    policy.advance = widgets::PagedList::Advance::WithNextPage;
+    policy.moreBy = widgets::PagedList::MoreBy::HasNextPage;
+    policy.atEnd = widgets::PagedList::AtEnd::Hide;
+    policy.onFailure = widgets::PagedList::OnFailure::KeepFooter;
     return policy;
 }
 
@@ -79,7 +79,7 @@ void ChooseHostViewController::loadMoreDatas() {
     if (const auto ticket = paging_.loadMore(refreshFooter_.get())) request(*ticket);
 }
 
-void ChooseHostViewController::request(const browse::PagedList::Ticket& ticket) {
+void ChooseHostViewController::request(const widgets::PagedList::Ticket& ticket) {
     auto self = weakSelf<ChooseHostViewController>();
     api::WebClient::sharedClient().getMyFullFocus(
         ticket.page, model(),
@@ -98,15 +98,15 @@ void ChooseHostViewController::request(const browse::PagedList::Ticket& ticket) 
         });
 }
 
-void ChooseHostViewController::onPage(const browse::PagedList::Ticket& ticket,
+void ChooseHostViewController::onPage(const widgets::PagedList::Ticket& ticket,
                                       const std::vector<profile::FocusUser>& users, bool hasNextPage) {
-    if (browse::PagedList::merge(paging_.arrived(ticket, users.size(), hasNextPage).rows, datas_, users)) {
+    if (widgets::PagedList::merge(paging_.arrived(ticket, users.size(), hasNextPage).rows, datas_, users)) {
         tableView_->reloadData();
     }
     paging_.applyTo(refreshHeader_.get(), refreshFooter_.get());
 }
 
-void ChooseHostViewController::onFailed(const browse::PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
+void ChooseHostViewController::onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
     if (paging_.failed(ticket).current) showFailure(msg);
     paging_.applyTo(refreshHeader_.get(), refreshFooter_.get());
 }

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "api/ApiTypes.h"
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 #include "profile/FocusUser.h"
 #include "profile/FollowListRequestModel.h"
 #include "shell/BaseViewController.h"
@@ -59,7 +59,7 @@ public:
     const std::vector<profile::FocusUser>& datas() const { return datas_; }
     // The last page shown (0 before the first has arrived).
     std::int64_t currentPage() const { return paging_.nextPage() - 1; }
-    const browse::PagedList& paging() const { return paging_; }
+    const widgets::PagedList& paging() const { return paging_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return refreshHeader_; }
     const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return refreshFooter_; }
@@ -79,14 +79,14 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
 private:
-    void request(const browse::PagedList::Ticket& ticket);
-    void onPage(const browse::PagedList::Ticket& ticket, const std::vector<profile::FocusUser>& users,
+    void request(const widgets::PagedList::Ticket& ticket);
+    void onPage(const widgets::PagedList::Ticket& ticket, const std::vector<profile::FocusUser>& users,
                 bool hasNextPage);
-    void onFailed(const browse::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
+    void onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
 
     std::optional<profile::FollowListRequestModel> model_;
     std::vector<profile::FocusUser> datas_;
-    browse::PagedList paging_;
+    widgets::PagedList paging_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::RefreshControl> refreshHeader_;
     std::shared_ptr<ui::RefreshControl> refreshFooter_;

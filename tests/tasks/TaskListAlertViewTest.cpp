@@ -21,7 +21,6 @@
 
 using listtest::hostOrder;
 using listtest::hostOrders;
-using listtest::kHallPath;
 using listtest::kHostsPath;
 using listtest::wantOrders;
 using qvtest::TouchDriver;
@@ -104,7 +103,7 @@ TEST_F(TaskListAlertViewTest, EachPageAsksItsOwnListAndARoomWithoutIdLeavesTheKe
         {"the hall",
          "30100",
          2,
-         kHallPath,
+         listtest::kHallPath,
          {{"pnew", "1"},
           {"pfma", "1"},
           {"phot", "1"},
@@ -232,7 +231,7 @@ TEST_F(TaskListAlertViewTest, TheHostsListsPageByRowsAndTheHallByHasNextPage) {
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
         server.clearRequests();
-        const std::string path = s.page == 2 ? kHallPath : kHostsPath;
+        const std::string path = s.page == 2 ? listtest::kHallPath : kHostsPath;
         if (s.page == 2) {
             scriptHall(
                 s.rows ? std::optional(wantOrders(100, static_cast<int>(*s.rows))) : std::nullopt,
@@ -270,10 +269,10 @@ TEST_F(TaskListAlertViewTest, AFailedLoadMoreEndsOnlyTheFooter) {
     server.clearRequests();
     auto held = refused("大厅加载失败");
     held.delaySeconds = 30;
-    server.replyOnce(api(kHallPath), held);
+    server.replyOnce(api(listtest::kHallPath), held);
     qvtest::RefreshDriver::scrollFooterIntoView(list->table(2));
     advance(0.1);
-    ASSERT_TRUE(server.waitForRequestsFor(api(kHallPath), 1, kWait));
+    ASSERT_TRUE(server.waitForRequestsFor(api(listtest::kHallPath), 1, kWait));
     EXPECT_TRUE(list->footer(2)->isRefreshing());
     EXPECT_FALSE(list->header(2)->isRefreshing());
     server.releaseHeldReplies();

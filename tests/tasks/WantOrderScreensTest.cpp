@@ -7,6 +7,7 @@
 #include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
+#include "ui/ImageView.h"
 #include "ui/ModalAlertView.h"
 #include "ui/Screen.h"
 
@@ -36,6 +37,13 @@ TEST_F(WantOrderScreensTest, TheFormFilledWithTwoTagsAndAHost) {
     advance(3.5);
     // The rows, and the two buttons at the bottom.
     expectSeen("tasks/want_order_form", "tasks-want-order-form", {15, 667 - 90, 345, 40});
+    // The channel button's down arrow shows on the white row (the shared picture is white).
+    const auto channel = row(*form, 4);
+    ASSERT_TRUE(channel && channel->chooseButton());
+    const auto& arrow = channel->chooseButton()->subviews().back();
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::ImageView>(arrow));
+    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(qvtest::RenderedPng::of(*appWindow()), ui::Screen::main().size(),
+                                                      arrow->convertRect(arrow->bounds(), nullptr), ui::Color::white()));
 }
 
 TEST_F(WantOrderScreensTest, TheHostChooserWithTheLiveFollowedHosts) {
