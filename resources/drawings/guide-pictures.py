@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # keep the resources folder free of caches
-from pngsketch import circle, ellipse, minus, polygon, rect, ring, speech_bubble, union, write_rgba_png  # noqa: E402
+from pngsketch import circle, ellipse, minus, paint_gradient, polygon, rect, ring, speech_bubble, union  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 W, H = 375, 667
@@ -26,29 +26,8 @@ SUPERSAMPLE = 3
 
 
 def draw(name, top, bottom, layers):
-    """A gradient from `top` to `bottom`, then the layers (shape, colour, alpha, box), each
-    sampled only inside its box (x0, y0, x1, y1)."""
-    offsets = [((sx + 0.5) / SUPERSAMPLE, (sy + 0.5) / SUPERSAMPLE)
-               for sy in range(SUPERSAMPLE) for sx in range(SUPERSAMPLE)]
-    rows = []
-    for py in range(H):
-        t = py / (H - 1)
-        base = tuple(top[i] + (bottom[i] - top[i]) * t for i in range(3))
-        row = bytearray()
-        for px in range(W):
-            r, g, b = base
-            for shape, colour, alpha, (x0, y0, x1, y1) in layers:
-                if not (x0 <= px <= x1 and y0 <= py <= y1):
-                    continue
-                count = sum(1 for dx, dy in offsets if shape(px + dx, py + dy))
-                if count:
-                    cover = alpha * count / len(offsets)
-                    r = colour[0] * cover + r * (1 - cover)
-                    g = colour[1] * cover + g * (1 - cover)
-                    b = colour[2] * cover + b * (1 - cover)
-            row += bytes((round(r), round(g), round(b), 255))
-        rows.append(row)
-    write_rgba_png(os.path.join(OUT, name + ".png"), W, H, rows)
+    """A gradient from `top` to `bottom`, then the layers (shape, colour, alpha, box)."""
+    paint_gradient(os.path.join(OUT, name + ".png"), W, H, top, bottom, layers, SUPERSAMPLE)
 
 
 def box(cx, cy, half):

@@ -113,3 +113,30 @@ def paint(path, width, height, layers, supersample=3):
                 row += bytes((round(r / a), round(g / a), round(b / a), round(a * 255)))
         rows.append(row)
     write_rgba_png(path, width, height, rows)
+
+
+def paint_gradient(path, width, height, top, bottom, layers, supersample=3):
+    """An opaque picture: a vertical gradient from the colour `top` to `bottom`, then the
+    layers (shape, colour, alpha, box), each sampled only inside its box (x0, y0, x1, y1), so
+    large pictures draw in seconds."""
+    n = supersample
+    offsets = [((sx + 0.5) / n, (sy + 0.5) / n) for sy in range(n) for sx in range(n)]
+    rows = []
+    for py in range(height):
+        t = py / (height - 1)
+        base = tuple(top[i] + (bottom[i] - top[i]) * t for i in range(3))
+        row = bytearray()
+        for px in range(width):
+            r, g, b = base
+            for shape, colour, alpha, (x0, y0, x1, y1) in layers:
+                if not (x0 <= px <= x1 and y0 <= py <= y1):
+                    continue
+                count = sum(1 for dx, dy in offsets if shape(px + dx, py + dy))
+                if count:
+                    cover = alpha * count / len(offsets)
+                    r = colour[0] * cover + r * (1 - cover)
+                    g = colour[1] * cover + g * (1 - cover)
+                    b = colour[2] * cover + b * (1 - cover)
+            row += bytes((round(r), round(g), round(b), 255))
+        rows.append(row)
+    write_rgba_png(path, width, height, rows)

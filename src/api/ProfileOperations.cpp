@@ -113,18 +113,18 @@ Task ProfileOperations::changeLiveStartStatus(
         Rules::transportFailure(failure));
 }
 
-Task ProfileOperations::getMyLiveStartNotice(
-    std::int64_t page,
-    std::function<void(const Task&, const std::vector<profile::NoticeUser>&, bool hasNextPage)>
-        success,
-    FailureBlock failure) {
+Task ProfileOperations::getMyLiveStartNotice(std::int64_t page, LiveStartNoticeBlock success,
+                                             FailureBlock failure) {
     OrderedJson params = Rules::pageParameters(page);
     if (const auto& userId = shell::QVAPPSingleton::instance().currentLoginUserId()) {
         params["personId"] = *userId;
     }
     return client().requestBody(
         "/confined/getMyLiveStartNotice", &params,
-        Rules::always(Rules::page<profile::NoticeUser>(std::move(success))),
+        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataListAs<profile::NoticeUser>(reply),
+                        Rules::hasNextPage(reply), reply.success, reply.msg);
+        }),
         Rules::transportFailure(failure));
 }
 
@@ -164,12 +164,13 @@ Task ProfileOperations::setMyTags(const profile::CurrentTagsRequestModel& reques
         Rules::transportFailure(failure));
 }
 
-Task ProfileOperations::getOpinion(
-    std::function<void(const Task&, const std::vector<profile::FeedBackOptionModel>&)> success,
-    FailureBlock failure) {
+Task ProfileOperations::getOpinion(OpinionBlock success, FailureBlock failure) {
     return client().requestBody(
         "/confined/getOpinion", nullptr,
-        Rules::always(Rules::list<profile::FeedBackOptionModel>(std::move(success))),
+        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataListAs<profile::FeedBackOptionModel>(reply),
+                        reply.success, reply.msg);
+        }),
         Rules::transportFailure(failure));
 }
 

@@ -94,12 +94,14 @@ public:
                                FailureBlock failure);
 
     // One page of the own live-start reminders ("/confined/getMyLiveStartNotice": "p", "size"
-    // and "personId", the signed-in user's id, left out while there is none). Any reply.
-    Task getMyLiveStartNotice(
-        std::int64_t page,
-        std::function<void(const Task&, const std::vector<profile::NoticeUser>&, bool hasNextPage)>
-            success,
-        FailureBlock failure);
+    // and "personId", the signed-in user's id, left out while there is none). Every reply
+    // reaches `success` with the entries and "hasNextPage" (empty and false without them), the
+    // envelope's `success` and its `msg`, so the caller can tell a refusal from an empty page;
+    // only a failed request reaches `failure`.
+    using LiveStartNoticeBlock =
+        std::function<void(const Task&, const std::vector<profile::NoticeUser>&, bool hasNextPage,
+                           bool accepted, const std::optional<std::string>& msg)>;
+    Task getMyLiveStartNotice(std::int64_t page, LiveStartNoticeBlock success, FailureBlock failure);
 
     // The system tag catalogue by category ("/confined/getSystemTags", no parameters).
     Task getSystemTags(
@@ -117,10 +119,13 @@ public:
     Task setMyTags(const profile::CurrentTagsRequestModel& request, std::function<void()> success,
                    FailureBlock failure);
 
-    // The feedback categories ("/confined/getOpinion", no parameters); any reply.
-    Task getOpinion(
-        std::function<void(const Task&, const std::vector<profile::FeedBackOptionModel>&)> success,
-        FailureBlock failure);
+    // The feedback categories ("/confined/getOpinion", no parameters). Every reply reaches
+    // `success` with the categories under "dataList" (empty without them), the envelope's
+    // `success` and its `msg`; only a failed request reaches `failure`.
+    using OpinionBlock =
+        std::function<void(const Task&, const std::vector<profile::FeedBackOptionModel>&,
+                           bool accepted, const std::optional<std::string>& msg)>;
+    Task getOpinion(OpinionBlock success, FailureBlock failure);
 
     // Sends feedback ("/confined/feedback"); the success block always runs with the server's
     // `success`.

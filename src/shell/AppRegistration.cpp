@@ -25,6 +25,13 @@
 #include "live/RechargeSeam.h"
 #include "live/RoomGifts.h"
 #include "live/RoomToolFeatures.h"
+#include "profile/AboutOurViewController.h"
+#include "profile/FeedBackOptionTableViewCell.h"
+#include "profile/InviteViewController.h"
+#include "profile/LivingRemindCell.h"
+#include "profile/LivingRemindViewController.h"
+#include "profile/MineViewController.h"
+#include "profile/QVSettingCell.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
@@ -90,6 +97,16 @@ AppRegistration AppRegistration::registerAll() {
     // The home tab, and the host cell of its search.
     ScreenRegistry::setFactory(ScreenRegistry::kLive, [] { return browse::LiveViewController::make(); });
     browse::SearchHostCollectionViewCell::registerLayout();
+    // The Mine tab, and the layouts of the screens and rows it opens: settings, about,
+    // feedback, invitation and live-start reminders.
+    ScreenRegistry::setFactory(ScreenRegistry::kMine, [] { return profile::MineViewController::make(); });
+    profile::MineViewController::registerLayout();
+    profile::QVSettingCell::registerLayout();
+    profile::AboutOurViewController::registerLayout();
+    profile::FeedBackOptionTableViewCell::registerLayout();
+    profile::InviteViewController::registerLayout();
+    profile::LivingRemindViewController::registerLayout();
+    profile::LivingRemindCell::registerLayout();
     return registration;
 }
 
@@ -118,6 +135,13 @@ void AppRegistration::resetAll() {
     live::RoomGifts::clearHooks();
     live::RoomToolFeatures::unregisterHooks();
     browse::SearchHostCollectionViewCell::unregisterLayout();
+    profile::MineViewController::unregisterLayout();
+    profile::QVSettingCell::unregisterLayout();
+    profile::AboutOurViewController::unregisterLayout();
+    profile::FeedBackOptionTableViewCell::unregisterLayout();
+    profile::InviteViewController::unregisterLayout();
+    profile::LivingRemindViewController::unregisterLayout();
+    profile::LivingRemindCell::unregisterLayout();
 }
 
 }  // namespace shell

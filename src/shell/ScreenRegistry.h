@@ -11,7 +11,8 @@ class ViewController;
 namespace shell {
 
 // Where the shell gets the screens of other subsystems without linking them: the tab roots,
-// the screens the publish menu pushes and the phone sign-in screen. Each subsystem fills its
+// the screens the publish menu pushes, the phone sign-in screen and the screens the Mine tab
+// opens. Each subsystem fills its
 // factories in the registration function (AppRegistration); the shell asks by class name.
 //
 // Unfilled, a name gives a plain base screen named after the missing one (MissingScreen:
@@ -33,6 +34,17 @@ public:
     static constexpr const char* kEditTask = "EditTaskViewController";
     // The phone sign-in.
     static constexpr const char* kPhoneLogin = "PhoneLoginController";
+    // What the Mine tab and its settings push, each made with no arguments.
+    static constexpr const char* kRechargeQMoney = "RechargeQMoneyViewController";
+    static constexpr const char* kMyPurse = "MyPurseViewController";
+    static constexpr const char* kSecuritCenter = "QVSecuritCenterViewController";
+    static constexpr const char* kViewer = "ViewerViewController";
+    static constexpr const char* kHost = "HostViewController";
+    static constexpr const char* kMessageRecord = "MessageRecordViewController";
+    static constexpr const char* kUserInfo = "UserInfoViewController";
+    static constexpr const char* kMyFocus = "MyFocusController";
+    static constexpr const char* kFans = "FansViewController";
+    static constexpr const char* kBlackList = "BlackListViewController";
 
     // An empty factory unfills the name.
     static void setFactory(const std::string& name, Factory factory);

@@ -18,14 +18,6 @@
 
 namespace shell {
 
-bool SignInLayout::installView(const std::string& name,
-                               const std::shared_ptr<ui::ViewController>& owner) {
-    auto root = ui::LayoutRegistry::shared().load<ui::View>(name, owner);
-    if (!root) return false;
-    owner->setView(std::move(root));
-    return true;
-}
-
 std::shared_ptr<ui::View> SignInLayout::rootView(ui::LayoutBuilder& builder) {
     auto root = builder.topLevel(ui::View::make(ui::Screen::main().bounds()));
     root->setBackgroundColor(ui::Color::white());

@@ -39,11 +39,6 @@ public:
     // Between a field and the control at its right.
     static constexpr double kAccessoryGap = 10;
 
-    // Installs the root view of the layout `name` built for `owner` (its last top-level object)
-    // as the owner's view; false when the registry has no such layout (a debug line says so, and
-    // the owner then makes a plain view).
-    static bool installView(const std::string& name,
-                            const std::shared_ptr<ui::ViewController>& owner);
     // A layout's root: a white, screen-sized top-level view.
     static std::shared_ptr<ui::View> rootView(ui::LayoutBuilder& builder);
     // Connects the owner's outlet `name` to `view` and gives the view `name` as accessibility id.

@@ -178,17 +178,6 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
          .rule = Rule::Flag,
          .accepted = "task | true",
          .refused = "task | false"},
-        {.name = "own live-start reminders: the signed-in user as personId",
-         .path = "/confined/getMyLiveStartNotice",
-         .start =
-             [](WebClient& c, CatalogueRecorder& r) {
-                 return c.getMyLiveStartNotice(1, r.success(), r.failure());
-             },
-         .body = R"({"p":1,"size":20,"personId":"10086"})",
-         .rule = Rule::Always,
-         .data = pageOf(kNoticeUser),
-         .accepted = listOf(kNoticeUser),
-         .withoutData = emptyList},
         {.name = "system tag catalogue",
          .path = "/confined/getSystemTags",
          .start = [](WebClient& c,
@@ -220,15 +209,6 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
          .body = R"({"tagArray":[)" + kTag + "]}",
          .accepted = "called",
          .withoutData = "called"},
-        {.name = "feedback categories",
-         .path = "/confined/getOpinion",
-         .start = [](WebClient& c,
-                     CatalogueRecorder& r) { return c.getOpinion(r.success(), r.failure()); },
-         .body = "{}",
-         .rule = Rule::Always,
-         .data = R"({"dataList":[)" + kOption + "]}",
-         .accepted = "task | [" + kOption + "]",
-         .withoutData = "task | []"},
         {.name = "feedback",
          .path = "/confined/feedback",
          .start =
@@ -325,6 +305,58 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
     runRows(rows);
 }
 
+// The reminders page and the feedback categories hand every reply to their success blocks, with
+// the envelope's `success` and `msg` after what `data` held, so what the block receives differs
+// by variant beyond what a row's fields can say: each row runs one variant at a time.
+TEST_F(ProfileCatalogueTest, ReminderAndCategoryRowsTellRefusalsFromEmptyLists) {
+    const Row reminders{.name = "own live-start reminders: the signed-in user as personId",
+                        .path = "/confined/getMyLiveStartNotice",
+                        .start =
+                            [](WebClient& c, CatalogueRecorder& r) {
+                                return c.getMyLiveStartNotice(1, r.success(), r.failure());
+                            },
+                        .body = R"({"p":1,"size":20,"personId":"10086"})",
+                        .rule = Rule::Always,
+                        .data = pageOf(kNoticeUser)};
+    const Row categories{.name = "feedback categories",
+                         .path = "/confined/getOpinion",
+                         .start = [](WebClient& c,
+                                     CatalogueRecorder& r) { return c.getOpinion(r.success(), r.failure()); },
+                         .body = "{}",
+                         .rule = Rule::Always,
+                         .data = R"({"dataList":[)" + kOption + "]}"};
+    struct Case {
+        CatalogueRunner::Variant variant;
+        std::string reminders;   // task | entries | hasNextPage | success | msg
+        std::string categories;  // task | entries | success | msg
+    };
+    const std::string page = "task | [" + kNoticeUser + "] | true";
+    const std::string noPage = "task | [] | false";
+    const std::string list = "task | [" + kOption + "]";
+    const std::string noList = "task | []";
+    const std::vector<Case> cases = {
+        {{"accepted", Answer::Accepted, true, 0, "ok"}, page + " | true | ok", list + " | true | ok"},
+        {{"accepted without data", Answer::Accepted, false}, noPage + " | true | nil", noList + " | true | nil"},
+        {{"refused with data and msg", Answer::Refused, true, 7, "不行"},
+         page + " | false | 不行", list + " | false | 不行"},
+        {{"refused with msg only", Answer::Refused, false, 7, "不行"},
+         noPage + " | false | 不行", noList + " | false | 不行"},
+        {{"refused bare", Answer::Refused, false, 7}, noPage + " | false | nil", noList + " | false | nil"},
+        // A failed request still reaches only the failure block.
+        {{"HTTP 500", Answer::Http500, true, 3, "ok"}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant.name);
+        for (Row row : {reminders, categories}) {
+            const std::string& received = row.path == reminders.path ? c.reminders : c.categories;
+            row.accepted = received;
+            row.refusedWithData = received;
+            row.withoutData = received;
+            runRows({row}, {c.variant});
+        }
+    }
+}
+
 TEST_F(ProfileCatalogueTest, GuestCallsCarryNoSessionAndNoPersonId) {
     shell::QVAPPSingleton::instance().logOut();
     const std::string path = "/confined/getMyLiveStartNotice";
@@ -337,7 +369,7 @@ TEST_F(ProfileCatalogueTest, GuestCallsCarryNoSessionAndNoPersonId) {
     EXPECT_EQ(requests[0].body, R"({"p":1,"size":20})");
     EXPECT_FALSE(requests[0].hasHeader("userId"));
     EXPECT_FALSE(requests[0].hasHeader("ticket"));
-    EXPECT_EQ(record.received, "task | [] | false");
+    EXPECT_EQ(record.received, "task | [] | false | true | nil");
 }
 
 // The edit reports success once the own record has been fetched again; what the fetch brings

@@ -30,7 +30,9 @@
 #include "live/ProductGift.h"
 #include "live/RoomSetInfo.h"
 #include "live/UserAvatarModel.h"
+#include "profile/FeedBackOptionModel.h"
 #include "profile/FocusUser.h"
+#include "profile/NoticeUser.h"
 #include "profile/SystemTagResponseModel.h"
 #include "shell/CheckAppUpdate.h"
 #include "shell/CheckUpdateInfoModel.h"
@@ -139,7 +141,9 @@ const std::map<std::string, std::function<ModelCheck(const Json&)>>& modelChecke
         {"live::ProductGift", checkRecord<live::ProductGift>},
         {"live::RoomSetInfo", checkRecord<live::RoomSetInfo>},
         {"live::UserAvatarModel", checkRecord<live::UserAvatarModel>},
+        {"profile::FeedBackOptionModel", checkRecord<profile::FeedBackOptionModel>},
         {"profile::FocusUser", checkRecord<profile::FocusUser>},
+        {"profile::NoticeUser", checkRecord<profile::NoticeUser>},
         {"profile::SystemTagResponseModel", checkRecord<profile::SystemTagResponseModel>},
         {"shell::CheckAppUpdate", checkRecord<shell::CheckAppUpdate>},
         {"shell::CheckUpdateInfoModel", checkRecord<shell::CheckUpdateInfoModel>},
