@@ -134,7 +134,8 @@ Task TaskOperations::evaluate(const std::optional<std::string>& taskId,
 Task TaskOperations::getTaskList(const tasks::TaskHallListRequestModel& request,
                                  std::int64_t pageIndex, TaskInfoPageBlock success,
                                  FailureBlock failure) {
-    OrderedJson params = parameterDictionary(request);
+    // Unset sort flags go as their first state, so all four always travel.
+    OrderedJson params = parameterDictionary(request.forSending());
     // The hall's server reads the page size as a text.
     params["p"] = pageIndex;
     params["size"] = "20";

@@ -108,8 +108,8 @@ public:
                   const std::optional<std::string>& source, std::function<void()> success,
                   FailureBlock failure);
 
-    // One page of the task hall ("/open/getWantTaskList": the request's keys, "p" and "size"
-    // sent as the text "20", unlike every other list).
+    // One page of the task hall ("/open/getWantTaskList": the request's keys, its unset sort
+    // flags as 1, "p" and "size" sent as the text "20", unlike every other list).
     Task getTaskList(const tasks::TaskHallListRequestModel& request, std::int64_t pageIndex,
                      TaskInfoPageBlock success, FailureBlock failure);
 

@@ -41,7 +41,9 @@
 #include "shell/RootViewController.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/TabBarRegistry.h"
+#include "shell/TaskDetailSeam.h"
 #include "shell/WriteInViewController.h"
+#include "tasks/TaskDetailViewController.h"
 
 namespace shell {
 
@@ -107,6 +109,9 @@ AppRegistration AppRegistration::registerAll() {
     profile::InviteViewController::registerLayout();
     profile::LivingRemindViewController::registerLayout();
     profile::LivingRemindCell::registerLayout();
+    // A want order's detail, which the home list's hot orders open.
+    TaskDetailSeam::setFactory(
+        [](const tasks::TaskInfo& order) { return tasks::TaskDetailViewController::initWithTaskInfo(order); });
     return registration;
 }
 
@@ -142,6 +147,7 @@ void AppRegistration::resetAll() {
     profile::InviteViewController::unregisterLayout();
     profile::LivingRemindViewController::unregisterLayout();
     profile::LivingRemindCell::unregisterLayout();
+    TaskDetailSeam::reset();
 }
 
 }  // namespace shell

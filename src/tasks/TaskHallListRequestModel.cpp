@@ -2,6 +2,15 @@
 
 namespace tasks {
 
+TaskHallListRequestModel TaskHallListRequestModel::forSending() const {
+    TaskHallListRequestModel sent = *this;
+    sent.pfma = sentFlag(pfma);
+    sent.phot = sentFlag(phot);
+    sent.pnew = sentFlag(pnew);
+    sent.pticket = sentFlag(pticket);
+    return sent;
+}
+
 void TaskHallListRequestModel::describe(
     foundation::ModelMapper::Fields<TaskHallListRequestModel>& f) {
     f.field("channelId", &TaskHallListRequestModel::channelId);

@@ -201,7 +201,7 @@ TEST_F(TaskCatalogueTest, EveryOperationFollowsItsRow) {
              [](WebClient& c, CatalogueRecorder& r) {
                  return c.getTaskList(hallRequest(), 1, r.success(), r.failure());
              },
-         .body = R"({"channelId":"c1","pfma":1,"phot":0,"pnew":2,"pticket":3,"p":1,"size":"20"})",
+         .body = R"({"channelId":"c1","pfma":1,"phot":1,"pnew":2,"pticket":3,"p":1,"size":"20"})",
          .data = pageOf(kTaskInfo),
          .accepted = listOf(kTaskInfo),
          .withoutData = emptyList},

@@ -58,6 +58,13 @@ inline std::vector<tasks::TaskInfo> orders(int first, int count) {
 
 class HomeTest : public channeltest::ChannelTest {
 protected:
+    void SetUp() override {
+        ChannelTest::SetUp();
+        // The app's registrations put the real task detail behind its seam; the doubles take
+        // it back unless the test goes on to the real screens.
+        if (recordTaskScreens) seams.fill();
+    }
+
     // The next want-order page the server answers (none: refused with "服务器忙").
     void scriptOrders(const std::optional<std::vector<tasks::TaskInfo>>& list, bool hasNext = false,
                       double delay = 0) {
@@ -120,6 +127,8 @@ protected:
     }
 
     qvtest::ScreenSeamRecorder seams;
+    // Whether the doubles stand behind the task screens' seams (set before SetUp).
+    bool recordTaskScreens = true;
 };
 
 }  // namespace hometest

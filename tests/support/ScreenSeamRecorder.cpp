@@ -19,6 +19,10 @@ std::string orDash(const std::optional<std::string>& s) {
 ScreenSeamRecorder::ScreenSeamRecorder()
     : calls_(std::make_shared<std::vector<std::string>>()),
       screens_(std::make_shared<std::vector<std::weak_ptr<ui::ViewController>>>()) {
+    fill();
+}
+
+void ScreenSeamRecorder::fill() {
     auto calls = calls_;
     auto screens = screens_;
     auto screen = [calls, screens](std::string name, std::string line) {

@@ -24,6 +24,10 @@ public:
     ScreenSeamRecorder(const ScreenSeamRecorder&) = delete;
     ScreenSeamRecorder& operator=(const ScreenSeamRecorder&) = delete;
 
+    // Fills the seams again, over whatever was filled since (the app's registrations fill the
+    // task detail's seam with the real screen).
+    void fill();
+
     const std::vector<std::string>& calls() const { return *calls_; }
     void clear() { calls_->clear(); }
     // The screens handed out, in call order (held weakly: the screen checks still see them go).
