@@ -43,7 +43,13 @@
 #include "shell/TabBarRegistry.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/WriteInViewController.h"
+#include "tasks/HostCell.h"
+#include "tasks/HostViewController.h"
+#include "tasks/RefundViewController.h"
 #include "tasks/TaskDetailViewController.h"
+#include "tasks/ViewerCell.h"
+#include "tasks/ViewerHeaderView.h"
+#include "tasks/ViewerViewController.h"
 
 namespace shell {
 
@@ -112,6 +118,14 @@ AppRegistration AppRegistration::registerAll() {
     // A want order's detail, which the home list's hot orders open.
     TaskDetailSeam::setFactory(
         [](const tasks::TaskInfo& order) { return tasks::TaskDetailViewController::initWithTaskInfo(order); });
+    // The order lists of viewers and hosts, which the Mine tab opens, with the layouts of
+    // their header, rows and the refund request.
+    ScreenRegistry::setFactory(ScreenRegistry::kViewer, [] { return tasks::ViewerViewController::make(); });
+    ScreenRegistry::setFactory(ScreenRegistry::kHost, [] { return tasks::HostViewController::make(); });
+    tasks::ViewerHeaderView::registerLayout();
+    tasks::HostCell::registerLayout();
+    tasks::ViewerCell::registerLayout();
+    tasks::RefundViewController::registerLayout();
     return registration;
 }
 
@@ -148,6 +162,10 @@ void AppRegistration::resetAll() {
     profile::LivingRemindViewController::unregisterLayout();
     profile::LivingRemindCell::unregisterLayout();
     TaskDetailSeam::reset();
+    tasks::ViewerHeaderView::unregisterLayout();
+    tasks::HostCell::unregisterLayout();
+    tasks::ViewerCell::unregisterLayout();
+    tasks::RefundViewController::unregisterLayout();
 }
 
 }  // namespace shell

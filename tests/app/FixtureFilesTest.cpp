@@ -41,8 +41,10 @@
 #include "shell/TagModel.h"
 #include "shell/UserBaseInfo.h"
 #include "shell/UserInfo.h"
+#include "tasks/HroomTaskOutroom.h"
 #include "tasks/RoomTaskInfo.h"
 #include "tasks/TaskInfo.h"
+#include "tasks/VRoomTaskOutroom.h"
 #include "wallet/MyWalletInfo.h"
 #include "support/FixtureSet.h"
 #include "support/TempDir.h"
@@ -152,8 +154,10 @@ const std::map<std::string, std::function<ModelCheck(const Json&)>>& modelChecke
         {"shell::TagModel", checkRecord<shell::TagModel>},
         {"shell::UserBaseInfo", checkRecord<shell::UserBaseInfo>},
         {"shell::UserInfo", checkRecord<shell::UserInfo>},
+        {"tasks::HroomTaskOutroom", checkRecord<tasks::HroomTaskOutroom>},
         {"tasks::RoomTaskInfo", checkRecord<tasks::RoomTaskInfo>},
         {"tasks::TaskInfo", checkRecord<tasks::TaskInfo>},
+        {"tasks::VRoomTaskOutroom", checkRecord<tasks::VRoomTaskOutroom>},
         {"wallet::MyWalletInfo", checkRecord<wallet::MyWalletInfo>},
     };
     return checkers;
