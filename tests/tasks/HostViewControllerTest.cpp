@@ -214,7 +214,8 @@ TEST_F(HostViewControllerTest, AnEmptyFirstPageHidesTheFooterAndARefreshUnderThe
 }
 
 TEST_F(HostViewControllerTest, AFailureToastsItsTextAndKeepsTheCards) {
-    hostReplies().add("1", 1, hostList(hostOrders(1, 3)));
+    // A list longer than the screen: a pull at its top asks nothing of the footer.
+    hostReplies().add("1", 1, hostList(hostOrders(1, 20)));
     auto screen = openHost();
     struct Case {
         const char* what;
@@ -226,7 +227,8 @@ TEST_F(HostViewControllerTest, AFailureToastsItsTextAndKeepsTheCards) {
         SCOPED_TRACE(c.what);
         pull(screen, c.reply);
         EXPECT_EQ(toasts(screen), std::vector<std::string>{c.toast});
-        EXPECT_EQ(taskIds(screen->noSeeDatas()), (std::vector<std::string>{"h1", "h2", "h3"}));
+        EXPECT_EQ(screen->noSeeDatas().size(), 20u);
+        EXPECT_EQ(screen->noSeeDatas().front()->taskId, "h1");
         EXPECT_FALSE(screen->refreshHeader(Which::NoSee)->isRefreshing()) << "the list can be pulled again";
         EXPECT_FALSE(screen->refreshFooter(Which::NoSee)->isHidden());
         EXPECT_EQ(waitingText(screen), "");
@@ -282,14 +284,17 @@ TEST_F(HostViewControllerTest, ALoadMoreOvertakenByARefreshIsDropped) {
     RefreshDriver::scrollFooterIntoView(screen->noSeeTableView());
     ASSERT_TRUE(server.waitForRequests(3, kWait));
 
-    hostReplies().add("1", 1, hostList(hostOrders(101, 5)));
+    // A fresh first page longer than the screen, so that the pull's bounce asks no next page.
+    hostReplies().add("1", 1, hostList(hostOrders(101, 20)));
     screen->noSeeTableView()->setContentOffset({0, 0});
     ASSERT_TRUE(RefreshDriver::pullToRefresh(screen->noSeeTableView()));
-    ASSERT_TRUE(runUntil([&] { return screen->noSeeDatas().size() == 5; }));
+    ASSERT_TRUE(runUntil([&] {
+        return !screen->noSeeDatas().empty() && screen->noSeeDatas().front()->taskId == "h101";
+    }));
     server.releaseHeldReplies();
     ASSERT_TRUE(awaitReplies(4));
     settle();
-    EXPECT_EQ(screen->noSeeDatas().size(), 5u);
+    EXPECT_EQ(screen->noSeeDatas().size(), 20u);
     EXPECT_EQ(screen->noSeeDatas().front()->taskId, "h101");
     EXPECT_EQ(screen->paging(Which::NoSee).nextPage(), 2);
 }
