@@ -346,6 +346,36 @@ TEST_F(ViewerViewControllerTest, AnEvaluationSendsTheDialogsScoreAndTextThenRefr
     }
 }
 
+TEST_F(ViewerViewControllerTest, AnEvaluationAnsweredLateClosesNoLaterDialog) {
+    auto screen = openViewer({}, {viewerOrder(3, "2", "1"), viewerOrder(4, "4", "1")});
+    showSeen(screen);
+    server.replyOnce(api(kEvaluatePath), held(ok("{}")));
+    ASSERT_TRUE(tapButton(row(screen, Which::Seed, 0), "评价"));
+    settle();
+    auto first = screen->notiAlertController();
+    auto dialog = std::dynamic_pointer_cast<live::HintAlertView>(first->contentView());
+    ASSERT_TRUE(dialog && TouchDriver::tap(dialog->buttons()[0]));
+    ASSERT_TRUE(server.waitForRequestsFor(api(kEvaluatePath), 1, kWait));
+    settle();
+    EXPECT_FALSE(first->presentingViewController()) << "its button closed it";
+
+    // The viewer opens the next one before the first is answered.
+    ASSERT_TRUE(tapButton(row(screen, Which::Seed, 1), "评价"));
+    settle();
+    auto second = screen->notiAlertController();
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(second->presentingViewController());
+    viewerReplies().add("2", 1, viewerPage({viewerOrder(3, "2", "0"), viewerOrder(4, "4", "1")}, false));
+    server.releaseHeldReplies();
+    ASSERT_TRUE(awaitReplies(server.requestCount() + 1));
+    settle();
+    EXPECT_EQ(toasts(screen), Texts{"评价成功"});
+    EXPECT_TRUE(second->presentingViewController()) << "the later dialog stays open";
+    EXPECT_EQ(lastBody(kEvaluatePath), R"({"taskId":"v3","cnt":"100","source":"2"})");
+    second->dismiss(false);
+    settle();
+}
+
 TEST_F(ViewerViewControllerTest, CustomerServiceIsCalledAtTheConfiguredNumber) {
     foundation::Settings::shared().set("service.phone", "4008123456");
     auto screen = openViewer({}, {viewerOrder(4, "4", "0")});
