@@ -40,8 +40,14 @@
 #include "shell/TaskDetailSeam.h"
 #include "shell/WriteInViewController.h"
 #include "tasks/EditTaskViewController.h"
+#include "tasks/HostCell.h"
+#include "tasks/HostViewController.h"
+#include "tasks/RefundViewController.h"
 #include "tasks/TaskDetailViewController.h"
 #include "tasks/TaskScreens.h"
+#include "tasks/ViewerCell.h"
+#include "tasks/ViewerHeaderView.h"
+#include "tasks/ViewerViewController.h"
 
 namespace shell {
 
@@ -112,6 +118,14 @@ AppRegistration AppRegistration::registerAll() {
     tasks::TaskScreens::registerAll();
     // The publish menu's want-order entry: the form.
     ScreenRegistry::setFactory(ScreenRegistry::kEditTask, [] { return tasks::EditTaskViewController::make(); });
+    // The order lists of viewers and hosts, which the Mine tab opens, with the layouts of
+    // their header, rows and the refund request.
+    ScreenRegistry::setFactory(ScreenRegistry::kViewer, [] { return tasks::ViewerViewController::make(); });
+    ScreenRegistry::setFactory(ScreenRegistry::kHost, [] { return tasks::HostViewController::make(); });
+    tasks::ViewerHeaderView::registerLayout();
+    tasks::HostCell::registerLayout();
+    tasks::ViewerCell::registerLayout();
+    tasks::RefundViewController::registerLayout();
     return registration;
 }
 
@@ -145,6 +159,10 @@ void AppRegistration::resetAll() {
     profile::LivingRemindCell::unregisterLayout();
     TaskDetailSeam::reset();
     tasks::TaskScreens::reset();
+    tasks::ViewerHeaderView::unregisterLayout();
+    tasks::HostCell::unregisterLayout();
+    tasks::ViewerCell::unregisterLayout();
+    tasks::RefundViewController::unregisterLayout();
 }
 
 }  // namespace shell

@@ -48,6 +48,7 @@
 #include "tasks/HroomTaskOutroom.h"
 #include "tasks/RoomTaskInfo.h"
 #include "tasks/TaskInfo.h"
+#include "tasks/VRoomTaskOutroom.h"
 #include "wallet/MyWalletInfo.h"
 #include "support/FixtureSet.h"
 #include "support/TempDir.h"
@@ -184,6 +185,7 @@ const std::map<std::string, ModelKind>& modelCheckers() {
         {"tasks::HroomTaskOutroom", kindOf<tasks::HroomTaskOutroom>()},
         {"tasks::RoomTaskInfo", kindOf<tasks::RoomTaskInfo>()},
         {"tasks::TaskInfo", kindOf<tasks::TaskInfo>()},
+        {"tasks::VRoomTaskOutroom", kindOf<tasks::VRoomTaskOutroom>()},
         {"wallet::MyWalletInfo", kindOf<wallet::MyWalletInfo>()},
     };
     return checkers;
