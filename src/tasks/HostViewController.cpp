@@ -17,7 +17,7 @@
 
 namespace tasks {
 
-using browse::PagedList;
+using widgets::PagedList;
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 #include "tasks/OrderList.h"
 #include "shell/BaseViewController.h"
 #include "tasks/HroomTaskOutroom.h"
@@ -72,7 +72,7 @@ public:
     using Order = std::shared_ptr<const HroomTaskOutroom>;
     enum class Which { NoSee = 0, Seed = 1 };
 
-    static browse::PagedList::Policy pagingPolicy();
+    static widgets::PagedList::Policy pagingPolicy();
 
     static std::shared_ptr<HostViewController> make() { return foundation::Object::create<HostViewController>(); }
 
@@ -82,7 +82,7 @@ public:
     const std::vector<Order>& noSeeDatas() const { return list(Which::NoSee).orders; }
     const std::vector<Order>& seedDatas() const { return list(Which::Seed).orders; }
     const std::vector<Order>& orders(Which which) const { return list(which).orders; }
-    const browse::PagedList& paging(Which which) const { return list(which).paging; }
+    const widgets::PagedList& paging(Which which) const { return list(which).paging; }
     const std::shared_ptr<ui::RefreshControl>& refreshHeader(Which which) const { return list(which).header; }
     const std::shared_ptr<ui::RefreshControl>& refreshFooter(Which which) const { return list(which).footer; }
 
@@ -118,9 +118,9 @@ private:
     void refreshSeed() { refresh(Which::Seed); }
     void loadMoreNoSee() { loadMore(Which::NoSee); }
     void loadMoreSeed() { loadMore(Which::Seed); }
-    void request(Which which, const browse::PagedList::Ticket& ticket);
-    void onPage(Which which, const browse::PagedList::Ticket& ticket, const std::vector<HroomTaskOutroom>& orders);
-    void onFailed(Which which, const browse::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
+    void request(Which which, const widgets::PagedList::Ticket& ticket);
+    void onPage(Which which, const widgets::PagedList::Ticket& ticket, const std::vector<HroomTaskOutroom>& orders);
+    void onFailed(Which which, const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void afterReply(Which which);
 
     std::array<List, 2> lists_;

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 #include "shell/ColorHex.h"
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
@@ -28,7 +28,7 @@ struct OrderList {
     std::string type;
     std::string cellId;
     std::vector<Order> orders;
-    browse::PagedList paging;
+    widgets::PagedList paging;
     std::shared_ptr<ui::TableView> table;
     std::shared_ptr<ui::RefreshControl> header;
     std::shared_ptr<ui::RefreshControl> footer;

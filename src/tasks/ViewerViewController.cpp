@@ -23,7 +23,7 @@
 
 namespace tasks {
 
-using browse::PagedList;
+using widgets::PagedList;
 
 PagedList::Policy ViewerViewController::pagingPolicy() {
     PagedList::Policy policy;

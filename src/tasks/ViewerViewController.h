@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 #include "tasks/OrderList.h"
 #include "shell/BaseViewController.h"
 #include "tasks/VRoomTaskOutroom.h"
@@ -86,7 +86,7 @@ public:
 
     enum class Which { NoSee = 0, Seed = 1 };
 
-    static browse::PagedList::Policy pagingPolicy();
+    static widgets::PagedList::Policy pagingPolicy();
     // The buttons of a seen order, rightmost first, by its states read as integers.
     static std::vector<std::string> seenOrderButtons(const std::optional<std::string>& oStatus,
                                                      const std::optional<std::string>& eStatus);
@@ -98,7 +98,7 @@ public:
     const std::shared_ptr<ViewerHeaderView>& headerView() const { return headerView_; }
     const std::vector<VRoomTaskOutroom>& willSeeArray() const { return list(Which::NoSee).orders; }
     const std::vector<VRoomTaskOutroom>& sawArray() const { return list(Which::Seed).orders; }
-    const browse::PagedList& paging(Which which) const { return list(which).paging; }
+    const widgets::PagedList& paging(Which which) const { return list(which).paging; }
     const std::shared_ptr<ui::RefreshControl>& refreshHeader(Which which) const { return list(which).header; }
     const std::shared_ptr<ui::RefreshControl>& refreshFooter(Which which) const { return list(which).footer; }
     // The evaluation dialog last presented; null before the first.
@@ -133,10 +133,10 @@ private:
     void refreshSeed() { refresh(Which::Seed); }
     void loadMoreNoSee() { loadMore(Which::NoSee); }
     void loadMoreSeed() { loadMore(Which::Seed); }
-    void request(Which which, const browse::PagedList::Ticket& ticket);
-    void onPage(Which which, const browse::PagedList::Ticket& ticket, const std::vector<VRoomTaskOutroom>& orders,
+    void request(Which which, const widgets::PagedList::Ticket& ticket);
+    void onPage(Which which, const widgets::PagedList::Ticket& ticket, const std::vector<VRoomTaskOutroom>& orders,
                 bool hasNextPage);
-    void onFailed(Which which, const browse::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
+    void onFailed(Which which, const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void rowButton(Which which, const VRoomTaskOutroom& order, const std::string& title);
     // Takes the order with `taskId` out of a list; false when it is not there.
     bool removeOrder(Which which, const std::optional<std::string>& taskId);
