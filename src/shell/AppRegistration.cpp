@@ -44,6 +44,12 @@
 #include "shell/TaskDetailSeam.h"
 #include "shell/WriteInViewController.h"
 #include "tasks/TaskDetailViewController.h"
+#include "wallet/MyPurseViewModel.h"
+#include "wallet/PurchaseFlow.h"
+#include "wallet/QVQMoneyTableViewCell.h"
+#include "wallet/RechargeAlertView.h"
+#include "wallet/RechargeQMoneyViewController.h"
+#include "wallet/RechargeView.h"
 
 namespace shell {
 
@@ -112,6 +118,17 @@ AppRegistration AppRegistration::registerAll() {
     // A want order's detail, which the home list's hot orders open.
     TaskDetailSeam::setFactory(
         [](const tasks::TaskInfo& order) { return tasks::TaskDetailViewController::initWithTaskInfo(order); });
+    // The wallet: the one observer of the store's payments, started before any screen so that
+    // purchases an earlier run left unfinished are handled with no wallet screen open; the
+    // recharge screen the Mine tab opens; the room's recharge pop-up and balance.
+    wallet::PurchaseFlow::start();
+    wallet::QVQMoneyTableViewCell::registerLayout();
+    wallet::RechargeView::registerLayout();
+    ScreenRegistry::setFactory(ScreenRegistry::kRechargeQMoney,
+                               [] { return wallet::RechargeQMoneyViewController::make(); });
+    live::RechargeSeam::setPopUpFactory(
+        [](const ui::Rect& frame) { return wallet::RechargeAlertView::initWithFrame(frame); });
+    live::RechargeSeam::setPurseFactory([] { return wallet::MyPurseViewModel::make(); });
     return registration;
 }
 
@@ -148,6 +165,9 @@ void AppRegistration::resetAll() {
     profile::LivingRemindViewController::unregisterLayout();
     profile::LivingRemindCell::unregisterLayout();
     TaskDetailSeam::reset();
+    wallet::PurchaseFlow::stop();
+    wallet::QVQMoneyTableViewCell::unregisterLayout();
+    wallet::RechargeView::unregisterLayout();
 }
 
 }  // namespace shell
