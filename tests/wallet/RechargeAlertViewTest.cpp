@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,11 @@ protected:
 };
 
 TEST_F(RechargeAlertViewTest, TilesShowTheProductsInPriceOrderFiveAcrossTheStrip) {
+    // The store answers in its own order.
+    auto products = store::ProductCatalogue::shared().products();
+    std::reverse(products.begin(), products.end());
+    std::swap(products[1], products[3]);
+    store::ProductCatalogue::shared().setProducts(products);
     auto popUp = open();
     const auto tiles = popUp->tiles();
     ASSERT_EQ(tiles.size(), 5u);
@@ -190,6 +196,9 @@ TEST_F(RechargeAlertViewTest, TheOwnersBlocksFollowEachPurchaseOnceBeginThenOneO
         blocks.clear();
         const auto id = buyTile(*popUp, 0);
         ASSERT_FALSE(id.empty());
+        // The purchasing update delivered again (as a store that repeats it would) begins nothing.
+        flow()->paymentQueueUpdatedTransactions(store::PaymentQueue::defaultQueue(),
+                                                {StoreTestControls::unfinished().back()});
         // More taps before the outcome add no payment.
         ASSERT_TRUE(TouchDriver::tap(popUp->rechargeButton()));
         ASSERT_TRUE(TouchDriver::tap(popUp->tiles()[2]));
