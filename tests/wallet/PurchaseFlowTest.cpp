@@ -77,7 +77,11 @@ TEST_F(PurchaseFlowTest, EveryWayAPurchaseEndsReachesItsBuyerOnceAndFinishesOnly
          },
          confirm, {"began", "failed:-"}, false, 1, {F::kPurchasingLog, F::kPurchasedLog}},
         {"the store's check times out",
-         [this] { service->setDelay(kWait); }, confirm, {"began", "failed:购买失败"}, false, 0,
+         [this] {
+             startFlow(wallettest::kShortVerifyTimeout);
+             service->setDelay(kWait);
+         },
+         confirm, {"began", "failed:购买失败"}, false, 0,
          {F::kPurchasingLog, F::kPurchasedLog}},
         {"the store's check fails (another bundle)",
          [this] { service->setServedBundle("net.other.app"); }, confirm,

@@ -4,7 +4,8 @@
 // wait for the store's controls), the store's receipt verification service on the fixture
 // server, the purchase flow started with a short check time-out, a signed-in user, and the
 // server's wallet summary and order upload answering. Purchases are started through the flow
-// or the front ends and decided with confirmPurchase() and the store's controls.
+// or the front ends and decided with confirmPurchase() and the store's controls. The flow
+// checks with the app's own time-out; a test of the time-out starts it with a short one.
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,15 @@
 #include "wallet/PurchaseFlow.h"
 #include "wallet/PurchaseListener.h"
 #include "wallet/QVQMoneyTableViewCell.h"
+#include "wallet/ReceiptVerifier.h"
 #include "wallet/RechargeView.h"
 
 namespace wallettest {
 
 inline constexpr const char* kUserId = "10001";
 inline constexpr const char* kBalance = "1280";
-// Real seconds; the time-out tests hold the service's reply far longer.
-inline constexpr double kVerifyTimeout = 0.3;
+// Real seconds of the time-out tests' check; they hold the service's reply far longer.
+inline constexpr double kShortVerifyTimeout = 0.3;
 
 // Records what a front end hears: "began", "succeeded", "failed:<text>" ("failed:-" without
 // one), "deferred".
@@ -80,7 +82,9 @@ protected:
         qvtest::mountReceiptService(server, service);
         startFlow();
     }
-    void startFlow() { wallet::PurchaseFlow::start({.verifyTimeout = kVerifyTimeout}); }
+    static void startFlow(double verifyTimeout = wallet::ReceiptVerifier::kDefaultTimeout) {
+        wallet::PurchaseFlow::start({.verifyTimeout = verifyTimeout});
+    }
     // The app ends and starts again: the store keeps what is on disk, a new flow observes it.
     void restartApp() {
         wallet::PurchaseFlow::stop();
