@@ -61,12 +61,13 @@ void RechargeAlertView::didCreate() {
     requestProductData();
     setUpUI();
     getAllGoldCount();
-    auto weak = weakSelf<RechargeAlertView>();
-    foundation::NotificationCenter::defaultCenter().addObserver(
-        weak, shell::kIapOrderCreditedNotification, [weak](const foundation::Notification&) {
-            if (auto popUp = weak.lock()) popUp->getAllGoldCount();
-        });
+    // The balance follows every order the server accepts, whichever front end bought it.
+    foundation::NotificationCenter::defaultCenter().addObserver(weakSelf<RechargeAlertView>(),
+                                                                shell::kIapOrderCreditedNotification,
+                                                                weakly(&RechargeAlertView::orderCredited));
 }
+
+void RechargeAlertView::orderCredited(const foundation::Notification&) { getAllGoldCount(); }
 
 void RechargeAlertView::teardown() {
     if (productsRequest_) productsRequest_->cancel();
@@ -149,14 +150,12 @@ void RechargeAlertView::drawRect(const ui::Rect& rect) {
 }
 
 void RechargeAlertView::getAllGoldCount() {
-    auto weak = weakSelf<RechargeAlertView>();
-    purseModel()->getMyWalletInfoOnSuccess(
-        [weak] {
-            auto popUp = weak.lock();
-            if (popUp) popUp->currentGoldLabel_->setText(popUp->purseModel()->quenvoxAmt());
-        },
-        [](const std::optional<std::string>&) {});
+    // A failed or refused summary leaves the label as it is.
+    purseModel()->getMyWalletInfoOnSuccess(weakly(&RechargeAlertView::showBalance),
+                                           [](const std::optional<std::string>&) {});
 }
+
+void RechargeAlertView::showBalance() { currentGoldLabel_->setText(purseModel()->quenvoxAmt()); }
 
 // --- the products -------------------------------------------------------------------------------
 
@@ -197,10 +196,7 @@ void RechargeAlertView::addAllProducts() {
         tile->setAccessibilityIdentifier("rechargeTile" + std::to_string(i));
         addSubview(tile);
         tile->setProduct(products_[i]);
-        auto weak = weakSelf<RechargeAlertView>();
-        tile->clickAction = [weak](RechargeView& tapped) {
-            if (auto popUp = weak.lock()) popUp->select(tapped);
-        };
+        tile->clickAction = weakly(&RechargeAlertView::select);
         last = tile;
     }
     if (last) {

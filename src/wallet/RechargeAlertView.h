@@ -32,6 +32,10 @@
 #include "ui/Label.h"
 #include "wallet/PurchaseListener.h"
 
+namespace foundation {
+class Notification;
+}
+
 namespace store {
 class ProductsRequest;
 }
@@ -88,6 +92,8 @@ private:
     void setUpUI();
     void addAllProducts();
     void select(RechargeView& tile);
+    void showBalance();
+    void orderCredited(const foundation::Notification& notification);
 
     std::vector<store::Product> products_;
     std::shared_ptr<MyPurseViewModel> purseModel_;

@@ -34,13 +34,8 @@ void RechargeQMoneyViewController::didCreate() {
     // What this screen hears of the purchases it starts; the flow keeps it until each outcome,
     // so it holds the screen weakly.
     purchases_ = std::make_shared<PurchaseListener>();
-    auto weak = weakSelf<RechargeQMoneyViewController>();
-    purchases_->began = [weak] {
-        if (auto screen = weak.lock()) screen->showWaiting();
-    };
-    purchases_->ended = [weak](const Outcome& outcome) {
-        if (auto screen = weak.lock()) screen->purchaseEnded(outcome);
-    };
+    purchases_->began = weakly(&shell::BaseViewController::showWaiting);
+    purchases_->ended = weakly(&RechargeQMoneyViewController::purchaseEnded);
 }
 
 void RechargeQMoneyViewController::teardown() {
@@ -82,10 +77,8 @@ void RechargeQMoneyViewController::initUIView() {
     ui::LayoutConstraintMaker::make(table_, [](ui::LayoutConstraintMaker& make) { make.edges().equalToSuperview(); });
 
     // The balance follows every order the server accepts, whichever front end bought it.
-    foundation::NotificationCenter::defaultCenter().addObserver(
-        self, shell::kIapOrderCreditedNotification, [self](const foundation::Notification&) {
-            if (auto screen = self.lock()) screen->getInitDate();
-        });
+    foundation::NotificationCenter::defaultCenter().addObserver(self, shell::kIapOrderCreditedNotification,
+                                                                weakly(&RechargeQMoneyViewController::orderCredited));
 
     getInitDate();
     showWaiting();
@@ -99,14 +92,16 @@ void RechargeQMoneyViewController::requestProductData() {
 }
 
 void RechargeQMoneyViewController::getInitDate() {
-    auto weak = weakSelf<RechargeQMoneyViewController>();
-    viewModel()->getMyWalletInfoOnSuccess(
-        [weak] {
-            auto screen = weak.lock();
-            if (screen && screen->header_) screen->header_->setTitle(kHeaderTitle, screen->viewModel()->quenvoxAmt());
-        },
-        [](const std::optional<std::string>&) {});
+    // A failed or refused summary leaves the header as it is.
+    viewModel()->getMyWalletInfoOnSuccess(weakly(&RechargeQMoneyViewController::showSummary),
+                                          [](const std::optional<std::string>&) {});
 }
+
+void RechargeQMoneyViewController::showSummary() {
+    if (header_) header_->setTitle(kHeaderTitle, viewModel()->quenvoxAmt());
+}
+
+void RechargeQMoneyViewController::orderCredited(const foundation::Notification&) { getInitDate(); }
 
 // --- the products -------------------------------------------------------------------------------
 

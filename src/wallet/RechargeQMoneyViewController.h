@@ -32,6 +32,10 @@
 #include "ui/TableViewDelegate.h"
 #include "wallet/PurchaseListener.h"
 
+namespace foundation {
+class Notification;
+}
+
 namespace store {
 class ProductsRequest;
 }
@@ -99,6 +103,8 @@ protected:
 
 private:
     void purchaseEnded(const PurchaseListener::Outcome& outcome);
+    void showSummary();
+    void orderCredited(const foundation::Notification& notification);
 
     std::optional<std::string> money_;
     std::vector<store::Product> products_;
