@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "WalletFixture.h"
 #include "live/GiftsFixture.h"
 #include "store/ReceiptVerificationService.h"
 #include "store/StoreTestControls.h"
@@ -58,18 +59,7 @@ protected:
     bool locked(const live::TovuLiveAnchorView& overlay) const {
         return !overlay.isUserInteractionEnabled() && WidgetFinder::hud(appWindow()) != nullptr;
     }
-    // Waits for the flow's check and upload to end.
-    ::testing::AssertionResult awaitFlow() {
-        runUntilIdle();
-        const bool done = loop().runUntil(
-            [] {
-                const auto flow = wallet::PurchaseFlow::shared();
-                return (!flow || flow->isIdle()) && api::WebClient::sharedClient().taskCount() == 0;
-            },
-            kWait);
-        runUntilIdle();
-        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the flow is still busy";
-    }
+    ::testing::AssertionResult awaitFlow() { return wallettest::awaitPurchaseFlow(kWait); }
 };
 
 // Begin locks the room; the outcome unlocks it once with its toast, also when the pop-up was

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "api/WebClient.h"
+#include "foundation/RunLoop.h"
 #include "store/PaymentQueue.h"
 #include "store/ProductCatalogue.h"
 #include "store/ReceiptVerificationService.h"
@@ -54,6 +55,25 @@ public:
 private:
     std::shared_ptr<wallet::PurchaseListener> listener_;
 };
+
+// Runs the main loop until the store's deliveries are made and every check and upload the flow
+// started has ended and been handed over (real time, bounded).
+inline ::testing::AssertionResult awaitPurchaseFlow(double realTimeout) {
+    auto& loop = foundation::RunLoop::main();
+    loop.runUntilIdle();
+    auto& client = api::WebClient::sharedClient();
+    const bool done = loop.runUntil(
+        [&] {
+            const auto flow = wallet::PurchaseFlow::shared();
+            return (!flow || flow->isIdle()) && client.taskCount() == 0;
+        },
+        realTimeout);
+    loop.runUntilIdle();
+    if (done) return ::testing::AssertionSuccess();
+    const auto flow = wallet::PurchaseFlow::shared();
+    return ::testing::AssertionFailure() << "the flow still checks " << (flow ? flow->checksPending() : 0)
+                                         << " transaction(s), the client waits for " << client.taskCount();
+}
 
 class WalletTest : public qvtest::ScreenTest {
 protected:
@@ -101,22 +121,7 @@ protected:
 
     // The payments waiting for the person.
     static std::vector<std::string> waitingPayments() { return store::StoreTestControls::awaitingConfirmation(); }
-    // The store's deliveries made, then every check and upload the flow started ended and
-    // handed over (real time, bounded).
-    ::testing::AssertionResult awaitFlow(double realTimeout = kWait) {
-        runUntilIdle();
-        auto& client = api::WebClient::sharedClient();
-        const bool done = loop().runUntil(
-            [&] {
-                const auto current = flow();
-                return (!current || current->isIdle()) && client.taskCount() == 0;
-            },
-            realTimeout);
-        runUntilIdle();
-        if (done) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the flow still checks " << (flow() ? flow()->checksPending() : 0)
-                                             << " transaction(s); requested: " << server.requestCount();
-    }
+    ::testing::AssertionResult awaitFlow() { return awaitPurchaseFlow(kWait); }
     // The one payment waiting for the person, bought ("Buy").
     void confirmPurchase() {
         runUntilIdle();
