@@ -91,7 +91,7 @@ PurchaseFlow::Buy* PurchaseFlow::buyFor(const store::PaymentTransaction& transac
             }
         }
     }
-    QV_LOGF("transaction %@ of %@ was started by no front end of this run: handled without one", id,
+    QV_LOGF("transaction %@ of %@ has no front end waiting for it: handled without one", id,
             transaction.payment.productIdentifier);
     return nullptr;
 }
