@@ -33,11 +33,13 @@ WebClient& WalletOperations::client() {
     return static_cast<WebClient&>(*this);
 }
 
-Task WalletOperations::getMyWalletInfo(WalletRecordBlock<wallet::MyWalletInfo> success,
-                                       FailureBlock failure) {
-    return client().requestBody("/confined/getMyWalletInfo", nullptr,
-                                Rules::always(Rules::record(std::move(success))),
-                                Rules::transportFailure(failure));
+Task WalletOperations::getMyWalletInfo(WalletInfoBlock success, FailureBlock failure) {
+    return client().requestBody(
+        "/confined/getMyWalletInfo", nullptr,
+        Rules::always([success = std::move(success)](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataAs<wallet::MyWalletInfo>(reply), reply.success, reply.msg);
+        }),
+        Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getCashAccAmts(WalletRecordBlock<wallet::CashAccAmts> success,

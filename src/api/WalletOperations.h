@@ -64,8 +64,12 @@ public:
     // No arguments.
     using WalletNothingBlock = std::function<void()>;
 
-    // "/confined/getMyWalletInfo": the wallet summary, whatever `success` says.
-    Task getMyWalletInfo(WalletRecordBlock<wallet::MyWalletInfo> success, FailureBlock failure);
+    // "/confined/getMyWalletInfo": every reply reaches `success` with the summary from `data`
+    // (nullopt without one), the envelope's `success` and its `msg`, so the caller can tell a
+    // refusal from an empty summary; only a failed request reaches `failure`.
+    using WalletInfoBlock = std::function<void(const Task&, const std::optional<wallet::MyWalletInfo>&,
+                                               bool accepted, const std::optional<std::string>& msg)>;
+    Task getMyWalletInfo(WalletInfoBlock success, FailureBlock failure);
     // "/confined/getCashAccAmts": the cash figures. Refusal: the server's `msg`.
     Task getCashAccAmts(WalletRecordBlock<wallet::CashAccAmts> success, FailureBlock failure);
 

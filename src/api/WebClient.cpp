@@ -25,6 +25,13 @@ struct TaskSlot {
     std::weak_ptr<net::HttpTask> task;
 };
 
+constexpr const char* kRequestFinished = "requestFinished";
+
+struct FinishedRequest {
+    WebClient::Task task;
+    WebClient::RequestEnd end;
+};
+
 }  // namespace
 
 WebClient& WebClient::sharedClient() {
@@ -35,7 +42,9 @@ WebClient& WebClient::sharedClient() {
 
 WebClient::WebClient() : WebClient(Options{}) {}
 
-WebClient::WebClient(Options options) : net::HttpSessionClient(std::move(options)) {}
+WebClient::WebClient(Options options)
+    : net::HttpSessionClient(std::move(options)),
+      finished_(std::make_unique<foundation::NotificationCenter>()) {}
 
 WebClient::~WebClient() = default;
 
@@ -75,7 +84,8 @@ WebClient::Task WebClient::requestBody(const std::string& path,
                              std::lock_guard<std::mutex> lock(slot->mutex);
                              handle = slot->task.lock();
                          }
-                         handleCompletion(handle, rawTask, response, path, url, sent, success, failure);
+                         requestFinished(handle, handleCompletion(handle, rawTask, response, path,
+                                                                  url, sent, success, failure));
                      });
     slot->task = task;
     return task;
@@ -125,14 +135,15 @@ WebClient::ReplyOutcome WebClient::readReply(const net::HttpResponse& response,
     return outcome;
 }
 
-void WebClient::handleCompletion(const Task& task, const net::HttpTask& rawTask,
-                                 const net::HttpResponse& response, const std::string& path,
-                                 const std::string& url, const SentSession& sent,
-                                 const ReplyBlock& success, const ErrorBlock& failure) {
+WebClient::RequestEnd WebClient::handleCompletion(const Task& task, const net::HttpTask& rawTask,
+                                                  const net::HttpResponse& response,
+                                                  const std::string& path, const std::string& url,
+                                                  const SentSession& sent, const ReplyBlock& success,
+                                                  const ErrorBlock& failure) {
     ReplyOutcome outcome = readReply(response, url);
     if (outcome.ok) {
         if (success) success(task, outcome.envelope);
-        return;
+        return RequestEnd::Replied;
     }
 
     QV_LOGF("requestBody error: %@%@", outcome.errorText, path);
@@ -144,21 +155,44 @@ void WebClient::handleCompletion(const Task& task, const net::HttpTask& rawTask,
             // session now, whose requests and sign-in stay. It ends as a cancelled request does.
             QV_LOG("a refusal of an earlier session: the current one stays");
             if (failure) failure(task, std::nullopt);
-            return;
+            return RequestEnd::Cancelled;
         }
         // The session is no longer valid: nothing pending should land, and the shell decides
         // what to do with the user.
         removeAllOperation();
         foundation::NotificationCenter::defaultCenter().post(
             shell::kUserShouldReLoginNotificationIdentifier);
-        return;
+        return RequestEnd::Unauthorized;
     }
-    if (!failure) return;
-    if (rawTask.state() == net::HttpTask::State::Cancelling) {
-        failure(task, std::nullopt);
-    } else {
-        failure(task, outcome.errorText);
+    const bool cancelled = rawTask.state() == net::HttpTask::State::Cancelling;
+    if (failure) {
+        if (cancelled) {
+            failure(task, std::nullopt);
+        } else {
+            failure(task, outcome.errorText);
+        }
     }
+    return cancelled ? RequestEnd::Cancelled : RequestEnd::Failed;
+}
+
+void WebClient::requestFinished(const Task& task, RequestEnd end) {
+    auto finished = std::make_shared<FinishedRequest>(FinishedRequest{task, end});
+    finished_->post(kRequestFinished, std::move(finished), task.get());
+}
+
+foundation::ObservationToken WebClient::observeRequestFinished(RequestFinishedObserver observer) {
+    return finished_->addObserver(kRequestFinished, [observer = std::move(observer)](
+                                                        const foundation::Notification& note) {
+        if (const auto finished = note.objectAs<FinishedRequest>()) observer(finished->task, finished->end);
+    });
+}
+
+foundation::ObservationToken WebClient::observeRequestFinished(const Task& task,
+                                                               std::function<void(RequestEnd)> observer) {
+    return finished_->addObserver(kRequestFinished, task.get(), [observer = std::move(observer)](
+                                                                    const foundation::Notification& note) {
+        if (const auto finished = note.objectAs<FinishedRequest>()) observer(finished->end);
+    });
 }
 
 bool WebClient::SentSession::isCurrent() const {

@@ -48,6 +48,12 @@
 #include "tasks/ViewerCell.h"
 #include "tasks/ViewerHeaderView.h"
 #include "tasks/ViewerViewController.h"
+#include "wallet/MyPurseViewModel.h"
+#include "wallet/PurchaseFlow.h"
+#include "wallet/QVQMoneyTableViewCell.h"
+#include "wallet/RechargeAlertView.h"
+#include "wallet/RechargeQMoneyViewController.h"
+#include "wallet/RechargeView.h"
 
 namespace shell {
 
@@ -126,6 +132,17 @@ AppRegistration AppRegistration::registerAll() {
     tasks::HostCell::registerLayout();
     tasks::ViewerCell::registerLayout();
     tasks::RefundViewController::registerLayout();
+    // The wallet: the one observer of the store's payments, started before any screen so that
+    // purchases an earlier run left unfinished are handled with no wallet screen open; the
+    // recharge screen the Mine tab opens; the room's recharge pop-up and balance.
+    wallet::PurchaseFlow::start();
+    wallet::QVQMoneyTableViewCell::registerLayout();
+    wallet::RechargeView::registerLayout();
+    ScreenRegistry::setFactory(ScreenRegistry::kRechargeQMoney,
+                               [] { return wallet::RechargeQMoneyViewController::make(); });
+    live::RechargeSeam::setPopUpFactory(
+        [](const ui::Rect& frame) { return wallet::RechargeAlertView::initWithFrame(frame); });
+    live::RechargeSeam::setPurseFactory([] { return wallet::MyPurseViewModel::make(); });
     return registration;
 }
 
@@ -163,6 +180,9 @@ void AppRegistration::resetAll() {
     tasks::HostCell::unregisterLayout();
     tasks::ViewerCell::unregisterLayout();
     tasks::RefundViewController::unregisterLayout();
+    wallet::PurchaseFlow::stop();
+    wallet::QVQMoneyTableViewCell::unregisterLayout();
+    wallet::RechargeView::unregisterLayout();
 }
 
 }  // namespace shell

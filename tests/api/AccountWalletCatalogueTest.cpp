@@ -234,14 +234,6 @@ std::vector<Row> catalogue() {
          .accepted = R"({"versionName":"2.0.1","versionDes":"修复","isForceUpdate":true})"},
 
         // --- wallet and payment ---
-        {.name = "getMyWalletInfo",
-         .path = "/confined/getMyWalletInfo",
-         .start = [](W c, R& r) { return c.getMyWalletInfo(r.successWithTask(), r.failure()); },
-         .body = "{}",
-         .rule = Rule::Always,
-         .data = R"({"quenvoxAmt":"12.5","cashAmt":"3.20","giftCount":"7"})",
-         .accepted = R"({"quenvoxAmt":"12.5","cashAmt":"3.20","giftCount":"7"})",
-         .withoutData = "none"},
         {.name = "getCashAccAmts",
          .path = "/confined/getCashAccAmts",
          .start = [](W c, R& r) { return c.getCashAccAmts(r.successWithTask(), r.failure()); },
@@ -462,6 +454,44 @@ void expectBody(const std::string& sent, const std::string& expected) {
 TEST_F(AccountWalletCatalogueTest, EveryOperationSendsItsRowAndAppliesItsRule) {
     shell::QVAPPSingleton::instance().cacheUserIDAndTicket("u-1", "tk-1");
     runRows(catalogue(), kWalletVariants);
+}
+
+// The wallet summary hands every reply to its success block with the envelope's `success` and
+// `msg` after the summary, so what the block receives differs by variant beyond what a row's
+// fields can say: the row runs one variant at a time.
+TEST_F(AccountWalletCatalogueTest, TheWalletSummaryTellsARefusalFromAnEmptySummary) {
+    shell::QVAPPSingleton::instance().cacheUserIDAndTicket("u-1", "tk-1");
+    const std::string summary = R"({"quenvoxAmt":"12.5","cashAmt":"3.20","giftCount":"7"})";
+    const Row row{.name = "getMyWalletInfo",
+                  .path = "/confined/getMyWalletInfo",
+                  .start = [](WebClient& c,
+                              CatalogueRecorder& r) { return c.getMyWalletInfo(r.successWithTask(), r.failure()); },
+                  .body = "{}",
+                  .rule = Rule::Always,
+                  .data = summary};
+    struct Case {
+        CatalogueRunner::Variant variant;
+        std::string received;  // summary | success | msg
+    };
+    const std::vector<Case> cases = {
+        {{"accepted", Answer::Accepted, true, 0, "好的"}, summary + "|true|好的"},
+        {{"accepted without data", Answer::Accepted, false}, "none|true|none"},
+        {{"refused with data and msg", Answer::Refused, true, 5, "操作失败"}, summary + "|false|操作失败"},
+        {{"refused without data, with msg", Answer::Refused, false, 5, "操作失败"}, "none|false|操作失败"},
+        {{"refused bare", Answer::Refused, false, 5}, "none|false|none"},
+        // A failed request still reaches only the failure block.
+        {{"HTTP 500", Answer::Http500, true}, ""},
+        {{"cancelled", Answer::Cancelled}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant.name);
+        Row one = row;
+        one.accepted = c.received;
+        one.refusedWithData = c.received;
+        one.withoutData = c.received;
+        one.refused = c.received;
+        runRows({one}, {c.variant});
+    }
 }
 
 TEST_F(AccountWalletCatalogueTest, ArgumentKeysAreLeftOutWhenAbsent) {

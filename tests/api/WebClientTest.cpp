@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -310,6 +311,82 @@ TEST_F(WebClientTest, Http401CancelsEverythingPendingPostsOnceAndCallsNoBlock) {
     send("/confined/expired", again);
     ASSERT_TRUE(loop().runUntil([&] { return relogins == 2; }, kWait));
     EXPECT_FALSE(again.done());
+}
+
+// The request-finished signal: every request ends there exactly once, after its block, with how
+// it ended; a 401, which runs no block, too (also for the requests the 401 cancels).
+TEST_F(WebClientTest, EveryEndOfARequestReachesTheFinishedSignalOnceAfterItsBlock) {
+    using End = WebClient::RequestEnd;
+    server.reply(serverPath("/open/ok"), Reply::json(R"({"success":false,"msg":"不行"})"));
+    server.reply(serverPath("/open/bad"), Reply::json("{}", 500));
+    server.reply(serverPath("/open/held"), Reply{.delaySeconds = 30});
+    server.reply(serverPath("/confined/expired"), Reply::json(R"({"msg":"ticket expired"})", 401));
+    std::vector<std::string> events;  // blocks and signals, in order
+    auto name = [](End end) {
+        switch (end) {
+            case End::Replied: return "replied";
+            case End::Failed: return "failed";
+            case End::Cancelled: return "cancelled";
+            case End::Unauthorized: return "unauthorized";
+        }
+        return "?";
+    };
+    std::map<WebClient::Task, std::string> labels;
+    auto every = client->observeRequestFinished([&](const WebClient::Task& task, End end) {
+        events.push_back("signal " + labels[task] + " " + name(end));
+    });
+    auto sendLabelled = [&](const std::string& path, const std::string& label) {
+        auto task = client->requestBody(
+            path, nullptr,
+            [&events, label](const WebClient::Task&, const api::ResponseContainerModel&) {
+                events.push_back("block " + label);
+            },
+            [&events, label](const WebClient::Task&, const std::optional<std::string>&) {
+                events.push_back("block " + label);
+            });
+        labels[task] = label;
+        return task;
+    };
+
+    auto replied = sendLabelled("/open/ok", "ok");
+    std::vector<End> ownEnds;
+    auto own = client->observeRequestFinished(replied, [&](End end) { ownEnds.push_back(end); });
+    ASSERT_TRUE(loop().runUntil([&] { return events.size() == 2; }, kWait));
+    EXPECT_EQ(events, (std::vector<std::string>{"block ok", "signal ok replied"}));
+    EXPECT_EQ(ownEnds, (std::vector<End>{End::Replied}));
+
+    events.clear();
+    sendLabelled("/open/bad", "bad");
+    ASSERT_TRUE(loop().runUntil([&] { return events.size() == 2; }, kWait));
+    EXPECT_EQ(events, (std::vector<std::string>{"block bad", "signal bad failed"}));
+
+    events.clear();
+    auto cancelled = sendLabelled("/open/held", "cancelled");
+    ASSERT_TRUE(server.waitForRequestsFor(serverPath("/open/held"), 1, kWait));
+    client->removeOperation(cancelled);
+    ASSERT_TRUE(loop().runUntil([&] { return events.size() == 2; }, kWait));
+    EXPECT_EQ(events, (std::vector<std::string>{"block cancelled", "signal cancelled cancelled"}));
+
+    // The 401 runs no block but ends in the signal, and the request it cancels ends there too.
+    events.clear();
+    auto held = sendLabelled("/open/held", "held");
+    ASSERT_TRUE(server.waitForRequestsFor(serverPath("/open/held"), 2, kWait));
+    auto expired = sendLabelled("/confined/expired", "expired");
+    std::vector<End> expiredEnds;
+    auto expiredOwn = client->observeRequestFinished(expired, [&](End end) { expiredEnds.push_back(end); });
+    ASSERT_TRUE(loop().runUntil([&] { return events.size() == 3; }, kWait));
+    runUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string>{"signal expired unauthorized", "block held", "signal held cancelled"}));
+    EXPECT_EQ(expiredEnds, (std::vector<End>{End::Unauthorized}));
+    EXPECT_EQ(ownEnds.size(), 1u) << "an observer of one task hears only it";
+
+    // Without its token an observer hears nothing more.
+    every.remove();
+    events.clear();
+    sendLabelled("/open/ok", "later");
+    ASSERT_TRUE(loop().runUntil([&] { return events.size() == 1; }, kWait));
+    runUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string>{"block later"}));
 }
 
 TEST_F(WebClientTest, CancelledRequestFailsWithoutText) {
