@@ -43,7 +43,10 @@
 #include "shell/UserInfo.h"
 #include "tasks/RoomTaskInfo.h"
 #include "tasks/TaskInfo.h"
+#include "wallet/CashAccAmts.h"
+#include "wallet/MyBankCardInfoModel.h"
 #include "wallet/MyWalletInfo.h"
+#include "wallet/WithDrawRecord.h"
 #include "support/FixtureSet.h"
 #include "support/TempDir.h"
 
@@ -155,6 +158,9 @@ const std::map<std::string, std::function<ModelCheck(const Json&)>>& modelChecke
         {"tasks::RoomTaskInfo", checkRecord<tasks::RoomTaskInfo>},
         {"tasks::TaskInfo", checkRecord<tasks::TaskInfo>},
         {"wallet::MyWalletInfo", checkRecord<wallet::MyWalletInfo>},
+        {"wallet::CashAccAmts", checkRecord<wallet::CashAccAmts>},
+        {"wallet::WithDrawRecord", checkRecord<wallet::WithDrawRecord>},
+        {"wallet::MyBankCardInfoModel", checkRecord<wallet::MyBankCardInfoModel>},
     };
     return checkers;
 }
