@@ -115,6 +115,7 @@ std::shared_ptr<ui::TableViewCell> MyPurseViewController::cellForRowAtIndexPath(
     if (!cell) return ui::TableViewCell::make();
     if (path.section < 0 || path.section >= static_cast<long>(datas_.size())) return cell;
     const auto section = static_cast<std::size_t>(path.section);
+    cell->setAccessibilityIdentifier(datas_[section].id);
     if (auto icon = cell->iconImageView()) icon->setImage(ui::Image::named(datas_[section].icon));
     if (auto label = cell->moneyLabel()) {
         label->setAttributedText(

@@ -51,16 +51,17 @@ public:
     static constexpr double kRowHeight = 75;
     static constexpr double kSectionHeaderHeight = 10;
 
-    // Where a row leads.
+    // Where a row leads; `id` is its cell's accessibility id.
     enum class Opens { QMoney, Cash, Present };
     struct Row {
         const char* icon;
         const char* title;
         Opens opens;
+        const char* id;
     };
-    static constexpr Row kQMoneyRow{"Q码-钱包", "Q码", Opens::QMoney};
-    static constexpr Row kCashRow{"图层-39", "现金账户", Opens::Cash};
-    static constexpr Row kPresentRow{"giftIcon", "我的礼物", Opens::Present};
+    static constexpr Row kQMoneyRow{"Q码-钱包", "Q码", Opens::QMoney, "qMoneyRow"};
+    static constexpr Row kCashRow{"图层-39", "现金账户", Opens::Cash, "cashRow"};
+    static constexpr Row kPresentRow{"giftIcon", "我的礼物", Opens::Present, "giftRow"};
 
     static std::shared_ptr<MyPurseViewController> make() {
         return foundation::Object::create<MyPurseViewController>();
