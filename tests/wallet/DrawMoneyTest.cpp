@@ -152,6 +152,11 @@ TEST_F(DrawMoneyTest, ThePopUpSendsOnceAtTheSixthDigitAndOneWithdrawalAtATime) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->alpha(), 1) << "the model value is set at once";
     EXPECT_EQ(first->coverView()->backgroundColor(), ui::Color::rgb(0, 0, 0, 0.2));
+    EXPECT_EQ(first->textField()->keyboardType(), ui::TextInput::KeyboardType::NumberPad);
+    advance(0.3);
+    EXPECT_FALSE(first->textField()->isFirstResponder()) << "the number pad waits for the fade";
+    advance(0.05);
+    EXPECT_TRUE(first->textField()->isFirstResponder());
     ASSERT_TRUE(typePassword(screen, "12345"));
     EXPECT_FALSE(first->textField()->dot(4)->isHidden());
     EXPECT_TRUE(first->textField()->dot(5)->isHidden());

@@ -125,9 +125,10 @@ TEST_F(SecuritCenterTest, TheScreenAsBuilt) {
     EXPECT_EQ(cell->layer()->shadowOpacity(), 0.3);
     EXPECT_EQ(cell->layer()->shadowRadius(), 1);
     EXPECT_EQ(cell->layer()->shadowOffset(), (ui::Size{1, 1}));
-    // Both questions were asked at once.
+    // Both questions were asked at once, both registered with the screen.
     EXPECT_EQ(requestsTo(kCardPath).size(), 1u);
     EXPECT_EQ(requestsTo(kPasswordPath).size(), 1u);
+    EXPECT_EQ(screen->registeredRequestCount(), 2u);
 }
 
 // Where each row goes; the blocks handed over ask both questions again.
