@@ -67,13 +67,16 @@ Task WalletOperations::getMyRechargeRecord(std::int64_t pageNumber,
                                 Rules::transportFailure(failure));
 }
 
-Task WalletOperations::getMyWithDrawRecord(std::int64_t pageNumber,
-                                           WalletPageBlock<wallet::WithDrawRecord> success,
+Task WalletOperations::getMyWithDrawRecord(std::int64_t pageNumber, WithDrawPageBlock success,
                                            FailureBlock failure) {
     const auto params = Rules::pageParameters(pageNumber);
-    return client().requestBody("/confined/withdrawRecords", &params,
-                                Rules::always(Rules::page(std::move(success))),
-                                Rules::transportFailure(failure));
+    return client().requestBody(
+        "/confined/withdrawRecords", &params,
+        Rules::always([success = std::move(success)](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataListAs<wallet::WithDrawRecord>(reply),
+                        Rules::hasNextPage(reply), reply.success, reply.msg);
+        }),
+        Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getReceiveGiftList(WalletListBlock<live::GiftRecord> success,
@@ -105,11 +108,15 @@ Task WalletOperations::withdrawCash(std::optional<std::string> amount,
                                 Rules::transportFailure(failure));
 }
 
-Task WalletOperations::getMineBankCard(WalletRecordBlock<wallet::MyBankCardInfoModel> success,
+Task WalletOperations::getMineBankCard(WalletAnsweredRecordBlock<wallet::MyBankCardInfoModel> success,
                                        FailureBlock failure) {
-    return client().requestBody("/confined/myBankCard", nullptr,
-                                Rules::always(Rules::record(std::move(success))),
-                                Rules::transportFailure(failure));
+    return client().requestBody(
+        "/confined/myBankCard", nullptr,
+        Rules::always([success = std::move(success)](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataAs<wallet::MyBankCardInfoModel>(reply), reply.success,
+                        reply.msg);
+        }),
+        Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getBankList(WalletListBlock<wallet::BankInfo> success,
@@ -133,12 +140,13 @@ Task WalletOperations::removeBankCard(WalletFlagBlock success, FailureBlock fail
                                 Rules::transportFailure(failure));
 }
 
-Task WalletOperations::isFirstModifyDealPwd(WalletFlagBlock success, FailureBlock failure) {
+Task WalletOperations::isFirstModifyDealPwd(WalletAnsweredFlagBlock success, FailureBlock failure) {
     return client().requestBody(
         "/confined/isFirstModifyDealPwd", nullptr,
         Rules::always([success = std::move(success)](const Task& task,
                                                      const ResponseContainerModel& envelope) {
-            Rules::call(success, task, !Rules::dataBool(envelope, "isFirst"));
+            Rules::call(success, task, !Rules::dataBool(envelope, "isFirst"), envelope.success,
+                        envelope.msg);
         }),
         Rules::transportFailure(failure));
 }

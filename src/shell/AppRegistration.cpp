@@ -48,12 +48,18 @@
 #include "tasks/ViewerCell.h"
 #include "tasks/ViewerHeaderView.h"
 #include "tasks/ViewerViewController.h"
+#include "wallet/MyBankCardSeam.h"
+#include "wallet/MyPurseViewController.h"
 #include "wallet/MyPurseViewModel.h"
 #include "wallet/PurchaseFlow.h"
+#include "wallet/QVQMoneySeam.h"
 #include "wallet/QVQMoneyTableViewCell.h"
+#include "wallet/QVSecuritCenterViewController.h"
 #include "wallet/RechargeAlertView.h"
 #include "wallet/RechargeQMoneyViewController.h"
 #include "wallet/RechargeView.h"
+#include "wallet/SetDealPSWSeam.h"
+#include "wallet/WalletScreenLayouts.h"
 
 namespace shell {
 
@@ -143,6 +149,12 @@ AppRegistration AppRegistration::registerAll() {
     live::RechargeSeam::setPopUpFactory(
         [](const ui::Rect& frame) { return wallet::RechargeAlertView::initWithFrame(frame); });
     live::RechargeSeam::setPurseFactory([] { return wallet::MyPurseViewModel::make(); });
+    // The wallet home and the security centre the Mine tab opens, and the layouts of the cash
+    // account, the withdrawal and the rows they show.
+    wallet::WalletScreenLayouts::registerAll();
+    ScreenRegistry::setFactory(ScreenRegistry::kMyPurse, [] { return wallet::MyPurseViewController::make(); });
+    ScreenRegistry::setFactory(ScreenRegistry::kSecuritCenter,
+                               [] { return wallet::QVSecuritCenterViewController::make(); });
     return registration;
 }
 
@@ -183,6 +195,10 @@ void AppRegistration::resetAll() {
     wallet::PurchaseFlow::stop();
     wallet::QVQMoneyTableViewCell::unregisterLayout();
     wallet::RechargeView::unregisterLayout();
+    wallet::WalletScreenLayouts::unregisterAll();
+    wallet::QVQMoneySeam::reset();
+    wallet::SetDealPSWSeam::reset();
+    wallet::MyBankCardSeam::reset();
 }
 
 }  // namespace shell

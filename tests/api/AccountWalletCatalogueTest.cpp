@@ -262,17 +262,6 @@ std::vector<Row> catalogue() {
          .accepted = R"([{"date":"2026-01-03","amount":6.5,"typeName":"充值"},)"
                      R"({"date":"2026-01-04","amount":30.5}]|false)",
          .withoutData = "[]|false"},
-        {.name = "getMyWithDrawRecord",
-         .path = "/confined/withdrawRecords",
-         .start = [](W c,
-                     R& r) { return c.getMyWithDrawRecord(3, r.successWithTask(), r.failure()); },
-         .body = R"({"p":3,"size":20})",
-         .rule = Rule::Always,
-         .data = R"({"dataList":[{"date":"2026-01-05","amount":"100","card":"6222****1234",)"
-                 R"("status":"处理中"}],"hasNextPage":true})",
-         .accepted =
-             R"([{"date":"2026-01-05","amount":"100","card":"6222****1234","status":"处理中"}]|true)",
-         .withoutData = "[]|false"},
         {.name = "getReceiveGiftList",
          .path = "/confined/getRevGiftList",
          .start = [](W c, R& r) { return c.getReceiveGiftList(r.successWithTask(), r.failure()); },
@@ -297,18 +286,6 @@ std::vector<Row> catalogue() {
                      R& r) { return c.withdrawCash("100", "123456", r.success(), r.failure()); },
          .body = R"({"amount":"100","dealPwd":"123456"})",
          .accepted = ""},
-        {.name = "getMineBankCard",
-         .path = "/confined/myBankCard",
-         .start = [](W c, R& r) { return c.getMineBankCard(r.successWithTask(), r.failure()); },
-         .body = "{}",
-         .rule = Rule::Always,
-         .data =
-             R"({"name":"张三","card":"6222****1234","idno":"1101****0011","bankName":"甲银行",)"
-             R"("branch":"北京分行","bankId":"b1","bankIconUrl":"/b/1.png"})",
-         .accepted =
-             R"({"name":"张三","card":"6222****1234","idno":"1101****0011","bankName":"甲银行",)"
-             R"("branch":"北京分行","bankId":"b1","bankIconUrl":"/b/1.png"})",
-         .withoutData = "none"},
         {.name = "getBankList",
          .path = "/confined/bankList",
          .start = [](W c, R& r) { return c.getBankList(r.successWithTask(), r.failure()); },
@@ -352,16 +329,6 @@ std::vector<Row> catalogue() {
          .rule = Rule::Flag,
          .accepted = "true",
          .refused = "false"},
-        // The negation of "isFirst": absent counts as false.
-        {.name = "isFirstModifyDealPwd",
-         .path = "/confined/isFirstModifyDealPwd",
-         .start = [](W c,
-                     R& r) { return c.isFirstModifyDealPwd(r.successWithTask(), r.failure()); },
-         .body = "{}",
-         .rule = Rule::Always,
-         .data = R"({"isFirst":true})",
-         .accepted = "false",
-         .withoutData = "true"},
         {.name = "modifyDealPsw",
          .path = "/confined/resetDealPsw",
          .start =
@@ -491,6 +458,70 @@ TEST_F(AccountWalletCatalogueTest, TheWalletSummaryTellsARefusalFromAnEmptySumma
         one.withoutData = c.received;
         one.refused = c.received;
         runRows({one}, {c.variant});
+    }
+}
+
+// The withdrawal records, the bound card and the trade-password query hand every reply to their
+// success blocks with the envelope's `success` and `msg` after what `data` held, so that a
+// refusal is never read as an empty page, "no card" or "no password": each row runs one variant
+// at a time.
+TEST_F(AccountWalletCatalogueTest, RecordsCardAndPasswordQueryTellARefusalFromAnEmptyAnswer) {
+    shell::QVAPPSingleton::instance().cacheUserIDAndTicket("u-1", "tk-1");
+    const std::string record = R"({"date":"2026-01-05","amount":"100","card":"6222****1234","status":"处理中"})";
+    const std::string card = R"({"name":"张三","card":"6222****1234","idno":"1101****0011","bankName":"甲银行",)"
+                             R"("branch":"北京分行","bankId":"b1","bankIconUrl":"/b/1.png"})";
+    const Row records{.name = "getMyWithDrawRecord",
+                      .path = "/confined/withdrawRecords",
+                      .start = [](WebClient& c,
+                                  CatalogueRecorder& r) { return c.getMyWithDrawRecord(3, r.successWithTask(), r.failure()); },
+                      .body = R"({"p":3,"size":20})",
+                      .rule = Rule::Always,
+                      .data = R"({"dataList":[)" + record + R"(],"hasNextPage":true})"};
+    const Row bankCard{.name = "getMineBankCard",
+                       .path = "/confined/myBankCard",
+                       .start = [](WebClient& c,
+                                   CatalogueRecorder& r) { return c.getMineBankCard(r.successWithTask(), r.failure()); },
+                       .body = "{}",
+                       .rule = Rule::Always,
+                       .data = card};
+    // The negation of "isFirst": absent counts as false, so as having a password.
+    const Row password{.name = "isFirstModifyDealPwd",
+                       .path = "/confined/isFirstModifyDealPwd",
+                       .start = [](WebClient& c,
+                                   CatalogueRecorder& r) { return c.isFirstModifyDealPwd(r.successWithTask(), r.failure()); },
+                       .body = "{}",
+                       .rule = Rule::Always,
+                       .data = R"({"isFirst":true})"};
+    struct Case {
+        CatalogueRunner::Variant variant;
+        std::string records;   // records | hasNextPage | success | msg
+        std::string bankCard;  // card | success | msg
+        std::string password;  // has one | success | msg
+    };
+    const std::string page = "[" + record + "]|true";
+    const std::vector<Case> cases = {
+        {{"accepted", Answer::Accepted, true, 0, "好的"}, page + "|true|好的", card + "|true|好的", "false|true|好的"},
+        {{"accepted without data", Answer::Accepted, false}, "[]|false|true|none", "none|true|none", "true|true|none"},
+        {{"refused with data and msg", Answer::Refused, true, 5, "操作失败"},
+         page + "|false|操作失败", card + "|false|操作失败", "false|false|操作失败"},
+        {{"refused without data, with msg", Answer::Refused, false, 5, "操作失败"},
+         "[]|false|false|操作失败", "none|false|操作失败", "true|false|操作失败"},
+        {{"refused bare", Answer::Refused, false, 5}, "[]|false|false|none", "none|false|none", "true|false|none"},
+        // A failed request still reaches only the failure block.
+        {{"HTTP 500", Answer::Http500, true}, "", "", ""},
+        {{"cancelled", Answer::Cancelled}, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant.name);
+        for (const auto& [row, received] :
+             {std::pair{records, c.records}, std::pair{bankCard, c.bankCard}, std::pair{password, c.password}}) {
+            Row one = row;
+            one.accepted = received;
+            one.refusedWithData = received;
+            one.withoutData = received;
+            one.refused = received;
+            runRows({one}, {c.variant});
+        }
     }
 }
 

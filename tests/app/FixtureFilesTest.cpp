@@ -49,7 +49,10 @@
 #include "tasks/RoomTaskInfo.h"
 #include "tasks/TaskInfo.h"
 #include "tasks/VRoomTaskOutroom.h"
+#include "wallet/CashAccAmts.h"
+#include "wallet/MyBankCardInfoModel.h"
 #include "wallet/MyWalletInfo.h"
+#include "wallet/WithDrawRecord.h"
 #include "support/FixtureSet.h"
 #include "support/TempDir.h"
 
@@ -186,7 +189,10 @@ const std::map<std::string, ModelKind>& modelCheckers() {
         {"tasks::RoomTaskInfo", kindOf<tasks::RoomTaskInfo>()},
         {"tasks::TaskInfo", kindOf<tasks::TaskInfo>()},
         {"tasks::VRoomTaskOutroom", kindOf<tasks::VRoomTaskOutroom>()},
+        {"wallet::CashAccAmts", kindOf<wallet::CashAccAmts>()},
+        {"wallet::MyBankCardInfoModel", kindOf<wallet::MyBankCardInfoModel>()},
         {"wallet::MyWalletInfo", kindOf<wallet::MyWalletInfo>()},
+        {"wallet::WithDrawRecord", kindOf<wallet::WithDrawRecord>()},
     };
     return checkers;
 }

@@ -20,7 +20,7 @@ TEST_F(ProfileRegistrationTest, TheMineTabAndTheProfileLayoutsAreRegisteredAndRe
                              "LivingRemindCell"};
     for (const char* name : layouts) EXPECT_TRUE(ui::LayoutRegistry::shared().contains(name)) << name;
     // The screens the Mine tab pushes for other subsystems stay theirs to fill.
-    EXPECT_FALSE(ScreenRegistry::isFilled(ScreenRegistry::kMyPurse));
+    EXPECT_FALSE(ScreenRegistry::isFilled(ScreenRegistry::kUserInfo));
     EXPECT_FALSE(ScreenRegistry::isFilled(ScreenRegistry::kBlackList));
 
     shell::AppRegistration::resetAll();

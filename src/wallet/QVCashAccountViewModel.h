@@ -1,0 +1,82 @@
+#pragma once
+
+// QVCashAccountViewModel: what the cash account shows: its figures ("/confined/getCashAccAmts")
+// and the user's withdrawals ("/confined/withdrawRecords", 20 a page). Destroying it cancels
+// the requests it still runs.
+//
+// getCashAccAmtsOnSuccess: an accepted answer becomes cashAccAmts and runs `success`; a refusal
+// or a failed request runs `failure` with its text and keeps what was there.
+//
+// The records page through a browse::PagedList {Always, HasNextPage, Hide, KeepFooter}: a
+// refresh asks page 1 and starts a new generation (what a request of an earlier one brings is
+// dropped), a load-more asks the next page and only one runs at a time; the counter moves only
+// when a page arrives, so a failed page is asked again. A refresh's page replaces the records,
+// a load-more's is appended. A page the server refused is a failure: its message, the records
+// kept. `success` and `failure` run for every reply of a request made here, a dropped one
+// included (then `success` with nothing changed, `failure` without a text), so that the
+// screen can always bring its controls in line with paging().
+//
+// Main thread only.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/BaseViewModel.h"
+#include "browse/PagedList.h"
+#include "wallet/CashAccAmts.h"
+#include "wallet/WithDrawRecord.h"
+
+namespace ui {
+class RefreshControl;
+}
+
+namespace wallet {
+
+class QVCashAccountViewModel : public api::BaseViewModel {
+public:
+    using Success = std::function<void()>;
+    using Failure = std::function<void(const std::optional<std::string>& message)>;
+
+    // How the records page.
+    static constexpr browse::PagedList::Policy kPaging{.advance = browse::PagedList::Advance::Always,
+                                                       .moreBy = browse::PagedList::MoreBy::HasNextPage,
+                                                       .atEnd = browse::PagedList::AtEnd::Hide,
+                                                       .onFailure = browse::PagedList::OnFailure::KeepFooter};
+
+    static std::shared_ptr<QVCashAccountViewModel> make() {
+        return foundation::Object::create<QVCashAccountViewModel>();
+    }
+
+    std::string className() const override { return "QVCashAccountViewModel"; }
+
+    const std::vector<WithDrawRecord>& darwRecordList() const { return darwRecordList_; }
+    // The last accepted figures; none before them.
+    const std::optional<CashAccAmts>& cashAccAmts() const { return cashAccAmts_; }
+    const browse::PagedList& paging() const { return paging_; }
+    // Whether the server has a further page of records.
+    bool hasNextPage() const { return paging_.footer() == browse::PagedList::Footer::Ready; }
+
+    void getCashAccAmtsOnSuccess(Success success, Failure failure);
+    // Page 1 (refresh) or the next page of the records; false when no load-more may be asked
+    // now (`footer`, when given, is then brought in line at once and no block runs).
+    bool getMyWithDrawRecordIsRefresh(bool refresh, Success success, Failure failure,
+                                      ui::RefreshControl* footer = nullptr);
+
+private:
+    friend class foundation::Object;
+    QVCashAccountViewModel() : paging_(kPaging) {}
+
+    void pageArrived(const browse::PagedList::Ticket& ticket, const std::vector<WithDrawRecord>& records,
+                     bool hasNextPage, const Success& success);
+    void pageFailed(const browse::PagedList::Ticket& ticket, const std::optional<std::string>& msg,
+                    const Failure& failure);
+
+    std::vector<WithDrawRecord> darwRecordList_;
+    std::optional<CashAccAmts> cashAccAmts_;
+    browse::PagedList paging_;
+};
+
+}  // namespace wallet
