@@ -6,7 +6,7 @@
 
 namespace wallet {
 
-using browse::PagedList;
+using widgets::PagedList;
 
 void QVCashAccountViewModel::getCashAccAmtsOnSuccess(Success success, Failure failure) {
     auto weak = weakSelf<QVCashAccountViewModel>();

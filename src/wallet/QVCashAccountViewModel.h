@@ -7,7 +7,7 @@
 // getCashAccAmtsOnSuccess: an accepted answer becomes cashAccAmts and runs `success`; a refusal
 // or a failed request runs `failure` with its text and keeps what was there.
 //
-// The records page through a browse::PagedList {Always, HasNextPage, Hide, KeepFooter}: a
+// The records page through a widgets::PagedList {Always, HasNextPage, Hide, KeepFooter}: a
 // refresh asks page 1 and starts a new generation (what a request of an earlier one brings is
 // dropped), a load-more asks the next page and only one runs at a time; the counter moves only
 // when a page arrives, so a failed page is asked again. A refresh's page replaces the records,
@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "api/BaseViewModel.h"
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 #include "wallet/CashAccAmts.h"
 #include "wallet/WithDrawRecord.h"
 
@@ -41,10 +41,10 @@ public:
     using Failure = std::function<void(const std::optional<std::string>& message)>;
 
     // How the records page.
-    static constexpr browse::PagedList::Policy kPaging{.advance = browse::PagedList::Advance::Always,
-                                                       .moreBy = browse::PagedList::MoreBy::HasNextPage,
-                                                       .atEnd = browse::PagedList::AtEnd::Hide,
-                                                       .onFailure = browse::PagedList::OnFailure::KeepFooter};
+    static constexpr widgets::PagedList::Policy kPaging{.advance = widgets::PagedList::Advance::Always,
+                                                       .moreBy = widgets::PagedList::MoreBy::HasNextPage,
+                                                       .atEnd = widgets::PagedList::AtEnd::Hide,
+                                                       .onFailure = widgets::PagedList::OnFailure::KeepFooter};
 
     static std::shared_ptr<QVCashAccountViewModel> make() {
         return foundation::Object::create<QVCashAccountViewModel>();
@@ -55,9 +55,9 @@ public:
     const std::vector<WithDrawRecord>& darwRecordList() const { return darwRecordList_; }
     // The last accepted figures; none before them.
     const std::optional<CashAccAmts>& cashAccAmts() const { return cashAccAmts_; }
-    const browse::PagedList& paging() const { return paging_; }
+    const widgets::PagedList& paging() const { return paging_; }
     // Whether the server has a further page of records.
-    bool hasNextPage() const { return paging_.footer() == browse::PagedList::Footer::Ready; }
+    bool hasNextPage() const { return paging_.footer() == widgets::PagedList::Footer::Ready; }
 
     void getCashAccAmtsOnSuccess(Success success, Failure failure);
     // Page 1 (refresh) or the next page of the records; false when no load-more may be asked
@@ -69,14 +69,14 @@ private:
     friend class foundation::Object;
     QVCashAccountViewModel() : paging_(kPaging) {}
 
-    void pageArrived(const browse::PagedList::Ticket& ticket, const std::vector<WithDrawRecord>& records,
+    void pageArrived(const widgets::PagedList::Ticket& ticket, const std::vector<WithDrawRecord>& records,
                      bool hasNextPage, const Success& success);
-    void pageFailed(const browse::PagedList::Ticket& ticket, const std::optional<std::string>& msg,
+    void pageFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg,
                     const Failure& failure);
 
     std::vector<WithDrawRecord> darwRecordList_;
     std::optional<CashAccAmts> cashAccAmts_;
-    browse::PagedList paging_;
+    widgets::PagedList paging_;
 };
 
 }  // namespace wallet
