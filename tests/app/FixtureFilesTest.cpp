@@ -26,6 +26,7 @@
 #include "foundation/ModelMapper.h"
 #include "live/CloseLive.h"
 #include "live/GiftInRoomRecord.h"
+#include "live/GiftRecord.h"
 #include "live/LiveInfo.h"
 #include "live/ProductGift.h"
 #include "live/RoomSetInfo.h"
@@ -44,8 +45,10 @@
 #include "tasks/RoomTaskInfo.h"
 #include "tasks/TaskInfo.h"
 #include "wallet/CashAccAmts.h"
+#include "wallet/ConsumeRecord.h"
 #include "wallet/MyBankCardInfoModel.h"
 #include "wallet/MyWalletInfo.h"
+#include "wallet/RechargeRecord.h"
 #include "wallet/WithDrawRecord.h"
 #include "support/FixtureSet.h"
 #include "support/TempDir.h"
@@ -161,6 +164,9 @@ const std::map<std::string, std::function<ModelCheck(const Json&)>>& modelChecke
         {"wallet::CashAccAmts", checkRecord<wallet::CashAccAmts>},
         {"wallet::WithDrawRecord", checkRecord<wallet::WithDrawRecord>},
         {"wallet::MyBankCardInfoModel", checkRecord<wallet::MyBankCardInfoModel>},
+        {"wallet::RechargeRecord", checkRecord<wallet::RechargeRecord>},
+        {"wallet::ConsumeRecord", checkRecord<wallet::ConsumeRecord>},
+        {"live::GiftRecord", checkRecord<live::GiftRecord>},
     };
     return checkers;
 }
