@@ -153,7 +153,11 @@ void QVQMoneyViewController::segmentValueChanged() {
     if (currentListIsEmpty()) {
         loadData();
     }
-    if (table_) table_->reloadData();
+    if (table_) {
+        table_->reloadData();
+        // Each list shows from its top: an offset left from a longer list would show nothing.
+        table_->setContentOffset({0, -table_->contentInset().top});
+    }
     // The footer follows the list now shown.
     currentPaging().applyTo(refreshHeader_.get(), refreshFooter_.get());
 }

@@ -15,7 +15,8 @@
 // Every load shows the waiting overlay (hidden once no request of either list runs). Whatever a
 // reply brings, the header and footer stop loading and the footer shows while the chosen list
 // has a further page; a failure or refusal toasts its message and keeps the rows. Choosing a
-// segment shows that list: an empty one loads its page 1, another one is shown from memory.
+// segment shows that list from its top: an empty one loads its page 1, another one is shown from
+// memory.
 //
 // Balance and records agree after a top-up: on every credited order
 // (shell::kIapOrderCreditedNotification) the summary is asked again for the header (kept as it

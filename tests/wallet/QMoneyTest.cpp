@@ -218,28 +218,37 @@ TEST_F(QMoneyTest, SegmentsKeepEachListAndTheFooterFollowsTheOneShown) {
     EXPECT_TRUE(footerShown(screen));
     EXPECT_TRUE(requestsTo(kConsumesPath).empty()) << "the spending is asked only when chosen";
 
-    server.replyOnce(api(kConsumesPath), page(jsonTexts(consumes(1, 3)), false));
+    // Read down to the end of the recharges first: the spending still shows from its top.
+    server.replyOnce(api(kRechargesPath), page(jsonTexts(recharges(21, 3)), false));
+    ListDriver::scrollToEnd(table);
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    settle();
+    ListDriver::scrollToEnd(table);
+    server.replyOnce(api(kConsumesPath), page(jsonTexts(consumes(1, 20)), true));
     chooseSegment(screen, 1, 1);
     EXPECT_EQ(screen->currentIndex(), QVQMoneyViewController::kConsumes);
     EXPECT_EQ(pagesAsked(kConsumesPath), std::vector<std::string>{"1"});
-    EXPECT_EQ(ListDriver::visibleTexts(table).size(), 3u);
-    EXPECT_FALSE(footerShown(screen)) << "the spending has no further page";
+    const auto spendingRows = ListDriver::visibleTexts(table);
+    ASSERT_FALSE(spendingRows.empty());
+    EXPECT_EQ(spendingRows.front(), "X 1 1.00Q码 2026-12-1");
+    EXPECT_TRUE(footerShown(screen)) << "the spending has a further page";
 
     const auto asked = server.requestCount();
     chooseSegment(screen, 0);
     EXPECT_EQ(server.requestCount(), asked) << "kept in memory";
     EXPECT_EQ(ListDriver::visibleTexts(table), rechargeRows);
-    EXPECT_TRUE(footerShown(screen));
+    EXPECT_FALSE(footerShown(screen)) << "the recharges' last page came";
     chooseSegment(screen, 1);
     EXPECT_EQ(server.requestCount(), asked);
-    EXPECT_EQ(ListDriver::visibleTexts(table).size(), 3u);
+    EXPECT_EQ(ListDriver::visibleTexts(table), spendingRows);
+    EXPECT_TRUE(footerShown(screen));
 
     // A refused pull of the spending toasts and keeps its rows.
     server.replyOnce(api(kConsumesPath), refused("消费记录查询失败"));
     act(screen, true);
     EXPECT_EQ(toasts(screen), std::vector<std::string>{"消费记录查询失败"});
-    EXPECT_EQ(ListDriver::visibleTexts(table).size(), 3u);
-    EXPECT_EQ(screen->viewModel()->rechargeRecordList().size(), 20u) << "the other list untouched";
+    EXPECT_EQ(ListDriver::visibleTexts(table), spendingRows);
+    EXPECT_EQ(screen->viewModel()->rechargeRecordList().size(), 23u) << "the other list untouched";
 }
 
 // One reuse identifier serves both kinds of rows: cells that showed spending of every type show
