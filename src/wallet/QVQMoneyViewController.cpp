@@ -129,9 +129,9 @@ void QVQMoneyViewController::load(int list, bool refresh, bool quiet) {
 
 void QVQMoneyViewController::endRefreshing() {
     if (!viewModel()->isLoading()) hideWaiting();
+    if (table_) table_->reloadData();
     // The controls belong to the list shown, whichever list the reply was for.
     currentPaging().applyTo(refreshHeader_.get(), refreshFooter_.get());
-    if (table_) table_->reloadData();
 }
 
 void QVQMoneyViewController::recordsFailed(bool quiet, const std::optional<std::string>& msg) {

@@ -182,8 +182,13 @@ TEST_F(QMoneyTest, ARefreshWhileALoadMoreIsOutDropsTheLateReply) {
     for (const auto& list : kLists) {
         SCOPED_TRACE(list.name);
         auto screen = openOn(list);
-        server.replyOnce(api(list.path), held(replyOf(list, rowsOf(20, true), 21)));
-        server.replyOnce(api(list.path), replyOf(list, rowsOf(5, false), 200));
+        // Chosen by the page asked, not by arrival: the two requests are answered on threads of
+        // their own, in whichever order they get there.
+        const auto late = held(replyOf(list, rowsOf(20, true), 21));
+        const auto fresh = replyOf(list, rowsOf(5, false), 200);
+        server.onRequest(api(list.path), [late, fresh](const FixtureServer::RecordedRequest& request) {
+            return bodyField(request, "p") == "2" ? late : fresh;
+        });
         const auto asked = requestsTo(list.path).size();
         screen->loadMoreData();
         ASSERT_TRUE(server.waitForRequestsFor(api(list.path), asked + 1, kWait));
