@@ -10,16 +10,12 @@
 
 #include "WalletRecordsFixture.h"
 #include "foundation/NotificationCenter.h"
-#include "shell/NotificationNames.h"
 #include "shell/AppRegistration.h"
+#include "shell/NotificationNames.h"
 #include "shell/ScreenRegistry.h"
-#include "support/Golden.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/ViewFinder.h"
 #include "ui/CollectionView.h"
 #include "ui/LayoutRegistry.h"
-#include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "wallet/GiftCollectionViewCell.h"
 #include "wallet/MoneyHeaderView.h"
@@ -27,26 +23,10 @@
 
 namespace {
 
-using qvtest::Golden;
-using qvtest::RenderedPng;
 using namespace walletrecordstest;
 using namespace wallet;
 
-class WalletRecordsScreensTest : public WalletRecordsTest {
-protected:
-    // Pictures the screen shown now, checks that something shows where `part` is, saves it and
-    // compares its view tree with the golden file.
-    void seen(const std::string& name, const std::shared_ptr<ui::View>& part) {
-        settle();
-        const auto png = RenderedPng::of(*appWindow());
-        EXPECT_TRUE(RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size())) << name;
-        EXPECT_TRUE(RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
-                                                  part->convertRect(part->bounds(), nullptr)))
-            << name;
-        qvtest::saveScreenshot(*appWindow(), "wallet_" + name);
-        EXPECT_TRUE(Golden::matches("wallet/" + name, dump(appWindow()))) << name;
-    }
-};
+class WalletRecordsScreensTest : public WalletRecordsTest {};
 
 // The shipped replies: twenty recharges with a next page, seven spendings of every type, five
 // kinds of gifts.
