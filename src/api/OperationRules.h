@@ -68,6 +68,24 @@ public:
             call(success, task, dataListAs<T>(e), hasNextPage(e));
         };
     }
+    // The same with the envelope's `success` and `msg` after it, for operations whose callers
+    // tell a refusal from an empty list.
+    template <class T>
+    static Accepted answeredList(
+        std::function<void(const Task&, const std::vector<T>&, bool accepted, const std::optional<std::string>& msg)>
+            success) {
+        return [success = std::move(success)](const Task& task, const ResponseContainerModel& e) {
+            call(success, task, dataListAs<T>(e), e.success, e.msg);
+        };
+    }
+    template <class T>
+    static Accepted answeredPage(std::function<void(const Task&, const std::vector<T>&, bool hasNextPage,
+                                                    bool accepted, const std::optional<std::string>& msg)>
+                                     success) {
+        return [success = std::move(success)](const Task& task, const ResponseContainerModel& e) {
+            call(success, task, dataListAs<T>(e), hasNextPage(e), e.success, e.msg);
+        };
+    }
     // The task and YES.
     static Accepted yes(std::function<void(const Task&, bool)> success);
     // Nothing at all.

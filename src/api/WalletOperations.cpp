@@ -50,39 +50,35 @@ Task WalletOperations::getCashAccAmts(WalletRecordBlock<wallet::CashAccAmts> suc
 }
 
 Task WalletOperations::getMyConsumeRecord(std::int64_t pageNumber,
-                                          WalletPageBlock<wallet::ConsumeRecord> success,
+                                          WalletAnsweredPageBlock<wallet::ConsumeRecord> success,
                                           FailureBlock failure) {
     const auto params = Rules::pageParameters(pageNumber);
     return client().requestBody("/confined/getMyConsumeRecord", &params,
-                                Rules::always(Rules::page(std::move(success))),
+                                Rules::always(Rules::answeredPage(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getMyRechargeRecord(std::int64_t pageNumber,
-                                           WalletPageBlock<wallet::RechargeRecord> success,
+                                           WalletAnsweredPageBlock<wallet::RechargeRecord> success,
                                            FailureBlock failure) {
     const auto params = Rules::pageParameters(pageNumber);
     return client().requestBody("/confined/chargeDetail", &params,
-                                Rules::always(Rules::page(std::move(success))),
+                                Rules::always(Rules::answeredPage(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getMyWithDrawRecord(std::int64_t pageNumber, WithDrawPageBlock success,
                                            FailureBlock failure) {
     const auto params = Rules::pageParameters(pageNumber);
-    return client().requestBody(
-        "/confined/withdrawRecords", &params,
-        Rules::always([success = std::move(success)](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataListAs<wallet::WithDrawRecord>(reply),
-                        Rules::hasNextPage(reply), reply.success, reply.msg);
-        }),
-        Rules::transportFailure(failure));
+    return client().requestBody("/confined/withdrawRecords", &params,
+                                Rules::always(Rules::answeredPage(std::move(success))),
+                                Rules::transportFailure(failure));
 }
 
-Task WalletOperations::getReceiveGiftList(WalletListBlock<live::GiftRecord> success,
+Task WalletOperations::getReceiveGiftList(WalletAnsweredListBlock<live::GiftRecord> success,
                                           FailureBlock failure) {
     return client().requestBody("/confined/getRevGiftList", nullptr,
-                                Rules::always(Rules::list(std::move(success))),
+                                Rules::always(Rules::answeredList(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 

@@ -59,9 +59,18 @@ public:
     template <class Model>
     using WalletPageBlock =
         std::function<void(const Task&, const std::vector<Model>&, bool hasNextPage)>;
+    // The same with the envelope's `success` and `msg` after it, so that the caller can tell a
+    // refusal from an empty page.
+    template <class Model>
+    using WalletAnsweredPageBlock = std::function<void(const Task&, const std::vector<Model>&, bool hasNextPage,
+                                                       bool accepted, const std::optional<std::string>& msg)>;
     // An unpaged list.
     template <class Model>
     using WalletListBlock = std::function<void(const Task&, const std::vector<Model>&)>;
+    // The same with the envelope's `success` and `msg` after it.
+    template <class Model>
+    using WalletAnsweredListBlock = std::function<void(const Task&, const std::vector<Model>&, bool accepted,
+                                                       const std::optional<std::string>& msg)>;
     // The task and true: the server carried the operation out.
     using WalletDoneBlock = std::function<void(const Task&, bool done)>;
     // The task and a yes/no answer (the envelope's `success`, or a value the row names).
@@ -81,23 +90,22 @@ public:
     // "/confined/getCashAccAmts": the cash figures. Refusal: the server's `msg`.
     Task getCashAccAmts(WalletRecordBlock<wallet::CashAccAmts> success, FailureBlock failure);
 
-    // Record lists, one page of 20 ("p" = page, "size" = 20), whatever `success` says.
+    // Record lists, one page of 20 ("p" = page, "size" = 20): every reply reaches `success`
+    // with the page (empty and false without one), the envelope's `success` and its `msg`, so
+    // the caller can tell a refusal from an empty page; only a failed request reaches `failure`.
     // "/confined/getMyConsumeRecord".
-    Task getMyConsumeRecord(std::int64_t page, WalletPageBlock<wallet::ConsumeRecord> success,
+    Task getMyConsumeRecord(std::int64_t page, WalletAnsweredPageBlock<wallet::ConsumeRecord> success,
                             FailureBlock failure);
     // "/confined/chargeDetail".
-    Task getMyRechargeRecord(std::int64_t page, WalletPageBlock<wallet::RechargeRecord> success,
+    Task getMyRechargeRecord(std::int64_t page, WalletAnsweredPageBlock<wallet::RechargeRecord> success,
                              FailureBlock failure);
-    // "/confined/withdrawRecords": every reply reaches `success` with the page (empty and false
-    // without one), the envelope's `success` and its `msg`, so the caller can tell a refusal
-    // from an empty page; only a failed request reaches `failure`.
-    using WithDrawPageBlock =
-        std::function<void(const Task&, const std::vector<wallet::WithDrawRecord>&, bool hasNextPage,
-                           bool accepted, const std::optional<std::string>& msg)>;
+    // "/confined/withdrawRecords".
+    using WithDrawPageBlock = WalletAnsweredPageBlock<wallet::WithDrawRecord>;
     Task getMyWithDrawRecord(std::int64_t page, WithDrawPageBlock success, FailureBlock failure);
-    // "/confined/getRevGiftList": every received gift in one list (no paging), whatever
-    // `success` says.
-    Task getReceiveGiftList(WalletListBlock<live::GiftRecord> success, FailureBlock failure);
+    // "/confined/getRevGiftList": every received gift in one list (no paging); every reply
+    // reaches `success` with the list, the envelope's `success` and its `msg` (as the record
+    // lists do); only a failed request reaches `failure`.
+    Task getReceiveGiftList(WalletAnsweredListBlock<live::GiftRecord> success, FailureBlock failure);
 
     // "/confined/iapOrderInfo" with {"jsonStr", "base64"} (absent values left out): reports a
     // completed store purchase. Refusal: the server's `msg`.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "browse/ChannelLiveViewController.h"
 #include "browse/CharmRankViewController.h"
@@ -49,10 +51,12 @@
 #include "tasks/ViewerHeaderView.h"
 #include "tasks/ViewerViewController.h"
 #include "wallet/MyBankCardSeam.h"
+#include "wallet/MyGiftViewController.h"
 #include "wallet/MyPurseViewController.h"
 #include "wallet/MyPurseViewModel.h"
 #include "wallet/PurchaseFlow.h"
 #include "wallet/QVQMoneySeam.h"
+#include "wallet/QVQMoneyViewController.h"
 #include "wallet/QVQMoneyTableViewCell.h"
 #include "wallet/QVSecuritCenterViewController.h"
 #include "wallet/RechargeAlertView.h"
@@ -155,6 +159,10 @@ AppRegistration AppRegistration::registerAll() {
     ScreenRegistry::setFactory(ScreenRegistry::kMyPurse, [] { return wallet::MyPurseViewController::make(); });
     ScreenRegistry::setFactory(ScreenRegistry::kSecuritCenter,
                                [] { return wallet::QVSecuritCenterViewController::make(); });
+    // What the wallet home opens: the prepaid account with its records, the received gifts.
+    wallet::QVQMoneySeam::setFactory(
+        [](const std::optional<std::string>& money) { return wallet::QVQMoneyViewController::initWithMoney(money); });
+    ScreenRegistry::setFactory(ScreenRegistry::kMyGift, [] { return wallet::MyGiftViewController::make(); });
     return registration;
 }
 

@@ -7,14 +7,12 @@
 // getCashAccAmtsOnSuccess: an accepted answer becomes cashAccAmts and runs `success`; a refusal
 // or a failed request runs `failure` with its text and keeps what was there.
 //
-// The records page through a widgets::PagedList {Always, HasNextPage, Hide, KeepFooter}: a
-// refresh asks page 1 and starts a new generation (what a request of an earlier one brings is
-// dropped), a load-more asks the next page and only one runs at a time; the counter moves only
-// when a page arrives, so a failed page is asked again. A refresh's page replaces the records,
-// a load-more's is appended. A page the server refused is a failure: its message, the records
-// kept. `success` and `failure` run for every reply of a request made here, a dropped one
-// included (then `success` with nothing changed, `failure` without a text), so that the
-// screen can always bring its controls in line with paging().
+// The records page as a wallet record list does (PagedRecords): a refresh asks page 1 and drops
+// what an earlier request brings, a load-more asks the next page, one at a time; a failed page is
+// asked again; a page the server refused is a failure that keeps the records. `success` and
+// `failure` run for every reply of a request made here, a dropped one included (then `success`
+// with nothing changed, `failure` without a text), so that the screen can always bring its
+// controls in line with paging().
 //
 // Main thread only.
 
@@ -27,6 +25,7 @@
 #include "api/BaseViewModel.h"
 #include "widgets/PagedList.h"
 #include "wallet/CashAccAmts.h"
+#include "wallet/PagedRecords.h"
 #include "wallet/WithDrawRecord.h"
 
 namespace ui {
@@ -41,10 +40,7 @@ public:
     using Failure = std::function<void(const std::optional<std::string>& message)>;
 
     // How the records page.
-    static constexpr widgets::PagedList::Policy kPaging{.advance = widgets::PagedList::Advance::Always,
-                                                       .moreBy = widgets::PagedList::MoreBy::HasNextPage,
-                                                       .atEnd = widgets::PagedList::AtEnd::Hide,
-                                                       .onFailure = widgets::PagedList::OnFailure::KeepFooter};
+    static constexpr widgets::PagedList::Policy kPaging = PagedRecords<WithDrawRecord>::kPolicy;
 
     static std::shared_ptr<QVCashAccountViewModel> make() {
         return foundation::Object::create<QVCashAccountViewModel>();
@@ -52,12 +48,12 @@ public:
 
     std::string className() const override { return "QVCashAccountViewModel"; }
 
-    const std::vector<WithDrawRecord>& darwRecordList() const { return darwRecordList_; }
+    const std::vector<WithDrawRecord>& darwRecordList() const { return records_->rows(); }
     // The last accepted figures; none before them.
     const std::optional<CashAccAmts>& cashAccAmts() const { return cashAccAmts_; }
-    const widgets::PagedList& paging() const { return paging_; }
+    const widgets::PagedList& paging() const { return records_->paging(); }
     // Whether the server has a further page of records.
-    bool hasNextPage() const { return paging_.footer() == widgets::PagedList::Footer::Ready; }
+    bool hasNextPage() const { return records_->hasNextPage(); }
 
     void getCashAccAmtsOnSuccess(Success success, Failure failure);
     // Page 1 (refresh) or the next page of the records; false when no load-more may be asked
@@ -67,16 +63,10 @@ public:
 
 private:
     friend class foundation::Object;
-    QVCashAccountViewModel() : paging_(kPaging) {}
+    QVCashAccountViewModel();
 
-    void pageArrived(const widgets::PagedList::Ticket& ticket, const std::vector<WithDrawRecord>& records,
-                     bool hasNextPage, const Success& success);
-    void pageFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg,
-                    const Failure& failure);
-
-    std::vector<WithDrawRecord> darwRecordList_;
     std::optional<CashAccAmts> cashAccAmts_;
-    widgets::PagedList paging_;
+    std::shared_ptr<PagedRecords<WithDrawRecord>> records_;
 };
 
 }  // namespace wallet

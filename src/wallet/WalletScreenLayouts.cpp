@@ -1,5 +1,6 @@
 #include "wallet/WalletScreenLayouts.h"
 
+#include "wallet/GiftCollectionViewCell.h"
 #include "wallet/MyPurseTableViewCell.h"
 #include "wallet/MyPurseViewController.h"
 #include "wallet/QVCashAccountViewController.h"
@@ -18,6 +19,7 @@ void WalletScreenLayouts::registerAll() {
     RLKPSWView::registerLayout();
     QVDrawResultViewController::registerLayout();
     SecuritCenterTableViewCell::registerLayout();
+    GiftCollectionViewCell::registerLayout();
 }
 
 void WalletScreenLayouts::unregisterAll() {
@@ -28,6 +30,7 @@ void WalletScreenLayouts::unregisterAll() {
     RLKPSWView::unregisterLayout();
     QVDrawResultViewController::unregisterLayout();
     SecuritCenterTableViewCell::unregisterLayout();
+    GiftCollectionViewCell::unregisterLayout();
 }
 
 }  // namespace wallet

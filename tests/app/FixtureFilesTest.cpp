@@ -30,6 +30,7 @@
 #include "live/CloseLive.h"
 #include "net/HttpResponse.h"
 #include "live/GiftInRoomRecord.h"
+#include "live/GiftRecord.h"
 #include "live/LiveInfo.h"
 #include "live/ProductGift.h"
 #include "live/RoomSetInfo.h"
@@ -50,8 +51,10 @@
 #include "tasks/TaskInfo.h"
 #include "tasks/VRoomTaskOutroom.h"
 #include "wallet/CashAccAmts.h"
+#include "wallet/ConsumeRecord.h"
 #include "wallet/MyBankCardInfoModel.h"
 #include "wallet/MyWalletInfo.h"
+#include "wallet/RechargeRecord.h"
 #include "wallet/WithDrawRecord.h"
 #include "support/FixtureSet.h"
 #include "support/TempDir.h"
@@ -169,6 +172,7 @@ const std::map<std::string, ModelKind>& modelCheckers() {
         {"browse::HostInfo", kindOf<browse::HostInfo>()},
         {"browse::RichRankInfo", kindOf<browse::RichRankInfo>()},
         {"live::CloseLive", kindOf<live::CloseLive>()},
+        {"live::GiftRecord", kindOf<live::GiftRecord>()},
         {"live::GiftInRoomRecord", kindOf<live::GiftInRoomRecord>()},
         {"live::LiveInfo", kindOf<live::LiveInfo>()},
         {"live::ProductGift", kindOf<live::ProductGift>()},
@@ -190,8 +194,10 @@ const std::map<std::string, ModelKind>& modelCheckers() {
         {"tasks::TaskInfo", kindOf<tasks::TaskInfo>()},
         {"tasks::VRoomTaskOutroom", kindOf<tasks::VRoomTaskOutroom>()},
         {"wallet::CashAccAmts", kindOf<wallet::CashAccAmts>()},
+        {"wallet::ConsumeRecord", kindOf<wallet::ConsumeRecord>()},
         {"wallet::MyBankCardInfoModel", kindOf<wallet::MyBankCardInfoModel>()},
         {"wallet::MyWalletInfo", kindOf<wallet::MyWalletInfo>()},
+        {"wallet::RechargeRecord", kindOf<wallet::RechargeRecord>()},
         {"wallet::WithDrawRecord", kindOf<wallet::WithDrawRecord>()},
     };
     return checkers;

@@ -180,8 +180,13 @@ TEST_F(CashAccountTest, ALoadMoreOvertakenByARefreshIsDropped) {
     server.replyOnce(api(kRecordsPath), page(jsonTexts(records(1, 20)), true));
     auto screen = openOnRoot(QVCashAccountViewController::make(), 2);
     auto table = screen->tableView();
-    server.replyOnce(api(kRecordsPath), held(page(jsonTexts(records(21, 20)), true)));
-    server.replyOnce(api(kRecordsPath), page(jsonTexts(records(200, 5)), false));
+    // Chosen by the page asked, not by arrival: the two requests are answered on threads of their
+    // own, in whichever order they get there.
+    const auto late = held(page(jsonTexts(records(21, 20)), true));
+    const auto fresh = page(jsonTexts(records(200, 5)), false);
+    server.onRequest(api(kRecordsPath), [late, fresh](const FixtureServer::RecordedRequest& request) {
+        return bodyField(request, "p") == "2" ? late : fresh;
+    });
     qvtest::RefreshDriver::scrollFooterIntoView(table);
     advance(0.1);
     ASSERT_TRUE(server.waitForRequestsFor(api(kRecordsPath), 2, kWait));
