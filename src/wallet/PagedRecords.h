@@ -8,7 +8,7 @@
 //   });
 //   recharges->load(*viewModel, refresh, success, failure, footer);  // registered with the view model
 //
-// The list pages through a browse::PagedList {Always, HasNextPage, Hide, KeepFooter}: a refresh
+// The list pages through a widgets::PagedList {Always, HasNextPage, Hide, KeepFooter}: a refresh
 // asks page 1 and starts a new generation (what a request of an earlier one brings is dropped),
 // a load-more asks the next page and only one runs at a time; the counter moves only when a
 // page arrives, so a failed page is asked again by the next load-more. A refresh's page
@@ -32,7 +32,7 @@
 #include "api/ApiTypes.h"
 #include "api/BaseViewModel.h"
 #include "api/WalletOperations.h"
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 
 namespace ui {
 class RefreshControl;
@@ -49,19 +49,19 @@ public:
     // Sends the request of one page.
     using Start = std::function<api::Task(std::int64_t page, PageBlock success, api::FailureBlock failure)>;
 
-    static constexpr browse::PagedList::Policy kPolicy{.advance = browse::PagedList::Advance::Always,
-                                                       .moreBy = browse::PagedList::MoreBy::HasNextPage,
-                                                       .atEnd = browse::PagedList::AtEnd::Hide,
-                                                       .onFailure = browse::PagedList::OnFailure::KeepFooter};
+    static constexpr widgets::PagedList::Policy kPolicy{.advance = widgets::PagedList::Advance::Always,
+                                                       .moreBy = widgets::PagedList::MoreBy::HasNextPage,
+                                                       .atEnd = widgets::PagedList::AtEnd::Hide,
+                                                       .onFailure = widgets::PagedList::OnFailure::KeepFooter};
 
     static std::shared_ptr<PagedRecords> make(Start start) {
         return std::shared_ptr<PagedRecords>(new PagedRecords(std::move(start)));
     }
 
     const std::vector<Record>& rows() const { return rows_; }
-    const browse::PagedList& paging() const { return paging_; }
+    const widgets::PagedList& paging() const { return paging_; }
     // Whether the server has a further page (the footer shows).
-    bool hasNextPage() const { return paging_.footer() == browse::PagedList::Footer::Ready; }
+    bool hasNextPage() const { return paging_.footer() == widgets::PagedList::Footer::Ready; }
     // A request of this list runs.
     bool isLoading() const { return paging_.isRefreshing() || paging_.isLoadingMore(); }
 
@@ -72,7 +72,7 @@ public:
               ui::RefreshControl* footer = nullptr) {
         const auto ticket = refresh ? std::optional(paging_.refresh()) : paging_.loadMore(footer);
         if (!ticket || !start_) return false;
-        const browse::PagedList::Ticket asked = *ticket;
+        const widgets::PagedList::Ticket asked = *ticket;
         std::weak_ptr<PagedRecords> weak = this->shared_from_this();
         owner.registerRequest(start_(
             asked.page,
@@ -95,12 +95,12 @@ public:
 private:
     explicit PagedRecords(Start start) : start_(std::move(start)), paging_(kPolicy) {}
 
-    void arrived(const browse::PagedList::Ticket& ticket, const std::vector<Record>& records, bool hasNextPage,
+    void arrived(const widgets::PagedList::Ticket& ticket, const std::vector<Record>& records, bool hasNextPage,
                  const Success& success) {
-        browse::PagedList::merge(paging_.arrived(ticket, records.size(), hasNextPage).rows, rows_, records);
+        widgets::PagedList::merge(paging_.arrived(ticket, records.size(), hasNextPage).rows, rows_, records);
         if (success) success();
     }
-    void failed(const browse::PagedList::Ticket& ticket, const std::optional<std::string>& msg,
+    void failed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg,
                 const Failure& failure) {
         const bool current = paging_.failed(ticket).current;
         if (failure) failure(current ? msg : std::nullopt);
@@ -108,7 +108,7 @@ private:
 
     Start start_;
     std::vector<Record> rows_;
-    browse::PagedList paging_;
+    widgets::PagedList paging_;
 };
 
 }  // namespace wallet

@@ -139,7 +139,7 @@ void QVQMoneyViewController::recordsFailed(bool quiet, const std::optional<std::
     if (!quiet) showFailure(msg);
 }
 
-const browse::PagedList& QVQMoneyViewController::currentPaging() {
+const widgets::PagedList& QVQMoneyViewController::currentPaging() {
     return currentIndex_ == kConsumes ? viewModel()->consumePaging() : viewModel()->rechargePaging();
 }
 

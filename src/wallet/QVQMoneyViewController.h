@@ -34,10 +34,6 @@
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
-namespace browse {
-class PagedList;
-}
-
 namespace foundation {
 class Notification;
 }
@@ -47,6 +43,10 @@ class RefreshControl;
 class SegmentedControl;
 class TableView;
 }  // namespace ui
+
+namespace widgets {
+class PagedList;
+}
 
 namespace wallet {
 
@@ -110,7 +110,7 @@ private:
     void load(int list, bool refresh, bool quiet);
     void endRefreshing();
     void recordsFailed(bool quiet, const std::optional<std::string>& msg);
-    const browse::PagedList& currentPaging();
+    const widgets::PagedList& currentPaging();
     bool currentListIsEmpty();
     void orderCredited(const foundation::Notification& notification);
     void fetchBalance();

@@ -44,8 +44,8 @@ public:
     const std::vector<ConsumeRecord>& consumeRecordList() const { return consumes_->rows(); }
     bool rechargeListHaveMore() const { return recharges_->hasNextPage(); }
     bool consumeRecordListHaveMore() const { return consumes_->hasNextPage(); }
-    const browse::PagedList& rechargePaging() const { return recharges_->paging(); }
-    const browse::PagedList& consumePaging() const { return consumes_->paging(); }
+    const widgets::PagedList& rechargePaging() const { return recharges_->paging(); }
+    const widgets::PagedList& consumePaging() const { return consumes_->paging(); }
     // A request of either list runs.
     bool isLoading() const { return recharges_->isLoading() || consumes_->isLoading(); }
 
