@@ -1,7 +1,9 @@
 #include "shell/AppRegistration.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 #include "browse/ChannelLiveViewController.h"
 #include "browse/CharmRankViewController.h"
@@ -44,6 +46,7 @@
 #include "shell/TaskDetailSeam.h"
 #include "shell/WriteInViewController.h"
 #include "tasks/TaskDetailViewController.h"
+#include "wallet/DealPSWManagerController.h"
 #include "wallet/MyBankCardSeam.h"
 #include "wallet/MyPurseViewController.h"
 #include "wallet/MyPurseViewModel.h"
@@ -51,6 +54,7 @@
 #include "wallet/QVQMoneySeam.h"
 #include "wallet/QVQMoneyTableViewCell.h"
 #include "wallet/QVSecuritCenterViewController.h"
+#include "wallet/QVSetDealPSWViewController.h"
 #include "wallet/RechargeAlertView.h"
 #include "wallet/RechargeQMoneyViewController.h"
 #include "wallet/RechargeView.h"
@@ -141,6 +145,11 @@ AppRegistration AppRegistration::registerAll() {
     ScreenRegistry::setFactory(ScreenRegistry::kMyPurse, [] { return wallet::MyPurseViewController::make(); });
     ScreenRegistry::setFactory(ScreenRegistry::kSecuritCenter,
                                [] { return wallet::QVSecuritCenterViewController::make(); });
+    // The trade password the security centre opens: the first one's screen with its opener's
+    // success block, and the menu of reset and recovery.
+    wallet::SetDealPSWSeam::setFactory(
+        [](std::function<void()> done) { return wallet::QVSetDealPSWViewController::make(std::move(done)); });
+    ScreenRegistry::setFactory(ScreenRegistry::kDealPSWManager, [] { return wallet::DealPSWManagerController::make(); });
     return registration;
 }
 
