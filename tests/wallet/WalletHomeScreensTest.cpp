@@ -10,38 +10,16 @@
 #include "WalletHomeFixture.h"
 #include "shell/AppRegistration.h"
 #include "shell/ScreenRegistry.h"
-#include "support/Golden.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "ui/LayoutRegistry.h"
-#include "ui/Screen.h"
 #include "wallet/MoneyHeaderView.h"
 #include "wallet/QVSecuritCenterViewController.h"
 
 namespace {
 
-using qvtest::Golden;
-using qvtest::RenderedPng;
 using namespace wallethometest;
 using namespace wallet;
 
-class WalletHomeScreensTest : public WalletHomeTest {
-protected:
-    // Pictures the screen shown now, checks that something shows where `part` is, saves it and
-    // compares its view tree with the golden file.
-    void seen(const std::string& name, const std::shared_ptr<ui::View>& part) {
-        settle();
-        const auto png = RenderedPng::of(*appWindow());
-        EXPECT_TRUE(RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size())) << name;
-        if (part) {
-            EXPECT_TRUE(RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
-                                                      part->convertRect(part->bounds(), nullptr)))
-                << name;
-        }
-        qvtest::saveScreenshot(*appWindow(), "wallet_" + name);
-        EXPECT_TRUE(Golden::matches("wallet/" + name, dump(appWindow()))) << name;
-    }
-};
+class WalletHomeScreensTest : public WalletHomeTest {};
 
 TEST_F(WalletHomeScreensTest, TheScreensAsSeen) {
     {
