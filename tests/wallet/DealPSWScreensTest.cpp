@@ -176,10 +176,11 @@ TEST_F(DealPSWScreensTest, TheSecurityCentreOpensTheMenuOrTheSetScreenAsTheFlagA
     auto set = std::dynamic_pointer_cast<QVSetDealPSWViewController>(top());
     ASSERT_TRUE(set);
     const auto asked = requestsTo(wallethometest::kPasswordPath).size();
+    const auto before = server.requestCount();
     ASSERT_TRUE(typeDigits(set->dealPSWView(), "135790"));
-    ASSERT_TRUE(awaitReplies(server.requestCount() + 1));
+    ASSERT_TRUE(awaitReplies(before + 1));
     // The centre was told (it asks both questions again) and the stack is back at its root.
-    EXPECT_EQ(requestsTo(wallethometest::kPasswordPath).size(), asked + 1);
+    EXPECT_TRUE(server.waitForRequestsFor(api(wallethometest::kPasswordPath), asked + 1, kWait));
     settle();
     EXPECT_EQ(stackDepth(), 1u);
 }
