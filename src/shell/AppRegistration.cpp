@@ -1,9 +1,11 @@
 #include "shell/AppRegistration.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "browse/ChannelLiveViewController.h"
 #include "browse/CharmRankViewController.h"
@@ -50,6 +52,7 @@
 #include "tasks/ViewerCell.h"
 #include "tasks/ViewerHeaderView.h"
 #include "tasks/ViewerViewController.h"
+#include "wallet/DealPSWManagerController.h"
 #include "wallet/MyBankCardSeam.h"
 #include "wallet/MyGiftViewController.h"
 #include "wallet/MyPurseViewController.h"
@@ -59,6 +62,7 @@
 #include "wallet/QVQMoneyViewController.h"
 #include "wallet/QVQMoneyTableViewCell.h"
 #include "wallet/QVSecuritCenterViewController.h"
+#include "wallet/QVSetDealPSWViewController.h"
 #include "wallet/RechargeAlertView.h"
 #include "wallet/RechargeQMoneyViewController.h"
 #include "wallet/RechargeView.h"
@@ -163,6 +167,11 @@ AppRegistration AppRegistration::registerAll() {
     wallet::QVQMoneySeam::setFactory(
         [](const std::optional<std::string>& money) { return wallet::QVQMoneyViewController::initWithMoney(money); });
     ScreenRegistry::setFactory(ScreenRegistry::kMyGift, [] { return wallet::MyGiftViewController::make(); });
+    // The trade password the security centre opens: the first one's screen with its opener's
+    // success block, and the menu of reset and recovery.
+    wallet::SetDealPSWSeam::setFactory(
+        [](std::function<void()> done) { return wallet::QVSetDealPSWViewController::make(std::move(done)); });
+    ScreenRegistry::setFactory(ScreenRegistry::kDealPSWManager, [] { return wallet::DealPSWManagerController::make(); });
     return registration;
 }
 

@@ -9,7 +9,8 @@
 // - recording doubles behind what they open of later work: the three wallet seams, the
 //   registry's "MyGiftViewController" and "DealPSWManagerController" and the login password
 //   reset. opened() lists what was made ("MyBankCardViewController 1 card block"), and the
-//   blocks handed over can be run as the real screens would.
+//   blocks handed over can be run as the real screens would;
+// - seen(name, part): the picture and the golden view tree of the screen shown.
 //
 //   class CashAccountTest : public wallethometest::WalletHomeTest {};
 //   TEST_F(CashAccountTest, ...) {
@@ -160,6 +161,7 @@ protected:
         return qvtest::WidgetFinder::toastTexts(screen->view());
     }
 
+    // --- seen
     // Pictures the screen shown now, checks that something shows where `part` is (when given),
     // saves it as "wallet_<name>" and compares its view tree with the golden file "wallet/<name>".
     void seen(const std::string& name, const std::shared_ptr<ui::View>& part) {
