@@ -203,8 +203,9 @@ TEST_F(DealPSWScreensTest, TheLoggedBodiesShowNoPasswordAndNoCode) {
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         }
     }
-    // What may be read still is.
-    EXPECT_NE(logged[1].find(kPhone), std::string::npos) << logged[1];
+    // What may be read still is; the phone number, a personal field, is masked in every log.
+    EXPECT_NE(logged[1].find("\"type\":4"), std::string::npos) << logged[1];
+    EXPECT_EQ(logged[1].find(kPhone), std::string::npos) << logged[1];
 }
 
 }  // namespace
