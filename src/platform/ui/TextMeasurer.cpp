@@ -74,8 +74,12 @@ bool isWide(char32_t c) {
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
+// Whether c may be one of the punctuation marks below: ASCII, or the ranges they come from.
+bool mayBePunctuation(char32_t c) { return c < 0x80 || (c >= 0x2018 && c <= 0x30FC) || (c >= 0xFF01 && c <= 0xFF5D); }
+
 // CJK punctuation that may not start a line.
 bool isClosing(char32_t c) {
+    if (!mayBePunctuation(c)) return false;
     static constexpr char32_t k[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1A, 0xFF1B, 0xFF09,
                                      0x300D, 0x300F, 0x3011, 0x300B, 0x3009, 0xFF3D, 0xFF5D, 0x2026, 0x201D,
                                      0x2019, 0x30FC, 0x3015, 0x3017, ',', '.', '!', '?', ':', ';', ')', ']', '}'};
@@ -84,6 +88,7 @@ bool isClosing(char32_t c) {
 
 // CJK punctuation that may not end a line.
 bool isOpening(char32_t c) {
+    if (!mayBePunctuation(c)) return false;
     static constexpr char32_t k[] = {0xFF08, 0x300C, 0x300E, 0x3010, 0x300A, 0x3008, 0xFF3B, 0xFF5B,
                                      0x201C, 0x2018, 0x3014, 0x3016, '(', '[', '{'};
     return std::find(std::begin(k), std::end(k), c) != std::end(k);
