@@ -18,9 +18,10 @@
 // the disk, and for the store writer's thread: each push's transaction is written there, and a
 // loop on a virtual clock waits for the writer's hand-back before it calls the turn done (the
 // app's loop goes on meanwhile), so the real time of a turn here includes the write. The main
-// loop's own cost is the CPU time. At RelWithDebInfo on the shared machine (load about 5),
-// before and after the writes left the main loop: 20-line pushes 358 / 184 us p99 turn CPU,
-// single lines 121 / 59 us (p50 real time 16 / 29 us: the hand-over to the writer and back).
+// loop's own cost is the CPU time. At RelWithDebInfo on the shared machine (load about 7),
+// side by side before and after the writes left the main loop, main-thread CPU per turn p50 /
+// p99: 20-line pushes 170-208 / 468-480 us before, 72-75 / 208-235 us after; single lines
+// 23 / 174-182 us before, 6-7 / 58-71 us after.
 
 #include <benchmark/benchmark.h>
 
