@@ -7,7 +7,7 @@
 //
 // The lines: 70 % chat of 1 to 100 UTF-16 units (ASCII, CJK and now and then an emoji), 20 %
 // like, 10 % enter, from 300 senders, each its own IM identifier, pushed 20 at a time every
-// 100 ms. The room is the app's: the chat list's real cells (sized once per row), the real
+// 100 ms, or one at a time every 5 ms (a service that does not batch). The room is the app's: the chat list's real cells (sized once per row), the real
 // hearts and enter banners with their caps (50 hearts, 10 banners), counted on the way. The
 // fixture's logs that a running app does not keep (hook calls, added animations) are off.
 //
@@ -19,8 +19,20 @@
 // in the same run is the app without a room (the viewer on the home screen): the same pushes
 // through the IM client and the delegate's dispatch, with no overlay listening.
 //
-// range(0): simulated minutes (10; the two runs take well under a minute of real time even at
-// -O1, so no shorter default); range(1): 1 = in the room, 0 = the reference.
+// range(0): simulated minutes (10 for pushes, 2 for single lines: well under a minute of real
+// time even at -O1); range(1): 1 = in the room, 0 = the reference; range(2): lines per push
+// (20 or 1). The room's run prints its last minute's p50 against the budget: 25 us per line for
+// pushes, 60 for single lines. The IM store's writes are not the main loop's (its writer
+// thread's); a loop on a virtual clock waits for the writer's hand-back, which is not CPU time.
+//
+// Side by side at RelWithDebInfo on the shared machine (8 cores, load about 7), the last
+// minute's p50 of main-loop CPU per line, three runs each, before (main at 6c1b626) and after
+// this bench's variants: 20-line pushes 42-46 us before, 24-30 after (budget 25); single lines
+// 219-252 before, 53-93 after (budget 60). The single-line runs swing with the machine: each
+// delivery wakes the store writer and is woken by its hand-back, and those wake-ups cost up to
+// some tens of us each on this machine when it is busy; on quiet runs single lines take 47-57.
+// What the figures bought: glyph advances without a lock per glyph, the chat reloaded at most
+// once per frame, the store's transactions on the writer thread.
 //
 // Figures of one run at RelWithDebInfo on the shared development machine (8 cores, load about
 // 5), 10 simulated minutes, 120 000 lines (24 281 hearts, 11 996 banners counted):
