@@ -18,9 +18,11 @@
 #include "ui/Layer.h"
 #include "ui/NineSlice.h"
 #include "ui/ShapeLayer.h"
+#include "ui/TableViewCell.h"
 #include "ui/TextLayer.h"
 #include "ui/TextField.h"
 #include "ui/TextMeasurer.h"
+#include "ui/TextView.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -367,6 +369,13 @@ void drawLineInRect(CairoContext& cx, const std::string& text, const Font& font,
     cx.restoreState();
 }
 
+// What a masked input shows: one dot per character (UTF-16 unit) of its text.
+std::string dotsFor(const TextInput& input) {
+    std::string dots;
+    for (std::size_t i = 0; i < input.textLength(); ++i) dots += "\u2022";
+    return dots;
+}
+
 // A text field's one line, vertically centred in its text rect: the text in
 // the field's colour (a secure field shows one dot per character instead),
 // or the placeholder in its colour while empty.
@@ -376,11 +385,7 @@ void drawTextField(CairoContext& cx, const TextField& field) {
     std::string shown;
     Color color = field.textColor();
     if (field.textLength() > 0) {
-        if (field.isSecureTextEntry()) {
-            for (std::size_t i = 0; i < field.textLength(); ++i) shown += "\u2022";
-        } else {
-            shown = field.text();
-        }
+        shown = field.isSecureTextEntry() ? dotsFor(field) : field.text();
     } else if (!field.placeholder().empty()) {
         shown = field.placeholder();
         color = field.placeholderColor().value_or(Color::white(0.7));
@@ -390,6 +395,31 @@ void drawTextField(CairoContext& cx, const TextField& field) {
     const Font& font = field.font();
     drawLineInRect(cx, shown, font, color, r, r.minY() + (r.height() - font.lineHeight()) / 2,
                    field.textAlignment());
+}
+
+// A text view's text, wrapped by words within its text rect from the rect's top, each line
+// aligned in the rect, in the view's font and colour, cut off at the bounds (a secret view
+// shows one dot per character). Its placeholder is a label of its own and draws itself.
+void drawTextView(CairoContext& cx, const TextView& view) {
+    const Rect r = view.textRect();
+    const Rect b = view.bounds();
+    if (view.textLength() == 0 || r.width() <= 0 || b.height() <= 0) return;
+    const std::string shown = view.isSecret() ? dotsFor(view) : view.text();
+    const Font& font = view.font();
+    TextMeasurer::LayoutOptions options;
+    options.maxWidth = r.width();
+    cx.saveState();
+    cx.clipToRect(b);
+    cx.setFillColor(view.textColor());
+    for (const auto& line : TextMeasurer::layout(shown, font, options)) {
+        const double top = r.minY() + line.y;
+        if (top >= b.maxY()) break;
+        double x = r.minX();
+        if (view.textAlignment() == TextAlignment::Center) x = r.minX() + (r.width() - line.width) / 2;
+        if (view.textAlignment() == TextAlignment::Right) x = r.maxX() - line.width;
+        cx.drawText(line.text, {x, top}, font);
+    }
+    cx.restoreState();
 }
 
 // A text layer's string on one line from the top of its bounds, aligned as its alignment mode
@@ -420,6 +450,7 @@ void drawViewContent(CairoContext& cx, View& view) {
         }
     }
     if (auto* field = dynamic_cast<TextField*>(&view)) drawTextField(cx, *field);
+    if (auto* textView = dynamic_cast<TextView*>(&view)) drawTextView(cx, *textView);
     // A label with styled runs draws through a context that knows its runs.
     std::optional<RunStyledContext> styled;
     auto* label = dynamic_cast<Label*>(&view);
@@ -432,6 +463,70 @@ void drawViewContent(CairoContext& cx, View& view) {
     view.drawRect(b);
     drawing.restoreState();
     GraphicsContext::pop();
+}
+
+// A cell's accessory, in the strip at its right end that the content leaves free: a grey chevron
+// for the disclosure indicator, a tick in the tint colour for a checkmark, a ringed "i" in the
+// tint colour for the detail buttons (followed by the chevron for the detail-disclosure button,
+// the ring then moving left to make room). Drawn over the cell's subviews, as a background view
+// covers the whole cell.
+void drawCellAccessory(CairoContext& cx, const TableViewCell& cell) {
+    using Type = TableViewCell::AccessoryType;
+    const Type type = cell.accessoryType();
+    if (type == Type::None) return;
+    const Rect b = cell.bounds();
+    const double x = b.maxX() - TableViewCell::kAccessoryWidth / 2;
+    const double y = b.midY();
+    const Color tint = cell.tintColor().value_or(Color::rgb(0, 0.48, 1));
+    cx.saveState();
+    cx.setLineCap(GraphicsContext::LineCap::Round);
+    cx.setLineJoin(GraphicsContext::LineJoin::Round);
+    cx.setLineWidth(2);
+    auto chevron = [&](double cxAt) {
+        cx.setStrokeColor(Color::white(0.78));
+        cx.beginPath();
+        cx.moveTo({cxAt - 2.5, y - 6});
+        cx.lineTo({cxAt + 3.5, y});
+        cx.lineTo({cxAt - 2.5, y + 6});
+        cx.strokePath();
+    };
+    auto info = [&](double cxAt) {
+        cx.setStrokeColor(tint);
+        cx.setLineWidth(1.5);
+        cx.beginPath();
+        cx.addEllipse({cxAt - 8.5, y - 8.5, 17, 17});
+        cx.strokePath();
+        cx.setLineWidth(2);
+        cx.beginPath();
+        cx.moveTo({cxAt, y - 1});
+        cx.lineTo({cxAt, y + 4});
+        cx.strokePath();
+        cx.setFillColor(tint);
+        cx.fillEllipse({cxAt - 1.2, y - 5.2, 2.4, 2.4});
+    };
+    switch (type) {
+    case Type::DisclosureIndicator:
+        chevron(x);
+        break;
+    case Type::Checkmark:
+        cx.setStrokeColor(tint);
+        cx.beginPath();
+        cx.moveTo({x - 7, y});
+        cx.lineTo({x - 2.5, y + 4.5});
+        cx.lineTo({x + 6, y - 5});
+        cx.strokePath();
+        break;
+    case Type::DetailButton:
+        info(x);
+        break;
+    case Type::DetailDisclosureButton:
+        info(x - 8);
+        chevron(x + 9);
+        break;
+    case Type::None:
+        break;
+    }
+    cx.restoreState();
 }
 
 void drawLayer(CairoContext& cx, Layer& layer, bool isRoot) {
@@ -473,6 +568,9 @@ void drawLayer(CairoContext& cx, Layer& layer, bool isRoot) {
         drawViewContent(cx, *view);
     }
     for (const auto& sub : std::vector<std::shared_ptr<Layer>>(layer.sublayers())) drawLayer(cx, *sub, false);
+    if (auto* cell = dynamic_cast<TableViewCell*>(layer.delegate()); cell && cell->layer().get() == &layer) {
+        drawCellAccessory(cx, *cell);
+    }
     cx.restoreState();
 
     if (auto bc = layer.borderColor(); bc && layer.borderWidth() > 0) {
