@@ -156,7 +156,7 @@ void TaskHallCell::awakeFromNib() {
         if (!view) continue;
         view->setUserInteractionEnabled(true);
         view->addGestureRecognizer(ui::TapGestureRecognizer::make(
-            [weak = weakSelf<TaskHallCell>(), action](ui::GestureRecognizer&) {
+            [weak = weakSelf<TaskHallCell>(), action = action](ui::GestureRecognizer&) {
                 if (auto self = weak.lock()) self->sendAction(action);
             }));
     }
