@@ -453,15 +453,10 @@ void HttpTransferEngine::deliver(std::unique_ptr<Transfer> transfer, HttpRespons
     HttpTaskCompletion completion = std::move(transfer->completion);
     // The callers' closures are released on the main loop, not here.
     std::shared_ptr<const HttpTaskProgress> progress = std::move(transfer->progress);
-    HttpResponseReader reader = std::move(transfer->request.reader);
     task->setStatusCode(response.statusCode);
     // Release the curl handle here, on the thread that owns the multi handle.
     recycle(*transfer);
     transfer.reset();
-    // The reply is read here, so the main loop gets it ready to use; a task cancelled already
-    // needs no reading.
-    if (reader && !task->wasCancelled()) response.readResult = reader(response);
-    reader = nullptr;
 
     std::weak_ptr<HttpTransferEngine> weak = weak_from_this();
     foundation::RunLoop::main().post([weak, task = std::move(task),
@@ -482,8 +477,6 @@ void HttpTransferEngine::deliver(std::unique_ptr<Transfer> transfer, HttpRespons
         if (cancelled) {
             task->markCancelling();
             response.error = HttpError::cancelled();
-            // Read before the cancel came: it is not what the completion is told.
-            response.readResult.reset();
         } else {
             task->markCompleted();
         }
