@@ -34,6 +34,17 @@
 // What the figures bought: glyph advances without a lock per glyph, the chat reloaded at most
 // once per frame, the store's transactions on the writer thread.
 //
+// Side by side again at RelWithDebInfo (same machine, load 5-6, three alternating runs each;
+// last minute's p50 / median of the minutes' p50s, us per line), before and after a line's
+// model was read straight from the parser's document, the screen's size kept between settings
+// changes and a glyph's advance taken with one look-up: 20-line pushes 36.9-49.0 / 37.7-39.9
+// before, 34.3-37.9 / 36.0-37.6 after; single lines 104.8-123.5 / 108.7-126.7 before,
+// 94.8-109.8 / 89.6-116.7 after. Of what stays, per line: measuring the chat text twice (its
+// height in the regular face, its width in the bold one) and the display pass of each reload
+// (the visible rows set again and their labels laid out twice: once for the text's rect, once
+// to draw); for single lines also the store writer's wake-up and hand-back (some 15 us, which
+// the reference without a room pays as well).
+//
 // Figures of one run at RelWithDebInfo on the shared development machine (8 cores, load about
 // 5), 10 simulated minutes, 120 000 lines (24 281 hearts, 11 996 banners counted):
 //   main-loop CPU us per line    minute 1 p50 / p99    minute 10 p50 / p99

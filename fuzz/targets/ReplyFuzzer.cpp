@@ -54,6 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return text;
         };
         QV_FUZZ_CHECK(page(now) == page(before));
+        // A model read from text (a room line, a pushed payload) is what the generic tree of the
+        // same text, null keys kept, maps into.
+        foundation::Json kept;
+        QV_FUZZ_CHECK(foundation::parseJson(response.body, kept));
+        const auto fromTree = foundation::ModelMapper::fromJson<api::ResponseContainerModel>(kept);
+        const auto fromText = foundation::ModelMapper::fromJsonText<api::ResponseContainerModel>(response.body);
+        QV_FUZZ_CHECK(fromTree.has_value() == fromText.has_value());
+        if (fromTree && fromText) {
+            QV_FUZZ_CHECK(fromText->success == fromTree->success && fromText->code == fromTree->code &&
+                          fromText->msg == fromTree->msg);
+            QV_FUZZ_CHECK(fromText->data.json() == fromTree->data.json());
+        }
     } else {
         QV_FUZZ_CHECK(net::JsonResponseSerializer::isEmptyBody(response.body));
     }

@@ -337,9 +337,11 @@ bool ModelMapper::readModel(const ModelType& type, void* model, const JsonValue&
 }
 
 bool ModelMapper::readModelText(const ModelType& type, void* model, std::string_view text) {
-    Json json;
-    if (!parseJson(text, json)) return false;
-    return readModel(type, model, json, true);
+    // Mapped from the parser's own document, as replies are: no generic tree is built for a
+    // text that is read once (a room line, a pushed payload).
+    JsonValue json;
+    if (!JsonValue::parse(text, json)) return false;
+    return readModel(type, model, json);
 }
 
 void ModelMapper::readArray(const NestedOps& ops, void* vector, const Json& json, bool moveValues) {

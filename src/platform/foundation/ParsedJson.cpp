@@ -1,5 +1,6 @@
 #include "foundation/ParsedJson.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -42,6 +43,9 @@ std::shared_ptr<const ParsedJson> ParsedJson::parse(std::string_view text, bool 
     thread_local std::shared_ptr<ParsedJson> spare;
     std::shared_ptr<ParsedJson> document;
     if (spare && spare.use_count() == 1) {
+        // The last other holder may have let it go on another thread (a model read from text on
+        // a worker, used on the main loop): its reads come before the reuse.
+        std::atomic_thread_fence(std::memory_order_acquire);
         document = spare;
         document->withoutNullKeys_ = withoutNullKeys;
     } else {

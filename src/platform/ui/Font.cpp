@@ -54,9 +54,8 @@ double Font::leading() const {
 }
 
 double Font::advance(char32_t c) const {
-    auto& face = FontFace::shared();
-    const int units = face.advance(c);
-    const double plain = size_ * units / face.metrics().unitsPerEm;
+    const auto [units, unitsPerEm] = FontFace::shared().scaledAdvance(c);
+    const double plain = size_ * units / unitsPerEm;
     // Emboldening widens drawn glyphs only; zero-width marks stay zero.
     return isBold() && units != 0 ? plain + size_ / 24 : plain;
 }

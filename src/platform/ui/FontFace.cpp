@@ -130,8 +130,15 @@ int FontFace::advanceLocked(char32_t c) {
     return units;
 }
 
-int FontFace::advance(char32_t c) {
+int FontFace::advance(char32_t c) { return advanceIn(threadCache(), c); }
+
+FontFace::ScaledAdvance FontFace::scaledAdvance(char32_t c) {
     ThreadCache& cache = threadCache();
+    const int units = advanceIn(cache, c);
+    return {units, cache.metrics.unitsPerEm};
+}
+
+int FontFace::advanceIn(ThreadCache& cache, char32_t c) {
     int* slot = cache.slot(c);
     if (slot && *slot != ThreadCache::kUnknown) return *slot;
     if (!slot) {

@@ -42,6 +42,13 @@ public:
     // Horizontal advance of the character's glyph, unhinted, in font units. A
     // character the face lacks gets the advance of its "missing" glyph.
     int advance(char32_t c);
+    // advance() with the face's units per em, from one look-up of the thread's copy (text is
+    // measured glyph by glyph).
+    struct ScaledAdvance {
+        int units = 0;
+        int unitsPerEm = 1000;
+    };
+    ScaledAdvance scaledAdvance(char32_t c);
     // False when the fallback metrics are in use.
     bool isLoaded();
     // The file currently in use.
@@ -56,6 +63,7 @@ private:
     // The calling thread's copy, brought up to date with the face.
     ThreadCache& threadCache();
     int advanceLocked(char32_t c);
+    int advanceIn(ThreadCache& cache, char32_t c);
 
     struct FreeTypeState;
     std::unique_ptr<FreeTypeState> ft_;

@@ -6,7 +6,7 @@ namespace ui {
 
 // The device's main screen. Its size and scale are the settings
 // "screen.width", "screen.height" (points, 375 x 667 by default) and
-// "screen.scale" (2), read on every call so a test can switch screens with
+// "screen.scale" (2), read again after any settings change, so a test can switch screens with
 // Settings::shared().set(...). Full-screen geometry is taken from here, not
 // from a superview.
 class Screen {

@@ -132,4 +132,9 @@ TEST(GeometryTest, MainScreenReadsItsSettings) {
     settings.unset("screen.height");
     settings.unset("screen.scale");
     EXPECT_EQ(Screen::main().size(), Size(375, 667));
+    // The values are kept between reads only until a setting changes, reset() included.
+    settings.set("screen.scale", "3");
+    EXPECT_EQ(Screen::main().scale(), 3);
+    settings.reset();
+    EXPECT_EQ(Screen::main().scale(), 2);
 }
