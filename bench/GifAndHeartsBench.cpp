@@ -1,17 +1,23 @@
 // GIF playback and floating hearts under load:
-// - one GIF view playing a full-screen gift (750 x 1334 pixels, 40 frames): the time of one
-//   advance (one frame decoded on the running canvas and handed to the layer), which must stay
-//   well under a 16.7 ms frame, and how much the process grows while it plays (one frame's
-//   pixels held by the layer, plus the source's canvas, whatever the file's length);
-//   the two parts of an advance are also timed alone: the decode and the hand-over of the
+// - one GIF view playing a full-screen gift (750 x 1334 pixels, 40 frames): the main loop's
+//   time per frame, against the budget of 1 ms, side by side with the way it was (each advance
+//   decoded its frame on the running canvas and copied it into the layer's image on the main
+//   loop, done here on the main thread), and how much the process grows while it plays (one
+//   frame shown and one decoded ahead, plus the source's canvas, whatever the file's length;
+//   decoded off the main loop it levels off higher, about 49 MB against 21, the same after 200
+//   and 1,000 frames: the background threads' allocator keeps a few freed frames);
+//   the two parts of the old advance are also timed alone: the decode and the hand-over of the
 //   pixels to an image for the layer;
 // - the animation engine with 300 hearts in flight: one screen frame of their position,
 //   opacity and transform.
+//
+// One run at RelWithDebInfo on the shared development machine (8 cores, load about 15): 6.9 ms
+// of main loop per frame decoded on the main loop (ratio 6.9), 0.018 ms decoded off it (ratio
+// 0.02; p99 0.17 ms), no frame late.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +28,8 @@
 #include "image/GiflibImageSource.h"
 #include "support/GifWriter.h"
 #include "support/TestWindow.h"
+#include "Percentile.h"
+#include "ProcessMeasures.h"
 #include "ui/Image.h"
 #include "widgets/RZHeartFlyView.h"
 #include "widgets/XJGIFImageView.h"
@@ -32,16 +40,6 @@ namespace {
 constexpr int kGifWidth = 750;
 constexpr int kGifHeight = 1334;
 constexpr int kGifFrames = 40;
-
-// Resident set size in kilobytes, from /proc (0 where it cannot be read).
-long residentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0;
-}
 
 // Frames with moving diagonal stripes, so every frame has real pixels to decode.
 const std::string& giftGif() {
@@ -61,36 +59,72 @@ const std::string& giftGif() {
     return bytes;
 }
 
-void BM_GifAdvance(benchmark::State& state) {
+// range(0) = 1: as the view plays now (decoded on the background queue, handed over ready);
+// 0: as it was (the decode and the copy on the main loop). Per frame: one tick that waits (each
+// frame's delay is 0.01 s), one that advances, and, now, the hand-over post of the next frame,
+// whose decoding is waited for outside the main thread's CPU time.
+void BM_GifFullScreenFrameMainLoop(benchmark::State& state) {
+    const bool offMainLoop = state.range(0) == 1;
+    constexpr double kBudgetMs = 1.0;
     foundation::RunLoop::resetMain(std::make_shared<foundation::VirtualClock>());
-    foundation::GlobalQueue::setDeterministic(true);
+    auto& loop = foundation::RunLoop::main();
+    foundation::GlobalQueue::setDeterministic(false);
     widgets::XJGIFManager::shared().reset();
     const std::string& bytes = giftGif();
     auto view = widgets::XJGIFImageView::make({0, 0, 375, 667});
-    view->setGifData(bytes);
-    const long before = residentKilobytes();
-    view->startGIFAndSuccess({});
-    foundation::GlobalQueue::drain();
-    foundation::RunLoop::main().runUntilIdle();
-    if (!view->isGIFPlaying()) {
-        state.SkipWithError("the GIF did not open");
-        return;
+    std::unique_ptr<image::GifImageSource> source;
+    std::vector<double> perFrame;
+    const double before = qvbench::residentMegabytes();
+    double peak = before;
+    // Every frame asked for has been decoded and handed over.
+    auto handedOver = [&] {
+        const auto& decoder = view->frameDecoder();
+        if (!decoder) return false;
+        const auto stats = decoder->stats();
+        return stats.decoded + stats.requestsReplaced == stats.requested && decoder->waitingFrames() == 0;
+    };
+    if (offMainLoop) {
+        view->setGifData(bytes);
+        view->startGIFAndSuccess({});
+        if (!loop.runUntil(handedOver, 30)) {
+            state.SkipWithError("the GIF did not open");
+            return;
+        }
+    } else {
+        source = image::GiflibImageSource::createWithData(bytes);
     }
-    long peak = before;
-    // Each frame waits 0.01 s: one tick waits, the next advances.
+    std::size_t k = 0;
     for (auto _ : state) {
-        view->play();
-        view->play();
-        peak = std::max(peak, residentKilobytes());
+        const double start = qvbench::threadSeconds();
+        if (offMainLoop) {
+            view->play();
+            view->play();
+            if (!loop.runUntil(handedOver, 5)) {
+                state.SkipWithError("a frame was not decoded within 5 s");
+                break;
+            }
+        } else {
+            k = (k + 1) % source->frameCount();
+            if (auto frame = source->imageAtIndex(k)) view->layer()->setContentsImage(ui::Image::fromBitmap(*frame));
+        }
+        perFrame.push_back((qvbench::threadSeconds() - start) * 1e3);
+        peak = std::max(peak, qvbench::residentMegabytes());
     }
-    state.counters["advances"] = static_cast<double>(state.iterations());
+    const double p50 = qvbench::percentile(perFrame, 50);
+    std::fprintf(stderr, "%s: %.3f ms of main loop per full-screen frame (p50; p99 %.3f) against %.1f ms: ratio %.2f\n",
+                 offMainLoop ? "decoded off the main loop" : "decoded on the main loop (as it was)", p50,
+                 qvbench::percentile(perFrame, 99), kBudgetMs, p50 / kBudgetMs);
+    state.counters["main_ms_p50"] = p50;
+    state.counters["main_ms_p99"] = qvbench::percentile(perFrame, 99);
+    state.counters["budget_ratio"] = p50 / kBudgetMs;
     state.counters["frame_MB"] = kGifWidth * kGifHeight * 4 / 1e6;
-    state.counters["growth_MB"] = static_cast<double>(peak - before) / 1000;
+    state.counters["growth_MB"] = peak - before;
+    if (offMainLoop) state.counters["late_skipped"] = static_cast<double>(view->lateFramesSkipped());
     view->removeFromSuperview();
+    view.reset();
     widgets::XJGIFManager::shared().reset();
-    foundation::GlobalQueue::setDeterministic(false);
 }
-BENCHMARK(BM_GifAdvance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifFullScreenFrameMainLoop)->ArgNames({"off_main"})->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // The decoder alone: the next frame on the running canvas, as playback asks for it.
 void BM_GifDecodeNextFrame(benchmark::State& state) {

@@ -29,9 +29,14 @@
 // Every map was empty 3 s after the last banner ended. The time per notice is flat over the
 // minute; the p99 is the notice that starts a banner or a full-screen GIF (its file is read and
 // checked). A single key costs most per notice: every notice pops its count (a key-frame and a
-// spring animation). Waiting banners are bounded by the keys (one banner per key), not by the
-// notices, and hold no view; with many keys the two lanes (one banner each, at least 4.6 s per
-// banner) take minutes to show every key's banner after the storm.
+// spring animation). Waiting banners were bounded by the keys (one banner per key), not by the
+// notices, and held no view; with many keys the two lanes (one banner each, at least 4.6 s per
+// banner) took minutes to show every key's banner after the storm.
+//
+// Since at most 20 banners wait in a lane (the oldest waiting one dropped past that, its count
+// kept as an ended banner's), a storm of 200 keys leaves 40 waiting: at 50 notices a second the
+// last banner ended 93-97 s after the storm against the 96.6-s bound (it was 502 s), the cache
+// held at most 42 banners (200 before), the time per notice unchanged.
 
 #include <benchmark/benchmark.h>
 
@@ -177,6 +182,12 @@ void BM_GiftStorm(benchmark::State& state) {
                      perSecond, keys);
         for (std::size_t s = 0; s < result.p50.size(); ++s)
             std::fprintf(stderr, "  %2zu  %8.1f  %8.1f\n", s + 1, result.p50[s], result.p99[s]);
+        // The wait the lanes promise: a banner waits behind at most kMaxWaitingPerLane banners
+        // and the one on screen, 4.6 s each when nothing counts on them.
+        const double bound = (live::AnimOperationManager::kMaxWaitingPerLane + 1) * 4.6;
+        std::fprintf(stderr, "budget: the last banner ended %.1f s after the storm, against %.1f s: ratio %.2f\n",
+                     result.lastEndAfterStorm, bound, result.lastEndAfterStorm / bound);
+        state.counters["budget_ratio"] = result.lastEndAfterStorm / bound;
         state.counters["notices"] = static_cast<double>(result.notices);
         state.counters["first_p50_us"] = result.p50.front();
         state.counters["first_p99_us"] = result.p99.front();

@@ -14,9 +14,14 @@
 // (the gap between pushes), outside the timed turns. Run it with the checkpointer on a core of
 // its own (taskset over two cores) to time the main loop alone; on one core a checkpoint that
 // starts during a turn competes with it for the core. Turn times are given in real time and in
-// the main thread's CPU time: the difference is waiting, for the core on a loaded machine and
-// for the disk (no flush is left on the main loop: the checkpointer also starts the log over,
-// unless a push comes just then).
+// the main thread's CPU time: the difference is waiting, for the core on a loaded machine, for
+// the disk, and for the store writer's thread: each push's transaction is written there, and a
+// loop on a virtual clock waits for the writer's hand-back before it calls the turn done (the
+// app's loop goes on meanwhile), so the real time of a turn here includes the write. The main
+// loop's own cost is the CPU time. At RelWithDebInfo on the shared machine (load about 7),
+// side by side before and after the writes left the main loop, main-thread CPU per turn p50 /
+// p99: 20-line pushes 170-208 / 468-480 us before, 72-75 / 208-235 us after; single lines
+// 23 / 174-182 us before, 6-7 / 58-71 us after.
 
 #include <benchmark/benchmark.h>
 
@@ -151,6 +156,7 @@ void BM_ImRoomIntake(benchmark::State& state) {
         state.counters["max_turn_ms"] = turns.back() * 1e3;
         // The same on the main thread's own clock: what is left once time spent waiting for the
         // core (a loaded machine) is taken out.
+        state.counters["p50_turn_cpu_us"] = cpuTurns[cpuTurns.size() / 2] * 1e6;
         state.counters["p99_turn_cpu_us"] = cpuTurns[cpuTurns.size() * 99 / 100] * 1e6;
         state.counters["max_turn_cpu_ms"] = cpuTurns.back() * 1e3;
         auto room = client->getConversation(im::ConversationType::Group, kRoom);

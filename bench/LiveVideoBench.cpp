@@ -9,14 +9,27 @@
 //   ms_per_frame            wall time per decoded frame (worker and main loop together)
 //   main_loop_ms_per_frame  main-loop time per frame shown (target: under 2 ms)
 //   shown_share             frames shown / frames decoded
+//
+// BM_LivePlayerRealTimeStream640x360: the same clip played as a live stream is, in real time
+// (its 25 frames a second), while the main loop is kept busy as a busy room keeps it: range(0)
+// percent of the time spent on other work, in jobs of range(1) milliseconds. The relay keeps one
+// frame waiting, so a main loop too busy for a frame drops it rather than falling behind; the
+// counters say how many were dropped (frames decoded, shown, dropped) and the main loop's time
+// per frame shown, against its budget of 2 ms. One run at RelWithDebInfo on the shared machine
+// (load about 5), 250 frames each: none dropped idle, 25 % or 60 % busy in 5-ms jobs (each
+// frame handed over in 0.02-0.03 ms); 50 % busy in 50-ms stalls, longer than a frame, 49
+// dropped (the frames a stall overtakes; never more than one waits) and 201 shown.
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "foundation/RunLoop.h"
+#include "foundation/Timer.h"
 #include "live/FrameRelay.h"
 #include "live/LiveMediaModule.h"
 #include "live/LivePlayListener.h"
@@ -105,5 +118,65 @@ void BM_LivePlayerDecodeAndHandOver640x360(benchmark::State& state) {
     state.counters["shown_share"] = decoded ? static_cast<double>(shown) / static_cast<double>(decoded) : 0;
 }
 BENCHMARK(BM_LivePlayerDecodeAndHandOver640x360)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_LivePlayerRealTimeStream640x360(benchmark::State& state) {
+    constexpr double kBudgetMs = 2.0;
+    const double busyShare = static_cast<double>(state.range(0)) / 100.0;
+    const double job = static_cast<double>(state.range(1)) / 1000.0;
+    auto& loop = foundation::RunLoop::main();
+    if (clipAddress().empty()) {
+        state.SkipWithError("cannot write the clip");
+        return;
+    }
+    FrameRelay::Stats total;
+    for (auto _ : state) {
+        LivePlayConfig config;  // files in real time, as a live stream comes
+        auto player = LiveVideoFactory::makePlayer(config);
+        auto watcher = std::make_shared<EndWatcher>();
+        player->setListener(watcher);
+        auto root = ui::View::make({0, 0, 640, 360});
+        player->setupVideoWidget(root->bounds(), root, 0);
+        // The room's own work: jobs of `job` seconds, busyShare of the time.
+        std::shared_ptr<foundation::Timer> busy;
+        if (busyShare > 0) {
+            busy = foundation::Timer::scheduled(job / busyShare, true, [job](foundation::Timer&) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(job);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+            }, foundation::RunLoopMode::Common);
+        }
+        player->startPlay(clipAddress(), LivePlayType::File);
+        loop.runUntil([&] { return watcher->ended; }, 120);
+        if (busy) busy->invalidate();
+        const auto stats = player->frameRelay(LiveEndpoint::Channel::Play)->stats();
+        total.decoded += stats.decoded;
+        total.shown += stats.shown;
+        total.dropped += stats.dropped;
+        total.mainLoopSeconds += stats.mainLoopSeconds;
+        player.reset();
+        LiveWorkers::waitUntilIdle(10);
+    }
+    const double perFrameMs = total.shown ? total.mainLoopSeconds * 1000 / static_cast<double>(total.shown) : 0;
+    std::fprintf(stderr,
+                 "main loop %.0f %% busy in %.0f-ms jobs: %llu frames decoded, %llu shown, %llu dropped; %.3f ms of main loop per "
+                 "frame shown against %.1f ms: ratio %.3f\n",
+                 busyShare * 100, job * 1000, static_cast<unsigned long long>(total.decoded),
+                 static_cast<unsigned long long>(total.shown), static_cast<unsigned long long>(total.dropped),
+                 perFrameMs, kBudgetMs, perFrameMs / kBudgetMs);
+    state.counters["decoded"] = static_cast<double>(total.decoded);
+    state.counters["shown"] = static_cast<double>(total.shown);
+    state.counters["dropped"] = static_cast<double>(total.dropped);
+    state.counters["main_loop_ms_per_frame"] = perFrameMs;
+    state.counters["budget_ratio"] = perFrameMs / kBudgetMs;
+}
+BENCHMARK(BM_LivePlayerRealTimeStream640x360)
+    ->ArgNames({"busy_percent", "job_ms"})
+    ->Args({0, 0})
+    ->Args({25, 5})
+    ->Args({60, 5})
+    ->Args({50, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

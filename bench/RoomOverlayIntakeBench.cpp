@@ -7,7 +7,7 @@
 //
 // The lines: 70 % chat of 1 to 100 UTF-16 units (ASCII, CJK and now and then an emoji), 20 %
 // like, 10 % enter, from 300 senders, each its own IM identifier, pushed 20 at a time every
-// 100 ms. The room is the app's: the chat list's real cells (sized once per row), the real
+// 100 ms, or one at a time every 5 ms (a service that does not batch). The room is the app's: the chat list's real cells (sized once per row), the real
 // hearts and enter banners with their caps (50 hearts, 10 banners), counted on the way. The
 // fixture's logs that a running app does not keep (hook calls, added animations) are off.
 //
@@ -19,8 +19,20 @@
 // in the same run is the app without a room (the viewer on the home screen): the same pushes
 // through the IM client and the delegate's dispatch, with no overlay listening.
 //
-// range(0): simulated minutes (10; the two runs take well under a minute of real time even at
-// -O1, so no shorter default); range(1): 1 = in the room, 0 = the reference.
+// range(0): simulated minutes (10 for pushes, 2 for single lines: well under a minute of real
+// time even at -O1); range(1): 1 = in the room, 0 = the reference; range(2): lines per push
+// (20 or 1). The room's run prints its last minute's p50 against the budget: 25 us per line for
+// pushes, 60 for single lines. The IM store's writes are not the main loop's (its writer
+// thread's); a loop on a virtual clock waits for the writer's hand-back, which is not CPU time.
+//
+// Side by side at RelWithDebInfo on the shared machine (8 cores, load about 7), the last
+// minute's p50 of main-loop CPU per line, three runs each, before (main at 6c1b626) and after
+// this bench's variants: 20-line pushes 42-46 us before, 24-30 after (budget 25); single lines
+// 219-252 before, 53-93 after (budget 60). The single-line runs swing with the machine: each
+// delivery wakes the store writer and is woken by its hand-back, and those wake-ups cost up to
+// some tens of us each on this machine when it is busy; on quiet runs single lines take 47-57.
+// What the figures bought: glyph advances without a lock per glyph, the chat reloaded at most
+// once per frame, the store's transactions on the writer thread.
 //
 // Figures of one run at RelWithDebInfo on the shared development machine (8 cores, load about
 // 5), 10 simulated minutes, 120 000 lines (24 281 hearts, 11 996 banners counted):
@@ -78,10 +90,14 @@ namespace {
 using qvbench::residentMegabytes;
 using qvbench::threadSeconds;
 
-constexpr int kLinesPerPush = 20;
-constexpr double kPushInterval = 0.1;  // 200 lines per second
-constexpr int kPushesPerMinute = static_cast<int>(60 / kPushInterval);
+constexpr int kLinesPerPeriod = 20;
+constexpr double kPeriod = 0.1;  // 200 lines per second
+constexpr int kPeriodsPerMinute = static_cast<int>(60 / kPeriod);
 constexpr int kSenders = 300;
+// Main-loop CPU per line (p50 of the periods) the room may take: pushes of 20 lines, and lines
+// that come one at a time.
+constexpr double kBudgetPushedUs = 25;
+constexpr double kBudgetSingleUs = 60;
 
 // The room's lines, the same sequence on every run.
 class LineSource {
@@ -154,7 +170,7 @@ public:
         std::string error;
     };
 
-    Result run(int minutes, bool inRoom) {
+    Result run(int minutes, bool inRoom, int linesPerPush) {
         Result result;
         SetUp();
         // The app's own log level: the fixture's debug capture would keep every line's text.
@@ -185,7 +201,7 @@ public:
         }
         if (::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed()) result.error = "the room set-up failed";
         result.hearts = result.banners = 0;
-        if (result.error.empty()) feed(minutes, overlay, result);
+        if (result.error.empty()) feed(minutes, linesPerPush, overlay, result);
         overlay.reset();
         TearDown();
         if (result.error.empty() && ::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed())
@@ -194,9 +210,13 @@ public:
     }
 
 private:
-    void feed(int minutes, const std::shared_ptr<live::TovuLiveAnchorView>& overlay, Result& result) {
+    // A period is 100 ms: one push of 20 lines, or 20 pushes of one line 5 ms apart.
+    void feed(int minutes, int linesPerPush, const std::shared_ptr<live::TovuLiveAnchorView>& overlay,
+              Result& result) {
         im::ImTestControls controls(im::ImClient::shared());
         const std::string group = *roomtest::room1().groupId;
+        const int pushes = kLinesPerPeriod / linesPerPush;
+        const double gap = kPeriod / pushes;
         LineSource source;
         int peakViews = 0;
         auto snapshot = [&] {
@@ -205,21 +225,26 @@ private:
         };
         for (int minute = 0; minute < minutes; ++minute) {
             std::vector<double> perLine;
-            perLine.reserve(kPushesPerMinute);
-            for (int push = 0; push < kPushesPerMinute; ++push) {
+            perLine.reserve(kPeriodsPerMinute);
+            for (int period = 0; period < kPeriodsPerMinute; ++period) {
                 // Making the lines is the server's work, not the app's: outside the clock.
-                std::vector<im::LocalImService::GroupLine> lines;
-                lines.reserve(kLinesPerPush);
-                for (int i = 0; i < kLinesPerPush; ++i) lines.push_back(source.next());
-                const double start = threadSeconds();
-                imService().injectGroupMessages(group, lines);
-                runUntilIdle();
-                advance(kPushInterval);
-                perLine.push_back((threadSeconds() - start) / kLinesPerPush * 1e6);
+                std::vector<std::vector<im::LocalImService::GroupLine>> lines(static_cast<std::size_t>(pushes));
+                for (auto& push : lines) {
+                    for (int i = 0; i < linesPerPush; ++i) push.push_back(source.next());
+                }
+                double cpu = 0;
+                for (const auto& push : lines) {
+                    const double start = threadSeconds();
+                    imService().injectGroupMessages(group, push);
+                    runUntilIdle();
+                    advance(gap);
+                    cpu += threadSeconds() - start;
+                    // The store's background checkpoints get the gap they have in the app.
+                    controls.waitForStoreCheckpoints();
+                }
+                perLine.push_back(cpu / kLinesPerPeriod * 1e6);
                 peakViews = std::max(peakViews, ui::View::liveCount());
-                result.lines += kLinesPerPush;
-                // The store's background checkpoints get the gap they have in the app.
-                controls.waitForStoreCheckpoints();
+                result.lines += kLinesPerPeriod;
             }
             result.p50.push_back(percentile(perLine, 50));
             result.p99.push_back(percentile(perLine, 99));
@@ -232,17 +257,24 @@ private:
 void BM_RoomOverlayIntake(benchmark::State& state) {
     const int minutes = static_cast<int>(state.range(0));
     const bool inRoom = state.range(1) == 1;
+    const int linesPerPush = static_cast<int>(state.range(2));
     for (auto _ : state) {
         RoomOverlayBench bench;
-        const auto result = bench.run(minutes, inRoom);
+        const auto result = bench.run(minutes, inRoom, linesPerPush);
         if (!result.error.empty()) {
             state.SkipWithError(result.error.c_str());
             return;
         }
-        std::fprintf(stderr, "%s, %d min: minute, p50 and p99 us of main-loop CPU per line\n",
-                     inRoom ? "overlay" : "reference (no room)", minutes);
+        const double budget = linesPerPush == 1 ? kBudgetSingleUs : kBudgetPushedUs;
+        std::fprintf(stderr, "%s, %d line(s) a push, %d min: minute, p50 and p99 us of main-loop CPU per line\n",
+                     inRoom ? "overlay" : "reference (no room)", linesPerPush, minutes);
         for (std::size_t m = 0; m < result.p50.size(); ++m)
             std::fprintf(stderr, "  %2zu  %8.2f  %8.2f\n", m + 1, result.p50[m], result.p99[m]);
+        if (inRoom) {
+            std::fprintf(stderr, "budget: p50 %.1f us per line against %.0f us: ratio %.2f (last minute)\n",
+                         result.p50.back(), budget, result.p50.back() / budget);
+            state.counters["budget_ratio"] = result.p50.back() / budget;
+        }
         state.counters["lines"] = static_cast<double>(result.lines);
         state.counters["hearts"] = result.hearts;
         state.counters["banners"] = result.banners;
@@ -262,9 +294,11 @@ void BM_RoomOverlayIntake(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RoomOverlayIntake)
-    ->ArgNames({"minutes", "room"})
-    ->Args({10, 1})
-    ->Args({10, 0})
+    ->ArgNames({"minutes", "room", "per_push"})
+    ->Args({10, 1, 20})
+    ->Args({10, 0, 20})
+    ->Args({2, 1, 1})
+    ->Args({2, 0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -75,6 +75,12 @@ void AnimOperation::bannerEnded(bool finished, std::int64_t count) {
     if (!isFinished()) finish();
 }
 
+void AnimOperation::drop() {
+    if (presentView_ || !finishedBlock_) return;
+    // Shown, it would have counted once more at its first step.
+    bannerEnded(false, animCount_ + 1);
+}
+
 void AnimOperation::stop() {
     finishedBlock_ = nullptr;
     if (presentView_) presentView_->stop();

@@ -52,6 +52,10 @@ public:
 
     // Teardown of the room: the banner goes without its end callback, and the run finishes.
     void stop();
+    // A waiting banner let go before its turn (its lane has too many waiting): the run ends at
+    // once as one cut short, its end callback getting the count it would have shown first;
+    // nothing is shown. A started banner is not dropped.
+    void drop();
 
     ~AnimOperation() override;
 

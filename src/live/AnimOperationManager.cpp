@@ -63,6 +63,7 @@ void AnimOperationManager::animWithUserID(const std::string& key, const std::sha
         op->setAnimCount(it->second);
         model->giftCount = it->second + 1;
     }
+    makeRoomToWait(usesOddLane(key));
     operationCache_[key] = op;
     queue(key, op);
 }
@@ -74,6 +75,22 @@ void AnimOperationManager::queue(const std::string& key, const std::shared_ptr<A
     const ui::Rect frame{-w / 2, odd ? kOddLaneY : kEvenLaneY, w / 2, kBannerHeight};
     op->setBannerFrame(frame);
     lane(odd).add(op);
+    queued_[odd ? 0 : 1].push_back(op);
+}
+
+void AnimOperationManager::makeRoomToWait(bool odd) {
+    auto& queued = queued_[odd ? 0 : 1];
+    std::erase_if(queued, [](const std::weak_ptr<AnimOperation>& weak) {
+        auto op = weak.lock();
+        return !op || op->hasStarted() || op->isFinished();
+    });
+    while (queued.size() >= kMaxWaitingPerLane) {
+        auto oldest = queued.front().lock();
+        queued.pop_front();
+        if (!oldest) continue;
+        lane(odd).cancel(oldest);
+        oldest->drop();
+    }
 }
 
 void AnimOperationManager::runEnded(const std::string& key, const AnimOperation* op, bool finished,
@@ -122,6 +139,7 @@ void AnimOperationManager::tearDown() {
     operationCache_.clear();
     for (auto& [key, op] : cache) op->stop();
     userGigtInfos_.clear();
+    for (auto& queued : queued_) queued.clear();
 }
 
 void AnimOperationManager::teardown() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,12 @@ struct GiftModel;
 // its turn comes. When a banner ends, the end
 // callback runs, its count is remembered for 3.0 s and the key is free for a new banner.
 //
+// At most kMaxWaitingPerLane banners wait in a lane: a new banner past that drops the lane's
+// oldest waiting one first (AnimOperation::drop: its end callback gets the count it held, which
+// is remembered for 3.0 s as an ended banner's is, so the sender's next gift goes on counting).
+// A new banner therefore waits behind at most that many banners and the one on screen, each
+// shown for 4.6 s unless counted again, however many senders a storm brings.
+//
 // Lanes are foundation::OperationQueue lanes on the main loop. tearDown() (the overlay's
 // teardown) cancels both lanes, the banners, their hides and the forget timers: nothing of them
 // runs afterwards. Main thread only.
@@ -43,6 +50,7 @@ public:
     static constexpr double kEvenLaneY = 240;
     static constexpr double kBannerHeight = 40;
     static constexpr double kForgetDelay = 3.0;
+    static constexpr std::size_t kMaxWaitingPerLane = 20;
 
     static std::shared_ptr<AnimOperationManager> make() { return foundation::Object::create<AnimOperationManager>(); }
     AnimOperationManager();
@@ -84,6 +92,8 @@ private:
     std::shared_ptr<AnimOperation> makeOperation(const std::string& key, const std::shared_ptr<GiftModel>& model,
                                                  FinishedBlock finishedBlock);
     void queue(const std::string& key, const std::shared_ptr<AnimOperation>& op);
+    // Drops the lane's oldest waiting banners until a new one may wait.
+    void makeRoomToWait(bool odd);
     void runEnded(const std::string& key, const AnimOperation* op, bool finished, std::int64_t count,
                   const FinishedBlock& finishedBlock);
     // The key of the delayed forgetting of `key`.
@@ -93,6 +103,9 @@ private:
     std::unique_ptr<foundation::OperationQueue> queue2_;
     std::unordered_map<std::string, std::shared_ptr<AnimOperation>> operationCache_;
     std::unordered_map<std::string, std::int64_t> userGigtInfos_;
+    // Each lane's banners in the order they were queued (those still waiting, and some that
+    // have started or ended since, left out when looked at).
+    std::deque<std::weak_ptr<AnimOperation>> queued_[2];
     std::weak_ptr<ui::View> parentView_;
     bool tornDown_ = false;
 };

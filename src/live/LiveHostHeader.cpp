@@ -197,8 +197,10 @@ void LiveHostHeader::openSettings() {
     });
     // The presenter this dialog shows in, so a save closes this dialog and no other.
     auto shownIn = std::make_shared<std::weak_ptr<ui::AlertPresenter>>();
-    dialog->setEnter([weak, shownIn](const RoomSetInfo& edited) {
-        if (auto self = weak.lock()) self->saveSettings(edited, *shownIn);
+    // The dialog stays up until the save answers (and after a failure, for another try).
+    const PendingRequest saving;
+    dialog->setEnter([weak, shownIn, saving](const RoomSetInfo& edited) {
+        if (auto self = weak.lock()) self->saveSettings(edited, *shownIn, saving);
     });
     if (roomSetInfo_) {
         *shownIn = presentSettings(dialog, roomSetInfo_);
@@ -225,15 +227,17 @@ std::shared_ptr<ui::AlertPresenter> LiveHostHeader::presentSettings(const std::s
     return overlay->presentInSlot(dialog);
 }
 
-void LiveHostHeader::saveSettings(const RoomSetInfo& edited, const std::weak_ptr<ui::AlertPresenter>& shownIn) {
+void LiveHostHeader::saveSettings(const RoomSetInfo& edited, const std::weak_ptr<ui::AlertPresenter>& shownIn,
+                                  const PendingRequest& saving) {
     auto overlay = overlay_.lock();
-    if (!overlay) return;
+    if (!overlay || !saving.start()) return;
     RoomSetInfo settings = edited;
     settings.roomId = overlay->liveInfo() ? overlay->liveInfo()->roomId : std::nullopt;
     std::weak_ptr<LiveHostHeader> weak = weakSelf<LiveHostHeader>();
     api::WebClient::sharedClient().roomSet(
         settings,
-        [weak, settings, shownIn] {
+        [weak, settings, shownIn, saving] {
+            saving.finish();
             auto self = weak.lock();
             auto overlay = self ? self->overlay_.lock() : nullptr;
             if (!overlay) return;
@@ -242,7 +246,8 @@ void LiveHostHeader::saveSettings(const RoomSetInfo& edited, const std::weak_ptr
             overlay->toastOnScreen(std::string(kSettingsSaved));
             self->roomSetInfo_ = settings;
         },
-        [weak](const std::optional<std::string>& msg) {
+        [weak, saving](const std::optional<std::string>& msg) {
+            saving.finish();
             auto self = weak.lock();
             if (auto overlay = self ? self->overlay_.lock() : nullptr) overlay->toastOnScreen(msg);
         });

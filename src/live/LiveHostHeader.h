@@ -8,6 +8,7 @@
 #include "api/ApiTypes.h"
 #include "foundation/Object.h"
 #include "live/LiveInfo.h"
+#include "live/PendingRequest.h"
 #include "live/RoomSetInfo.h"
 #include "shell/UserBaseInfo.h"
 
@@ -104,7 +105,9 @@ private:
     void openSettings();
     std::shared_ptr<ui::AlertPresenter> presentSettings(const std::shared_ptr<RoomSettingsDialog>& dialog,
                                                         const std::optional<RoomSetInfo>& info);
-    void saveSettings(const RoomSetInfo& edited, const std::weak_ptr<ui::AlertPresenter>& shownIn);
+    // Nothing while the dialog's earlier save (`saving`) is still out.
+    void saveSettings(const RoomSetInfo& edited, const std::weak_ptr<ui::AlertPresenter>& shownIn,
+                      const PendingRequest& saving);
 
     std::weak_ptr<TovuLiveAnchorView> overlay_;
     std::shared_ptr<foundation::Timer> timer_;

@@ -60,19 +60,23 @@ HintAlertView::Block closeSlot(const WeakOverlay& weak) {
     };
 }
 
-// The reply blocks of a request whose every outcome ends its dialog: the slot closed (while it
-// still holds that dialog), then the failure's own text or the success text on the overlay.
+// The reply blocks of a request whose every outcome ends its dialog: the request no longer
+// out, the slot closed (while it still holds that dialog), then the failure's own text or the
+// success text on the overlay.
 std::function<void(const std::optional<std::string>&)> closeThenToastFailure(const WeakOverlay& weak,
-                                                                             const SlotMark& mark) {
-    return [weak, mark](const std::optional<std::string>& msg) {
+                                                                             const SlotMark& mark,
+                                                                             const PendingRequest& pending = {}) {
+    return [weak, mark, pending](const std::optional<std::string>& msg) {
+        pending.finish();
         auto overlay = weak.lock();
         if (!overlay) return;
         mark.closeIfStillHeld(*overlay);
         toastOnOverlay(*overlay, msg);
     };
 }
-std::function<void()> closeThenToast(const WeakOverlay& weak, const SlotMark& mark, std::string text) {
-    return [end = closeThenToastFailure(weak, mark), text = std::move(text)] { end(text); };
+std::function<void()> closeThenToast(const WeakOverlay& weak, const SlotMark& mark, std::string text,
+                                     const PendingRequest& pending = {}) {
+    return [end = closeThenToastFailure(weak, mark, pending), text = std::move(text)] { end(text); };
 }
 
 // The want order a hint dialog shows for an in-room task.
@@ -102,20 +106,22 @@ void RoomTaskFlows::showTaskList(TovuLiveAnchorView& overlay) {
     if (!list) return;
     list->setLiveInfo(overlay.liveInfo());
     WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
-    list->setOperation([weak](int operation, const std::optional<std::string>& taskId) {
-        if (auto self = weak.lock()) operationTask(*self, operation, taskId);
+    // The list stays up until an answer's reply closes it: one answer at a time from it.
+    const PendingRequest answering;
+    list->setOperation([weak, answering](int operation, const std::optional<std::string>& taskId) {
+        if (auto self = weak.lock()) operationTask(*self, operation, taskId, answering);
     });
     overlay.showView(list, kBottomSheet, true);
 }
 
 void RoomTaskFlows::operationTask(TovuLiveAnchorView& overlay, int operation,
-                                  const std::optional<std::string>& taskId) {
+                                  const std::optional<std::string>& taskId, const PendingRequest& pending) {
     if (operation != RoomTaskListPopup::kAccept && operation != RoomTaskListPopup::kRefuse) {
         QV_LOGF("task list: unknown operation %d ignored", operation);
         return;
     }
     acceptTask(overlay, operation == RoomTaskListPopup::kAccept ? kWhichAccept : kWhichRefuse, taskId,
-               std::string(kRewardSourceRoom));
+               std::string(kRewardSourceRoom), pending);
 }
 
 void RoomTaskFlows::showTaskNoti(TovuLiveAnchorView& overlay, const shell::SystemContent& content) {
@@ -149,13 +155,15 @@ void RoomTaskFlows::showTaskNoti(TovuLiveAnchorView& overlay, const shell::Syste
 
 void RoomTaskFlows::acceptTask(TovuLiveAnchorView& overlay, const std::string& which,
                                const std::optional<std::string>& taskId,
-                               const std::optional<std::string>& rewardSource) {
+                               const std::optional<std::string>& rewardSource, const PendingRequest& pending) {
+    if (!pending.start()) return;
     const std::string source = rewardSource && !rewardSource->empty() ? *rewardSource : kRewardSourceRoom;
     WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
     const SlotMark mark(overlay);
     api::WebClient::sharedClient().inroomOpr(
-        taskId, which, source, closeThenToast(weak, mark, which == kWhichAccept ? kAcceptedText : kRefusedText),
-        closeThenToastFailure(weak, mark));
+        taskId, which, source,
+        closeThenToast(weak, mark, which == kWhichAccept ? kAcceptedText : kRefusedText, pending),
+        closeThenToastFailure(weak, mark, pending));
 }
 
 // --- viewer ------------------------------------------------------------------------------------
@@ -190,17 +198,20 @@ void RoomTaskFlows::showTaskCard(TovuLiveAnchorView& overlay, const tasks::RoomT
     card->setFrame({0, 0, ui::Screen::main().size().width, kCardHeight});
     card->setTaskInfo(task);
     WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
-    card->setEnterAction([weak, task](std::int64_t status) {
-        if (auto self = weak.lock()) cardAction(*self, task, status);
+    // The card stays up until the reward confirmation answers.
+    const PendingRequest confirming;
+    card->setEnterAction([weak, task, confirming](std::int64_t status) {
+        if (auto self = weak.lock()) cardAction(*self, task, status, confirming);
     });
     overlay.showView(card, kBottomSheet, true);
 }
 
-void RoomTaskFlows::cardAction(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task, std::int64_t status) {
+void RoomTaskFlows::cardAction(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task, std::int64_t status,
+                               const PendingRequest& confirming) {
     if (status == kWaitingStatus) {
         askToCancel(overlay, task);
     } else {
-        confirmReward(overlay, task);
+        confirmReward(overlay, task, confirming);
     }
 }
 
@@ -209,28 +220,34 @@ void RoomTaskFlows::askToCancel(TovuLiveAnchorView& overlay, const tasks::RoomTa
     info.titles = {kCancelWaitTitle, kCancelConfirmTitle};
     info.taskInfo = taskInfoOf(task);
     WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
-    overlay.showNotiAlertType(info, HintAlertView::kTaskCancel, closeSlot(weak), [weak, taskId = task.taskId] {
+    // The question stays up until the cancel answers.
+    const PendingRequest cancelling;
+    auto cancel = [weak, taskId = task.taskId, cancelling] {
         auto self = weak.lock();
-        if (!self) return;
+        if (!self || !cancelling.start()) return;
         const SlotMark mark(*self);
-        api::WebClient::sharedClient().cancelTask(taskId, closeThenToast(weak, mark, kCancelledText),
-                                                  closeThenToastFailure(weak, mark));
-    });
+        api::WebClient::sharedClient().cancelTask(taskId, closeThenToast(weak, mark, kCancelledText, cancelling),
+                                                  closeThenToastFailure(weak, mark, cancelling));
+    };
+    overlay.showNotiAlertType(info, HintAlertView::kTaskCancel, closeSlot(weak), cancel);
 }
 
-void RoomTaskFlows::confirmReward(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task) {
+void RoomTaskFlows::confirmReward(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task,
+                                  const PendingRequest& confirming) {
+    if (!confirming.start()) return;
     WeakOverlay weak = overlay.weakSelf<TovuLiveAnchorView>();
     const SlotMark mark(overlay);
     api::WebClient::sharedClient().inroomOpr(
         task.taskId, std::string(kWhichConfirmReward), std::string(kRewardSourceViewer),
-        [weak, mark, task] {
+        [weak, mark, task, confirming] {
+            confirming.finish();
             auto self = weak.lock();
             if (!self) return;
             toastOnOverlay(*self, std::string(kRewardConfirmedText));
             mark.closeIfStillHeld(*self);
             offerEvaluation(*self, task);
         },
-        closeThenToastFailure(weak, mark));
+        closeThenToastFailure(weak, mark, confirming));
 }
 
 void RoomTaskFlows::offerEvaluation(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task) {
@@ -264,21 +281,20 @@ void RoomTaskFlows::showRequestForm(TovuLiveAnchorView& overlay) {
     form->setCancelAction(closeSlot(weak));
     // One request at a time: a second tap on send while the first is out would post the task
     // (and its reward) twice.
-    auto sending = std::make_shared<bool>(false);
+    const PendingRequest sending;
     form->setEnterAction([weak, sending](const tasks::SendTaskInRoom& filled) {
         auto self = weak.lock();
-        if (!self || *sending) return;
+        if (!self || !sending.start()) return;
         tasks::SendTaskInRoom request = filled;
         const auto& room = self->liveInfo();
         request.roomId = room ? room->roomId : std::nullopt;
         std::weak_ptr<shell::BaseViewController> screen = self->owningBaseScreen();
         if (auto s = screen.lock()) s->showWaiting();
-        *sending = true;
         const SlotMark mark(*self);
         api::WebClient::sharedClient().createTaskInroom(
             request,
             [weak, screen, mark, sending](const api::Task&, const std::optional<std::string>&) {
-                *sending = false;
+                sending.finish();
                 hideWaiting(screen);
                 auto overlay = weak.lock();
                 if (!overlay) return;
@@ -286,7 +302,7 @@ void RoomTaskFlows::showRequestForm(TovuLiveAnchorView& overlay) {
                 mark.closeIfStillHeld(*overlay);
             },
             [weak, screen, sending](const std::optional<std::string>& msg) {
-                *sending = false;
+                sending.finish();
                 hideWaiting(screen);
                 if (auto overlay = weak.lock()) overlay->toastOnScreen(msg);
             });

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "live/PendingRequest.h"
 #include "shell/SystemContent.h"
 #include "tasks/RoomTaskInfo.h"
 #include "tasks/SendTaskInRoom.h"
@@ -27,6 +28,11 @@ class TovuLiveAnchorView;
 // A reply closes the slot's dialog only while the slot still holds the dialog that was
 // current when its request went out: a notice that took the slot meanwhile stays on screen.
 // Replies hold the overlay weakly; one that comes back after the room has gone does nothing.
+//
+// A pop-up that stays up until its request answers (the cancel question, the task card's
+// reward confirmation, the host's task list) sends one request at a time: a further tap while
+// it is out sends nothing, and the reply then closes the pop-up as usual. The notice and the
+// evaluation close as their request goes out, so they take no second tap anyway.
 //
 // Main thread only.
 class RoomTaskFlows {
@@ -71,23 +77,29 @@ public:
 
     // The host's task list, as a bottom sheet closed by a background tap.
     static void showTaskList(TovuLiveAnchorView& overlay);
-    // The task list's row button: RoomTaskListPopup::kAccept or kRefuse for the task `taskId`.
-    static void operationTask(TovuLiveAnchorView& overlay, int operation, const std::optional<std::string>& taskId);
+    // The task list's row button: RoomTaskListPopup::kAccept or kRefuse for the task `taskId`;
+    // nothing while the answer `pending` stands for is still out.
+    static void operationTask(TovuLiveAnchorView& overlay, int operation, const std::optional<std::string>& taskId,
+                              const PendingRequest& pending = {});
     // A task notice for the host: the current dialog closes and the notice shows, centred,
     // closed only by its buttons.
     static void showTaskNoti(TovuLiveAnchorView& overlay, const shell::SystemContent& content);
-    // The host's answer `which` to the task; no reward source answers "1".
+    // The host's answer `which` to the task; no reward source answers "1". Nothing is sent while
+    // `pending` is out; it is out until the reply.
     static void acceptTask(TovuLiveAnchorView& overlay, const std::string& which,
-                           const std::optional<std::string>& taskId, const std::optional<std::string>& rewardSource);
+                           const std::optional<std::string>& taskId, const std::optional<std::string>& rewardSource,
+                           const PendingRequest& pending = {});
     // The viewer's task button: the room's tasks are loaded under the waiting overlay, then the
     // card of the first one or, without any, the request form.
     static void showTaskView(TovuLiveAnchorView& overlay);
 
 private:
     static void showTaskCard(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task);
-    static void cardAction(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task, std::int64_t status);
+    static void cardAction(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task, std::int64_t status,
+                           const PendingRequest& confirming);
     static void askToCancel(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task);
-    static void confirmReward(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task);
+    static void confirmReward(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task,
+                              const PendingRequest& confirming);
     static void offerEvaluation(TovuLiveAnchorView& overlay, const tasks::RoomTaskInfo& task);
     static void showRequestForm(TovuLiveAnchorView& overlay);
 };

@@ -689,15 +689,24 @@ void TovuLiveAnchorView::appendMessage(LiveMessage message) {
 }
 
 void TovuLiveAnchorView::scheduleScrollToBottom() {
-    // A burst of lines in one delivery reloads once.
+    // One reload per screen frame at most: a burst of lines in one delivery, and lines that
+    // arrive one at a time faster than frames, share a reload (each reloads every visible row).
     if (scrollPending_) return;
     scrollPending_ = true;
-    foundation::RunLoop::main().post([weak = weakSelf<TovuLiveAnchorView>()] {
+    auto& loop = foundation::RunLoop::main();
+    auto reload = [weak = weakSelf<TovuLiveAnchorView>()] {
         auto self = weak.lock();
         if (!self) return;
         self->scrollPending_ = false;
+        self->lastScrollTime_ = foundation::RunLoop::main().now();
         self->scrollToBottom();
-    });
+    };
+    const double wait = lastScrollTime_ ? *lastScrollTime_ + kChatReloadInterval - loop.now() : 0;
+    if (wait > 0) {
+        loop.postAfter(wait, std::move(reload));
+    } else {
+        loop.post(std::move(reload));
+    }
 }
 
 void TovuLiveAnchorView::scrollToBottom() {

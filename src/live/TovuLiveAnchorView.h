@@ -67,7 +67,9 @@ struct GiftModel;
 //
 // What reaches the room: a group line only when its IM group is this room's, and not when its
 // claimed user id is known here under another IM identifier than its sender's; a notice that
-// names another room (roomId or groupId) is ignored. The chat keeps the newest kMaxRows rows.
+// names another room (roomId or groupId) is ignored. The chat keeps the newest kMaxRows rows
+// and reloads at most once per screen frame (kChatReloadInterval): lines that come faster share
+// a reload, the first line after a quiet spell reloads on the next turn.
 //
 // Main thread only.
 class TovuLiveAnchorView : public ui::View,
@@ -97,6 +99,7 @@ public:
     static constexpr const char* kSystemRowName = "系统消息";
     static constexpr const char* kGiftRowText = "送了一个";
     static constexpr std::size_t kMaxRows = 500;
+    static constexpr double kChatReloadInterval = 1.0 / 60;
     // A received chat text longer than this (UTF-16 units) is cut to it, as a sender's is.
     static constexpr std::size_t kMaxChatUnits = LiveMessage::kMaxChatUnits;
 
@@ -347,6 +350,8 @@ private:
     std::unordered_map<std::string, std::string> imIdentifiers_;
     std::vector<std::string> hookCalls_;
     bool scrollPending_ = false;
+    // Run-loop clock time of the chat's last reload; none yet.
+    std::optional<double> lastScrollTime_;
     bool liked_ = false;
     bool enterLineSent_ = false;
     bool built_ = false;

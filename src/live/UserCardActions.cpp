@@ -76,14 +76,17 @@ void UserCardActions::personalAlertReport(PersonalAlert& alert) {
         nullptr);
     if (!dialog) return;
     std::weak_ptr<UserCardActions> weak = weakSelf<UserCardActions>();
-    dialog->setFeedbackBlock([weak, personId](const std::optional<std::string>& text) {
-        if (auto self = weak.lock()) self->sendReport(personId, text);
+    // The dialog stays up until the report answers (and after a failure, for another try).
+    const PendingRequest reporting;
+    dialog->setFeedbackBlock([weak, personId, reporting](const std::optional<std::string>& text) {
+        if (auto self = weak.lock()) self->sendReport(personId, text, reporting);
     });
 }
 
-void UserCardActions::sendReport(const std::optional<std::string>& personId, const std::optional<std::string>& text) {
+void UserCardActions::sendReport(const std::optional<std::string>& personId, const std::optional<std::string>& text,
+                                 const PendingRequest& reporting) {
     auto overlay = overlay_.lock();
-    if (!overlay) return;
+    if (!overlay || !reporting.start()) return;
     ReportRequestModel report;
     report.personId = personId;
     report.reason = text.value_or("");
@@ -92,14 +95,16 @@ void UserCardActions::sendReport(const std::optional<std::string>& personId, con
     std::weak_ptr<UserCardActions> weak = weakSelf<UserCardActions>();
     api::WebClient::sharedClient().tipOff(
         report,
-        [weak, sentFrom] {
+        [weak, sentFrom, reporting] {
+            reporting.finish();
             auto self = weak.lock();
             auto overlay = self ? self->overlay_.lock() : nullptr;
             if (!overlay) return;
             self->toast(kReported);
             overlay->hiddenAlertIfCurrent(sentFrom);
         },
-        [weak](const std::optional<std::string>& msg) {
+        [weak, reporting](const std::optional<std::string>& msg) {
+            reporting.finish();
             if (auto self = weak.lock(); self && msg) self->toast(*msg);
         });
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/Object.h"
+#include "live/PendingRequest.h"
 #include "live/PersonalAlertDelegate.h"
 
 namespace ui {
@@ -55,7 +56,9 @@ public:
 
 private:
     void push(const std::shared_ptr<ui::ViewController>& screen);
-    void sendReport(const std::optional<std::string>& personId, const std::optional<std::string>& text);
+    // Nothing while the dialog's earlier report (`reporting`) is still out.
+    void sendReport(const std::optional<std::string>& personId, const std::optional<std::string>& text,
+                    const PendingRequest& reporting);
     void onMemberRecord(const std::optional<std::string>& userId, std::uint32_t silentUntil);
     void toast(const std::string& text);
 

@@ -80,17 +80,37 @@ void XJGIFImageView::registerSource(std::unique_ptr<image::GifImageSource> sourc
     // Stopped while the source was opening, or registered by an earlier start meanwhile.
     if (generation != generation_ || manager.contains(*this)) return;
     manager.registerView(sharedSelf<XJGIFImageView>());
-    source_ = std::move(source);
-    frameCount_ = source_->frameCount();
+    frameCount_ = source->frameCount();
+    // Read here, before the source goes to the decoder's jobs: the ticks need them on the main loop.
+    delays_.clear();
+    for (std::size_t i = 0; i < frameCount_; ++i) {
+        const auto properties = source->propertiesAtIndex(i);
+        delays_.push_back(properties ? static_cast<float>(properties->playbackDelay()) : kFallbackDelay);
+    }
+    const auto first = source->propertiesAtIndex(0);
+    frameZeroSize_ = first ? ui::Size{static_cast<double>(static_cast<float>(first->pixelWidth)),
+                                      static_cast<double>(static_cast<float>(first->pixelHeight))}
+                           : ui::Size{};
+    decoder_ = GifFrameDecoder::make(std::move(source), [weak = weakSelf<XJGIFImageView>()] {
+        if (auto view = weak.lock()) view->frameArrived();
+    });
     gifPixelSize_ = GIFDimensionalSize();
+    decoder_->request(frameDrawnAfter(index_));
     // Another view's stop may have ended the link while this source was opening.
     manager.ensureDisplayLink(mode);
+}
+
+void XJGIFImageView::closeDecoder() {
+    if (decoder_) decoder_->close();
+    decoder_.reset();
+    next_.reset();
+    awaitingCurrent_ = false;
 }
 
 void XJGIFImageView::stopGIF() {
     QV_ASSERT_MAIN();
     ++generation_;
-    source_.reset();
+    closeDecoder();
     XJGIFManager::shared().stopGIFView(*this);
 }
 
@@ -100,29 +120,28 @@ void XJGIFImageView::removeFromSuperview() {
 }
 
 void XJGIFImageView::teardown() {
-    source_.reset();
+    closeDecoder();
     // This view has already left the manager's list: the link stops when no other view plays.
     XJGIFManager::shared().stopGIFView(*this);
     ui::ImageView::teardown();
 }
 
 float XJGIFImageView::frameDurationAtIndex(std::uint64_t i) const {
-    if (!source_) return kFallbackDelay;
-    const auto properties = source_->propertiesAtIndex(static_cast<std::size_t>(i));
-    if (!properties) return kFallbackDelay;
-    return static_cast<float>(properties->playbackDelay());
+    if (!decoder_ || i >= delays_.size()) return kFallbackDelay;
+    return delays_[static_cast<std::size_t>(i)];
 }
 
 ui::Size XJGIFImageView::GIFDimensionalSize() const {
-    if (!source_) return {};
-    const auto properties = source_->propertiesAtIndex(0);
-    if (!properties) return {};
-    return {static_cast<double>(static_cast<float>(properties->pixelWidth)),
-            static_cast<double>(static_cast<float>(properties->pixelHeight))};
+    return decoder_ ? frameZeroSize_ : ui::Size{};
+}
+
+std::uint64_t XJGIFImageView::frameDrawnAfter(std::uint64_t k) const {
+    const std::uint64_t n = frameCount_;
+    return k + 1 < n ? k + 1 : (n + 1) % n;
 }
 
 void XJGIFImageView::play() {
-    if (!source_) return;
+    if (!decoder_) return;
     const std::uint64_t n = frameCount_;
     const float d = frameDurationAtIndex(std::min(index_ + 1, n - 1));
     if (timestamp_ < d) {
@@ -139,17 +158,41 @@ void XJGIFImageView::play() {
         return;
     }
     index_ %= n;
-    // One frame decoded, handed to the layer and not kept here.
-    if (auto bitmap = source_->imageAtIndex(static_cast<std::size_t>(index_))) {
-        layer()->setContentsImage(ui::Image::fromBitmap(*bitmap));
-    }
+    drawFrame(index_);
     timestamp_ = 0;
+}
+
+void XJGIFImageView::drawFrame(std::uint64_t k) {
+    if (next_ && next_->index == k) {
+        // Decoded ahead: handed to the layer and not kept here.
+        if (next_->image) layer()->setContentsImage(std::move(next_->image));
+        next_.reset();
+        awaitingCurrent_ = false;
+    } else {
+        next_.reset();
+        awaitingCurrent_ = true;
+    }
+    decoder_->request(frameDrawnAfter(k));
+}
+
+void XJGIFImageView::frameArrived() {
+    if (!decoder_) return;
+    auto frame = decoder_->take();
+    if (!frame) return;
+    if (awaitingCurrent_ && frame->index == index_) {
+        if (frame->image) layer()->setContentsImage(std::move(frame->image));
+        awaitingCurrent_ = false;
+    } else if (frame->index == frameDrawnAfter(index_)) {
+        next_ = std::move(frame);
+    } else {
+        ++lateFramesSkipped_;
+    }
 }
 
 void XJGIFImageView::appendDebugProperties(ui::DebugProperties& out) const {
     ui::ImageView::appendDebugProperties(out);
-    out.emplace_back("gif", source_ ? "playing" : "idle");
-    if (source_) out.emplace_back("frame", std::to_string(index_) + "/" + std::to_string(frameCount_));
+    out.emplace_back("gif", decoder_ ? "playing" : "idle");
+    if (decoder_) out.emplace_back("frame", std::to_string(index_) + "/" + std::to_string(frameCount_));
 }
 
 }  // namespace widgets

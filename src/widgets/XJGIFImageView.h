@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/RunLoopMode.h"
 #include "image/GifImageSource.h"
 #include "ui/ImageView.h"
+#include "widgets/GifFrameDecoder.h"
 
 namespace widgets {
 
@@ -35,6 +37,14 @@ namespace widgets {
 // the source keeps a running canvas), makes it the layer's contents, drops its own reference
 // and sets t to 0. So the first advance draws frame 1, and frame k shows for the delay of
 // frame min(k + 1, n - 1).
+//
+// Frames are decoded off the main loop (GifFrameDecoder): the frame the next advance draws is
+// asked for as soon as the one before it is drawn (at registration, frame 1), decoded on the
+// background queue and handed back through a one-slot relay, so an advance only puts a decoded
+// image in the layer. A frame not decoded by its advance is late: it is drawn when it comes while
+// it is still the current frame, and skipped when the view has moved on; requests and decoded
+// frames never queue (one of each waits at most). The delays and frame 0's size are read once,
+// at registration. One frame waits beside the one shown, whatever the file's length.
 //
 // Stop (stopGIF, and every removal from the superview): the source is released and, when no
 // registered view still plays, the shared link stops. A stop also cancels a start whose source
@@ -77,7 +87,7 @@ public:
     void startGIFAndSuccess(Block block);
     void startGIFWithRunLoopMode(foundation::RunLoopMode mode);
     void stopGIF();
-    bool isGIFPlaying() const { return source_ != nullptr; }
+    bool isGIFPlaying() const { return decoder_ != nullptr; }
 
     // One tick of the animation (the manager's link calls it).
     void play();
@@ -95,7 +105,11 @@ public:
     std::uint64_t frameCount() const { return frameCount_; }
     float timestamp() const { return timestamp_; }
     // The open source (null when not playing); tests read what it decoded.
-    image::GifImageSource* gifSource() const { return source_.get(); }
+    image::GifImageSource* gifSource() const { return decoder_ ? decoder_->source() : nullptr; }
+    // What decodes its frames (null when not playing).
+    const std::shared_ptr<GifFrameDecoder>& frameDecoder() const { return decoder_; }
+    // Decoded frames that came after the view had moved past them, and were dropped.
+    std::uint64_t lateFramesSkipped() const { return lateFramesSkipped_; }
 
     // View: the inherited removal, then stopGIF.
     void removeFromSuperview() override;
@@ -107,11 +121,26 @@ protected:
 private:
     void registerSource(std::unique_ptr<image::GifImageSource> source, std::uint64_t generation,
                         foundation::RunLoopMode mode);
+    // The frame an advance after frame k draws: k + 1, or after the last frame (n + 1) mod n.
+    std::uint64_t frameDrawnAfter(std::uint64_t k) const;
+    // Draws frame k when it is decoded, else waits for it; asks for the frame after it.
+    void drawFrame(std::uint64_t k);
+    // The decoder handed a frame over.
+    void frameArrived();
+    void closeDecoder();
 
     std::uint64_t index_ = 0;
     std::uint64_t frameCount_ = 0;
     float timestamp_ = 0;
-    std::unique_ptr<image::GifImageSource> source_;
+    std::shared_ptr<GifFrameDecoder> decoder_;
+    // Read from the source at registration: every frame's delay and frame 0's pixel size.
+    std::vector<float> delays_;
+    ui::Size frameZeroSize_;
+    // The frame the next advance draws, once decoded.
+    std::optional<GifFrameDecoder::Frame> next_;
+    // The current frame was not decoded by its advance: drawn when it comes.
+    bool awaitingCurrent_ = false;
+    std::uint64_t lateFramesSkipped_ = 0;
     std::optional<std::string> gifPath_;
     std::optional<std::string> gifData_;
     Block fullGifOverBlock_;

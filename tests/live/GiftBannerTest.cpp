@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +164,54 @@ TEST_F(GiftBannerTest, TheDictionaryHoldsAKeysModelUntilItsBannerEndsAndForgetsT
     EXPECT_EQ(manager.userGigtInfos().count("1001g"), 1u);
     advance(0.2);
     EXPECT_TRUE(manager.userGigtInfos().empty());
+}
+
+TEST_F(GiftBannerTest, AStormOf200SendersKeepsEveryCountAndTheLastBannerShowsWithinTheBound) {
+    auto overlay = viewerOverlay();
+    ASSERT_TRUE(overlay);
+    auto& manager = overlay->manager();
+    constexpr int kSenders = 200;
+    constexpr int kRounds = 3;
+    // The wait the room promises (docs/screens.md): at most 20 banners wait in a lane.
+    constexpr std::size_t kWaitingPerLane = 20;
+    // Each banner's count when its run ended, shown or dropped; the latest per key.
+    std::map<std::string, std::int64_t> lastCount;
+    std::size_t mostWaiting[2] = {0, 0};
+    auto sample = [&] {
+        for (const auto& [key, count] : manager.userGigtInfos()) lastCount[key] = count;
+        mostWaiting[0] = std::max(mostWaiting[0], manager.queue1Count());
+        mostWaiting[1] = std::max(mostWaiting[1], manager.queue2Count());
+    };
+    // Every sender sends one gift three times, in rounds: 100 notices a second, either lane.
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kSenders; ++i) {
+            sendGiftNotice(std::to_string(50000 + i), i % 2 ? "1" : "2");
+            advance(0.01);
+            sample();
+        }
+    }
+    const double stormEnd = loop().now();
+    EXPECT_EQ(mostWaiting[0], kWaitingPerLane + 1) << "waiting and on screen, odd lane";
+    EXPECT_EQ(mostWaiting[1], kWaitingPerLane + 1) << "waiting and on screen, even lane";
+    EXPECT_LE(manager.operationCache().size(), 2 * (kWaitingPerLane + 1));
+
+    // A banner shows for 4.6 s when nothing counts on it: the last waiting one has shown (and
+    // gone) within 21 of those after the storm.
+    const double bound = (kWaitingPerLane + 1) * 4.6;
+    while (loop().now() < stormEnd + bound + 1 && (manager.queue1Count() > 0 || manager.queue2Count() > 0)) {
+        advance(0.1);
+        sample();
+    }
+    EXPECT_EQ(manager.queue1Count() + manager.queue2Count(), 0u)
+        << "still waiting " << loop().now() - stormEnd << " s after the storm";
+    EXPECT_EQ(banners(*overlay), "");
+    ASSERT_EQ(lastCount.size(), static_cast<std::size_t>(kSenders));
+    for (const auto& [key, count] : lastCount) EXPECT_EQ(count, kRounds) << key;
+    EXPECT_EQ(overlay->messages().size(), std::min<std::size_t>(kSenders * kRounds, live::TovuLiveAnchorView::kMaxRows))
+        << "every notice is a chat row";
+    advance(AnimOperationManager::kForgetDelay + 0.1);
+    EXPECT_TRUE(manager.userGigtInfos().empty());
+    EXPECT_TRUE(overlay->giftDictionary().empty());
 }
 
 TEST_F(GiftBannerTest, ABannerCutShortStillEndsItsRunOnceAndTheLaneGoesOn) {

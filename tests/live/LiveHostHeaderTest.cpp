@@ -51,6 +51,14 @@ protected:
         return presenter ? std::dynamic_pointer_cast<roomtest::SettingsDialogDouble>(presenter->contentView())
                          : nullptr;
     }
+    // The host's "设置" tapped and the settings fetched: the dialog shown, or null.
+    std::shared_ptr<roomtest::SettingsDialogDouble> openSettings(TovuLiveAnchorView& overlay) {
+        const std::size_t before = server.requestCount();
+        if (!TouchDriver::tap(overlay.careBtn())) return nullptr;
+        EXPECT_TRUE(awaitReplies(before + 1));
+        settle();
+        return shownSettings();
+    }
 };
 
 TEST_F(LiveHostHeaderTest, TheCountIsTheRoomsUntilTheFirstRefreshThenTheGroupsAndAFailureKeepsIt) {
@@ -210,10 +218,7 @@ TEST_F(LiveHostHeaderTest, ASaveAnsweredAfterATaskNoticeTookTheSlotLeavesTheNoti
     live::RoomTaskFlows::registerHooks();
     auto overlay = hostOverlay();
     ASSERT_TRUE(overlay);
-    ASSERT_TRUE(TouchDriver::tap(overlay->careBtn()));
-    ASSERT_TRUE(awaitReplies(1));
-    settle();
-    auto dialog = shownSettings();
+    auto dialog = openSettings(*overlay);
     ASSERT_TRUE(dialog);
 
     // The save goes out; a task notice replaces the dialog before its answer comes.
@@ -237,6 +242,26 @@ TEST_F(LiveHostHeaderTest, ASaveAnsweredAfterATaskNoticeTookTheSlotLeavesTheNoti
     EXPECT_EQ(roomHint()->alertType(), live::HintAlertView::kTaskNotice);
     EXPECT_EQ(toastTexts(overlayScreen()->view()), std::vector<std::string>{"设置成功"});
     EXPECT_TRUE(overlay->header()->roomSetInfo()) << "the saved settings are kept";
+}
+
+TEST_F(LiveHostHeaderTest, ASecondSaveWhileTheFirstIsOutSendsNothing) {
+    auto overlay = hostOverlay();
+    ASSERT_TRUE(overlay);
+    auto dialog = openSettings(*overlay);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->info());
+
+    holdReplies("/confined/roomSet");
+    dialog->enter()(*dialog->info());
+    ASSERT_TRUE(awaitHeld("/confined/roomSet", 1));
+    dialog->enter()(*dialog->info());
+    settle();
+    ASSERT_TRUE(releaseInOrder({held("/confined/roomSet", 1)}));
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    settle();
+    EXPECT_EQ(requestsTo("/confined/roomSet").size(), 1u) << "one save";
+    EXPECT_FALSE(shownSettings());
+    EXPECT_EQ(toastTexts(overlayScreen()->view()), std::vector<std::string>{"设置成功"});
 }
 
 TEST_F(LiveHostHeaderTest, AFailedSettingsFetchToastsAndShowsNoDialog) {

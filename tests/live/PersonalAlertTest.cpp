@@ -89,6 +89,13 @@ protected:
                 {"sigLine", "你好"}, {"location", "南京"},     {"isFollowed", false}};
     }
     std::size_t requestsCount(const char* path) const { return requestsTo(path).size(); }
+    // The report dialog from the card of `kGuestId`, or null when none shows.
+    std::shared_ptr<live::HintAlertView> openReport(const std::shared_ptr<live::TovuLiveAnchorView>& overlay) {
+        auto card = openCard(overlay, kGuestId);
+        if (!card || !TouchDriver::tap(card->reportButton())) return nullptr;
+        settle();
+        return roomHint();
+    }
     const std::vector<std::string>& seamCalls() const { return screens_->calls(); }
 
     std::optional<qvtest::ScreenSeamRecorder> screens_;
@@ -305,21 +312,37 @@ TEST_F(PersonalAlertTest, AReportIsSentAsTypedAndAFailureKeepsTheDialog) {
     advance(ui::ToastView::kDefaultDuration);
 
     // Nothing typed: sent all the same, with an empty reason.
-    card = openCard(overlay, kGuestId);
-    ASSERT_TRUE(TouchDriver::tap(card->reportButton()));
-    settle();
+    ASSERT_TRUE(openReport(overlay));
     ASSERT_TRUE(tapHintButton(1));
     ASSERT_TRUE(awaitReplies(server.requestCount()));
     EXPECT_EQ(requestsCount(kReportPath), 3u);
     EXPECT_EQ(bodyField(requestsTo(kReportPath).back(), "reason"), "");
 
     // "取消" closes it without a word.
-    card = openCard(overlay, kGuestId);
-    ASSERT_TRUE(TouchDriver::tap(card->reportButton()));
-    settle();
+    ASSERT_TRUE(openReport(overlay));
     ASSERT_TRUE(tapHintButton(0));
     EXPECT_FALSE(roomHint());
     EXPECT_EQ(requestsCount(kReportPath), 3u);
+}
+
+TEST_F(PersonalAlertTest, ASecondSubmitWhileTheReportIsOutSendsNothing) {
+    auto overlay = viewerOverlay();
+    ASSERT_TRUE(overlay);
+    auto dialog = openReport(overlay);
+    ASSERT_TRUE(dialog);
+    const auto submit = dialog->buttons().at(1);
+
+    holdReplies(kReportPath);
+    ASSERT_TRUE(TouchDriver::tap(submit));
+    ASSERT_TRUE(awaitHeld(kReportPath, 1));
+    EXPECT_TRUE(TouchDriver::tap(submit)) << "the dialog is still up";
+    settle();
+    ASSERT_TRUE(releaseInOrder({held(kReportPath, 1)}));
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    settle();
+    EXPECT_EQ(requestsCount(kReportPath), 1u) << "one report";
+    EXPECT_EQ(toastTexts(overlay), std::vector<std::string>{UserCardActions::kReported});
+    EXPECT_FALSE(roomHint());
 }
 
 TEST_F(PersonalAlertTest, TheHostMutesAUserNotAlreadySilenced) {

@@ -291,6 +291,7 @@ TEST_F(RoomEntryTest, AJoinAnsweredAfterTheViewerMovedOnAnnouncesNobody) {
                 {im::TextElem::make(nlohmann::json{{"mType", "10"},
                                                    {"content", {{"roomId", "30001"}, {"roomPersonCnt", 3}}}}
                                         .dump())});
+            runUntilIdle();  // the delivery is stored off the main loop before its callback waits
             const auto names = im.pendingNames();
             const auto notice = std::find(names.begin(), names.end(), "onNewMessage");
             ASSERT_NE(notice, names.end());

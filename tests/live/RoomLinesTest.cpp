@@ -118,9 +118,11 @@ protected:
         ASSERT_TRUE(TextInputDriver::pressReturn(field));
     }
 
-    // The visible cell of row `row`, laid out.
+    // The visible cell of row `row`, laid out, once a frame has passed: the chat reloads at most
+    // once per frame, so lines that came in the same instant as an earlier reload wait for it.
     template <class Cell>
-    static std::shared_ptr<Cell> cellAt(TovuLiveAnchorView& overlay, long row) {
+    std::shared_ptr<Cell> cellAt(TovuLiveAnchorView& overlay, long row) {
+        advance(TovuLiveAnchorView::kChatReloadInterval);
         overlay.tableView()->layoutIfNeeded();
         auto cell = std::dynamic_pointer_cast<Cell>(overlay.tableView()->cellForRowAtIndexPath({0, row}));
         if (cell) cell->layoutIfNeeded();

@@ -52,6 +52,29 @@ protected:
         EXPECT_TRUE(shownCard(*overlay)) << "no task card for " << variant;
         return overlay;
     }
+    // The viewer's waiting task with its cancel question showing.
+    std::shared_ptr<TovuLiveAnchorView> viewerWithCancelQuestion() {
+        auto overlay = viewerWithCard("waiting");
+        if (!overlay || !shownCard(*overlay)) return nullptr;
+        shownCard(*overlay)->tap(RoomTaskFlows::kWaitingStatus);
+        settle();
+        return overlay;
+    }
+    // The viewer's played task confirmed and its evaluation offered.
+    std::shared_ptr<TovuLiveAnchorView> viewerWithEvaluation() {
+        auto overlay = viewerWithCard("played");
+        if (!overlay || !shownCard(*overlay)) return nullptr;
+        shownCard(*overlay)->tap(2);
+        answerAll();
+        return overlay;
+    }
+    // The host's room with a task notice (task t8) showing.
+    std::shared_ptr<TovuLiveAnchorView> hostWithNotice() {
+        auto overlay = hostOverlay();
+        if (!overlay) return nullptr;
+        injectTaskNotice("t8", "2");
+        return overlay;
+    }
     std::shared_ptr<TovuLiveAnchorView> viewerWithForm() {
         auto overlay = viewerOverlay();
         if (!overlay) return nullptr;
@@ -449,30 +472,10 @@ TEST_F(RoomTaskFlowsTest, EveryDialogButtonActsOnceThoughTappedAgainWhileItsDial
     };
     auto sent = [this](const char* path) { return [this, path] { return requestsTo(path).size(); }; };
     const Case cases[] = {
-        {"accept a task notice",
-         [this] {
-             auto overlay = hostOverlay();
-             injectTaskNotice("t8", "2");
-             return overlay;
-         },
-         1, sent(kAnswer)},
+        {"accept a task notice", [this] { return hostWithNotice(); }, 1, sent(kAnswer)},
         // The cancel question closes when the cancel is answered.
-        {"cancel a waiting task",
-         [this] {
-             auto overlay = viewerWithCard("waiting");
-             shownCard(*overlay)->tap(RoomTaskFlows::kWaitingStatus);
-             settle();
-             return overlay;
-         },
-         1, sent(kCancel)},
-        {"evaluate the show",
-         [this] {
-             auto overlay = viewerWithCard("played");
-             shownCard(*overlay)->tap(2);
-             answerAll();
-             return overlay;
-         },
-         0, sent(kEvaluate)},
+        {"cancel a waiting task", [this] { return viewerWithCancelQuestion(); }, 1, sent(kCancel)},
+        {"evaluate the show", [this] { return viewerWithEvaluation(); }, 0, sent(kEvaluate)},
         {"leave the room",
          [this] {
              auto overlay = viewerOverlay();
@@ -498,6 +501,90 @@ TEST_F(RoomTaskFlowsTest, EveryDialogButtonActsOnceThoughTappedAgainWhileItsDial
         answerAll();
         EXPECT_EQ(c.acted(), 1u);
         EXPECT_FALSE(shownHint(*overlay));
+        leaveRoom();
+    }
+}
+
+// --- a second tap while the first request is out -----------------------------------------------------
+
+TEST_F(RoomTaskFlowsTest, EveryDialogButtonActsOnceWhileItsRequestIsOut) {
+    using Press = std::function<void()>;
+    // A real touch on button `index` of the hint dialog in the slot, at the place it has now.
+    auto hintButton = [this](std::size_t index) {
+        return [this, index](TovuLiveAnchorView& overlay) -> Press {
+            auto hint = shownHint(overlay);
+            if (!hint || index >= hint->buttons().size()) return nullptr;
+            const auto& button = hint->buttons()[index];
+            const ui::Point place = button->convertPoint(button->bounds().center(), nullptr);
+            return [this, place] { TouchDriver::tapAt(appWindow(), place); };
+        };
+    };
+    struct Case {
+        const char* dialog;
+        // Brings the room up with the dialog showing.
+        std::function<std::shared_ptr<TovuLiveAnchorView>()> open;
+        // The dialog's button, ready to be pressed (null when the dialog is not there).
+        std::function<Press(TovuLiveAnchorView&)> button;
+        const char* path;  // what the button sends
+        const char* toast; // what its reply shows
+    };
+    const Case cases[] = {
+        // These stay up until their reply.
+        {"cancel a waiting task", [this] { return viewerWithCancelQuestion(); }, hintButton(1), kCancel,
+         RoomTaskFlows::kCancelledText},
+        {"confirm the reward", [this] { return viewerWithCard("played"); },
+         [this](TovuLiveAnchorView& overlay) -> Press {
+             auto card = shownCard(overlay);
+             if (!card) return nullptr;
+             return [card] { card->tap(2); };
+         },
+         kAnswer, RoomTaskFlows::kRewardConfirmedText},
+        {"answer from the host's task list",
+         [this] {
+             auto overlay = hostOverlay();
+             overlay->toolBarClick(TovuLiveAnchorView::kTaskButton);
+             settle();
+             return overlay;
+         },
+         [this](TovuLiveAnchorView& overlay) -> Press {
+             auto list = shownList(overlay);
+             if (!list) return nullptr;
+             return [list] { list->tapRow(1, "t7"); };
+         },
+         kAnswer, RoomTaskFlows::kAcceptedText},
+        // These close as their request goes out.
+        {"evaluate the show", [this] { return viewerWithEvaluation(); }, hintButton(0), kEvaluate,
+         RoomTaskFlows::kEvaluatedText},
+        {"accept a task notice", [this] { return hostWithNotice(); }, hintButton(1), kAnswer,
+         RoomTaskFlows::kAcceptedText},
+        {"refuse a task notice", [this] { return hostWithNotice(); }, hintButton(2), kAnswer,
+         RoomTaskFlows::kRefusedText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        auto overlay = c.open();
+        ASSERT_TRUE(overlay);
+        const auto pressedIn = overlay->notiAlertController();
+        ASSERT_TRUE(pressedIn);
+        const Press press = c.button(*overlay);
+        ASSERT_TRUE(press);
+        const std::size_t before = requestsTo(c.path).size();
+
+        holdReplies(c.path);
+        press();
+        ASSERT_TRUE(awaitHeld(c.path, 1));
+        press();
+        settle();
+        ASSERT_TRUE(releaseInOrder({roomtest::RoomTaskTest::held(c.path, 1)}));
+        answerAll();
+
+        EXPECT_EQ(requestsTo(c.path).size(), before + 1) << "the second tap sent nothing";
+        EXPECT_TRUE(!pressedIn->presentingViewController() || pressedIn->isBeingDismissed())
+            << "the reply closed the dialog";
+        const auto toasts = overlayToasts(*overlay);
+        EXPECT_EQ(std::count(toasts.begin(), toasts.end(), c.toast), 1);
+        server.releaseHeldReplies();  // lifts the gate for the next row
+        answerAll();
         leaveRoom();
     }
 }

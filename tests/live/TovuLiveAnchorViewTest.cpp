@@ -396,6 +396,33 @@ TEST_F(TovuLiveAnchorViewTest, TheListKeepsTheNewest500InOrderWithTheLastVisible
     EXPECT_DOUBLE_EQ(last.maxY(), table->contentOffset().y + table->bounds().size.height) << "at the bottom";
 }
 
+TEST_F(TovuLiveAnchorViewTest, LinesFasterThanFramesShareOneReloadOfTheChat) {
+    auto overlay = viewerOverlay();
+    ASSERT_TRUE(overlay);
+    advance(1);
+    const auto& table = overlay->tableView();
+    auto line = [&](int i) {
+        injectLine(roomtest::chatLine(roomtest::kHostId, "line " + std::to_string(i)));
+        runUntilIdle();
+    };
+    // After a quiet spell the first line reloads on the next turn, as before.
+    line(0);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+    // Lines 5 ms apart wait for the frame after that reload, and then come in one reload.
+    for (int i = 1; i <= 3; ++i) {
+        advance(0.005);
+        line(i);
+        EXPECT_EQ(overlay->messages().size(), static_cast<std::size_t>(i + 1)) << "rows are kept at once";
+        EXPECT_EQ(table->numberOfRowsInSection(0), 1) << "line " << i;
+    }
+    advance(TovuLiveAnchorView::kChatReloadInterval - 0.015 + 0.0001);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4);
+    advance(1);
+    const auto visible = qvtest::ListDriver::visibleRows(table);
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.back().row, 3) << "scrolled to the last line";
+}
+
 TEST_F(TovuLiveAnchorViewTest, ScrollingToTheBottomOfAnEmptyListDoesNotScroll) {
     auto overlay = viewerOverlay();
     ASSERT_TRUE(overlay);

@@ -52,11 +52,16 @@ protected:
         LayoutRegistry::shared().remove(widgets::RLKImageHud::kLayoutName);
         WidgetRenderFixture::TearDown();
     }
-    // Opens the GIF sources and lets 0.3 s of playback and every move run.
+    // Opens the GIF sources and lets 0.3 s of playback and every move run, the GIF's frames
+    // decoded on the background queue as it goes.
     void settle() override {
         foundation::GlobalQueue::drain();
         runUntilIdle();
-        advance(0.3);
+        for (int slice = 0; slice < 30; ++slice) {
+            advance(0.01);
+            foundation::GlobalQueue::drain();
+            runUntilIdle();
+        }
     }
 
     std::vector<PlacedWidget> widgetsOnAScreen() override {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +44,30 @@ std::vector<FakeGifImageSource::Frame> framesWithDelays(const std::vector<double
     for (double d : unclamped) frames.push_back(FakeGifImageSource::frame(d, d, 4, 3));
     return frames;
 }
+
+// A source that notes the thread of every frame it decodes (and is otherwise the fake one).
+class ThreadNotingSource : public image::GifImageSource {
+public:
+    struct Record {
+        std::mutex mutex;
+        std::vector<std::thread::id> threads;
+    };
+    ThreadNotingSource(std::vector<FakeGifImageSource::Frame> frames, std::shared_ptr<Record> record)
+        : inner_(std::move(frames)), record_(std::move(record)) {}
+    std::size_t frameCount() const override { return inner_.frameCount(); }
+    std::optional<image::GifFrameProperties> propertiesAtIndex(std::size_t index) const override {
+        return inner_.propertiesAtIndex(index);
+    }
+    std::shared_ptr<const image::Bitmap> imageAtIndex(std::size_t index) override {
+        std::lock_guard<std::mutex> lock(record_->mutex);
+        record_->threads.push_back(std::this_thread::get_id());
+        return inner_.imageAtIndex(index);
+    }
+
+private:
+    FakeGifImageSource inner_;
+    std::shared_ptr<Record> record_;
+};
 
 // The colour at the centre of what the view's layer shows now.
 image::Bitmap::Pixel shownPixel(const XJGIFImageView& view) {
@@ -109,14 +135,13 @@ TEST_F(XJGIFImageViewTest, TicksDrawEachFrameAfterTheDelayOfTheNextAndLoopAfterT
         view->startGIFAndSuccess([&] { events.push_back(std::to_string(tick) + " end"); });
         runUntilIdle();
         ASSERT_TRUE(view->isGIFPlaying());
-        auto* source = dynamic_cast<FakeGifImageSource*>(view->gifSource());
-        ASSERT_NE(source, nullptr);
         for (tick = 1; tick <= c.ticks; ++tick) {
-            const size_t drawn = source->requestedImages().size();
+            const auto shown = view->layer()->contentsImage();
             XJGIFManager::shared().play();
-            if (source->requestedImages().size() > drawn) {
-                events.push_back(std::to_string(tick) + " frame " + std::to_string(source->requestedImages().back()));
+            if (view->layer()->contentsImage() != shown) {
+                events.push_back(std::to_string(tick) + " frame " + std::to_string(view->index()));
             }
+            settle();  // the frame after it is decoded in the background meanwhile
         }
         EXPECT_EQ(events, c.expected);
         view->removeFromSuperview();
@@ -355,6 +380,82 @@ TEST_F(XJGIFImageViewTest, AnEndBlockMayRemoveItsViewAndReleaseAnotherDuringTheT
     EXPECT_EQ(link(), nullptr);
 }
 
+TEST_F(XJGIFImageViewTest, FramesAreDecodedOnTheBackgroundQueueNeverOnTheMainLoop) {
+    // Real background threads here: the frames must come from another thread than the loop's.
+    foundation::GlobalQueue::setDeterministic(false);
+    auto record = std::make_shared<ThreadNotingSource::Record>();
+    auto view = XJGIFImageView::make({0, 0, 40, 30});
+    view->setSourceOpener([record](std::optional<std::string>, const std::optional<std::string>&) {
+        return std::make_unique<ThreadNotingSource>(framesWithDelays({0.02, 0.02, 0.02}), record);
+    });
+    view->setGifData(std::string("fake"));
+    window()->addSubview(view);
+    view->startGIFAndSuccess({});
+    auto decodes = [&] {
+        std::lock_guard<std::mutex> lock(record->mutex);
+        return record->threads.size();
+    };
+    // Every frame asked for is decoded and handed over: nothing waits in the decoder.
+    auto handedOver = [&] {
+        const auto& decoder = view->frameDecoder();
+        if (!decoder) return false;
+        const auto stats = decoder->stats();
+        return stats.decoded + stats.requestsReplaced == stats.requested && decoder->waitingFrames() == 0;
+    };
+    ASSERT_TRUE(loop().runUntil(handedOver, 10));
+    int drawn = 0;
+    for (int tick = 0; tick < 24; ++tick) {
+        const auto shown = view->layer()->contentsImage();
+        XJGIFManager::shared().play();
+        if (view->layer()->contentsImage() != shown) ++drawn;
+        ASSERT_TRUE(loop().runUntil(handedOver, 10));
+    }
+    EXPECT_GE(drawn, 6) << "each advance drew the frame decoded ahead of it";
+    ASSERT_GE(decodes(), 6u);
+    std::lock_guard<std::mutex> lock(record->mutex);
+    for (const auto& id : record->threads) EXPECT_NE(id, std::this_thread::get_id()) << "decoded on the main loop";
+    view->removeFromSuperview();
+    foundation::GlobalQueue::setDeterministic(true);
+}
+
+TEST_F(XJGIFImageViewTest, ASlowDecoderSkipsFramesAndNeverQueuesThem) {
+    FakeOpener opener{framesWithDelays({0.05, 0.05, 0.05, 0.05, 0.05, 0.05})};
+    auto view = fakeView(opener);
+    view->startGIFAndSuccess({});
+    settle();
+    auto* source = dynamic_cast<FakeGifImageSource*>(view->gifSource());
+    ASSERT_NE(source, nullptr);
+    const auto& decoder = view->frameDecoder();
+    EXPECT_EQ(source->requestedImages(), (std::vector<size_t>{1})) << "the first frame to draw, decoded ahead";
+
+    // The decoder stalls (its queue does not run) while half a second of frames passes.
+    loop().advance(0.5);
+    const auto shown = view->layer()->contentsImage();
+    ASSERT_NE(shown, nullptr) << "frame 1 was ready at its advance";
+    EXPECT_GE(decoder->stats().requested, 6u) << "every advance asked for the frame after it";
+    EXPECT_EQ(source->requestedImages().size(), 1u) << "no tick decodes";
+    EXPECT_EQ(foundation::GlobalQueue::pending(), 1u) << "one decoding job, not one per frame";
+    EXPECT_EQ(decoder->pendingRequests(), 1) << "each request replaced the one before it";
+    EXPECT_GE(decoder->stats().requestsReplaced, 3u);
+
+    // Caught up, it decodes only the frame the next advance draws; the frames in between are skipped.
+    const std::uint64_t next = view->index() + 1 < 6 ? view->index() + 1 : 1;
+    foundation::GlobalQueue::drain();
+    loop().runUntilIdle();
+    EXPECT_EQ(source->requestedImages(), (std::vector<size_t>{1, next}));
+    EXPECT_EQ(view->layer()->contentsImage(), shown) << "nothing old is drawn";
+
+    // A frame handed over after the view has moved past it is dropped, not drawn.
+    for (int tick = 0; tick < 4; ++tick) XJGIFManager::shared().play();  // draws `next`, asks for the one after
+    foundation::GlobalQueue::drain();                                      // decoded, handed over...
+    for (int tick = 0; tick < 8; ++tick) XJGIFManager::shared().play();  // ...while two more advances pass
+    const auto beforeLate = view->layer()->contentsImage();
+    loop().runUntilIdle();
+    EXPECT_EQ(view->lateFramesSkipped(), 1u);
+    EXPECT_EQ(view->layer()->contentsImage(), beforeLate);
+    EXPECT_LE(decoder->waitingFrames(), 1);
+}
+
 TEST_F(XJGIFImageViewTest, PlayableGifCheck) {
     const std::string good = qvtest::writeGif(2, 2, {qvtest::solidGifFrame(2, 2, 0), qvtest::solidGifFrame(2, 2, 1)});
     const struct {
@@ -391,18 +492,20 @@ TEST_F(XJGIFImageViewTest, PlaysARealGifFrameByFrameDecodingOneFramePerAdvance) 
     EXPECT_EQ(view->gifPixelSize(), (ui::Size{6, 4}));
 
     const image::Bitmap::Pixel none{}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    // Each advance asks for the frame the next one draws: frame 1 (over frame 0) at registration,
+    // frame 2 when frame 1 shows, then frame 1 again for the loop (from frame 0).
     const struct {
         int tick;
         image::Bitmap::Pixel shown;
         size_t decoded;
-    } timeline[] = {{6, none, 0}, {7, green, 2}, {10, green, 2}, {11, blue, 3}, {14, blue, 3}};
+    } timeline[] = {{6, none, 2}, {7, green, 3}, {10, green, 3}, {11, blue, 5}, {14, blue, 5}};
     int now = 0;
     for (const auto& m : timeline) {
         advance((m.tick - now) / 60.0 + 0.001);
         now = m.tick;
         SCOPED_TRACE(m.tick);
         EXPECT_EQ(shownPixel(*view), m.shown);
-        EXPECT_EQ(source->framesDecoded(), m.decoded) << "frame 1 needs frame 0 under it, then one frame per advance";
+        EXPECT_EQ(source->framesDecoded(), m.decoded) << "one frame decoded ahead of each advance";
         EXPECT_TRUE(ends.empty());
     }
     advance(1.0 / 60);

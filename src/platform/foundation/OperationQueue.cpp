@@ -1,5 +1,6 @@
 #include "foundation/OperationQueue.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -65,6 +66,22 @@ void OperationQueue::cancelAll() {
         op->cancel();
         op->start();  // finishes without executing
     }
+}
+
+void OperationQueue::cancel(const std::shared_ptr<Operation>& op) {
+    QV_ASSERT_MAIN();
+    if (!op) return;
+    if (state_->current == op) {
+        op->cancel();
+        return;
+    }
+    auto& waiting = state_->waiting;
+    auto it = std::find(waiting.begin(), waiting.end(), op);
+    if (it == waiting.end()) return;
+    auto taken = std::move(*it);
+    waiting.erase(it);
+    taken->cancel();
+    taken->start();  // finishes without executing
 }
 
 size_t OperationQueue::operationCount() const {

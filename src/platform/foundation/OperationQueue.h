@@ -29,6 +29,10 @@ public:
     // Ignores null, started, finished or already queued operations.
     void add(std::shared_ptr<Operation> op);
     void cancelAll();
+    // One operation: when it waits in this lane it is cancelled, taken out and finished at once
+    // without executing (so a lane that drops what waits holds nothing of it); the current one
+    // is only marked cancelled, as cancelAll does. Anything else is ignored.
+    void cancel(const std::shared_ptr<Operation>& op);
 
     // Waiting operations plus the current one.
     size_t operationCount() const;

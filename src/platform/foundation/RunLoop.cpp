@@ -28,6 +28,9 @@ constexpr size_t kBusyAllowance = 100000;
 // more than once per instant.
 constexpr double kMinPeriod = 0.0001;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// How long (real seconds) a loop on a virtual clock waits for a promised post before it logs
+// the promise as broken and stops waiting for it.
+constexpr double kPromiseWaitSeconds = 60;
 // drain() limit meaning "whatever is due at the clock's current time".
 constexpr double kUntilNow = -kInfinity;
 // runUntil() re-checks its predicate at least this often (real seconds).
@@ -66,6 +69,8 @@ struct RunLoop::Impl {
     uint64_t wakeups = 0;
 
     std::deque<std::function<void()>> posts;
+    // Posts other threads have promised and not made yet (promisePost).
+    int promised = 0;
     std::unordered_map<uint64_t, Item> items;
     std::map<Key, uint64_t> queues[3];  // indexed by RunLoopMode
     uint64_t nextId = 1;
@@ -224,6 +229,19 @@ struct RunLoop::Impl {
                 continue;
             }
             std::unique_lock<std::mutex> lock(mutex);
+            if (virt && promised > 0 && posts.empty()) {
+                // A promised post counts as ready now: nothing later runs, and the virtual clock
+                // does not move, until it has come.
+                const bool came = cv.wait_for(lock, std::chrono::duration<double>(kPromiseWaitSeconds),
+                                              [&] { return !posts.empty() || promised <= 0; });
+                if (!came) {
+                    promised = 0;
+                    lock.unlock();
+                    Log::write(__FILE__, __LINE__, "run loop: a promised post did not come; no longer waiting for it",
+                               Log::Level::Warning);
+                }
+                continue;
+            }
             const double t = now();
             const uint64_t id = pickLocked(limit == kUntilNow ? t : limit);
             if (id == 0) return true;
@@ -267,6 +285,7 @@ struct RunLoop::Impl {
             tracking.store(false);
             stopRequested = false;
             oldPosts.swap(posts);
+            promised = 0;
             oldItems.swap(items);
             for (auto& q : queues) q.clear();
             oldDeferred.swap(deferred);
@@ -318,6 +337,22 @@ void RunLoop::post(std::function<void()> fn) {
     }
     impl_->cv.notify_one();
 }
+
+void RunLoop::promisePost() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    ++impl_->promised;
+}
+
+void RunLoop::postPromised(std::function<void()> fn) {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        if (impl_->promised > 0) --impl_->promised;
+        if (fn) impl_->posts.push_back(std::move(fn));
+    }
+    impl_->cv.notify_all();
+}
+
+void RunLoop::dropPromise() { postPromised(nullptr); }
 
 uint64_t RunLoop::postAfter(double delay, std::function<void()> fn, RunLoopMode mode) {
     if (!fn) return 0;

@@ -51,6 +51,15 @@ public:
 
     // Runs fn on a later turn of the main loop. Thread-safe, FIFO.
     void post(std::function<void()> fn);
+    // A post another thread will make (a thread of its own handing its result back): until it is
+    // made with postPromised() or called off with dropPromise(), a loop on a virtual clock
+    // (tests, benchmarks) counts it as work ready now, so runUntilIdle(), advance() and
+    // runUntil() wait for it in real time (a minute at most, then a warning) rather than end or
+    // move the clock past it. The application's loop does not wait: run() takes the post when
+    // it comes. Thread-safe; keep each promise exactly once.
+    void promisePost();
+    void postPromised(std::function<void()> fn);
+    void dropPromise();
     // Runs fn once `delay` seconds from now in `mode`; returns an id for cancel().
     uint64_t postAfter(double delay, std::function<void()> fn,
                        RunLoopMode mode = RunLoopMode::Common);

@@ -13,6 +13,7 @@
 #include "im/Message.h"
 #include "im/MessageListener.h"
 #include "im/StoreFiles.h"
+#include "im/StoreWriter.h"
 #include "im/TextElem.h"
 #include "im/UserStatusListener.h"
 
@@ -21,7 +22,10 @@ namespace im {
 ClientCore::ClientCore(std::shared_ptr<ImTransport> transport_, std::string dataDir_)
     : transport(std::move(transport_)), dataDir(std::move(dataDir_)) {}
 
-ClientCore::~ClientCore() = default;
+ClientCore::~ClientCore() {
+    // Every delivery handed to the writer is stored before the store closes.
+    if (writer) writer->stop();
+}
 
 bool ClientCore::isCurrent(uint64_t number, const std::string& who) const {
     return alive && number == loginNumber && !user.empty() && who == user;
@@ -37,6 +41,7 @@ ClientCore::EndedLogin ClientCore::endLogin() {
 }
 
 void ClientCore::closeStore() {
+    settleWrites();
     if (!store) return;
     store.reset();
     storeUser.clear();
@@ -108,6 +113,7 @@ std::string ClientCore::resolvedDataDir() const {
 }
 
 bool ClientCore::openStoreFor(const std::string& identifier, std::string* error) {
+    settleWrites();
     std::string path = ImClient::storePath(resolvedDataDir(), identifier);
     if (store && store->path() == path) return true;
     auto opened = MessageStore::open(path, error);
@@ -124,11 +130,13 @@ MessageStore* ClientCore::storeFor(uint64_t gen) {
 }
 
 MessageStore* ClientCore::currentStore() {
+    settleWrites();
     if (store && store->damaged()) return replaceDamagedStore();
     return store.get();
 }
 
 MessageStore* ClientCore::replaceDamagedStore() {
+    settleWrites();
     if (!store) return nullptr;
     const std::string path = store->path();
     store.reset();
@@ -188,39 +196,77 @@ struct Received {
 
 }  // namespace
 
-std::vector<std::string> ClientCore::ingest(const std::vector<ImEnvelope>& batch) {
-    std::vector<std::string> ids;
-    if (!alive || !store || user.empty()) return ids;
-    std::vector<MessageStore::MessageRow> rows;
-    std::vector<std::vector<std::shared_ptr<Elem>>> elems;
-    rows.reserve(batch.size());
-    elems.reserve(batch.size());
+ClientCore::Delivery ClientCore::prepare(const std::vector<ImEnvelope>& batch, const std::string& user) {
+    Delivery delivery;
+    delivery.rows.reserve(batch.size());
+    delivery.elems.reserve(batch.size());
     for (const auto& env : batch) {
         if (env.type == ConversationType::Invalid || env.receiver.empty() || env.msgId.empty())
             continue;
         auto received = ElemCodec::decodeReceived(env.elemsJson);
-        rows.push_back(MessageStore::MessageRow{
+        delivery.rows.push_back(MessageStore::MessageRow{
             env.msgId, env.type, env.receiver, env.sender, env.timestamp, 0, env.sender == user,
             std::move(received.stored.json), std::move(received.stored.text)});
-        elems.push_back(std::move(received.elems));
+        delivery.elems.push_back(std::move(received.elems));
     }
-    if (rows.empty()) return ids;
-    const int stored = storeRows(rows);
-    if (stored < 0) {
+    return delivery;
+}
+
+std::vector<std::string> ClientCore::ingest(const std::vector<ImEnvelope>& batch) {
+    std::vector<std::string> ids;
+    if (!alive || !store || user.empty()) return ids;
+    Delivery delivery = prepare(batch, user);
+    if (delivery.rows.empty()) return ids;
+    delivery.stored = storeRows(delivery.rows);
+    return stored(std::move(delivery), loginNumber, generation);
+}
+
+void ClientCore::deliver(const std::vector<ImEnvelope>& batch) {
+    if (!alive || !store || user.empty()) return;
+    if (!writer) writer = std::make_unique<StoreWriter>();
+    // Every later use of the store on the main loop waits for this job first (settleWrites),
+    // so the store it writes to stays open and no other write comes between.
+    MessageStore* s = store.get();
+    auto& loop = foundation::RunLoop::main();
+    loop.promisePost();
+    writer->submit([weak = weak_from_this(), s, batch, who = user, number = loginNumber, gen = generation] {
+        Delivery delivery = prepare(batch, who);
+        if (delivery.rows.empty()) return foundation::RunLoop::main().dropPromise();
+        delivery.stored = s->append(delivery.rows);
+        const bool damaged = delivery.stored < 0 && s->damaged();
+        foundation::RunLoop::main().postPromised(
+            [weak, damaged, number, gen, delivery = std::move(delivery)]() mutable {
+                auto self = weak.lock();
+                if (!self || !self->alive) return;
+                // A file that showed damage is replaced by an empty store, which takes the
+                // delivery, as a write on the main loop would have done.
+                if (damaged && self->store && self->loginNumber == number)
+                    delivery.stored = self->storeRows(delivery.rows);
+                self->stored(std::move(delivery), number, gen);
+            });
+    });
+}
+
+void ClientCore::settleWrites() {
+    if (writer) writer->waitIdle();
+}
+
+std::vector<std::string> ClientCore::stored(Delivery delivery, uint64_t number, uint64_t gen) {
+    std::vector<std::string> ids;
+    if (delivery.stored < 0) {
         // Nothing to hand on: the listener hears only of what the store keeps.
         QV_LOGF("im: a delivery of %d messages could not be stored and is dropped",
-                static_cast<int>(rows.size()));
+                static_cast<int>(delivery.rows.size()));
     }
-    if (stored <= 0) return ids;
+    if (delivery.stored <= 0) return ids;
     std::vector<Received> received;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].seq == 0) continue;  // a repeated delivery
-        ids.push_back(rows[i].msgId);
-        received.push_back({std::move(rows[i]), std::move(elems[i])});
+    for (size_t i = 0; i < delivery.rows.size(); ++i) {
+        if (delivery.rows[i].seq == 0) continue;  // a repeated delivery
+        ids.push_back(delivery.rows[i].msgId);
+        received.push_back({std::move(delivery.rows[i]), std::move(delivery.elems[i])});
     }
     std::weak_ptr<ClientCore> weak = weak_from_this();
-    const uint64_t gen = generation;
-    post("onNewMessage", [weak, number = loginNumber, gen, received = std::move(received)] {
+    post("onNewMessage", [weak, number, gen, received = std::move(received)] {
         auto self = weak.lock();
         // Signed out (or in as someone else) since: the batch is not for whoever is there now.
         if (!self || self->loginNumber != number) return;

@@ -19,10 +19,12 @@ namespace im {
 
 class Conversation;
 class ConnectionListener;
+class Elem;
 class ImTransport;
 class LoginSession;
 class Message;
 class MessageListener;
+class StoreWriter;
 class UserStatusListener;
 
 // The state behind an ImClient and its conversation handles (which hold it weakly): the login,
@@ -82,12 +84,17 @@ public:
     // (`in`, or a handle made from the row when null).
     void applyRow(Message& msg, const MessageStore::MessageRow& row,
                   std::shared_ptr<Conversation> in = nullptr);
-    // Stores the envelopes of one service delivery in one transaction and posts the listener
-    // with what was stored (the listener is skipped when the login has ended by then). Each
-    // envelope's elements are read once, here; the messages are built only when a listener is
-    // there to take them. Returns the stored messages' ids. The service has already left out
-    // blocked senders.
+    // One service delivery: its envelopes are read (each element once) and stored in one
+    // transaction on the store writer's thread, off the main loop; then, on the main loop, the
+    // listener is posted with what was stored (skipped when the login has ended by then). The
+    // messages are built only when a listener is there to take them. The service has already
+    // left out blocked senders.
+    void deliver(const std::vector<ImEnvelope>& batch);
+    // The same on the calling (main) thread, returning the stored messages' ids (test controls).
     std::vector<std::string> ingest(const std::vector<ImEnvelope>& batch);
+    // Waits until every delivery handed to the writer is stored. Every use of the store on the
+    // main loop comes after it (currentStore, storeFor, closing, opening, replacing).
+    void settleWrites();
     // The open store, when handles of `generation` reach it: those made since the user's store
     // was opened (null when another store has been opened or the store closed since).
     MessageStore* storeFor(uint64_t generation);
@@ -134,6 +141,8 @@ public:
     uint64_t loginNumber = 0;
     std::shared_ptr<LoginSession> receiver;  // the current login's, held for the service
     std::unique_ptr<MessageStore> store;
+    // Writes received deliveries into `store` off the main loop; made with the first.
+    std::unique_ptr<StoreWriter> writer;
     std::string storeUser;         // whose store is open
     uint64_t generation = 0;       // grows each time a store is opened, replaced or closed
     uint64_t storeGeneration = 0;  // the generation the user's store was opened at
@@ -150,6 +159,18 @@ public:
         std::function<void()> fn;
     };
     std::vector<Pending> pending;
+
+private:
+    // A delivery's rows as the store takes them, each with the elements read from it.
+    struct Delivery {
+        std::vector<MessageStore::MessageRow> rows;
+        std::vector<std::vector<std::shared_ptr<Elem>>> elems;
+        int stored = -1;  // what MessageStore::append answered
+    };
+    static Delivery prepare(const std::vector<ImEnvelope>& batch, const std::string& user);
+    // The delivery has been written: posts the listener with what was stored (for login
+    // `number`, handles of store generation `gen`); returns the stored ids.
+    std::vector<std::string> stored(Delivery delivery, uint64_t number, uint64_t gen);
 };
 
 }  // namespace im

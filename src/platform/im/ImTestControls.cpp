@@ -5,6 +5,7 @@
 #include "im/ClientCore.h"
 #include "im/ElemCodec.h"
 #include "im/ImClient.h"
+#include "im/StoreWriter.h"
 
 namespace im {
 
@@ -62,21 +63,27 @@ std::vector<std::string> ImTestControls::injectBatch(const std::vector<Incoming>
 
 void ImTestControls::setConversationOrder(
     const std::vector<std::pair<ConversationType, std::string>>& front) {
-    if (client_.core_->store) client_.core_->store->setOrder(front);
+    if (auto* store = client_.core_->currentStore()) store->setOrder(front);
 }
 
 std::vector<std::string> ImTestControls::blackList() const {
-    return client_.core_->store ? client_.core_->store->blackList() : std::vector<std::string>{};
+    auto* store = client_.core_->currentStore();
+    return store ? store->blackList() : std::vector<std::string>{};
 }
 
 int64_t ImTestControls::readMark(ConversationType type, const std::string& receiver) const {
-    if (!client_.core_->store) return 0;
-    auto row = client_.core_->store->findConversation(type, receiver);
+    auto* store = client_.core_->currentStore();
+    if (!store) return 0;
+    auto row = store->findConversation(type, receiver);
     return row ? row->readSeq : 0;
 }
 
 void ImTestControls::waitForStoreCheckpoints() {
-    if (client_.core_->store) client_.core_->store->waitForCheckpoints();
+    if (auto* store = client_.core_->currentStore()) store->waitForCheckpoints();
+}
+
+std::uint64_t ImTestControls::deliveriesWrittenOffTheMainLoop() const {
+    return client_.core_->writer ? client_.core_->writer->jobsRun() : 0;
 }
 
 void ImTestControls::holdCallbacks(bool hold) {

@@ -39,8 +39,9 @@ public:
     std::vector<std::string> callNames() const;
     void clearCalls();
 
-    // Delivers a message to this client as if the service had pushed it: stored and counted at
-    // once, the listener called with it on a later turn. For a one-to-one message an empty
+    // Delivers a message to this client as if the service had pushed it, but stored and counted
+    // on the calling thread at once (the service's deliveries are written off the main loop),
+    // the listener called with it on a later turn. For a one-to-one message an empty
     // receiver means the sender. Returns the message id, "" when nobody is signed in. (Black
     // lists are the service's to apply, so they do not filter what is injected here.)
     std::string injectIncoming(const std::string& sender, ConversationType type,
@@ -66,6 +67,8 @@ public:
     // the pauses between deliveries give them in a running app. For benchmarks that deliver
     // back to back on the virtual clock.
     void waitForStoreCheckpoints();
+    // Deliveries the store writer's thread has written so far.
+    std::uint64_t deliveriesWrittenOffTheMainLoop() const;
 
     // While held, callbacks are queued instead of posted; release them in any order. A
     // released callback is posted (it runs on a later turn). Turning holding off releases

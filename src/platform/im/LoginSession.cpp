@@ -13,7 +13,7 @@ std::shared_ptr<ClientCore> LoginSession::current() const {
 }
 
 void LoginSession::deliver(const std::vector<ImEnvelope>& batch) {
-    if (auto core = current()) core->ingest(batch);
+    if (auto core = current()) core->deliver(batch);
 }
 
 void LoginSession::forceOffline() {

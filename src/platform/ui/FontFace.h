@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,13 @@ namespace ui {
 // another file. When it cannot be read, a logged fallback with fixed metrics
 // (half an em for narrow characters, a full em for wide ones) keeps
 // measuring deterministic instead of failing.
+//
+// Thread-safe. Measuring asks for an advance per glyph and the metrics per
+// line, so each thread keeps its own copy of what it has asked (the metrics
+// and the advances it met), read without a lock; the face's mutex is taken
+// only for a glyph the thread has not met, and after a settings change (a
+// generation that moved), when the thread checks whether the face was
+// reloaded meanwhile and drops its copy if so.
 class FontFace {
 public:
     static FontFace& shared();
@@ -40,9 +48,14 @@ public:
     std::string path();
 
 private:
+    struct ThreadCache;
+
     FontFace();
     void ensureLoadedLocked();
     int fallbackAdvance(char32_t c) const;
+    // The calling thread's copy, brought up to date with the face.
+    ThreadCache& threadCache();
+    int advanceLocked(char32_t c);
 
     struct FreeTypeState;
     std::unique_ptr<FreeTypeState> ft_;
@@ -54,6 +67,8 @@ private:
     std::uint64_t settingsGeneration_ = 0;
     Metrics metrics_;
     std::unordered_map<char32_t, int> advances_;
+    // Counts the loads of a file (or of the fallback): a thread's copy of another load is dropped.
+    std::atomic<std::uint64_t> loads_{0};
 };
 
 }  // namespace ui

@@ -135,6 +135,14 @@ std::shared_ptr<Image> Image::fromBitmap(image::Bitmap bitmap, double scale, std
     return image;
 }
 
+std::shared_ptr<Image> Image::fromSharedBitmap(std::shared_ptr<const image::Bitmap> bitmap, double scale) {
+    if (!bitmap || bitmap->isEmpty()) return nullptr;
+    if (scale <= 0) scale = 1;
+    auto image = make("", {bitmap->width() / scale, bitmap->height() / scale}, scale);
+    image->bitmap_ = std::move(bitmap);
+    return image;
+}
+
 image::Bitmap Image::rasterized() const {
     if (bitmap_) return *bitmap_;
     if (!fill_) return {};

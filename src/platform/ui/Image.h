@@ -47,6 +47,9 @@ public:
                                            const image::DecodeLimits& limits = {});
     // Pixels (an empty bitmap gives null); the size is the pixel size / scale.
     static std::shared_ptr<Image> fromBitmap(image::Bitmap bitmap, double scale = 1, std::string name = "");
+    // The same over pixels that are shared, not copied (null or empty gives null). Any thread may
+    // make one, so pixels decoded off the main loop reach it ready to show.
+    static std::shared_ptr<Image> fromSharedBitmap(std::shared_ptr<const image::Bitmap> bitmap, double scale = 1);
 
     // The registry of named images.
     static void registerNamed(const std::string& name, Size size, double scale = 2);

@@ -21,6 +21,7 @@
 #include "ui/TextLayer.h"
 #include "ui/TextField.h"
 #include "ui/TextMeasurer.h"
+#include "ui/TextView.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -367,6 +368,13 @@ void drawLineInRect(CairoContext& cx, const std::string& text, const Font& font,
     cx.restoreState();
 }
 
+// What a masked input shows: one dot per character (UTF-16 unit) of its text.
+std::string dotsFor(const TextInput& input) {
+    std::string dots;
+    for (std::size_t i = 0; i < input.textLength(); ++i) dots += "\u2022";
+    return dots;
+}
+
 // A text field's one line, vertically centred in its text rect: the text in
 // the field's colour (a secure field shows one dot per character instead),
 // or the placeholder in its colour while empty.
@@ -376,11 +384,7 @@ void drawTextField(CairoContext& cx, const TextField& field) {
     std::string shown;
     Color color = field.textColor();
     if (field.textLength() > 0) {
-        if (field.isSecureTextEntry()) {
-            for (std::size_t i = 0; i < field.textLength(); ++i) shown += "\u2022";
-        } else {
-            shown = field.text();
-        }
+        shown = field.isSecureTextEntry() ? dotsFor(field) : field.text();
     } else if (!field.placeholder().empty()) {
         shown = field.placeholder();
         color = field.placeholderColor().value_or(Color::white(0.7));
@@ -390,6 +394,31 @@ void drawTextField(CairoContext& cx, const TextField& field) {
     const Font& font = field.font();
     drawLineInRect(cx, shown, font, color, r, r.minY() + (r.height() - font.lineHeight()) / 2,
                    field.textAlignment());
+}
+
+// A text view's text, wrapped by words within its text rect from the rect's top, each line
+// aligned in the rect, in the view's font and colour, cut off at the bounds (a secret view
+// shows one dot per character). Its placeholder is a label of its own and draws itself.
+void drawTextView(CairoContext& cx, const TextView& view) {
+    const Rect r = view.textRect();
+    const Rect b = view.bounds();
+    if (view.textLength() == 0 || r.width() <= 0 || b.height() <= 0) return;
+    const std::string shown = view.isSecret() ? dotsFor(view) : view.text();
+    const Font& font = view.font();
+    TextMeasurer::LayoutOptions options;
+    options.maxWidth = r.width();
+    cx.saveState();
+    cx.clipToRect(b);
+    cx.setFillColor(view.textColor());
+    for (const auto& line : TextMeasurer::layout(shown, font, options)) {
+        const double top = r.minY() + line.y;
+        if (top >= b.maxY()) break;
+        double x = r.minX();
+        if (view.textAlignment() == TextAlignment::Center) x = r.minX() + (r.width() - line.width) / 2;
+        if (view.textAlignment() == TextAlignment::Right) x = r.maxX() - line.width;
+        cx.drawText(line.text, {x, top}, font);
+    }
+    cx.restoreState();
 }
 
 // A text layer's string on one line from the top of its bounds, aligned as its alignment mode
@@ -420,6 +449,7 @@ void drawViewContent(CairoContext& cx, View& view) {
         }
     }
     if (auto* field = dynamic_cast<TextField*>(&view)) drawTextField(cx, *field);
+    if (auto* textView = dynamic_cast<TextView*>(&view)) drawTextView(cx, *textView);
     // A label with styled runs draws through a context that knows its runs.
     std::optional<RunStyledContext> styled;
     auto* label = dynamic_cast<Label*>(&view);

@@ -24,7 +24,9 @@ class Window;
 // imageRect() (images without pixels show as a grey placeholder box;
 // resizable images in tile mode repeat their middle and edges, in stretch
 // mode they scale them);
-// text fields draw their line (dots when secure) or placeholder; a layer's
+// text fields draw their line (dots when secure) or placeholder; text views
+// draw their text wrapped within their text rect and cut off at the bounds
+// (dots when secret; the placeholder is a label of their own); a layer's
 // image contents fill its bounds; tinted images fill their alpha with the tint;
 // shape and gradient layers draw themselves. A shadow is drawn (blurred,
 // offset, below the background) for a layer with a shadow path, or with a

@@ -41,17 +41,25 @@ Shaped shape(const AttributedString& text, const Font& baseFont) {
     s.fontIndex(baseFont);
     const std::string& str = text.string();
     const auto& runs = text.runs();
+    s.glyphs.reserve(str.size());
     size_t run = 0;
     size_t unit = 0;
     size_t pos = 0;
+    // The font and spacing of the run in use, looked up again only when the run changes.
+    size_t shapedRun = static_cast<size_t>(-1);
+    size_t fi = 0;
+    double lineSpacing = 0;
     while (pos < str.size()) {
         const char32_t c = Utf16::decode(str, pos);
         const size_t units = c > 0xFFFF ? 2 : 1;
         while (run < runs.size() && unit >= runs[run].range.end()) ++run;
-        const TextAttributes attrs = run < runs.size() ? runs[run].attributes : TextAttributes{};
-        const Font& f = attrs.font ? *attrs.font : baseFont;
-        const size_t fi = s.fontIndex(f);
-        s.glyphs.push_back({c, unit, units, fi, f.advance(c), attrs.lineSpacing.value_or(0)});
+        if (run != shapedRun) {
+            shapedRun = run;
+            const TextAttributes* attrs = run < runs.size() ? &runs[run].attributes : nullptr;
+            fi = s.fontIndex(attrs && attrs->font ? *attrs->font : baseFont);
+            lineSpacing = attrs ? attrs->lineSpacing.value_or(0) : 0;
+        }
+        s.glyphs.push_back({c, unit, units, fi, s.fonts[fi].advance(c), lineSpacing});
         unit += units;
     }
     s.length = unit;
@@ -66,8 +74,12 @@ bool isWide(char32_t c) {
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
+// Whether c may be one of the punctuation marks below: ASCII, or the ranges they come from.
+bool mayBePunctuation(char32_t c) { return c < 0x80 || (c >= 0x2018 && c <= 0x30FC) || (c >= 0xFF01 && c <= 0xFF5D); }
+
 // CJK punctuation that may not start a line.
 bool isClosing(char32_t c) {
+    if (!mayBePunctuation(c)) return false;
     static constexpr char32_t k[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1A, 0xFF1B, 0xFF09,
                                      0x300D, 0x300F, 0x3011, 0x300B, 0x3009, 0xFF3D, 0xFF5D, 0x2026, 0x201D,
                                      0x2019, 0x30FC, 0x3015, 0x3017, ',', '.', '!', '?', ':', ';', ')', ']', '}'};
@@ -76,6 +88,7 @@ bool isClosing(char32_t c) {
 
 // CJK punctuation that may not end a line.
 bool isOpening(char32_t c) {
+    if (!mayBePunctuation(c)) return false;
     static constexpr char32_t k[] = {0xFF08, 0x300C, 0x300E, 0x3010, 0x300A, 0x3008, 0xFF3B, 0xFF5B,
                                      0x201C, 0x2018, 0x3014, 0x3016, '(', '[', '{'};
     return std::find(std::begin(k), std::end(k), c) != std::end(k);
@@ -155,7 +168,8 @@ std::string textOf(const std::vector<Glyph>& g, size_t a, size_t b) {
 
 // Fits glyphs [a, b) plus an ellipsis into maxWidth (unlimited when < 0),
 // keeping the head, the tail or both ends.
-void truncateLine(const Shaped& s, size_t a, size_t b, double maxWidth, LineBreakMode mode, TextLine& line) {
+void truncateLine(const Shaped& s, size_t a, size_t b, double maxWidth, LineBreakMode mode, TextLine& line,
+                  bool withText) {
     const auto& g = s.glyphs;
     const size_t fontAt = b > a ? g[b - 1].font : (a < g.size() ? g[a].font : 0);
     const double ellipsis = s.fonts[fontAt].advance(kEllipsis);
@@ -183,10 +197,12 @@ void truncateLine(const Shaped& s, size_t a, size_t b, double maxWidth, LineBrea
         while (head > a && isSpace(g[head - 1].c)) --head;
         tail = b;
     }
-    std::string text = textOf(g, a, head);
-    Utf16::appendUtf8(text, kEllipsis);
-    text += textOf(g, tail, b);
-    line.text = std::move(text);
+    if (withText) {
+        std::string text = textOf(g, a, head);
+        Utf16::appendUtf8(text, kEllipsis);
+        text += textOf(g, tail, b);
+        line.text = std::move(text);
+    }
     line.width = widthOf(g, a, head) + ellipsis + widthOf(g, tail, b);
     line.truncated = true;
 }
@@ -195,13 +211,20 @@ bool isTruncating(LineBreakMode m) {
     return m == LineBreakMode::TruncateHead || m == LineBreakMode::TruncateTail || m == LineBreakMode::TruncateMiddle;
 }
 
-}  // namespace
-
-std::vector<TextLine> TextMeasurer::layout(const AttributedString& text, const Font& baseFont,
-                                           const LayoutOptions& options) {
-    const Shaped s = shape(text, baseFont);
+// The lines of shaped text; `withText` false leaves each line's text empty (measuring needs
+// only the sizes).
+std::vector<TextLine> layoutShaped(const Shaped& s, const TextMeasurer::LayoutOptions& options, bool withText) {
     const auto& g = s.glyphs;
-    const double maxWidth = isUnlimited(options.maxWidth) ? -1 : options.maxWidth;
+    // Each font's line height and ascender, read once rather than per glyph.
+    std::vector<double> lineHeights;
+    std::vector<double> ascenders;
+    lineHeights.reserve(s.fonts.size());
+    ascenders.reserve(s.fonts.size());
+    for (const Font& f : s.fonts) {
+        lineHeights.push_back(f.lineHeight() + (options.usesFontLeading ? f.leading() : 0));
+        ascenders.push_back(f.ascender());
+    }
+    const double maxWidth = TextMeasurer::isUnlimited(options.maxWidth) ? -1 : options.maxWidth;
     const auto spans = breakLines(g, maxWidth, options.lineBreakMode == LineBreakMode::CharWrap);
 
     std::vector<TextLine> lines;
@@ -211,21 +234,20 @@ std::vector<TextLine> TextMeasurer::layout(const AttributedString& text, const F
         TextLine line;
         const size_t endUnit = sp.end < g.size() ? g[sp.end].unit : s.length;
         line.range = {g[sp.begin].unit, endUnit - g[sp.begin].unit};
-        line.text = textOf(g, sp.begin, sp.visible);
+        if (withText) line.text = textOf(g, sp.begin, sp.visible);
         line.width = widthOf(g, sp.begin, sp.visible);
         double spacing = 0;
         for (size_t k = sp.begin; k < sp.end; ++k) {
-            const Font& f = s.fonts[g[k].font];
-            line.height = std::max(line.height, f.lineHeight() + (options.usesFontLeading ? f.leading() : 0));
-            line.ascender = std::max(line.ascender, f.ascender());
+            line.height = std::max(line.height, lineHeights[g[k].font]);
+            line.ascender = std::max(line.ascender, ascenders[g[k].font]);
             spacing = std::max(spacing, g[k].lineSpacing);
         }
         line.spacingAfter = spacing;
         if (!lines.empty()) y += lines.back().spacingAfter;
         line.y = y;
         const bool overLines = options.maxLines > 0 && static_cast<int>(lines.size()) >= options.maxLines;
-        const bool overHeight =
-            !isUnlimited(options.maxHeight) && !lines.empty() && y + line.height > options.maxHeight + kEpsilon;
+        const bool overHeight = !TextMeasurer::isUnlimited(options.maxHeight) && !lines.empty() &&
+                                y + line.height > options.maxHeight + kEpsilon;
         if (overLines || overHeight) {
             // Cut here; a truncating mode shortens the last shown line, which
             // then stands for the rest of its paragraph.
@@ -235,7 +257,7 @@ std::vector<TextLine> TextMeasurer::layout(const AttributedString& text, const F
                 size_t paraEnd = lastSpan.begin;
                 while (paraEnd < g.size() && !isHardBreak(g[paraEnd].c)) ++paraEnd;
                 while (paraEnd > lastSpan.begin && isSpace(g[paraEnd - 1].c)) --paraEnd;
-                truncateLine(s, lastSpan.begin, paraEnd, maxWidth, options.lineBreakMode, last);
+                truncateLine(s, lastSpan.begin, paraEnd, maxWidth, options.lineBreakMode, last, withText);
             }
             break;
         }
@@ -244,6 +266,13 @@ std::vector<TextLine> TextMeasurer::layout(const AttributedString& text, const F
     }
     if (!lines.empty()) lines.back().spacingAfter = 0;
     return lines;
+}
+
+}  // namespace
+
+std::vector<TextLine> TextMeasurer::layout(const AttributedString& text, const Font& baseFont,
+                                           const LayoutOptions& options) {
+    return layoutShaped(shape(text, baseFont), options, true);
 }
 
 std::vector<TextLine> TextMeasurer::layout(std::string_view text, const Font& font, const LayoutOptions& options) {
@@ -266,7 +295,7 @@ Size TextMeasurer::size(std::string_view text, const Font& font) {
 }
 
 Size TextMeasurer::size(const AttributedString& text, const Font& baseFont) {
-    return sizeOfLines(layout(text, baseFont, LayoutOptions{}));
+    return sizeOfLines(layoutShaped(shape(text, baseFont), LayoutOptions{}, false));
 }
 
 Rect TextMeasurer::boundingRect(std::string_view text, const Font& font, Size limit) {
@@ -293,7 +322,7 @@ Rect TextMeasurer::boundingRect(const AttributedString& text, const Font& baseFo
         lo.maxLines = 1;
         lo.lineBreakMode = LineBreakMode::Clip;
     }
-    return {{0, 0}, sizeOfLines(layout(text, baseFont, lo))};
+    return {{0, 0}, sizeOfLines(layoutShaped(shape(text, baseFont), lo, false))};
 }
 
 }  // namespace ui

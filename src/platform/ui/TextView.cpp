@@ -15,6 +15,11 @@ void TextView::setFont(const Font& font) {
     if (placeholderLabel_) placeholderLabel_->setFont(font);
 }
 
+Rect TextView::textRect() const {
+    const Rect r = bounds().inset(kTextInsets);
+    return {r.origin, {std::max(0.0, r.width()), std::max(0.0, r.height())}};
+}
+
 void TextView::setEditable(bool on) {
     editable_ = on;
     if (!on && isFirstResponder() && !selectable_) resignFirstResponder();

@@ -22,6 +22,10 @@ namespace ui {
 // light grey, the view's font; later calls change its text). The label is
 // hidden exactly while the view holds text, whether the text came from the
 // user or from code. setFont sets the font of the text and of the label.
+//
+// Drawing (by the renderer): the text wraps by words within textRect(), in
+// the font, colour and alignment, from its top, and is cut off at the
+// bounds; there is no scrolling. A secret view shows one dot per character.
 class TextView : public View, public TextInput {
     QV_VIEW_CLASS(TextView, View)
 public:
@@ -53,6 +57,11 @@ public:
     void setInputAccessoryView(std::shared_ptr<View> v) { inputAccessoryView_ = std::move(v); }
 
     bool isEditing() const { return isFirstResponder(); }
+
+    // The margins of the text inside the bounds: 8 points above and below, 5 at each side.
+    static constexpr EdgeInsets kTextInsets{8, 5, 8, 5};
+    // Where the text's lines are laid out: the bounds less kTextInsets.
+    Rect textRect() const;
 
     // Responder: editable (or selectable) views in a window; asks and tells
     // the delegate, posts the did-begin / did-end notifications.

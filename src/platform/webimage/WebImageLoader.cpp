@@ -143,9 +143,17 @@ void WebImageLoader::setImage(const std::shared_ptr<ui::Button>& button, const s
 void WebImageLoader::start(Key key, const std::shared_ptr<ui::View>& view, const std::string& url,
                            const std::shared_ptr<ui::Image>& placeholder, Completion completion, Setter setter) {
     QV_ASSERT_MAIN();
-    cancelKey(key);
     if (lastUrls_.size() > 512) std::erase_if(lastUrls_, [](const auto& e) { return e.second.first.expired(); });
     lastUrls_[key.first] = {view, url};
+    if (auto it = loads_.find(key); it != loads_.end() && it->second.url == url && it->second.view.lock() == view &&
+                                    !cachedImage(url)) {
+        // The same URL while its load is under way: that load goes on and answers this call.
+        setter(placeholder);
+        it->second.setter = std::move(setter);
+        it->second.completion = std::move(completion);
+        return;
+    }
+    cancelKey(key);
     setter(placeholder);
 
     if (auto hit = cachedImage(url)) {
@@ -156,86 +164,121 @@ void WebImageLoader::start(Key key, const std::shared_ptr<ui::View>& view, const
     }
 
     const std::uint64_t token = nextToken_++;
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    loads_[key] = Load{view, url, token, 0, std::move(setter), std::move(completion), cancelled};
-    std::weak_ptr<bool> alive = alive_;
-    if (!isFetchableUrl(url)) {
-        const std::string error = url.empty() ? "Empty URL" : "Unsupported URL";
+    loads_[key] = Load{view, url, token, std::move(setter), std::move(completion)};
+    std::string error = rememberedFailure(url);
+    if (!isFetchableUrl(url) || !error.empty()) {
+        if (error.empty()) error = url.empty() ? "Empty URL" : "Unsupported URL";
+        std::weak_ptr<bool> alive = alive_;
         foundation::RunLoop::main().post([this, alive, key, token, url, error] {
-            if (alive.expired()) return;
-            finish(key, token, Result{nullptr, error, CacheType::None, url});
+            if (alive.expired() || !isCurrent(key, token)) return;
+            finish(key, Result{nullptr, error, CacheType::None, url});
         });
         return;
     }
+    join(key, url);
+}
+
+void WebImageLoader::join(Key key, const std::string& url) {
+    if (auto it = flights_.find(url); it != flights_.end()) {
+        it->second.waiters.push_back(key);
+        return;
+    }
+    Flight& flight = flights_[url];
+    flight.token = nextToken_++;
+    flight.waiters.push_back(key);
+    flight.cancelled = std::make_shared<std::atomic<bool>>(false);
     // The disk cache is read and decoded in the background. `this` is only
     // used back on the main loop, once `alive` says the loader still exists.
-    foundation::GlobalQueue::async([this, alive, shared = shared_, cancelled, key, token, url] {
+    std::weak_ptr<bool> alive = alive_;
+    foundation::GlobalQueue::async([this, alive, shared = shared_, cancelled = flight.cancelled, url,
+                                    token = flight.token] {
         if (*cancelled) return;
         auto image = shared->readDisk(url);
-        foundation::RunLoop::main().post([this, alive, key, token, image = std::move(image)] {
+        foundation::RunLoop::main().post([this, alive, url, token, image = std::move(image)] {
             if (alive.expired()) return;
-            diskLookedUp(key, token, image);
+            diskLookedUp(url, token, image);
         });
     });
 }
 
-void WebImageLoader::diskLookedUp(Key key, std::uint64_t token, std::shared_ptr<ui::Image> image) {
-    if (!isCurrent(key, token)) return;
-    if (image) {
-        const std::string url = loads_[key].url;
-        remember(url, image);
-        finish(key, token, Result{image, "", CacheType::Disk, url});
-        return;
-    }
-    fetch(key, token);
+WebImageLoader::Flight* WebImageLoader::currentFlight(const std::string& url, std::uint64_t token) {
+    auto it = flights_.find(url);
+    return it != flights_.end() && it->second.token == token ? &it->second : nullptr;
 }
 
-void WebImageLoader::fetch(Key key, std::uint64_t token) {
-    Load& load = loads_[key];
-    const std::string url = load.url;
+void WebImageLoader::diskLookedUp(const std::string& url, std::uint64_t token, std::shared_ptr<ui::Image> image) {
+    if (!currentFlight(url, token)) return;
+    if (image) {
+        remember(url, image);
+        land(url, Result{image, "", CacheType::Disk, url});
+        return;
+    }
+    fetch(url);
+}
+
+void WebImageLoader::fetch(const std::string& url) {
+    Flight& flight = flights_[url];
+    flight.stage = Flight::Stage::Fetching;
     std::weak_ptr<bool> alive = alive_;
-    load.fetchId = fetcher_->fetch(url, [this, alive, key, token, url](FetchResult fetched) {
-        if (alive.expired() || !isCurrent(key, token)) return;
-        Load& current = loads_[key];
-        current.fetchId = 0;
+    flight.fetchId = fetcher_->fetch(url, [this, alive, url, token = flight.token](FetchResult fetched) {
+        if (alive.expired()) return;
+        Flight* current = currentFlight(url, token);
+        if (!current) return;
+        current->fetchId = 0;
+        if (current->waiters.empty()) {
+            // Every load of it went in this turn: nothing is kept.
+            flights_.erase(url);
+            return;
+        }
         if (!fetched.ok) {
-            finish(key, token, Result{nullptr, fetched.error.empty() ? "The request failed." : fetched.error,
-                                      CacheType::None, url});
+            const std::string error = fetched.error.empty() ? "The request failed." : fetched.error;
+            rememberFailure(url, error);
+            land(url, Result{nullptr, error, CacheType::None, url});
             return;
         }
         // Decoded in the background, shown back on the main loop, then
-        // written to disk (unless the load was cancelled or the disk
+        // written to disk (unless every load of it went or the disk was
         // cleared meanwhile).
+        current->stage = Flight::Stage::Decoding;
         const std::uint64_t generation = shared_->currentGeneration();
-        foundation::GlobalQueue::async([this, alive, shared = shared_, cancelled = current.cancelled, key, token, url,
+        foundation::GlobalQueue::async([this, alive, shared = shared_, cancelled = current->cancelled, url, token,
                                         generation, bytes = std::move(fetched.bytes)] {
             if (*cancelled) return;
             auto image = shared->decode(bytes);
             const bool ok = image != nullptr;
-            foundation::RunLoop::main().post([this, alive, key, token, image = std::move(image)] {
+            foundation::RunLoop::main().post([this, alive, url, token, image = std::move(image)] {
                 if (alive.expired()) return;
-                decoded(key, token, image);
+                decoded(url, token, image);
             });
             if (ok && !*cancelled) shared->write(url, bytes, generation);
         });
     });
 }
 
-void WebImageLoader::decoded(Key key, std::uint64_t token, std::shared_ptr<ui::Image> image) {
-    if (!isCurrent(key, token)) return;
-    const std::string url = loads_[key].url;
+void WebImageLoader::decoded(const std::string& url, std::uint64_t token, std::shared_ptr<ui::Image> image) {
+    if (!currentFlight(url, token)) return;
     if (!image) {
-        finish(key, token, Result{nullptr, "Not an image", CacheType::None, url});
+        rememberFailure(url, "Not an image");
+        land(url, Result{nullptr, "Not an image", CacheType::None, url});
         return;
     }
     remember(url, image);
-    finish(key, token, Result{image, "", CacheType::None, url});
+    land(url, Result{image, "", CacheType::None, url});
 }
 
-void WebImageLoader::finish(Key key, std::uint64_t token, Result result) {
-    if (!isCurrent(key, token)) return;
-    Load load = std::move(loads_[key]);
-    loads_.erase(key);
+void WebImageLoader::land(const std::string& url, const Result& result) {
+    auto it = flights_.find(url);
+    if (it == flights_.end()) return;
+    const std::vector<Key> waiters = std::move(it->second.waiters);
+    flights_.erase(it);
+    for (const Key& key : waiters) finish(key, result);
+}
+
+void WebImageLoader::finish(Key key, const Result& result) {
+    auto it = loads_.find(key);
+    if (it == loads_.end()) return;
+    Load load = std::move(it->second);
+    loads_.erase(it);
     if (load.view.expired()) return;
     if (result.image) load.setter(result.image);
     if (load.completion) load.completion(result);
@@ -249,9 +292,33 @@ bool WebImageLoader::isCurrent(const Key& key, std::uint64_t token) const {
 void WebImageLoader::cancelKey(const Key& key) {
     auto it = loads_.find(key);
     if (it == loads_.end()) return;
-    if (it->second.fetchId) fetcher_->cancel(it->second.fetchId);
-    if (it->second.cancelled) *it->second.cancelled = true;
+    const std::string url = it->second.url;
     loads_.erase(it);
+    auto flight = flights_.find(url);
+    if (flight == flights_.end()) return;
+    std::erase(flight->second.waiters, key);
+    if (!flight->second.waiters.empty()) return;
+    if (flight->second.stage != Flight::Stage::Fetching) {
+        // Background work for nobody: it stops and keeps nothing.
+        dropFlight(url);
+        return;
+    }
+    // A list reloading its rows moves URLs between its views within one turn: the fetch is
+    // let go at the end of the turn unless another load of the URL has joined it by then.
+    std::weak_ptr<bool> alive = alive_;
+    foundation::RunLoop::main().post([this, alive, url, token = flight->second.token] {
+        if (alive.expired()) return;
+        Flight* current = currentFlight(url, token);
+        if (current && current->waiters.empty()) dropFlight(url);
+    });
+}
+
+void WebImageLoader::dropFlight(const std::string& url) {
+    auto it = flights_.find(url);
+    if (it == flights_.end()) return;
+    if (it->second.fetchId) fetcher_->cancel(it->second.fetchId);
+    *it->second.cancelled = true;
+    flights_.erase(it);
 }
 
 void WebImageLoader::cancelLoad(const ui::View* view) {
@@ -263,9 +330,10 @@ void WebImageLoader::cancelLoad(const ui::View* view) {
 }
 
 void WebImageLoader::cancelAll() {
-    std::vector<Key> keys;
-    for (const auto& [key, load] : loads_) keys.push_back(key);
-    for (const auto& key : keys) cancelKey(key);
+    loads_.clear();
+    std::vector<std::string> urls;
+    for (const auto& [url, flight] : flights_) urls.push_back(url);
+    for (const auto& url : urls) dropFlight(url);
 }
 
 std::size_t WebImageLoader::memoryCost(const ui::Image& image) {
@@ -293,6 +361,20 @@ void WebImageLoader::remember(const std::string& url, const std::shared_ptr<ui::
         memoryIndex_.erase(memory_.back().url);
         memory_.pop_back();
     }
+}
+
+void WebImageLoader::rememberFailure(const std::string& url, const std::string& error) {
+    const double now = foundation::RunLoop::main().now();
+    if (failures_.size() >= 256) std::erase_if(failures_, [now](const auto& e) { return e.second.until <= now; });
+    failures_[url] = Failure{now + options_.failureMemory, error};
+}
+
+std::string WebImageLoader::rememberedFailure(const std::string& url) {
+    auto it = failures_.find(url);
+    if (it == failures_.end()) return "";
+    if (it->second.until > foundation::RunLoop::main().now()) return it->second.error;
+    failures_.erase(it);
+    return "";
 }
 
 std::shared_ptr<ui::Image> WebImageLoader::cachedImage(const std::string& url) const {

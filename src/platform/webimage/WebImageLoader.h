@@ -30,9 +30,13 @@ namespace webimage {
 // where views are updated.
 //
 // setImage(view, url, placeholder, completion):
-//  - cancels the view's previous load (its completion is never called; a
-//    late reply for it is dropped, so a stale URL never overwrites a newer
-//    one), then shows the placeholder at once (null clears the image);
+//  - the URL of the view's load still under way: the load goes on (a list
+//    that sets its rows again faster than an image comes would otherwise
+//    never show it); the placeholder is shown again and the new completion
+//    replaces the old one, which is never called;
+//  - any other URL cancels the view's previous load (its completion is never
+//    called; a late reply for it is dropped, so a stale URL never overwrites
+//    a newer one), then shows the placeholder at once (null clears the image);
 //  - empty URL, or a scheme other than http/https: nothing is fetched, the
 //    placeholder stays, the completion gets an error on a later turn;
 //  - memory hit: the image is set and the completion called before
@@ -42,13 +46,20 @@ namespace webimage {
 //    loop (bytes over maxBytes or that the decoder refuses fail), then
 //    shown and kept in memory, and written to disk in the background. On
 //    failure the placeholder stays and the completion gets the error.
+//  - a URL whose fetch failed (or brought bytes that are no image) is not
+//    fetched again for Options::failureMemory seconds of the run loop's
+//    clock: a load of it in that time fails on a later turn with the same
+//    error.
 //  - a load cancelled (or replaced) before its image is back stores
 //    nothing, in memory or on disk; a disk write still under way when
 //    clearDisk() runs is dropped.
 //  - a view that went away meanwhile is not touched and its completion is
 //    not called; the image is cached all the same.
-// Each view (and each button state) has at most one load; two views loading
-// the same URL fetch it twice unless it is cached by then.
+// Each view (and each button state) has at most one load. Loads of one URL
+// under way share its disk lookup, fetch and decoding. A fetch whose loads
+// have all gone is let go at the end of the turn, unless a load of its URL
+// has come meanwhile: a list that reloads moves URLs between its cells' views
+// in one pass, and a slow image must not start over at every reload.
 class WebImageLoader {
 public:
     enum class CacheType { None, Memory, Disk };
@@ -75,6 +86,8 @@ public:
         std::size_t memoryBytes = 64u * 1024 * 1024;
         // Encoded bytes accepted for decoding.
         std::size_t maxBytes = 32u * 1024 * 1024;
+        // Seconds a failed URL is answered with its failure instead of being fetched again.
+        double failureMemory = 10;
     };
 
     // A null decoder uses defaultDecoder().
@@ -119,10 +132,17 @@ private:
         std::weak_ptr<ui::View> view;
         std::string url;
         std::uint64_t token = 0;
-        std::uint64_t fetchId = 0;
         Setter setter;
         Completion completion;
-        // Set when the load is cancelled, so background work for it stops.
+    };
+    // One URL's disk lookup, fetch and decoding, shared by the loads of that URL under way.
+    struct Flight {
+        enum class Stage { DiskLookup, Fetching, Decoding };
+        std::uint64_t token = 0;  // tells it from a later flight of the same URL
+        Stage stage = Stage::DiskLookup;
+        std::uint64_t fetchId = 0;
+        std::vector<Key> waiters;
+        // Set when nobody wants it any more, so background work for it stops.
         std::shared_ptr<std::atomic<bool>> cancelled;
     };
 
@@ -132,18 +152,28 @@ private:
     struct Shared;
 
     void cancelKey(const Key& key);
-    void diskLookedUp(Key key, std::uint64_t token, std::shared_ptr<ui::Image> image);
-    void fetch(Key key, std::uint64_t token);
-    void decoded(Key key, std::uint64_t token, std::shared_ptr<ui::Image> image);
-    void finish(Key key, std::uint64_t token, Result result);
+    // Adds the load of `key` to its URL's flight, starting one when none is under way.
+    void join(Key key, const std::string& url);
+    Flight* currentFlight(const std::string& url, std::uint64_t token);
+    void diskLookedUp(const std::string& url, std::uint64_t token, std::shared_ptr<ui::Image> image);
+    void fetch(const std::string& url);
+    void decoded(const std::string& url, std::uint64_t token, std::shared_ptr<ui::Image> image);
+    // Ends the URL's flight: every load waiting for it is finished with `result`.
+    void land(const std::string& url, const Result& result);
+    void finish(Key key, const Result& result);
+    void dropFlight(const std::string& url);
     bool isCurrent(const Key& key, std::uint64_t token) const;
     void remember(const std::string& url, const std::shared_ptr<ui::Image>& image);
+    void rememberFailure(const std::string& url, const std::string& error);
+    // The error of a failure of `url` still remembered now; empty when none.
+    std::string rememberedFailure(const std::string& url);
 
     std::shared_ptr<ImageFetcher> fetcher_;
     Decoder decoder_;
     Options options_;
     std::shared_ptr<Shared> shared_;
     std::map<Key, Load> loads_;
+    std::map<std::string, Flight> flights_;
     std::map<const ui::View*, std::pair<std::weak_ptr<ui::View>, std::string>> lastUrls_;
     // Memory cache: most recently used at the front.
     struct Cached {
@@ -154,6 +184,12 @@ private:
     std::list<Cached> memory_;
     std::map<std::string, decltype(memory_)::iterator> memoryIndex_;
     std::size_t memoryBytes_ = 0;
+    // Failed URLs: until when (run loop clock) and with which error.
+    struct Failure {
+        double until = 0;
+        std::string error;
+    };
+    std::map<std::string, Failure> failures_;
     std::uint64_t nextToken_ = 1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

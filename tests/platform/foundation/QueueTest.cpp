@@ -179,6 +179,28 @@ TEST_F(OperationQueueTest, OperationCancelledOrFinishedWhileWaitingNeverExecutes
     EXPECT_EQ(lane.operationCount(), 0u);
 }
 
+TEST_F(OperationQueueTest, CancellingOneWaitingOperationTakesItOutOfTheLaneAtOnce) {
+    OperationQueue lane;
+    auto a = manual("a");
+    auto b = quick("b");
+    auto c = quick("c");
+    lane.add(a);
+    lane.add(b);
+    lane.add(c);
+    runUntilIdle();
+    lane.cancel(b);
+    EXPECT_TRUE(b->isCancelled() && b->isFinished() && !b->isExecuting());
+    EXPECT_EQ(lane.operationCount(), 2u) << "b no longer waits in the lane";
+    lane.cancel(a);  // the current one is only flagged; it keeps the lane until it finishes
+    EXPECT_TRUE(a->isCancelled() && a->isExecuting());
+    lane.cancel(quick("elsewhere"));
+    lane.cancel(nullptr);
+    a->finish();
+    runUntilIdle();
+    EXPECT_THAT(log, ElementsAre("start a", "run c"));
+    EXPECT_EQ(lane.operationCount(), 0u);
+}
+
 TEST_F(OperationQueueTest, DestroyedLaneDropsWaitingWorkAndLateFinishIsHarmless) {
     auto a = manual("a");
     auto b = quick("b");

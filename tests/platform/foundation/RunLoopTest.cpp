@@ -283,6 +283,38 @@ TEST_F(RunLoopTest, PostsFromSeveralThreadsArriveInPerThreadOrder) {
     }
 }
 
+TEST_F(RunLoopTest, APromisedPostIsWaitedForBeforeTheClockMovesOrTheLoopGoesIdle) {
+    Trace trace;
+    for (bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept" : "dropped");
+        trace.events.clear();
+        std::atomic<bool> go{false};
+        loop().promisePost();
+        // The other thread hands its result back only once the loop has started this drive, so
+        // the loop must wait for it rather than find it already there.
+        std::thread worker([&] {
+            while (!go.load()) std::this_thread::yield();
+            if (kept) {
+                RunLoop::main().postPromised(trace.mark("promised"));
+            } else {
+                RunLoop::main().dropPromise();
+            }
+        });
+        loop().post([&] { go = true; });
+        loop().postAfter(1.0, trace.mark("timer"));
+        const double start = loop().now();
+        advance(2);
+        worker.join();
+        if (kept) {
+            EXPECT_THAT(trace.events, ElementsAre(Pair("promised", start), Pair("timer", start + 1)));
+        } else {
+            EXPECT_THAT(trace.events, ElementsAre(Pair("timer", start + 1)));
+        }
+    }
+    // Nothing promised: nothing waits.
+    EXPECT_TRUE(loop().runUntil([] { return true; }, 0));
+}
+
 TEST_F(RunLoopTest, RunUntilGivesUpAfterItsRealTimeout) {
     EXPECT_FALSE(loop().runUntil([] { return false; }, 0.02));
     EXPECT_TRUE(loop().runUntil([] { return true; }, 0.0));

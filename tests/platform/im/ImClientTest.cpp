@@ -6,6 +6,7 @@
 
 #include "HoldingTransport.h"
 #include "ImFixture.h"
+#include "StoreProbe.h"
 #include "foundation/FileUtil.h"
 #include "im/ConnectionListener.h"
 #include "im/ImTestControls.h"
@@ -429,6 +430,42 @@ TEST_F(ImClientTest, TheListenerSeesEachBatchAfterItIsStored) {
     controls.injectIncoming("ann", ConversationType::C2C, "", text("three"));
     runUntilIdle();
     EXPECT_EQ(client->getConversation(ConversationType::C2C, "ann")->getUnReadMessageNum(), 3);
+}
+
+TEST_F(ImClientTest, DeliveriesAreWrittenOffTheMainLoopAndStoredBeforeTheListenerHears) {
+    auto client = makeClient();
+    signIn(*client, "me");
+    im::ImTestControls controls(*client);
+    auto listener = std::make_shared<RecordingListener>();
+    client->setMessageListener(listener);
+    // What the listener finds in the file itself (another connection) when it hears each batch.
+    std::vector<std::size_t> inFileWhenHeard;
+    listener->onBatch = [&](const std::vector<std::shared_ptr<im::Message>>&) {
+        inFileWhenHeard.push_back(
+            qvtest::StoreProbe(client->currentStorePath()).rows("SELECT msg_id FROM messages").size());
+    };
+    const std::uint64_t before = controls.deliveriesWrittenOffTheMainLoop();
+    for (const char* line : {"one", "two", "three"})
+        service->injectIncoming("me", "ann", ConversationType::C2C, "", text(line));
+    // A read on the main loop right after the deliveries sees them all: it waits for the writes.
+    auto ann = client->getConversation(ConversationType::C2C, "ann");
+    EXPECT_EQ(textsOf(ann->getLastMessages(5)), (std::vector<std::string>{"three", "two", "one"}));
+    EXPECT_EQ(ann->getUnReadMessageNum(), 3);
+    EXPECT_EQ(controls.deliveriesWrittenOffTheMainLoop() - before, 3u);
+
+    runUntilIdle();
+    ASSERT_EQ(listener->batches.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_GE(inFileWhenHeard[i], i + 1) << "batch " << i << " heard unstored";
+    EXPECT_EQ(textsOf({listener->batches[0][0], listener->batches[1][0], listener->batches[2][0]}),
+              (std::vector<std::string>{"one", "two", "three"}));
+
+    // Signed out right after a delivery: it is in the user's file all the same, and nobody hears it.
+    service->injectIncoming("me", "ann", ConversationType::C2C, "", text("four"));
+    const std::string path = client->currentStorePath();
+    client->logout({}, {});
+    runUntilIdle();
+    EXPECT_EQ(listener->batches.size(), 3u);
+    EXPECT_EQ(qvtest::StoreProbe(path).rows("SELECT msg_id FROM messages").size(), 4u);
 }
 
 TEST_F(ImClientTest, HeldCallbacksCanBeReleasedInAnyOrder) {

@@ -430,6 +430,7 @@ TEST_F(ImConversationTest, WhatThisClientDoesNotReadIsStoredAndForwardedAsItCame
         env.timestamp = clock().wallNow();
         env.elemsJson = c.json;
         transport->sinks().back()->deliver({env});
+        runUntilIdle();  // the delivery is written off the main loop, before the listener hears it
         auto stored =
             qvtest::StoreProbe(client.currentStorePath())
                 .rows("SELECT elems, text FROM messages WHERE msg_id = '" + env.msgId + "'");

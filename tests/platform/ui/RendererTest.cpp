@@ -17,6 +17,7 @@
 #include "ui/Renderer.h"
 #include "ui/TextField.h"
 #include "ui/TextLayer.h"
+#include "ui/TextView.h"
 #include "ui/Window.h"
 
 using namespace ui;
@@ -568,4 +569,77 @@ TEST_F(RendererTest, TileModeRepeatsTheMiddleWhileStretchModeScalesIt) {
         EXPECT_TRUE(near(t.pixel(x, 3), {255, 255, 255, 255}, 40)) << x;
         EXPECT_EQ(t.pixel(x + 1, 3).a, 0) << x;
     }
+}
+
+TEST_F(RendererTest, TextViewsDrawTheirTextWrappedAlignedAndClippedToTheirBounds) {
+    const Bitmap::Pixel red{255, 0, 0, 255}, grey{170, 170, 170, 255};
+    const Font font = Font::boldSystemFont(20);
+    const double line = font.lineHeight();
+    auto textView = [&](const Rect& frame, const std::string& text) {
+        auto view = TextView::make(frame);
+        view->setFont(font);
+        view->setTextColor(Color::red());
+        view->setText(text);
+        return view;
+    };
+
+    // One short line from the top, where the alignment puts it.
+    struct Case {
+        TextAlignment alignment;
+        const char* name;
+        bool nearLeft;
+        bool nearRight;
+    };
+    const Case cases[] = {{TextAlignment::Natural, "natural", true, false},
+                          {TextAlignment::Center, "centre", false, false},
+                          {TextAlignment::Right, "right", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = textView({0, 0, 200, 100}, "Sort");
+        view->setTextAlignment(c.alignment);
+        const Bitmap b = Renderer::renderBitmap(*view);
+        EXPECT_GT(countNear(b, {0, 0, 200, 40}, red), 10) << "drawn in the top line";
+        EXPECT_EQ(countNear(b, {0, 40, 200, 60}, red), 0) << "nothing below it";
+        EXPECT_EQ(countNear(b, {0, 0, 30, 40}, red) > 0, c.nearLeft);
+        EXPECT_EQ(countNear(b, {170, 0, 30, 40}, red) > 0, c.nearRight);
+    }
+
+    // Words wrap to the view's width, one per line here, and what does not fit is cut at the
+    // bottom edge: nothing of it reaches the view below.
+    const double word = advanceOf(U"WWWW", font);
+    auto host = View::make({0, 0, word + 20, 200});
+    host->setBackgroundColor(Color::white());
+    auto wrapped = textView({0, 0, word + 20, 2.5 * line + 16}, "WWWW WWWW WWWW WWWW");
+    host->addSubview(wrapped);
+    auto below = View::make({0, wrapped->frame().maxY(), word + 20, 200 - wrapped->frame().maxY()});
+    host->addSubview(below);
+    const Bitmap w = Renderer::renderBitmap(*host);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(countNear(w, {0, 8 + i * line, word + 20, line}, red), 20) << "a whole line";
+    }
+    EXPECT_GT(countNear(w, {0, 8 + 2 * line, word + 20, wrapped->frame().maxY() - 8 - 2 * line}, red), 0)
+        << "the third line, cut";
+    EXPECT_EQ(countNear(w, below->frame(), red), 0) << "clipped to the view";
+    qvtest::saveScreenshot(*host, "renderer-text-view-wrapped", 2);
+
+    // Empty: its placeholder in grey; typed into: the text and no placeholder.
+    auto entry = textView({0, 0, 200, 100}, "");
+    entry->setPlaceholder("Say something");
+    const Bitmap empty = Renderer::renderBitmap(*entry);
+    EXPECT_GT(countNear(empty, {0, 0, 200, 40}, grey, 30), 10);
+    EXPECT_EQ(countNear(empty, {0, 0, 200, 100}, red), 0);
+    entry->replace({0, 0}, "Hi");
+    const Bitmap typed = Renderer::renderBitmap(*entry);
+    EXPECT_GT(countNear(typed, {0, 0, 200, 40}, red), 10);
+    EXPECT_EQ(countNear(typed, {0, 0, 200, 100}, grey, 30), 0);
+
+    // A secret text view shows one dot per character, as a secure field does.
+    auto render = [&](const std::string& text, bool secret) {
+        auto view = textView({0, 0, 200, 60}, text);
+        view->setSecret(secret);
+        return Renderer::renderBitmap(*view);
+    };
+    EXPECT_EQ(render("pass", true), render("\u2022\u2022\u2022\u2022", false));
+    EXPECT_NE(render("pass", true), render("pass", false));
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/Settings.h"
@@ -81,6 +83,29 @@ TEST(FontTest, AnUnreadableFontFileFallsBackToFixedMetricsAndTheSettingSwitchesB
     settings.unset("font.path");
     EXPECT_TRUE(FontFace::shared().isLoaded());
     EXPECT_NE(f.advance(U'a'), 10);
+}
+
+TEST(FontTest, AThreadThatMeasuredBeforeTheSettingChangedMeasuresWithTheNewFace) {
+    // Each thread keeps its own copy of the advances; a change of the face must reach it.
+    auto& settings = foundation::Settings::shared();
+    const Font f = Font::systemFont(20);
+    const double installed = f.advance(U'a');
+    std::promise<double> before, after;
+    std::promise<void> changed;
+    auto changedSeen = changed.get_future();
+    std::thread worker([&] {
+        before.set_value(f.advance(U'a'));
+        changedSeen.wait();
+        after.set_value(f.advance(U'a'));
+    });
+    EXPECT_DOUBLE_EQ(before.get_future().get(), installed);
+    settings.set("font.path", "/nonexistent/font.ttf");
+    changed.set_value();
+    EXPECT_DOUBLE_EQ(after.get_future().get(), 10) << "the fallback's half em, loaded by the worker";
+    worker.join();
+    EXPECT_DOUBLE_EQ(f.advance(U'a'), 10);
+    settings.unset("font.path");
+    EXPECT_DOUBLE_EQ(f.advance(U'a'), installed);
 }
 
 TEST(TextMeasurerTest, SingleLineWidthIsTheUnroundedSumOfAdvances) {

@@ -174,6 +174,99 @@ TEST_F(WebImageLoaderTest, ANewUrlCancelsThePreviousLoadAndAStaleReplyNeverLands
     }
 }
 
+TEST_F(WebImageLoaderTest, TheSameUrlSetAgainWhileItLoadsKeepsTheLoadGoing) {
+    // A list that sets its rows every 100 ms against a 300-ms server: one fetch, and the image
+    // shows; only the newest call's completion hears of it.
+    serve(kA, "a", 0.3);
+    std::vector<std::shared_ptr<Calls>> calls;
+    for (int i = 0; i < 8; ++i) {
+        calls.push_back(std::make_shared<Calls>());
+        loader->setImage(view, kA, placeholder, calls.back()->record());
+        if (i < 3) EXPECT_EQ(view->shownImageName(), "placeholder") << i;
+        advance(0.1);
+    }
+    EXPECT_EQ(view->shownImageName(), "a");
+    EXPECT_EQ(fetcher->requests(), (std::vector<std::string>{kA}));
+    int heard = 0;
+    for (const auto& c : calls) heard += static_cast<int>(c->results.size());
+    EXPECT_EQ(heard, 6) << "the call the image answered (the third) and the five memory hits after it";
+    EXPECT_TRUE(calls[0]->results.empty()) << "a replaced call's completion is never called";
+    ASSERT_EQ(calls[2]->results.size(), 1u);
+    EXPECT_EQ(calls[2]->results[0].cacheType, CacheType::None);
+
+    // Another URL still cancels a load under way.
+    serve(kB, "b", 0.3);
+    loader->setImage(view, kB, placeholder);
+    advance(0.1);
+    loader->setImage(view, "https://img.example/c.png", placeholder);
+    advance(1);
+    EXPECT_EQ(loader->cachedImage(kB), nullptr);
+}
+
+TEST_F(WebImageLoaderTest, AFailedUrlIsAnsweredFromMemoryForAWhileBeforeItIsFetchedAgain) {
+    const std::string bad = "https://img.example/missing.png";
+    const std::string text = "https://img.example/page.png";
+    fetcher->script(bad, {Behavior::Fail, "", 0.3});
+    fetcher->script(text, {Behavior::Succeed, "<html>", 0.3});
+    for (const auto& [url, error] : {std::pair{bad, std::string("The request failed.")},
+                                     std::pair{text, std::string("Not an image")}}) {
+        SCOPED_TRACE(url);
+        // A delivery every 200 ms shows the URL in another row's view.
+        std::vector<WebImageLoader::Result> results;
+        std::vector<std::shared_ptr<ui::ImageView>> rows;
+        for (int i = 0; i < 25; ++i) {
+            rows.push_back(ui::ImageView::make());
+            loader->setImage(rows.back(), url, placeholder,
+                             [&](const WebImageLoader::Result& r) { results.push_back(r); });
+            advance(0.2);
+            EXPECT_EQ(rows.back()->shownImageName(), "placeholder");
+        }
+        EXPECT_EQ(std::count(fetcher->requests().begin(), fetcher->requests().end(), url), 1)
+            << "the rows set while it was fetched shared the fetch; the later ones were answered at once";
+        ASSERT_EQ(results.size(), 25u) << "every call is answered";
+        for (const auto& r : results) EXPECT_EQ(r.error, error);
+
+        // Once the failure memory has run out, the URL is fetched again.
+        advance(WebImageLoader::Options{}.failureMemory);
+        loader->setImage(view, url, placeholder);
+        advance(1);
+        EXPECT_EQ(std::count(fetcher->requests().begin(), fetcher->requests().end(), url), 2);
+    }
+}
+
+TEST_F(WebImageLoaderTest, LoadsOfAUrlShareOneFetchThatOutlivesAReloadMovingItToAnotherView) {
+    // Two rows of a list over a 300-ms server; every 100 ms a reload shows each row in the other
+    // row's view (the views are reused, one pass per reload). Each URL is fetched once and both
+    // pictures show.
+    serve(kA, "a", 0.3);
+    serve(kB, "b", 0.3);
+    auto second = ui::ImageView::make();
+    std::string firstUrl = kA, secondUrl = kB;
+    for (int reload = 0; reload < 5; ++reload) {
+        loader->setImage(view, firstUrl, placeholder);
+        loader->setImage(second, secondUrl, placeholder);
+        std::swap(firstUrl, secondUrl);
+        advance(0.1);
+    }
+    EXPECT_EQ(fetcher->requests(), (std::vector<std::string>{kA, kB}));
+    EXPECT_NE(view->shownImageName(), "placeholder");
+    EXPECT_NE(second->shownImageName(), "placeholder");
+
+    // A URL that no view wants once the turn is over is let go: its reply is not waited for and
+    // nothing of it is kept.
+    const std::string c = "https://img.example/c.png";
+    serve(c, "c", 0.3);
+    auto third = ui::ImageView::make();
+    loader->setImage(third, c, placeholder);
+    advance(0.1);
+    EXPECT_EQ(fetcher->pendingCount(), 1u);
+    loader->setImage(third, "", placeholder);
+    runUntilIdle();
+    EXPECT_EQ(fetcher->pendingCount(), 0u);
+    advance(1);
+    EXPECT_EQ(loader->cachedImage(c), nullptr);
+}
+
 TEST_F(WebImageLoaderTest, EmptyUrlAlsoCancelsTheViewsLoad) {
     serve(kA, "a");
     loader->setImage(view, kA, placeholder);
