@@ -26,13 +26,16 @@
 #include "live/RoomGifts.h"
 #include "live/RoomToolFeatures.h"
 #include "profile/AboutOurViewController.h"
+#include "profile/ChatViewController.h"
 #include "profile/FeedBackOptionTableViewCell.h"
 #include "profile/InviteViewController.h"
 #include "profile/LivingRemindCell.h"
 #include "profile/LivingRemindViewController.h"
+#include "profile/MessageRecordViewController.h"
 #include "profile/MineViewController.h"
 #include "profile/QVSettingCell.h"
 #include "shell/AccountFormSeam.h"
+#include "shell/ChatScreenSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
 #include "shell/RegisterController.h"
@@ -109,6 +112,14 @@ AppRegistration AppRegistration::registerAll() {
     profile::InviteViewController::registerLayout();
     profile::LivingRemindViewController::registerLayout();
     profile::LivingRemindCell::registerLayout();
+    // Private messages: the conversation list behind the Mine tab's message button, and the
+    // chat that the room's user card (and the list itself) opens.
+    ScreenRegistry::setFactory(ScreenRegistry::kMessageRecord,
+                               [] { return profile::MessageRecordViewController::make(); });
+    profile::MessageRecordViewController::registerLayout();
+    ChatScreenSeam::setFactory([](const std::shared_ptr<im::Conversation>& conversation, const UserInfo& peer) {
+        return profile::ChatViewController::initWithConversation(conversation, peer);
+    });
     // A want order's detail, which the home list's hot orders open.
     TaskDetailSeam::setFactory(
         [](const tasks::TaskInfo& order) { return tasks::TaskDetailViewController::initWithTaskInfo(order); });
@@ -147,6 +158,8 @@ void AppRegistration::resetAll() {
     profile::InviteViewController::unregisterLayout();
     profile::LivingRemindViewController::unregisterLayout();
     profile::LivingRemindCell::unregisterLayout();
+    profile::MessageRecordViewController::unregisterLayout();
+    ChatScreenSeam::reset();
     TaskDetailSeam::reset();
 }
 
