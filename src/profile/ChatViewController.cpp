@@ -189,10 +189,14 @@ void ChatViewController::onPageFailed(int code) {
 
 // --- rows ---------------------------------------------------------------------------------------
 
-FriendMessageFrameModel ChatViewController::rowFor(const im::Message& message, const std::string& text,
-                                                   const std::string& time, bool hiddenTime) {
+std::string ChatViewController::ownIdentifier() {
     const auto& record = shell::QVAPPSingleton::instance().currentLoginUserInfo();
-    const std::string me = record ? record->txIdentifier.value_or("") : std::string();
+    return record ? record->txIdentifier.value_or("") : std::string();
+}
+
+FriendMessageFrameModel ChatViewController::rowFor(const im::Message& message, const std::string& text,
+                                                   const std::string& time, bool hiddenTime, const std::string& me,
+                                                   double width) {
     FriendMessageModel model;
     model.text = text;
     model.time = time;
@@ -204,7 +208,7 @@ FriendMessageFrameModel ChatViewController::rowFor(const im::Message& message, c
         size = textSizes_.emplace(message.msgId(), FriendMessageFrameModel::measureText(text)).first;
     }
     FriendMessageFrameModel frame;
-    frame.setMessage(model, screenWidth(), size->second);
+    frame.setMessage(model, width, size->second);
     return frame;
 }
 
@@ -212,12 +216,14 @@ void ChatViewController::turnMessage() {
     dataSource_.clear();
     dataSource_.reserve(historyMessages_.size());
     lastTime_.clear();
+    const std::string me = ownIdentifier();
+    const double width = screenWidth();
     for (const auto& message : historyMessages_) {
         const im::TextElem* text = message ? firstText(*message) : nullptr;
         if (!text) continue;
         const std::string time = shell::DateExtensions::shortTimeTextOfDate(message->timestamp());
         const bool hidden = !dataSource_.empty() && time == lastTime_;
-        dataSource_.push_back(rowFor(*message, text->text(), time, hidden));
+        dataSource_.push_back(rowFor(*message, text->text(), time, hidden, me, width));
         lastTime_ = time;
     }
 }
@@ -266,7 +272,7 @@ void ChatViewController::onSent(const std::shared_ptr<im::Message>& message) {
     if (!text) return;
     const std::string time = shell::DateExtensions::shortTimeTextOfDate(shell::DateExtensions::now());
     const bool hidden = !dataSource_.empty() && dataSource_.back().message().time == time;
-    dataSource_.push_back(rowFor(*message, text->text(), time, hidden));
+    dataSource_.push_back(rowFor(*message, text->text(), time, hidden, ownIdentifier(), screenWidth()));
     lastTime_ = time;
     tableView_->reloadData();
     scrollToBottom(true);

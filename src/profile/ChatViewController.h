@@ -128,8 +128,10 @@ private:
     void onSendFailed(const std::string& text, const std::string& msg);
     // Appends to the history; false when the message is held already.
     bool append(const std::shared_ptr<im::Message>& message);
+    // The signed-in user's IM identifier: the sender of own messages.
+    static std::string ownIdentifier();
     FriendMessageFrameModel rowFor(const im::Message& message, const std::string& text, const std::string& time,
-                                   bool hiddenTime);
+                                   bool hiddenTime, const std::string& me, double width);
     bool isVisibleTop() const;
     void hideKeyboard();
 
