@@ -93,16 +93,9 @@ void MessageRecordViewController::onRecentSession(std::uint64_t load, std::vecto
                                                   std::vector<std::shared_ptr<im::Conversation>> conversations) {
     if (load != load_) return;  // a newer load is on its way
     if (refreshHeader_) refreshHeader_->endRefreshing();
-    // The answer holds the conversations as they were when it started: one deleted meanwhile
-    // (and not revived by a message since) stays out.
-    const auto listed = listedPeers();
-    userInfos_.clear();
-    conversations_.clear();
-    for (std::size_t i = 0; i < conversations.size() && i < profiles.size(); ++i) {
-        if (!listed.contains(conversations[i]->getReceiver())) continue;
-        userInfos_.push_back(std::move(profiles[i]));
-        conversations_.push_back(std::move(conversations[i]));
-    }
+    // Replaced together: the two lists stay aligned.
+    userInfos_ = std::move(profiles);
+    conversations_ = std::move(conversations);
     hideWaiting();
     if (auto table = tableView()) table->reloadData();
 }
@@ -184,7 +177,8 @@ void MessageRecordViewController::onPeerProfile(const std::shared_ptr<im::Conver
         if (table) table->reloadRows({ui::IndexPath::forRow(known - userInfos_.begin(), 0)});
         return;
     }
-    // Deleted since the message came (and not written to again): it stays out.
+    // Its row deleted while the profile was on its way (the client no longer lists it, and no
+    // message came since): it stays out.
     if (!listedPeers().contains(conversation->getReceiver())) return;
     userInfos_.insert(userInfos_.begin(), *profile);
     conversations_.insert(conversations_.begin(), conversation);

@@ -13,8 +13,9 @@
 // - The row action "删除" deletes the conversation from the IM client (type 1, its peer; the
 //   messages are kept) and the row, without asking.
 // - A private message ("C2CMessagesNotification") asks for its sender's profile: a row whose
-//   profile has that userId is reloaded in place, else the peer goes in at row 0. A failed
-//   request, or a reply without a profile, changes nothing.
+//   profile has that userId is reloaded in place, else the peer goes in at row 0 (unless its
+//   row was deleted while the profile was on its way). A failed request, or a reply without a
+//   profile, changes nothing.
 //
 // The table comes from the interface layout "MessageRecordViewController" (outlet tableView).
 //

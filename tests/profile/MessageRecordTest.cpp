@@ -204,6 +204,33 @@ TEST_F(MessageRecordTest, DeletingARowDeletesTheConversationAndALaterMessageBrin
     EXPECT_EQ(rows(list).front(), std::string(kHost1Name) + " " + latestTime(kHost1Im) + " 我回来了 1");
 }
 
+// A message of a listed peer, then the peer's row deleted while its profile is on its way: the
+// profile's arrival leaves the row out.
+TEST_F(MessageRecordTest, ARowDeletedWhileItsProfileIsOnItsWayStaysDeleted) {
+    peerMessage(kHost2Im, "第一句");
+    peerMessage(kHost1Im, "晚上好");
+    auto list = openList();
+    ASSERT_TRUE(list);
+    const std::string path = api("/confined/getSimpleUserData");
+    auto held = fixtureReply("/confined/getSimpleUserData", "host1Im");
+    held.delaySeconds = 30;
+    server.reply(path, held);
+    const auto seen = server.requestCount();
+    peerMessage(kHost1Im, "还在吗");
+    ASSERT_TRUE(server.waitForRequestsFor(path, 3, kWait));
+    ASSERT_TRUE(qvtest::ListDriver::swipeRow(list->tableView(), ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(qvtest::ListDriver::tapSwipeAction(list->tableView(), 0));
+    const Texts remaining = {std::string(kHost2Im) + ":" + kHost2Name};
+    EXPECT_EQ(entries(list), remaining);
+
+    server.clearReplies();
+    server.releaseHeldReplies();
+    ASSERT_TRUE(awaitReplies(seen + 1));
+    settle();
+    EXPECT_EQ(entries(list), remaining);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 1);
+}
+
 // Coming back from a chat opened on a row reloads the list under the overlay; what the chat
 // showed is read, so the row has no badge left and the Mine tab's button shows nothing unread.
 TEST_F(MessageRecordTest, ReturningFromAChatReloadsTheListWithNoBadgeLeft) {
