@@ -31,7 +31,10 @@
 #include "profile/LivingRemindCell.h"
 #include "profile/LivingRemindViewController.h"
 #include "profile/MineViewController.h"
+#include "profile/EditBaseInfoViewController.h"
 #include "profile/QVSettingCell.h"
+#include "profile/UserInfoHeaderView.h"
+#include "profile/UserInfoViewController.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/PhoneLoginController.h"
@@ -109,6 +112,12 @@ AppRegistration AppRegistration::registerAll() {
     profile::InviteViewController::registerLayout();
     profile::LivingRemindViewController::registerLayout();
     profile::LivingRemindCell::registerLayout();
+    // The own profile page behind the Mine tab's header, its header (shared with another
+    // user's page) and the profile field editor.
+    ScreenRegistry::setFactory(ScreenRegistry::kUserInfo, [] { return profile::UserInfoViewController::make(); });
+    profile::UserInfoViewController::registerLayout();
+    profile::UserInfoHeaderView::registerLayout();
+    profile::EditBaseInfoViewController::registerLayout();
     // A want order's detail, which the home list's hot orders open.
     TaskDetailSeam::setFactory(
         [](const tasks::TaskInfo& order) { return tasks::TaskDetailViewController::initWithTaskInfo(order); });
@@ -147,6 +156,9 @@ void AppRegistration::resetAll() {
     profile::InviteViewController::unregisterLayout();
     profile::LivingRemindViewController::unregisterLayout();
     profile::LivingRemindCell::unregisterLayout();
+    profile::UserInfoViewController::unregisterLayout();
+    profile::UserInfoHeaderView::unregisterLayout();
+    profile::EditBaseInfoViewController::unregisterLayout();
     TaskDetailSeam::reset();
 }
 
