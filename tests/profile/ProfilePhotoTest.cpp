@@ -136,12 +136,16 @@ TEST_F(ProfilePhotoTest, ANewAvatarIsShownAtOnceUploadedAndSavedAlone) {
     server.replyOnce(api("/confined/editMyInfo"), ok());
     server.replyOnce(api("/confined/getUserData"), ok(foundation::ModelMapper::toJsonText(refreshed)));
 
+    // The upload is held until the page has been looked at.
+    server.replyOnce("/upload", {.body = std::string(R"({"key":")") + kUploadedKey + R"("})", .delaySeconds = 30});
     const auto image = photo();
     pick(page, true, image);
     EXPECT_FALSE(picker()) << "the picker has gone";
     EXPECT_EQ(page->headerView()->avatarImage()->image(), image) << "shown before the upload ends";
     EXPECT_EQ(waitingText(page), "加载中");
 
+    ASSERT_TRUE(server.waitForRequests(2, kWait));
+    server.releaseHeldReplies();
     ASSERT_TRUE(awaitAll(4));
     const auto uploads = server.requestsFor("/upload");
     ASSERT_EQ(uploads.size(), 1u);

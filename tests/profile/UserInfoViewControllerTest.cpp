@@ -96,8 +96,9 @@ TEST_F(UserInfoPageTest, ValuesFollowTheRecord) {
 
 TEST_F(UserInfoPageTest, TheTagsArriveAfterTheRowsAndSetTheTagRowsHeight) {
     showRoot();
-    server.replyOnce(api("/confined/getSettedTags"),
-                     tagsReply({"唱歌", "聊天", "户外", "读书", "美食"}));
+    auto held = tagsReply({"唱歌", "聊天", "户外", "读书", "美食"});
+    held.delaySeconds = 30;
+    server.replyOnce(api("/confined/getSettedTags"), held);
     auto page = push(UserInfoViewController::make());
     // Before the reply: the rows without tags, under the overlay.
     EXPECT_EQ(waitingText(page), "加载中");
@@ -105,6 +106,8 @@ TEST_F(UserInfoPageTest, TheTagsArriveAfterTheRowsAndSetTheTagRowsHeight) {
     const ui::IndexPath tagRow = at(UserInfoRows::kTagsRow, UserInfoRows::kBaseSection);
     EXPECT_EQ(page->tableView()->rectForRow(tagRow).height(), 42);
 
+    ASSERT_TRUE(server.waitForRequests(1, kWait));
+    server.releaseHeldReplies();
     ASSERT_TRUE(awaitReplies(1));
     settle();
     EXPECT_EQ(bodyField(requestsTo("/confined/getSettedTags")[0], "ownerId"), "10001");
