@@ -33,7 +33,10 @@
 #include "profile/LivingRemindViewController.h"
 #include "profile/MessageRecordViewController.h"
 #include "profile/MineViewController.h"
+#include "profile/EditBaseInfoViewController.h"
 #include "profile/QVSettingCell.h"
+#include "profile/UserInfoHeaderView.h"
+#include "profile/UserInfoViewController.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/ChatScreenSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
@@ -120,6 +123,12 @@ AppRegistration AppRegistration::registerAll() {
     ChatScreenSeam::setFactory([](const std::shared_ptr<im::Conversation>& conversation, const UserInfo& peer) {
         return profile::ChatViewController::initWithConversation(conversation, peer);
     });
+    // The own profile page behind the Mine tab's header, its header (shared with another
+    // user's page) and the profile field editor.
+    ScreenRegistry::setFactory(ScreenRegistry::kUserInfo, [] { return profile::UserInfoViewController::make(); });
+    profile::UserInfoViewController::registerLayout();
+    profile::UserInfoHeaderView::registerLayout();
+    profile::EditBaseInfoViewController::registerLayout();
     // A want order's detail, which the home list's hot orders open.
     TaskDetailSeam::setFactory(
         [](const tasks::TaskInfo& order) { return tasks::TaskDetailViewController::initWithTaskInfo(order); });
@@ -160,6 +169,9 @@ void AppRegistration::resetAll() {
     profile::LivingRemindCell::unregisterLayout();
     profile::MessageRecordViewController::unregisterLayout();
     ChatScreenSeam::reset();
+    profile::UserInfoViewController::unregisterLayout();
+    profile::UserInfoHeaderView::unregisterLayout();
+    profile::EditBaseInfoViewController::unregisterLayout();
     TaskDetailSeam::reset();
 }
 

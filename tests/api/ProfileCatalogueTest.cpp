@@ -165,6 +165,24 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
          .data = pageOf(kFocusUser),
          .accepted = listOf(kFocusUser),
          .withoutData = emptyList},
+        {.name = "follow list entries: a numeric viewer count reads as text, missing keys stay unset",
+         .path = "/confined/getFollowList",
+         .start =
+             [](WebClient& c, CatalogueRecorder& r) {
+                 profile::FollowListRequestModel m;
+                 m.type = "0";
+                 m.live = "true";
+                 m.personId = "10086";
+                 return c.getMyFullFocus(1, m, r.success(), r.failure());
+             },
+         .body = R"({"type":"0","live":"true","personId":"10086","p":1,"size":20})",
+         .rule = Rule::Always,
+         .data = R"({"dataList":[{"userId":"u1","viewerCount":12},{"name":"Bo","viewerCount":0}],)"
+                 R"("hasNextPage":false})",
+         .accepted = R"(task | [{"userId":"u1","viewerCount":"12","gender":0,"focusStatus":0,"level":0,)"
+                     R"("isFollowed":false,"canSelect":false},{"viewerCount":"0","name":"Bo","gender":0,)"
+                     R"("focusStatus":0,"level":0,"isFollowed":false,"canSelect":false}] | false)",
+         .withoutData = emptyList},
         {.name = "live-start reminder switch",
          .path = "/confined/changeLiveStartStatus",
          .start =

@@ -4,6 +4,7 @@
 
 #include "ProfileFixture.h"
 #include "profile/MineViewController.h"
+#include "profile/UserInfoViewController.h"
 #include "shell/ScreenRegistry.h"
 #include "ui/LayoutRegistry.h"
 
@@ -15,9 +16,13 @@ class ProfileRegistrationTest : public profiletest::ProfileTest {};
 
 TEST_F(ProfileRegistrationTest, TheMineTabAndTheProfileLayoutsAreRegisteredAndResetAllTakesThemOut) {
     EXPECT_TRUE(std::dynamic_pointer_cast<profile::MineViewController>(ScreenRegistry::make(ScreenRegistry::kMine)));
-    const char* layouts[] = {"MineViewController",          "QVSettingCell",    "AboutOurViewController",
+    // The own profile page behind the Mine tab's header.
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<profile::UserInfoViewController>(ScreenRegistry::make(ScreenRegistry::kUserInfo)));
+    const char* layouts[] = {"MineViewController",          "QVSettingCell",        "AboutOurViewController",
                              "FeedBackOptionTableViewCell", "InviteViewController", "LivingRemindViewController",
-                             "LivingRemindCell"};
+                             "LivingRemindCell",            "UserInfoViewController", "UserInfoHeaderView",
+                             "EditBaseInfoViewController"};
     for (const char* name : layouts) EXPECT_TRUE(ui::LayoutRegistry::shared().contains(name)) << name;
     // The screens the Mine tab pushes for other subsystems stay theirs to fill.
     EXPECT_FALSE(ScreenRegistry::isFilled(ScreenRegistry::kMyPurse));
@@ -25,6 +30,7 @@ TEST_F(ProfileRegistrationTest, TheMineTabAndTheProfileLayoutsAreRegisteredAndRe
 
     shell::AppRegistration::resetAll();
     EXPECT_TRUE(ScreenRegistry::make(ScreenRegistry::kMine)->isKindOfClassNamed("MissingScreen"));
+    EXPECT_FALSE(ScreenRegistry::isFilled(ScreenRegistry::kUserInfo));
     for (const char* name : layouts) EXPECT_FALSE(ui::LayoutRegistry::shared().contains(name)) << name;
 }
 
