@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "api/WebClient.h"
 #include "foundation/Format.h"
+#include "profile/ChangeLiveStartStatusRequestModel.h"
 #include "profile/ProfileLayout.h"
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
 #include "shell/ImageViewAvatar.h"
+#include "shell/ViewFrameChange.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
@@ -16,6 +19,8 @@
 #include "ui/LayoutRegistry.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
+#include "ui/ToastView.h"
+#include "ui/ViewController.h"
 #include "widgets/StringSize.h"
 
 namespace profile {
@@ -148,6 +153,10 @@ void UserInfoHeaderView::awakeFromNib() {
         toggle->setTintColor(hex(kKnobBorder));
         toggle->setDelegate(std::weak_ptr<widgets::RLKSwitchDelegate>(sharedSelf<UserInfoHeaderView>()));
     }
+    std::weak_ptr<UserInfoHeaderView> weak = weakSelf<UserInfoHeaderView>();
+    switchValueChange = [weak](widgets::RLKSwitch&, bool on) {
+        if (auto header = weak.lock()) header->switchReported(on);
+    };
 }
 
 void UserInfoHeaderView::setUserInfo(const shell::UserInfo& info) {
@@ -180,6 +189,55 @@ void UserInfoHeaderView::setUpUserInfo(const shell::UserInfo& info) {
     switchIsOn_ = info.isRemained;
     if (auto toggle = switchView()) toggle->setOn(info.isRemained, true);
     if (auto width = nameLabelWidth()) width->setConstant(nameLabelWidthFor(name));
+}
+
+void UserInfoHeaderView::switchReported(bool on) {
+    auto toggle = switchView();
+    // Overtaken by a later move (moves of one switch overlap and each reports): that one's
+    // report decides. The header's own moves end where switchIsOn already is.
+    if ((toggle && toggle->isOn() != on) || on == switchIsOn_) return;
+    const auto target = userInfo_ ? userInfo_->userId : std::nullopt;
+    if (!target) {
+        if (toggle) toggle->setOn(switchIsOn_, true);
+        return;
+    }
+    switchIsOn_ = on;
+    ChangeLiveStartStatusRequestModel request;
+    request.targetUserId = target;
+    request.status = on ? 1 : 0;
+    std::weak_ptr<UserInfoHeaderView> weak = weakSelf<UserInfoHeaderView>();
+    // Not cancelled with the page: the user's choice goes through.
+    api::WebClient::sharedClient().changeLiveStartStatus(
+        request,
+        [weak, on](const api::Task&, bool accepted) {
+            if (auto header = weak.lock()) header->reminderAnswered(on, accepted);
+        },
+        [weak, on](const std::optional<std::string>&) {
+            if (auto header = weak.lock()) header->reminderFailed(on);
+        });
+}
+
+void UserInfoHeaderView::reminderAnswered(bool on, bool accepted) {
+    if (!accepted) return moveBack(on);
+    toast(foundation::Format::format(kReminderChangedFormat, on ? kReminderOn : kReminderOff));
+}
+
+void UserInfoHeaderView::reminderFailed(bool on) {
+    toast(foundation::Format::format(kReminderFailedFormat, on ? kReminderOn : kReminderOff));
+    moveBack(on);
+}
+
+void UserInfoHeaderView::moveBack(bool refused) {
+    auto toggle = switchView();
+    // The user has moved it again meanwhile: that move stands.
+    if (!toggle || toggle->isOn() != refused) return;
+    switchIsOn_ = !refused;
+    toggle->setOn(!refused, true);
+}
+
+void UserInfoHeaderView::toast(const std::string& text) {
+    auto screen = shell::ViewFrameChange::belongViewController(*this);
+    if (screen && screen->view()) ui::ToastView::makeToast(screen->view(), text);
 }
 
 void UserInfoHeaderView::hiddenUpNoti(bool hidden) {

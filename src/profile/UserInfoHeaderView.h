@@ -20,9 +20,17 @@
 //   hides them).
 // - A tap on the avatar (showPicker) tells the delegate, when it has set the optional
 //   userInfoHeaderViewHeaderViewClick; a delegate that leaves it empty hears nothing.
-// - The header is its switch's delegate (RLKSwitchDelegate). What a move of the switch sends
-//   belongs to the page that shows the switch: that page sets switchValueChange (the delegate
-//   callback, empty here) and keeps switchIsOn up to date with setSwitchIsOn.
+// - The header is its switch's delegate (RLKSwitchDelegate) and sends the live-start reminder
+//   for the record's user. The switch reports every finished move, its own ones too (creation,
+//   the colours, a fill), so a reported position equal to switchIsOn sends nothing, nor does
+//   a report overtaken by a later move (the switch shows another position by then). Any other
+//   is a user's move: "/confined/changeLiveStartStatus" {targetUserId, status 1 on / 0 off}
+//   goes at once and switchIsOn takes the new position without waiting. Accepted: the toast
+//   "已开启开播提醒" / "已关闭开播提醒"; not delivered: "开启开播提醒失败" / "关闭开播提醒失败"
+//   (the toast facility's default toast on the view of the screen holding the header).
+//   Refused or not delivered, the switch moves back (switchIsOn first, so the move sends
+//   nothing) while it still shows the refused position: a user who moved it again keeps that
+//   move. Before a record has come there is nobody to send it for: the switch goes back.
 //
 // Main thread only.
 
@@ -75,6 +83,11 @@ public:
     static constexpr const char* kWomanImage = "woman-white";
     static constexpr const char* kPlaceholderImage = "defaultManIcon";
     static constexpr const char* kNotiText = "开播提醒";
+    // The reminder's toasts, with kReminderOn or kReminderOff.
+    static constexpr const char* kReminderChangedFormat = "已%@开播提醒";
+    static constexpr const char* kReminderFailedFormat = "%@开播提醒失败";
+    static constexpr const char* kReminderOn = "开启";
+    static constexpr const char* kReminderOff = "关闭";
     // The switch's colours (hex texts): knob and track on, knob and track off, knob border.
     static constexpr const char* kOnTint = "FFFFFF";
     static constexpr const char* kOnBackground = "F4A19A";
@@ -111,6 +124,8 @@ public:
     // The reminder position last shown or sent.
     bool switchIsOn() const { return switchIsOn_; }
     void setSwitchIsOn(bool on) { switchIsOn_ = on; }
+    // The switch finished a move to `on` (its delegate callback).
+    void switchReported(bool on);
 
     // Hides (true) or shows the reminder label and switch together.
     void hiddenUpNoti(bool hidden);
@@ -128,6 +143,12 @@ public:
 
 private:
     void setUpUserInfo(const shell::UserInfo& info);
+    void reminderAnswered(bool on, bool accepted);
+    void reminderFailed(bool on);
+    // Moves the switch back from `refused` while it still shows that position.
+    void moveBack(bool refused);
+    // The default toast on the view of the screen holding the header.
+    void toast(const std::string& text);
 
     std::shared_ptr<ui::ImageView> avatarImage_;
     std::optional<shell::UserInfo> userInfo_;

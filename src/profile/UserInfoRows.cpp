@@ -109,4 +109,10 @@ double UserInfoRows::heightForRow(const ui::IndexPath& path, const Values& value
     return kRowHeight;
 }
 
+std::shared_ptr<ui::View> UserInfoRows::sectionHeaderView() {
+    auto header = ui::View::make();
+    header->setBackgroundColor(ui::Color::rgb(246 / 255.0, 247 / 255.0, 248 / 255.0));
+    return header;
+}
+
 }  // namespace profile

@@ -29,7 +29,8 @@
 
 namespace ui {
 class TableView;
-}
+class View;
+}  // namespace ui
 
 namespace profile {
 
@@ -79,6 +80,8 @@ public:
     static std::shared_ptr<UserInfoCell> cellForRow(ui::TableView& table, const ui::IndexPath& path,
                                                     const Values& values);
     static double heightForRow(const ui::IndexPath& path, const Values& values);
+    // The light strip above each section.
+    static std::shared_ptr<ui::View> sectionHeaderView();
 };
 
 }  // namespace profile

@@ -39,8 +39,6 @@ const char* photoName(std::int64_t type) {
                                                        : UserInfoViewController::kAvatarName;
 }
 
-ui::Color sectionHeaderColor() { return ui::Color::rgb(246 / 255.0, 247 / 255.0, 248 / 255.0); }
-
 }  // namespace
 
 void UserInfoViewController::registerLayout() { ProfileLayout::registerTableLayout(kLayoutName); }
@@ -183,9 +181,7 @@ std::optional<double> UserInfoViewController::heightForHeaderInSection(ui::Table
 }
 
 std::shared_ptr<ui::View> UserInfoViewController::viewForHeaderInSection(ui::TableView&, long) {
-    auto header = ui::View::make();
-    header->setBackgroundColor(sectionHeaderColor());
-    return header;
+    return UserInfoRows::sectionHeaderView();
 }
 
 void UserInfoViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) {

@@ -26,6 +26,13 @@
 #include "live/RoomGifts.h"
 #include "live/RoomToolFeatures.h"
 #include "profile/AboutOurViewController.h"
+#include "profile/BlackListViewController.h"
+#include "profile/FansCell.h"
+#include "profile/FansViewController.h"
+#include "profile/LivingFocusCell.h"
+#include "profile/MyFocusCell.h"
+#include "profile/MyFocusController.h"
+#include "profile/OtherUserMainController.h"
 #include "profile/ChatViewController.h"
 #include "profile/FeedBackOptionTableViewCell.h"
 #include "profile/InviteViewController.h"
@@ -40,6 +47,7 @@
 #include "shell/AccountFormSeam.h"
 #include "shell/ChatScreenSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
+#include "shell/OtherUserMainSeam.h"
 #include "shell/PhoneLoginController.h"
 #include "shell/RegisterController.h"
 #include "shell/ResetLoginViewController.h"
@@ -129,6 +137,21 @@ AppRegistration AppRegistration::registerAll() {
     profile::UserInfoViewController::registerLayout();
     profile::UserInfoHeaderView::registerLayout();
     profile::EditBaseInfoViewController::registerLayout();
+    // Another user's page, which the room's user card, the rank, charm and search lists and the
+    // social lists open; the follow and fans lists behind the Mine tab and the black list
+    // behind the settings, with their rows.
+    OtherUserMainSeam::setFactory(
+        [](const std::string& userId) { return profile::OtherUserMainController::initWithUserId(userId); });
+    profile::OtherUserMainController::registerLayout();
+    ScreenRegistry::setFactory(ScreenRegistry::kMyFocus, [] { return profile::MyFocusController::make(); });
+    ScreenRegistry::setFactory(ScreenRegistry::kFans, [] { return profile::FansViewController::make(); });
+    ScreenRegistry::setFactory(ScreenRegistry::kBlackList, [] { return profile::BlackListViewController::make(); });
+    profile::MyFocusController::registerLayout();
+    profile::FansViewController::registerLayout();
+    profile::BlackListViewController::registerLayout();
+    profile::MyFocusCell::registerLayout();
+    profile::LivingFocusCell::registerLayout();
+    profile::FansCell::registerLayout();
     // A want order's detail, which the home list's hot orders open.
     TaskDetailSeam::setFactory(
         [](const tasks::TaskInfo& order) { return tasks::TaskDetailViewController::initWithTaskInfo(order); });
@@ -172,6 +195,14 @@ void AppRegistration::resetAll() {
     profile::UserInfoViewController::unregisterLayout();
     profile::UserInfoHeaderView::unregisterLayout();
     profile::EditBaseInfoViewController::unregisterLayout();
+    OtherUserMainSeam::reset();
+    profile::OtherUserMainController::unregisterLayout();
+    profile::MyFocusController::unregisterLayout();
+    profile::FansViewController::unregisterLayout();
+    profile::BlackListViewController::unregisterLayout();
+    profile::MyFocusCell::unregisterLayout();
+    profile::LivingFocusCell::unregisterLayout();
+    profile::FansCell::unregisterLayout();
     TaskDetailSeam::reset();
 }
 
