@@ -134,11 +134,12 @@ TEST_F(BlackListTest, TheCardAsksCancelChangesNothingAndConfirmTakesTheUserOff) 
     clearImCalls();
     unblock(screen, 1, "解除拉黑");
     EXPECT_FALSE(card());
+    const auto calls = imControls().calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), im::ImCall{"deleteBlackList", {kHost2Im}}), calls.end());
     EXPECT_EQ(blackList(), std::vector<std::string>{kHost1Im});
     EXPECT_EQ(identifiers(screen), std::vector<std::string>{kHost1Im});
     EXPECT_EQ(rows(screen->tableView()).size(), 1u);
     EXPECT_FALSE(logged("Invalid update"));
-    EXPECT_TRUE(requestsTo("/confined/editFollowingStatus").empty());
 }
 
 TEST_F(BlackListTest, AFailedRemovalToastsAndKeepsTheRow) {

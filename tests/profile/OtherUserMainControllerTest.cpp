@@ -366,14 +366,25 @@ TEST_F(OtherUserPageTest, AGuestMeetsTheLoginGateBeforeChatBlackListAndReportBut
 
 // --- private chat ---------------------------------------------------------------------------
 
-TEST_F(OtherUserPageTest, PrivateChatOpensTheConversationWithTheUsersIdentity) {
-    auto page = openPage(kHost1Id);
+TEST_F(OtherUserPageTest, PrivateChatOpensTheConversationWithTheUsersIdentityAndNothingWithoutOne) {
+    {
+        auto page = openPage(kHost1Id);
+        ASSERT_TRUE(tap(page->privateButton()));
+        runUntilIdle();
+        settle();
+        auto chat = std::dynamic_pointer_cast<profile::ChatViewController>(topScreen());
+        ASSERT_TRUE(chat) << topScreen()->className();
+        EXPECT_EQ(chat->conversation()->getReceiver(), kHost1Im);
+        backHome();
+    }
+    // A record without an IM identity: there is nobody to write to.
+    server.replyOnce(api(socialtest::kUserPath), ok(R"({"userId":"20009","name":"早安北京"})"));
+    auto page = openPage("20009");
+    ASSERT_TRUE(page->userInfo());
     ASSERT_TRUE(tap(page->privateButton()));
     runUntilIdle();
     settle();
-    auto chat = std::dynamic_pointer_cast<profile::ChatViewController>(topScreen());
-    ASSERT_TRUE(chat) << topScreen()->className();
-    EXPECT_EQ(chat->conversation()->getReceiver(), kHost1Im);
+    EXPECT_EQ(topScreen(), page);
 }
 
 // --- report ---------------------------------------------------------------------------------
