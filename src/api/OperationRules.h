@@ -68,6 +68,17 @@ public:
             call(success, task, dataListAs<T>(e), hasNextPage(e));
         };
     }
+    // The same, then the envelope's `success` and its `msg`: for operations whose every reply
+    // reaches the success block, so the caller can tell a refusal from an empty page.
+    template <class T>
+    static Accepted pageAndEnvelope(
+        std::function<void(const Task&, const std::vector<T>&, bool hasNextPage, bool accepted,
+                           const std::optional<std::string>& msg)>
+            success) {
+        return [success = std::move(success)](const Task& task, const ResponseContainerModel& e) {
+            call(success, task, dataListAs<T>(e), hasNextPage(e), e.success, e.msg);
+        };
+    }
     // The task and YES.
     static Accepted yes(std::function<void(const Task&, bool)> success);
     // Nothing at all.

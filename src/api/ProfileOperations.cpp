@@ -91,16 +91,14 @@ Task ProfileOperations::changeToUserFocusStatus(
         Rules::transportFailure(failure));
 }
 
-Task ProfileOperations::getMyFullFocus(
-    std::int64_t page, const profile::FollowListRequestModel& responeModel,
-    std::function<void(const Task&, const std::vector<profile::FocusUser>&, bool hasNextPage)>
-        success,
-    FailureBlock failure) {
+Task ProfileOperations::getMyFullFocus(std::int64_t page,
+                                       const profile::FollowListRequestModel& responeModel,
+                                       FollowListBlock success, FailureBlock failure) {
     OrderedJson params = parameterDictionary(responeModel);
     WebClient::addPageParameter(params, page);
     return client().requestBody(
         "/confined/getFollowList", &params,
-        Rules::always(Rules::page<profile::FocusUser>(std::move(success))),
+        Rules::always(Rules::pageAndEnvelope<profile::FocusUser>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -122,10 +120,7 @@ Task ProfileOperations::getMyLiveStartNotice(std::int64_t page, LiveStartNoticeB
     }
     return client().requestBody(
         "/confined/getMyLiveStartNotice", &params,
-        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataListAs<profile::NoticeUser>(reply),
-                        Rules::hasNextPage(reply), reply.success, reply.msg);
-        }),
+        Rules::always(Rules::pageAndEnvelope<profile::NoticeUser>(std::move(success))),
         Rules::transportFailure(failure));
 }
 

@@ -80,12 +80,15 @@ public:
                                  FailureBlock failure);
 
     // One page of a follow list ("/confined/getFollowList": the request's keys, then "p" and
-    // "size"); which list is told by the request. Any reply.
-    Task getMyFullFocus(
-        std::int64_t page, const profile::FollowListRequestModel& responeModel,
-        std::function<void(const Task&, const std::vector<profile::FocusUser>&, bool hasNextPage)>
-            success,
-        FailureBlock failure);
+    // "size"); which list is told by the request. Every reply reaches `success` with the
+    // entries and "hasNextPage" (empty and false without them), the envelope's `success` and its
+    // `msg`, so the caller can tell a refusal from an empty page; only a failed request reaches
+    // `failure`.
+    using FollowListBlock =
+        std::function<void(const Task&, const std::vector<profile::FocusUser>&, bool hasNextPage,
+                           bool accepted, const std::optional<std::string>& msg)>;
+    Task getMyFullFocus(std::int64_t page, const profile::FollowListRequestModel& responeModel,
+                        FollowListBlock success, FailureBlock failure);
 
     // Switches a host's live-start reminder ("/confined/changeLiveStartStatus"); the success
     // block always runs and gets the server's `success`.

@@ -1,6 +1,7 @@
 #include "api/WebClient.h"
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -132,6 +133,7 @@ void WebClient::handleCompletion(const Task& task, const net::HttpTask& rawTask,
     ReplyOutcome outcome = readReply(response, url);
     if (outcome.ok) {
         if (success) success(task, outcome.envelope);
+        requestFinished(rawTask);
         return;
     }
 
@@ -151,13 +153,39 @@ void WebClient::handleCompletion(const Task& task, const net::HttpTask& rawTask,
         removeAllOperation();
         foundation::NotificationCenter::defaultCenter().post(
             shell::kUserShouldReLoginNotificationIdentifier);
+        requestFinished(rawTask);
         return;
     }
-    if (!failure) return;
-    if (rawTask.state() == net::HttpTask::State::Cancelling) {
-        failure(task, std::nullopt);
-    } else {
-        failure(task, outcome.errorText);
+    if (failure) {
+        if (rawTask.state() == net::HttpTask::State::Cancelling) {
+            failure(task, std::nullopt);
+        } else {
+            failure(task, outcome.errorText);
+        }
+    }
+    requestFinished(rawTask);
+}
+
+std::uint64_t WebClient::addRequestFinishedObserver(RequestFinishedObserver observer) {
+    QV_ASSERT_MAIN();
+    const std::uint64_t id = ++lastFinishedObserverId_;
+    finishedObservers_.push_back({id, std::make_shared<RequestFinishedObserver>(std::move(observer))});
+    return id;
+}
+
+void WebClient::removeRequestFinishedObserver(std::uint64_t id) {
+    QV_ASSERT_MAIN();
+    std::erase_if(finishedObservers_, [id](const FinishedObserver& entry) { return entry.id == id; });
+}
+
+void WebClient::requestFinished(const net::HttpTask& task) {
+    if (finishedObservers_.empty()) return;
+    // On a snapshot: an observer may add or remove observers (its own included) while it runs.
+    const auto snapshot = finishedObservers_;
+    for (const auto& entry : snapshot) {
+        const bool stillObserving = std::ranges::any_of(
+            finishedObservers_, [&entry](const FinishedObserver& live) { return live.id == entry.id; });
+        if (stillObserving && *entry.fn) (*entry.fn)(task);
     }
 }
 

@@ -12,6 +12,7 @@
 // That holds for a request sent in the current session (or by a guest while nobody is signed
 // in); one sent in a session that has ended since ends as a cancelled request does and
 // touches nothing else.
+// Every end of a request, that 401 end included, reaches the request-finished observers once.
 //
 // Threading: requests may be started from any thread. Each request is built from the headers
 // and the session store's user id and ticket as they stand when it starts (read together, from
@@ -25,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "api/AccountOperations.h"
 #include "api/ApiTypes.h"
@@ -112,6 +114,18 @@ public:
     // "ticket".
     static net::HttpHeaders requestHeaders();
 
+    // --- request ends
+    // Called once for every end of a request started by requestBody, on the main loop, after
+    // the block that end ran: a reply, a failure, a cancellation, and the end of a 401 reply,
+    // which runs neither block. The argument is the request's task, the one requestBody
+    // returned (compare by address).
+    using RequestFinishedObserver = std::function<void(const net::HttpTask& task)>;
+    // Returns the observer's id (never 0). Main thread.
+    std::uint64_t addRequestFinishedObserver(RequestFinishedObserver observer);
+    // Ends an observer; one removed while the observers are being called and not yet reached
+    // is not called. Main thread.
+    void removeRequestFinishedObserver(std::uint64_t id);
+
     // Cancels one task (null: nothing). Its error block gets no text.
     void removeOperation(const Task& task);
     // Cancels every pending request of this client.
@@ -190,8 +204,15 @@ private:
                           const std::string& url, const SentSession& sent,
                           const ReplyBlock& success, const ErrorBlock& failure);
     Task fetchToken(TokenReply reply, FailureBlock failure);
+    void requestFinished(const net::HttpTask& task);
     void startUpload(const std::shared_ptr<UploadCall>& call);
 
+    struct FinishedObserver {
+        std::uint64_t id = 0;
+        std::shared_ptr<RequestFinishedObserver> fn;
+    };
+    std::vector<FinishedObserver> finishedObservers_;
+    std::uint64_t lastFinishedObserverId_ = 0;
     foundation::JsonValue deviceInfo_;
     net::CloudUploader uploader_;
 };

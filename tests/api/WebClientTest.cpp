@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -310,6 +311,88 @@ TEST_F(WebClientTest, Http401CancelsEverythingPendingPostsOnceAndCallsNoBlock) {
     send("/confined/expired", again);
     ASSERT_TRUE(loop().runUntil([&] { return relogins == 2; }, kWait));
     EXPECT_FALSE(again.done());
+}
+
+// Each end of a request reaches the finished observers once, after its block: a reply, a
+// transport failure, a cancellation, and the 401 end, whose blocks never run.
+TEST_F(WebClientTest, EveryEndOfARequestIsSignalledOnceAfterItsBlockThe401EndToo) {
+    server.reply(serverPath("/open/ok"), Reply::json(R"({"success":true})"));
+    server.reply(serverPath("/open/broken"), Reply{.garbage = true});
+    server.reply(serverPath("/confined/held"), Reply{.delaySeconds = 30});
+    server.reply(serverPath("/confined/expired"), Reply::json(R"({"msg":"ticket expired"})", 401));
+
+    std::vector<const net::HttpTask*> ends;
+    std::vector<std::string> order;
+    const auto id = client->addRequestFinishedObserver([&](const net::HttpTask& task) {
+        ends.push_back(&task);
+        order.push_back("end");
+    });
+    auto sendNoting = [&](const std::string& path, Outcome& outcome) {
+        return client->requestBody(
+            path, nullptr,
+            [&, path](const api::WebClient::Task& task, const api::ResponseContainerModel& env) {
+                order.push_back("reply " + path);
+                replyInto(outcome)(task, env);
+            },
+            [&, path](const api::WebClient::Task& task, const std::optional<std::string>& text) {
+                order.push_back("failure " + path);
+                errorInto(outcome)(task, text);
+            });
+    };
+
+    Outcome ok;
+    Outcome broken;
+    const auto okTask = sendNoting("/open/ok", ok);
+    ASSERT_TRUE(runUntilDone(ok));
+    const auto brokenTask = sendNoting("/open/broken", broken);
+    ASSERT_TRUE(runUntilDone(broken));
+    runUntilIdle();
+    EXPECT_EQ(order, (std::vector<std::string>{"reply /open/ok", "end", "failure /open/broken", "end"}));
+    EXPECT_EQ(ends, (std::vector<const net::HttpTask*>{okTask.get(), brokenTask.get()}));
+
+    // A 401 cancels the held request: both end once, the 401 one without any block.
+    ends.clear();
+    order.clear();
+    Outcome held;
+    Outcome expired;
+    const auto heldTask = sendNoting("/confined/held", held);
+    ASSERT_TRUE(server.waitForRequestsFor(serverPath("/confined/held"), 1, kWait));
+    const auto expiredTask = sendNoting("/confined/expired", expired);
+    ASSERT_TRUE(loop().runUntil([&] { return ends.size() == 2; }, kWait));
+    runUntilIdle();
+    EXPECT_FALSE(expired.done());
+    EXPECT_EQ(held.failures, 1);
+    EXPECT_EQ(std::count(ends.begin(), ends.end(), expiredTask.get()), 1);
+    EXPECT_EQ(std::count(ends.begin(), ends.end(), heldTask.get()), 1);
+    EXPECT_EQ(std::count(order.begin(), order.end(), std::string("failure /confined/held")), 1);
+
+    // A removed observer hears nothing more.
+    client->removeRequestFinishedObserver(id);
+    Outcome after;
+    sendNoting("/open/ok", after);
+    ASSERT_TRUE(runUntilDone(after));
+    runUntilIdle();
+    EXPECT_EQ(ends.size(), 2u);
+}
+
+// Observers are called on a snapshot: one that removes another not yet reached silences it,
+// one added meanwhile waits for the next end.
+TEST_F(WebClientTest, FinishedObserversChangedDuringACallFollowTheSnapshotRules) {
+    server.reply(serverPath("/open/ok"), Reply::json(R"({"success":true})"));
+    std::vector<std::string> heard;
+    std::uint64_t second = 0;
+    client->addRequestFinishedObserver([&](const net::HttpTask&) {
+        heard.push_back("first");
+        client->removeRequestFinishedObserver(second);
+        client->addRequestFinishedObserver([&](const net::HttpTask&) { heard.push_back("added"); });
+    });
+    second = client->addRequestFinishedObserver([&](const net::HttpTask&) { heard.push_back("second"); });
+
+    Outcome one;
+    send("/open/ok", one);
+    ASSERT_TRUE(runUntilDone(one));
+    runUntilIdle();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first"}));
 }
 
 TEST_F(WebClientTest, CancelledRequestFailsWithoutText) {
