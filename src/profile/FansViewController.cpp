@@ -16,7 +16,7 @@
 
 namespace profile {
 
-using browse::PagedList;
+using widgets::PagedList;
 
 void FansViewController::registerLayout() { ProfileLayout::registerTableLayout(kLayoutName); }
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 #include "profile/FocusUser.h"
 #include "profile/FollowListPage.h"
 #include "profile/FollowListRequestModel.h"
@@ -57,7 +57,7 @@ public:
 
     std::shared_ptr<ui::TableView> tableView() const;
     const std::vector<FocusUser>& datas() const { return datas_; }
-    const browse::PagedList& paging() const { return paging_; }
+    const widgets::PagedList& paging() const { return paging_; }
     const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return refreshHeader_; }
     const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return refreshFooter_; }
     // The request model, made on first use.
@@ -78,14 +78,14 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
 private:
-    void request(const browse::PagedList::Ticket& ticket);
-    void onPage(const browse::PagedList::Ticket& ticket, const std::vector<FocusUser>& entries, bool hasNextPage);
-    void onFailed(const browse::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
+    void request(const widgets::PagedList::Ticket& ticket);
+    void onPage(const widgets::PagedList::Ticket& ticket, const std::vector<FocusUser>& entries, bool hasNextPage);
+    void onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void onFollowedBack(const std::optional<std::string>& userId);
 
     std::optional<FollowListRequestModel> model_;
     std::vector<FocusUser> datas_;
-    browse::PagedList paging_{FollowListPage::policy()};
+    widgets::PagedList paging_{FollowListPage::policy()};
     std::shared_ptr<ui::RefreshControl> refreshHeader_;
     std::shared_ptr<ui::RefreshControl> refreshFooter_;
 };

@@ -6,7 +6,7 @@
 
 namespace profile {
 
-api::Task FollowListPage::request(const FollowListRequestModel& model, const browse::PagedList::Ticket& ticket,
+api::Task FollowListPage::request(const FollowListRequestModel& model, const widgets::PagedList::Ticket& ticket,
                                   Arrived arrived, Failed failed) {
     return api::WebClient::sharedClient().getMyFullFocus(
         ticket.page, model,

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "api/ApiTypes.h"
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 #include "profile/FocusUser.h"
 #include "profile/FollowListRequestModel.h"
 
@@ -23,17 +23,17 @@ class FollowListPage {
 public:
     FollowListPage() = delete;
 
-    using Arrived = std::function<void(const browse::PagedList::Ticket& ticket, const std::vector<FocusUser>& entries,
+    using Arrived = std::function<void(const widgets::PagedList::Ticket& ticket, const std::vector<FocusUser>& entries,
                                        bool hasNextPage)>;
-    using Failed = std::function<void(const browse::PagedList::Ticket& ticket, const std::optional<std::string>& msg)>;
+    using Failed = std::function<void(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg)>;
 
     // The follow lists page on only while the server says a next page exists.
-    static browse::PagedList::Policy policy() {
-        return browse::PagedList::Policy{.advance = browse::PagedList::Advance::WithNextPage};
+    static widgets::PagedList::Policy policy() {
+        return widgets::PagedList::Policy{.advance = widgets::PagedList::Advance::WithNextPage};
     }
 
     // Asks the ticket's page of the list `model` names (its parameters are read now).
-    static api::Task request(const FollowListRequestModel& model, const browse::PagedList::Ticket& ticket,
+    static api::Task request(const FollowListRequestModel& model, const widgets::PagedList::Ticket& ticket,
                              Arrived arrived, Failed failed);
 };
 

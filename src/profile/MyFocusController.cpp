@@ -20,7 +20,7 @@
 
 namespace profile {
 
-using browse::PagedList;
+using widgets::PagedList;
 
 namespace {
 

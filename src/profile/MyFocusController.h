@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/PagedList.h"
+#include "widgets/PagedList.h"
 #include "profile/FocusUser.h"
 #include "profile/FollowListPage.h"
 #include "profile/FollowListRequestModel.h"
@@ -75,8 +75,8 @@ public:
     const std::vector<FocusUser>& datas() const { return datas_; }
     const std::vector<FocusUser>& livingDatas() const { return livingDatas_; }
     int currentIndex() const { return currentIndex_; }
-    const browse::PagedList& paging() const { return paging_; }
-    const browse::PagedList& livingPaging() const { return livingPaging_; }
+    const widgets::PagedList& paging() const { return paging_; }
+    const widgets::PagedList& livingPaging() const { return livingPaging_; }
     const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return refreshHeader_; }
     const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return refreshFooter_; }
     const std::shared_ptr<ui::RefreshControl>& livingRefreshHeader() const { return livingRefreshHeader_; }
@@ -109,7 +109,7 @@ private:
     // One of the two lists: its rows, paging, table and controls.
     struct List {
         std::vector<FocusUser>* rows;
-        browse::PagedList* paging;
+        widgets::PagedList* paging;
         std::shared_ptr<ui::TableView> table;
         std::shared_ptr<ui::RefreshControl> header;
         std::shared_ptr<ui::RefreshControl> footer;
@@ -117,10 +117,10 @@ private:
     };
     List list(bool live);
     bool isLiving(const ui::TableView& table) const { return livingTableView_ && &table == livingTableView_.get(); }
-    void request(bool live, const browse::PagedList::Ticket& ticket);
-    void onPage(bool live, const browse::PagedList::Ticket& ticket, const std::vector<FocusUser>& entries,
+    void request(bool live, const widgets::PagedList::Ticket& ticket);
+    void onPage(bool live, const widgets::PagedList::Ticket& ticket, const std::vector<FocusUser>& entries,
                 bool hasNextPage);
-    void onFailed(bool live, const browse::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
+    void onFailed(bool live, const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void titleTapped(ui::Button& button);
     // The cross-fade to a list has ended: a list still empty starts its refresh.
     void shown(bool live);
@@ -129,8 +129,8 @@ private:
     std::optional<FollowListRequestModel> model_;
     std::vector<FocusUser> datas_;
     std::vector<FocusUser> livingDatas_;
-    browse::PagedList paging_{FollowListPage::policy()};
-    browse::PagedList livingPaging_{FollowListPage::policy()};
+    widgets::PagedList paging_{FollowListPage::policy()};
+    widgets::PagedList livingPaging_{FollowListPage::policy()};
     int currentIndex_ = kLivingIndex;
     std::shared_ptr<ui::TableView> livingTableView_;
     std::shared_ptr<MyFocusTitleView> titleView_;

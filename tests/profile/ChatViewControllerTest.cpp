@@ -470,9 +470,6 @@ TEST_F(ChatTest, VisitsLeaveNothingBehind) {
             tapBack();
         }
         advance(3);
-        // A screen's views are let go one level of the tree per turn once it has gone, the
-        // rows' parts last: let them all go before the objects are counted.
-        for (int level = 0; level < 8; ++level) runUntilIdle();
     });
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "FixtureUsers.h"
 #include "MineFixture.h"
 #include "im/Conversation.h"
 #include "im/ImClient.h"
@@ -37,10 +38,10 @@
 namespace messagestest {
 
 // The fixture users with a shipped profile by IM identifier.
-inline constexpr const char* kHost1Im = "quenvox_20001";
-inline constexpr const char* kHost1Name = "晚风小夜曲";
-inline constexpr const char* kHost2Im = "quenvox_20002";
-inline constexpr const char* kHost2Name = "户外探险阿杰";
+using profiletest::kHost1Im;
+using profiletest::kHost1Name;
+using profiletest::kHost2Im;
+using profiletest::kHost2Name;
 
 class MessagesTest : public minetest::MineTest {
 protected:

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "FixtureUsers.h"
 #include "MineFixture.h"
 #include "foundation/Bundle.h"
 #include "foundation/FileUtil.h"
@@ -46,12 +47,12 @@
 
 namespace socialtest {
 
-inline constexpr const char* kHost1Id = "20001";
-inline constexpr const char* kHost1Im = "quenvox_20001";
-inline constexpr const char* kHost1Name = "晚风小夜曲";
-inline constexpr const char* kHost2Id = "20002";
-inline constexpr const char* kHost2Im = "quenvox_20002";
-inline constexpr const char* kHost2Name = "户外探险阿杰";
+using profiletest::kHost1Id;
+using profiletest::kHost1Im;
+using profiletest::kHost1Name;
+using profiletest::kHost2Id;
+using profiletest::kHost2Im;
+using profiletest::kHost2Name;
 inline constexpr const char* kUserPath = "/confined/getUserData";
 inline constexpr const char* kFollowPath = "/confined/editFollowingStatus";
 inline constexpr const char* kListPath = "/confined/getFollowList";
