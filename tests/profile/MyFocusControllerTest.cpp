@@ -89,19 +89,19 @@ TEST_F(MyFocusTest, TheFirstAppearanceLoadsOnlyTheLiveNowListAndSwitchingLoadsOn
 }
 
 TEST_F(MyFocusTest, EachListAsksWithItsOwnLiveValueWhateverRunsMeanwhile) {
-    // The live-now page is held while the all list is asked for.
-    FixtureServer::Reply held = page(users(1, 2), false);
-    held.delaySeconds = 30;
-    server.replyOnce(api(kListPath), held);
+    // The live-now page is held by the gate while the all list is asked for and answered.
+    server.replyOnce(api(kListPath), page(users(1, 2), false));
+    holdReplies(kListPath, 1);
     openMine();
     ASSERT_TRUE(tap(qvtest::ViewFinder::byAccessibilityId(appWindow(), "followButton")));
-    ASSERT_TRUE(server.waitForRequestsFor(api(kListPath), 1, kWait));
+    ASSERT_TRUE(awaitHeld(kListPath, 1));
     auto screen = std::dynamic_pointer_cast<MyFocusController>(mineTop());
     ASSERT_TRUE(screen);
     server.replyOnce(api(kListPath), page(users(10, 3), false));
     switchTo(screen, false);
     ASSERT_TRUE(server.waitForRequestsFor(api(kListPath), 2, kWait));
-    server.releaseHeldReplies();
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    ASSERT_TRUE(releaseInOrder({held(kListPath, 1)}));
     ASSERT_TRUE(awaitReplies(server.requestCount()));
     settle();
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"true:1", "false:1"}));
