@@ -93,9 +93,9 @@ protected:
     // A push naming room1, with the room settings and the host's record answered.
     void pushRoom1() {
         server.replyOnce(api(kRoomSetPath), ok(R"({"roomId": "30001", "ticketPrice": 0, "secret": false})"));
-        server.replyOnce(api(kUserPath), ok(nlohmann::json{{"userId", roomtest::kHostId}, {"name", "主播"},
-                                                           {"avatar", "http://127.0.0.1/images/host.png"}}
-                                                .dump()));
+        server.replyOnce(api(kPushUserPath), ok(nlohmann::json{{"userId", roomtest::kHostId}, {"name", "主播"},
+                                                               {"avatar", "http://127.0.0.1/images/host.png"}}
+                                                    .dump()));
         foundation::NotificationCenter::defaultCenter().post(
             shell::QXUIApplicationDidReceivedPushNotification, std::shared_ptr<void>{}, nullptr,
             nlohmann::json{{"pType", "1"},
