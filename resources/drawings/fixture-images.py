@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the pictures the fixture server hands out as avatars and room covers (the
-"{server}/images/..." addresses of tests/fixtures) into resources/fixtures/.
+"""Draws the pictures the fixture server hands out as avatars, room covers and the bank card's
+icon (the "{server}/images/..." addresses of tests/fixtures) into resources/fixtures/.
 
-Our own drawings: a head-and-shoulders figure on a coloured disc for each avatar, and a
-gradient sky with hills, a sun and a simple stage for each room cover. RGB PNG written with
+Our own drawings: a head-and-shoulders figure on a coloured disc for each avatar, a gradient
+sky with hills, a sun and a simple stage for each room cover, and a pillared hall on a red disc
+for the bank. RGB PNG written with
 the standard library only. Run it again after a change:
     python3 resources/drawings/fixture-images.py
 """
@@ -72,7 +73,23 @@ def cover(sky_top, sky_bottom, hill, sun, stage):
     return w, h, pixel
 
 
+def bank(disc, mark):
+    """A bank's badge: a disc with a white pillared hall."""
+    size = 80
+
+    def pixel(x, y):
+        if (x - 40) ** 2 + (y - 40) ** 2 > 36 ** 2:
+            return (255, 255, 255)
+        roof = 18 <= y <= 30 and abs(x - 40) <= (y - 18) * 1.9
+        base = 52 <= y <= 58 and 18 <= x <= 62
+        pillar = 32 <= y <= 52 and any(abs(x - px) <= 3 for px in (24, 36, 44, 56))
+        return mark if roof or base or pillar else disc
+
+    return size, size, pixel
+
+
 PICTURES = {
+    "bank-demo.png": bank((200, 40, 50), (255, 255, 255)),
     "avatar-demo.png": avatar((255, 196, 120), (250, 220, 190), (231, 76, 60), (60, 40, 30)),
     "avatar-host1.png": avatar((150, 200, 255), (245, 215, 185), (52, 73, 160), (30, 30, 30)),
     "avatar-host2.png": avatar((170, 230, 170), (230, 195, 160), (39, 120, 70), (90, 60, 30)),

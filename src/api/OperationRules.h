@@ -68,13 +68,20 @@ public:
             call(success, task, dataListAs<T>(e), hasNextPage(e));
         };
     }
-    // The same, then the envelope's `success` and its `msg`: for operations whose every reply
-    // reaches the success block, so the caller can tell a refusal from an empty page.
+    // The same with the envelope's `success` and `msg` after it, for operations whose callers
+    // tell a refusal from an empty list.
     template <class T>
-    static Accepted pageAndEnvelope(
-        std::function<void(const Task&, const std::vector<T>&, bool hasNextPage, bool accepted,
-                           const std::optional<std::string>& msg)>
+    static Accepted answeredList(
+        std::function<void(const Task&, const std::vector<T>&, bool accepted, const std::optional<std::string>& msg)>
             success) {
+        return [success = std::move(success)](const Task& task, const ResponseContainerModel& e) {
+            call(success, task, dataListAs<T>(e), e.success, e.msg);
+        };
+    }
+    template <class T>
+    static Accepted answeredPage(std::function<void(const Task&, const std::vector<T>&, bool hasNextPage,
+                                                    bool accepted, const std::optional<std::string>& msg)>
+                                     success) {
         return [success = std::move(success)](const Task& task, const ResponseContainerModel& e) {
             call(success, task, dataListAs<T>(e), hasNextPage(e), e.success, e.msg);
         };

@@ -92,13 +92,13 @@ Task ProfileOperations::changeToUserFocusStatus(
 }
 
 Task ProfileOperations::getMyFullFocus(std::int64_t page,
-                                       const profile::FollowListRequestModel& responeModel,
-                                       FollowListBlock success, FailureBlock failure) {
+                                      const profile::FollowListRequestModel& responeModel,
+                                      FollowListBlock success, FailureBlock failure) {
     OrderedJson params = parameterDictionary(responeModel);
     WebClient::addPageParameter(params, page);
     return client().requestBody(
         "/confined/getFollowList", &params,
-        Rules::always(Rules::pageAndEnvelope<profile::FocusUser>(std::move(success))),
+        Rules::always(Rules::answeredPage<profile::FocusUser>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -120,7 +120,7 @@ Task ProfileOperations::getMyLiveStartNotice(std::int64_t page, LiveStartNoticeB
     }
     return client().requestBody(
         "/confined/getMyLiveStartNotice", &params,
-        Rules::always(Rules::pageAndEnvelope<profile::NoticeUser>(std::move(success))),
+        Rules::always(Rules::answeredPage<profile::NoticeUser>(std::move(success))),
         Rules::transportFailure(failure));
 }
 

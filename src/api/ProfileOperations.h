@@ -80,10 +80,10 @@ public:
                                  FailureBlock failure);
 
     // One page of a follow list ("/confined/getFollowList": the request's keys, then "p" and
-    // "size"); which list is told by the request. Every reply reaches `success` with the
-    // entries and "hasNextPage" (empty and false without them), the envelope's `success` and its
-    // `msg`, so the caller can tell a refusal from an empty page; only a failed request reaches
-    // `failure`.
+    // "size"); which list is told by the request. Every reply reaches `success` with the entries
+    // from "dataList" and "hasNextPage" (empty and false for a refusal without them), the
+    // envelope's `success` and its `msg`, so a caller can tell a refusal from an empty page;
+    // only a failed request reaches `failure`.
     using FollowListBlock =
         std::function<void(const Task&, const std::vector<profile::FocusUser>&, bool hasNextPage,
                            bool accepted, const std::optional<std::string>& msg)>;

@@ -33,11 +33,13 @@ WebClient& WalletOperations::client() {
     return static_cast<WebClient&>(*this);
 }
 
-Task WalletOperations::getMyWalletInfo(WalletRecordBlock<wallet::MyWalletInfo> success,
-                                       FailureBlock failure) {
-    return client().requestBody("/confined/getMyWalletInfo", nullptr,
-                                Rules::always(Rules::record(std::move(success))),
-                                Rules::transportFailure(failure));
+Task WalletOperations::getMyWalletInfo(WalletInfoBlock success, FailureBlock failure) {
+    return client().requestBody(
+        "/confined/getMyWalletInfo", nullptr,
+        Rules::always([success = std::move(success)](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataAs<wallet::MyWalletInfo>(reply), reply.success, reply.msg);
+        }),
+        Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getCashAccAmts(WalletRecordBlock<wallet::CashAccAmts> success,
@@ -48,36 +50,35 @@ Task WalletOperations::getCashAccAmts(WalletRecordBlock<wallet::CashAccAmts> suc
 }
 
 Task WalletOperations::getMyConsumeRecord(std::int64_t pageNumber,
-                                          WalletPageBlock<wallet::ConsumeRecord> success,
+                                          WalletAnsweredPageBlock<wallet::ConsumeRecord> success,
                                           FailureBlock failure) {
     const auto params = Rules::pageParameters(pageNumber);
     return client().requestBody("/confined/getMyConsumeRecord", &params,
-                                Rules::always(Rules::page(std::move(success))),
+                                Rules::always(Rules::answeredPage(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getMyRechargeRecord(std::int64_t pageNumber,
-                                           WalletPageBlock<wallet::RechargeRecord> success,
+                                           WalletAnsweredPageBlock<wallet::RechargeRecord> success,
                                            FailureBlock failure) {
     const auto params = Rules::pageParameters(pageNumber);
     return client().requestBody("/confined/chargeDetail", &params,
-                                Rules::always(Rules::page(std::move(success))),
+                                Rules::always(Rules::answeredPage(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
-Task WalletOperations::getMyWithDrawRecord(std::int64_t pageNumber,
-                                           WalletPageBlock<wallet::WithDrawRecord> success,
+Task WalletOperations::getMyWithDrawRecord(std::int64_t pageNumber, WithDrawPageBlock success,
                                            FailureBlock failure) {
     const auto params = Rules::pageParameters(pageNumber);
     return client().requestBody("/confined/withdrawRecords", &params,
-                                Rules::always(Rules::page(std::move(success))),
+                                Rules::always(Rules::answeredPage(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
-Task WalletOperations::getReceiveGiftList(WalletListBlock<live::GiftRecord> success,
+Task WalletOperations::getReceiveGiftList(WalletAnsweredListBlock<live::GiftRecord> success,
                                           FailureBlock failure) {
     return client().requestBody("/confined/getRevGiftList", nullptr,
-                                Rules::always(Rules::list(std::move(success))),
+                                Rules::always(Rules::answeredList(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
@@ -103,11 +104,15 @@ Task WalletOperations::withdrawCash(std::optional<std::string> amount,
                                 Rules::transportFailure(failure));
 }
 
-Task WalletOperations::getMineBankCard(WalletRecordBlock<wallet::MyBankCardInfoModel> success,
+Task WalletOperations::getMineBankCard(WalletAnsweredRecordBlock<wallet::MyBankCardInfoModel> success,
                                        FailureBlock failure) {
-    return client().requestBody("/confined/myBankCard", nullptr,
-                                Rules::always(Rules::record(std::move(success))),
-                                Rules::transportFailure(failure));
+    return client().requestBody(
+        "/confined/myBankCard", nullptr,
+        Rules::always([success = std::move(success)](const Task& task, const ResponseContainerModel& reply) {
+            Rules::call(success, task, Rules::dataAs<wallet::MyBankCardInfoModel>(reply), reply.success,
+                        reply.msg);
+        }),
+        Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getBankList(WalletListBlock<wallet::BankInfo> success,
@@ -131,12 +136,13 @@ Task WalletOperations::removeBankCard(WalletFlagBlock success, FailureBlock fail
                                 Rules::transportFailure(failure));
 }
 
-Task WalletOperations::isFirstModifyDealPwd(WalletFlagBlock success, FailureBlock failure) {
+Task WalletOperations::isFirstModifyDealPwd(WalletAnsweredFlagBlock success, FailureBlock failure) {
     return client().requestBody(
         "/confined/isFirstModifyDealPwd", nullptr,
         Rules::always([success = std::move(success)](const Task& task,
                                                      const ResponseContainerModel& envelope) {
-            Rules::call(success, task, !Rules::dataBool(envelope, "isFirst"));
+            Rules::call(success, task, !Rules::dataBool(envelope, "isFirst"), envelope.success,
+                        envelope.msg);
         }),
         Rules::transportFailure(failure));
 }

@@ -50,38 +50,62 @@ public:
     // One record mapped from `data` (nullopt when there was none).
     template <class Model>
     using WalletRecordBlock = std::function<void(const Task&, const std::optional<Model>&)>;
+    // The same, with the envelope's `success` and `msg` after it, so that the caller can tell a
+    // refusal from "no record".
+    template <class Model>
+    using WalletAnsweredRecordBlock = std::function<void(const Task&, const std::optional<Model>&, bool accepted,
+                                                         const std::optional<std::string>& msg)>;
     // One page of a record list and whether another page follows.
     template <class Model>
     using WalletPageBlock =
         std::function<void(const Task&, const std::vector<Model>&, bool hasNextPage)>;
+    // The same with the envelope's `success` and `msg` after it, so that the caller can tell a
+    // refusal from an empty page.
+    template <class Model>
+    using WalletAnsweredPageBlock = std::function<void(const Task&, const std::vector<Model>&, bool hasNextPage,
+                                                       bool accepted, const std::optional<std::string>& msg)>;
     // An unpaged list.
     template <class Model>
     using WalletListBlock = std::function<void(const Task&, const std::vector<Model>&)>;
+    // The same with the envelope's `success` and `msg` after it.
+    template <class Model>
+    using WalletAnsweredListBlock = std::function<void(const Task&, const std::vector<Model>&, bool accepted,
+                                                       const std::optional<std::string>& msg)>;
     // The task and true: the server carried the operation out.
     using WalletDoneBlock = std::function<void(const Task&, bool done)>;
     // The task and a yes/no answer (the envelope's `success`, or a value the row names).
     using WalletFlagBlock = std::function<void(const Task&, bool flag)>;
+    // A value the row names, with the envelope's `success` and `msg` after it.
+    using WalletAnsweredFlagBlock =
+        std::function<void(const Task&, bool flag, bool accepted, const std::optional<std::string>& msg)>;
     // No arguments.
     using WalletNothingBlock = std::function<void()>;
 
-    // "/confined/getMyWalletInfo": the wallet summary, whatever `success` says.
-    Task getMyWalletInfo(WalletRecordBlock<wallet::MyWalletInfo> success, FailureBlock failure);
+    // "/confined/getMyWalletInfo": every reply reaches `success` with the summary from `data`
+    // (nullopt without one), the envelope's `success` and its `msg`, so the caller can tell a
+    // refusal from an empty summary; only a failed request reaches `failure`.
+    using WalletInfoBlock = std::function<void(const Task&, const std::optional<wallet::MyWalletInfo>&,
+                                               bool accepted, const std::optional<std::string>& msg)>;
+    Task getMyWalletInfo(WalletInfoBlock success, FailureBlock failure);
     // "/confined/getCashAccAmts": the cash figures. Refusal: the server's `msg`.
     Task getCashAccAmts(WalletRecordBlock<wallet::CashAccAmts> success, FailureBlock failure);
 
-    // Record lists, one page of 20 ("p" = page, "size" = 20), whatever `success` says.
+    // Record lists, one page of 20 ("p" = page, "size" = 20): every reply reaches `success`
+    // with the page (empty and false without one), the envelope's `success` and its `msg`, so
+    // the caller can tell a refusal from an empty page; only a failed request reaches `failure`.
     // "/confined/getMyConsumeRecord".
-    Task getMyConsumeRecord(std::int64_t page, WalletPageBlock<wallet::ConsumeRecord> success,
+    Task getMyConsumeRecord(std::int64_t page, WalletAnsweredPageBlock<wallet::ConsumeRecord> success,
                             FailureBlock failure);
     // "/confined/chargeDetail".
-    Task getMyRechargeRecord(std::int64_t page, WalletPageBlock<wallet::RechargeRecord> success,
+    Task getMyRechargeRecord(std::int64_t page, WalletAnsweredPageBlock<wallet::RechargeRecord> success,
                              FailureBlock failure);
     // "/confined/withdrawRecords".
-    Task getMyWithDrawRecord(std::int64_t page, WalletPageBlock<wallet::WithDrawRecord> success,
-                             FailureBlock failure);
-    // "/confined/getRevGiftList": every received gift in one list (no paging), whatever
-    // `success` says.
-    Task getReceiveGiftList(WalletListBlock<live::GiftRecord> success, FailureBlock failure);
+    using WithDrawPageBlock = WalletAnsweredPageBlock<wallet::WithDrawRecord>;
+    Task getMyWithDrawRecord(std::int64_t page, WithDrawPageBlock success, FailureBlock failure);
+    // "/confined/getRevGiftList": every received gift in one list (no paging); every reply
+    // reaches `success` with the list, the envelope's `success` and its `msg` (as the record
+    // lists do); only a failed request reaches `failure`.
+    Task getReceiveGiftList(WalletAnsweredListBlock<live::GiftRecord> success, FailureBlock failure);
 
     // "/confined/iapOrderInfo" with {"jsonStr", "base64"} (absent values left out): reports a
     // completed store purchase. Refusal: the server's `msg`.
@@ -92,8 +116,10 @@ public:
     Task withdrawCash(std::optional<std::string> amount, std::optional<std::string> dealPwd,
                       WalletNothingBlock success, FailureBlock failure);
 
-    // "/confined/myBankCard": the bound card, whatever `success` says.
-    Task getMineBankCard(WalletRecordBlock<wallet::MyBankCardInfoModel> success,
+    // "/confined/myBankCard": every reply reaches `success` with the bound card (nullopt: no
+    // card), the envelope's `success` and its `msg`, so that a refusal is not read as "no card";
+    // only a failed request reaches `failure`.
+    Task getMineBankCard(WalletAnsweredRecordBlock<wallet::MyBankCardInfoModel> success,
                          FailureBlock failure);
     // "/confined/bankList": the banks under "dataList", whatever `success` says.
     Task getBankList(WalletListBlock<wallet::BankInfo> success, FailureBlock failure);
@@ -103,9 +129,11 @@ public:
     // "/confined/removeBankCard": the envelope's `success`.
     Task removeBankCard(WalletFlagBlock success, FailureBlock failure);
 
-    // "/confined/isFirstModifyDealPwd": true unless the server says "isFirst" is true, whatever
-    // `success` says.
-    Task isFirstModifyDealPwd(WalletFlagBlock success, FailureBlock failure);
+    // "/confined/isFirstModifyDealPwd": whether the user has a trade password, true unless the
+    // server says "isFirst" is true; every reply reaches `success` with it, the envelope's
+    // `success` and its `msg`, so that a refusal is not read as an answer; only a failed
+    // request reaches `failure`.
+    Task isFirstModifyDealPwd(WalletAnsweredFlagBlock success, FailureBlock failure);
     // "/confined/resetDealPsw": sets the trade password the first time, or changes it.
     // Refusal: the server's `msg`.
     Task modifyDealPsw(const wallet::ModifyDealPswRequestModel& request, WalletDoneBlock success,

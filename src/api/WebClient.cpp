@@ -1,7 +1,6 @@
 #include "api/WebClient.h"
 
 #include <nlohmann/json.hpp>
-#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -26,6 +25,13 @@ struct TaskSlot {
     std::weak_ptr<net::HttpTask> task;
 };
 
+constexpr const char* kRequestFinished = "requestFinished";
+
+struct FinishedRequest {
+    WebClient::Task task;
+    WebClient::RequestEnd end;
+};
+
 }  // namespace
 
 WebClient& WebClient::sharedClient() {
@@ -36,7 +42,9 @@ WebClient& WebClient::sharedClient() {
 
 WebClient::WebClient() : WebClient(Options{}) {}
 
-WebClient::WebClient(Options options) : net::HttpSessionClient(std::move(options)) {}
+WebClient::WebClient(Options options)
+    : net::HttpSessionClient(std::move(options)),
+      finished_(std::make_unique<foundation::NotificationCenter>()) {}
 
 WebClient::~WebClient() = default;
 
@@ -76,7 +84,8 @@ WebClient::Task WebClient::requestBody(const std::string& path,
                              std::lock_guard<std::mutex> lock(slot->mutex);
                              handle = slot->task.lock();
                          }
-                         handleCompletion(handle, rawTask, response, path, url, sent, success, failure);
+                         requestFinished(handle, handleCompletion(handle, rawTask, response, path,
+                                                                  url, sent, success, failure));
                      });
     slot->task = task;
     return task;
@@ -126,15 +135,15 @@ WebClient::ReplyOutcome WebClient::readReply(const net::HttpResponse& response,
     return outcome;
 }
 
-void WebClient::handleCompletion(const Task& task, const net::HttpTask& rawTask,
-                                 const net::HttpResponse& response, const std::string& path,
-                                 const std::string& url, const SentSession& sent,
-                                 const ReplyBlock& success, const ErrorBlock& failure) {
+WebClient::RequestEnd WebClient::handleCompletion(const Task& task, const net::HttpTask& rawTask,
+                                                  const net::HttpResponse& response,
+                                                  const std::string& path, const std::string& url,
+                                                  const SentSession& sent, const ReplyBlock& success,
+                                                  const ErrorBlock& failure) {
     ReplyOutcome outcome = readReply(response, url);
     if (outcome.ok) {
         if (success) success(task, outcome.envelope);
-        requestFinished(rawTask);
-        return;
+        return RequestEnd::Replied;
     }
 
     QV_LOGF("requestBody error: %@%@", outcome.errorText, path);
@@ -146,47 +155,44 @@ void WebClient::handleCompletion(const Task& task, const net::HttpTask& rawTask,
             // session now, whose requests and sign-in stay. It ends as a cancelled request does.
             QV_LOG("a refusal of an earlier session: the current one stays");
             if (failure) failure(task, std::nullopt);
-            return;
+            return RequestEnd::Cancelled;
         }
         // The session is no longer valid: nothing pending should land, and the shell decides
         // what to do with the user.
         removeAllOperation();
         foundation::NotificationCenter::defaultCenter().post(
             shell::kUserShouldReLoginNotificationIdentifier);
-        requestFinished(rawTask);
-        return;
+        return RequestEnd::Unauthorized;
     }
+    const bool cancelled = rawTask.state() == net::HttpTask::State::Cancelling;
     if (failure) {
-        if (rawTask.state() == net::HttpTask::State::Cancelling) {
+        if (cancelled) {
             failure(task, std::nullopt);
         } else {
             failure(task, outcome.errorText);
         }
     }
-    requestFinished(rawTask);
+    return cancelled ? RequestEnd::Cancelled : RequestEnd::Failed;
 }
 
-std::uint64_t WebClient::addRequestFinishedObserver(RequestFinishedObserver observer) {
-    QV_ASSERT_MAIN();
-    const std::uint64_t id = ++lastFinishedObserverId_;
-    finishedObservers_.push_back({id, std::make_shared<RequestFinishedObserver>(std::move(observer))});
-    return id;
+void WebClient::requestFinished(const Task& task, RequestEnd end) {
+    auto finished = std::make_shared<FinishedRequest>(FinishedRequest{task, end});
+    finished_->post(kRequestFinished, std::move(finished), task.get());
 }
 
-void WebClient::removeRequestFinishedObserver(std::uint64_t id) {
-    QV_ASSERT_MAIN();
-    std::erase_if(finishedObservers_, [id](const FinishedObserver& entry) { return entry.id == id; });
+foundation::ObservationToken WebClient::observeRequestFinished(RequestFinishedObserver observer) {
+    return finished_->addObserver(kRequestFinished, [observer = std::move(observer)](
+                                                        const foundation::Notification& note) {
+        if (const auto finished = note.objectAs<FinishedRequest>()) observer(finished->task, finished->end);
+    });
 }
 
-void WebClient::requestFinished(const net::HttpTask& task) {
-    if (finishedObservers_.empty()) return;
-    // On a snapshot: an observer may add or remove observers (its own included) while it runs.
-    const auto snapshot = finishedObservers_;
-    for (const auto& entry : snapshot) {
-        const bool stillObserving = std::ranges::any_of(
-            finishedObservers_, [&entry](const FinishedObserver& live) { return live.id == entry.id; });
-        if (stillObserving && *entry.fn) (*entry.fn)(task);
-    }
+foundation::ObservationToken WebClient::observeRequestFinished(const Task& task,
+                                                               std::function<void(RequestEnd)> observer) {
+    return finished_->addObserver(kRequestFinished, task.get(), [observer = std::move(observer)](
+                                                                    const foundation::Notification& note) {
+        if (const auto finished = note.objectAs<FinishedRequest>()) observer(finished->end);
+    });
 }
 
 bool WebClient::SentSession::isCurrent() const {

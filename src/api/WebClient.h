@@ -26,7 +26,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "api/AccountOperations.h"
 #include "api/ApiTypes.h"
@@ -40,11 +39,16 @@
 #include "api/ResponseContainerModel.h"
 #include "foundation/Json.h"
 #include "foundation/JsonValue.h"
+#include "foundation/ObservationToken.h"
 #include "net/CloudUploader.h"
 #include "net/HttpHeaders.h"
 #include "net/HttpResponse.h"
 #include "net/HttpSessionClient.h"
 #include "net/HttpTask.h"
+
+namespace foundation {
+class NotificationCenter;
+}
 
 namespace api {
 
@@ -96,6 +100,15 @@ public:
         std::string errorText;
     };
 
+    // How a request of requestBody ended, as the request-finished signal tells it.
+    enum class RequestEnd {
+        Replied,       // a JSON reply went to the reply block (whatever its `success`)
+        Failed,        // the error block got the transport's text
+        Cancelled,     // the error block got no text
+        Unauthorized,  // HTTP 401: neither block ran
+    };
+    using RequestFinishedObserver = std::function<void(const Task&, RequestEnd)>;
+
     // The shared client, created on first use (thread-safe) and kept until the process ends.
     static WebClient& sharedClient();
 
@@ -114,17 +127,14 @@ public:
     // "ticket".
     static net::HttpHeaders requestHeaders();
 
-    // --- request ends
-    // Called once for every end of a request started by requestBody, on the main loop, after
-    // the block that end ran: a reply, a failure, a cancellation, and the end of a 401 reply,
-    // which runs neither block. The argument is the request's task, the one requestBody
-    // returned (compare by address).
-    using RequestFinishedObserver = std::function<void(const net::HttpTask& task)>;
-    // Returns the observer's id (never 0). Main thread.
-    std::uint64_t addRequestFinishedObserver(RequestFinishedObserver observer);
-    // Ends an observer; one removed while the observers are being called and not yet reached
-    // is not called. Main thread.
-    void removeRequestFinishedObserver(std::uint64_t id);
+    // The request-finished signal: each request started with requestBody reaches its observers
+    // exactly once, on the main loop, right after its block ran (after the 401 notice for a
+    // 401, whose request runs no block), so whoever waits for a request learns of every end.
+    // The observation lasts while the token lives; one added while a request finishes hears
+    // the next. The first form hears every request, the second the one task.
+    [[nodiscard]] foundation::ObservationToken observeRequestFinished(RequestFinishedObserver observer);
+    [[nodiscard]] foundation::ObservationToken observeRequestFinished(const Task& task,
+                                                                      std::function<void(RequestEnd)> observer);
 
     // Cancels one task (null: nothing). Its error block gets no text.
     void removeOperation(const Task& task);
@@ -199,22 +209,19 @@ private:
         bool isCurrent() const;
     };
 
-    void handleCompletion(const Task& task, const net::HttpTask& rawTask,
-                          const net::HttpResponse& response, const std::string& path,
-                          const std::string& url, const SentSession& sent,
-                          const ReplyBlock& success, const ErrorBlock& failure);
+    RequestEnd handleCompletion(const Task& task, const net::HttpTask& rawTask,
+                                const net::HttpResponse& response, const std::string& path,
+                                const std::string& url, const SentSession& sent,
+                                const ReplyBlock& success, const ErrorBlock& failure);
+    void requestFinished(const Task& task, RequestEnd end);
     Task fetchToken(TokenReply reply, FailureBlock failure);
-    void requestFinished(const net::HttpTask& task);
     void startUpload(const std::shared_ptr<UploadCall>& call);
 
-    struct FinishedObserver {
-        std::uint64_t id = 0;
-        std::shared_ptr<RequestFinishedObserver> fn;
-    };
-    std::vector<FinishedObserver> finishedObservers_;
-    std::uint64_t lastFinishedObserverId_ = 0;
     foundation::JsonValue deviceInfo_;
     net::CloudUploader uploader_;
+    // The request-finished signal's own centre: one post per finished request, its task the
+    // sender.
+    std::unique_ptr<foundation::NotificationCenter> finished_;
 };
 
 }  // namespace api

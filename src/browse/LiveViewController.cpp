@@ -12,7 +12,7 @@
 #include "browse/ViewerEntry.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/TaskHallSeam.h"
-#include "tasks/CancelTaskRequest.h"
+#include "tasks/WantToggle.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Control.h"
 #include "ui/GestureRecognizer.h"
@@ -41,7 +41,10 @@ LiveViewController::~LiveViewController() = default;
 void LiveViewController::didCreate() {
     shell::BaseViewController::didCreate();
     entry_ = ViewerEntry::make(weakSelf<shell::BaseViewController>());
+    wantToggle_ = tasks::WantToggle::make();
 }
+
+const std::set<std::string>& LiveViewController::markingTasks() const { return wantToggle_->running(); }
 
 std::shared_ptr<ui::TextField> LiveViewController::channelPswTextField() const {
     return entry_ ? entry_->passwordField() : nullptr;
@@ -148,43 +151,24 @@ void LiveViewController::onHotestLive(std::uint64_t generation, const std::vecto
 // --- marking an order as wanted -----------------------------------------------------------------
 
 void LiveViewController::reservation(const tasks::TaskInfo& order) {
-    const std::string taskId = order.taskId.value_or("");
-    const bool isWant = !order.reservationed;
-    showLoginViewController([self = weakSelf<LiveViewController>(), taskId, isWant] {
+    showLoginViewController([self = weakSelf<LiveViewController>(), order] {
         auto screen = self.lock();
-        if (!screen || screen->marking_.contains(taskId)) return;
-        screen->marking_.insert(taskId);
-        tasks::CancelTaskRequest request;
-        request.taskId = taskId;
-        request.isWant = isWant;
-        auto task = api::WebClient::sharedClient().cancelTaskWant(
-            request,
-            [self, taskId, isWant](std::int64_t count) {
+        if (!screen) return;
+        auto task = screen->wantToggle_->toggle(
+            order,
+            [self](const std::string& taskId, bool isWant, std::int64_t count) {
                 if (auto s = self.lock()) s->onMarked(taskId, isWant, count);
             },
-            [self, taskId](const std::optional<std::string>& msg) {
-                if (auto s = self.lock()) s->onMarkFailed(taskId, msg);
+            [self](const std::optional<std::string>& msg) {
+                if (auto s = self.lock()) s->showFailure(msg);
             });
         screen->registerRequest(task);
     });
 }
 
 void LiveViewController::onMarked(const std::string& taskId, bool isWant, std::int64_t reservationCount) {
-    marking_.erase(taskId);
-    // The mark sent, not a flip of what the row shows now: the rows end as the server has it.
-    std::vector<ui::IndexPath> changed;
-    for (std::size_t i = 0; i < datas_.size(); ++i) {
-        if (datas_[i].taskId.value_or("") != taskId) continue;
-        datas_[i].reservationed = isWant;
-        datas_[i].reservationCount = reservationCount;
-        changed.push_back(ui::IndexPath::forRow(static_cast<long>(i), 0));
-    }
+    const auto changed = tasks::WantToggle::apply(datas_, taskId, isWant, reservationCount);
     if (!changed.empty()) tableView_->reloadRows(changed, ui::TableView::RowAnimation::None);
-}
-
-void LiveViewController::onMarkFailed(const std::string& taskId, const std::optional<std::string>& msg) {
-    marking_.erase(taskId);
-    showFailure(msg);
 }
 
 // --- rooms, channels, search --------------------------------------------------------------------

@@ -16,9 +16,10 @@
 // more exist and says no more data at the end; a failure keeps it. No load-more starts while a
 // refresh runs, and a load-more overtaken by a refresh is dropped.
 //
-// Marking: the login gate, then "/confined/wantAndCancelTask" {taskId, isWant = not marked};
-// while an order's request runs, further taps on it send nothing; on success every row of that
-// order takes the sent mark and the new count and only those rows reload.
+// Marking: the login gate, then the list's tasks::WantToggle ("/confined/wantAndCancelTask"
+// {taskId, isWant = not marked}, further taps on an order send nothing while its request
+// runs); on success every row of that order takes the sent mark and the new count and only
+// those rows reload.
 //
 // Reply blocks hold the screen weakly. Main thread only.
 
@@ -37,6 +38,10 @@
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 #include "widgets/PagedList.h"
+
+namespace tasks {
+class WantToggle;
+}
 
 namespace ui {
 class GestureRecognizer;
@@ -79,7 +84,7 @@ public:
     std::int64_t currentPage() const { return paging_.nextPage(); }
     const widgets::PagedList& paging() const { return paging_; }
     // Orders whose mark request is running.
-    const std::set<std::string>& markingTasks() const { return marking_; }
+    const std::set<std::string>& markingTasks() const;
 
     // --- parts
     const std::shared_ptr<LiveHeaderView>& hotestLiveView() const { return hotestLiveView_; }
@@ -122,14 +127,13 @@ private:
     void onTasksFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void onHotestLive(std::uint64_t generation, const std::vector<live::LiveInfo>& rooms);
     void onMarked(const std::string& taskId, bool isWant, std::int64_t reservationCount);
-    void onMarkFailed(const std::string& taskId, const std::optional<std::string>& msg);
     void openChannelManagement();
 
     std::optional<std::vector<live::LiveInfo>> hotestLive_;
     std::vector<tasks::TaskInfo> datas_;
     widgets::PagedList paging_{pagingPolicy()};
     std::uint64_t hotGeneration_ = 0;
-    std::set<std::string> marking_;
+    std::shared_ptr<tasks::WantToggle> wantToggle_;
 
     std::shared_ptr<LiveHeaderView> hotestLiveView_;
     std::shared_ptr<ui::TableView> tableView_;

@@ -30,7 +30,8 @@ public:
     void getMyWalletInfo(Success success, Failure failure) override {
         registerRequest(api::WebClient::sharedClient().getMyWalletInfo(
             [success = std::move(success)](const api::WebClient::Task&,
-                                           const std::optional<wallet::MyWalletInfo>& info) {
+                                           const std::optional<wallet::MyWalletInfo>& info, bool,
+                                           const std::optional<std::string>&) {
                 if (success) success(info ? info->quenvoxAmt : std::nullopt);
             },
             [failure = std::move(failure)](const std::optional<std::string>& message) {

@@ -24,29 +24,6 @@ std::optional<social::Platform> platformOf(const RoomShare::Entry& entry) {
     return social::targetPlatform(entry.target);
 }
 
-// Sets the kit's share data of the target and posts the content to it alone.
-void post(const std::string& target, const shell::ShareInfo& content, std::shared_ptr<ui::Image> image,
-          const std::shared_ptr<ui::ViewController>& screen) {
-    auto& kit = social::SocialKit::shared();
-    const std::string title = content.title.value_or("");
-    const std::string link = content.url.value_or("");
-    auto& data = kit.shareData();
-    if (target == social::kTargetWeChatSession) {
-        data.weChatSession = {title, link};
-    } else if (target == social::kTargetWeChatTimeline) {
-        data.weChatTimeline = {title, link};
-    } else if (target == social::kTargetQQ) {
-        data.qq = {title, link};
-    } else {
-        data.weibo = {title, image};
-    }
-    std::optional<social::LinkResource> resource;
-    if (target != social::kTargetWeChatTimeline) resource = social::LinkResource::webLink(link);
-    kit.post(target, content.content.value_or(""), std::move(image), std::move(resource), screen, [](int code) {
-        if (code == social::code::kSuccess) QV_LOG(RoomShare::kSharedLog);
-    });
-}
-
 }  // namespace
 
 std::vector<RoomShare::Entry> RoomShare::installedEntries() {
@@ -65,23 +42,62 @@ void RoomShare::showShareView(TovuLiveAnchorView& overlay) {
         QV_LOG("share panel not shown: the room is on no screen");
         return;
     }
-    const auto entries = installedEntries();
-    if (entries.empty()) {
+    std::weak_ptr<TovuLiveAnchorView> weak = overlay.sharedSelf<TovuLiveAnchorView>();
+    auto panel = sharePanel([weak](const std::string& shareType, std::int64_t) {
+        if (auto self = weak.lock()) shareActionWithType(*self, shareType);
+    });
+    if (!panel) {
         if (auto base = std::dynamic_pointer_cast<shell::BaseViewController>(screen)) base->showFailure(kNoAppText);
         return;
     }
+    ui::AlertPresenter::make(panel, ui::AlertPresenter::Style::ActionSheet, true)->present(screen, true);
+}
+
+std::shared_ptr<shell::ShareAlertView> RoomShare::sharePanel(shell::ShareAlertView::ShareClick click) {
+    const auto entries = installedEntries();
+    if (entries.empty()) return nullptr;
     std::vector<std::string> titles;
     std::vector<std::string> images;
     for (const auto& entry : entries) {
         titles.emplace_back(entry.title);
         images.emplace_back(entry.image);
     }
-    std::weak_ptr<TovuLiveAnchorView> weak = overlay.sharedSelf<TovuLiveAnchorView>();
-    auto panel = shell::ShareAlertView::shareAlertView(
-        std::move(titles), std::move(images), kHeading, [weak](const std::string& shareType, std::int64_t) {
-            if (auto self = weak.lock()) shareActionWithType(*self, shareType);
-        });
-    ui::AlertPresenter::make(panel, ui::AlertPresenter::Style::ActionSheet, true)->present(screen, true);
+    return shell::ShareAlertView::shareAlertView(std::move(titles), std::move(images), kHeading, std::move(click));
+}
+
+void RoomShare::post(const std::string& target, const shell::ShareInfo& content, std::shared_ptr<ui::Image> image,
+                     const std::shared_ptr<ui::ViewController>& screen) {
+    auto& kit = social::SocialKit::shared();
+    const std::string title = content.title.value_or("");
+    const std::string link = content.url.value_or("");
+    auto& data = kit.shareData();
+    if (target == social::kTargetWeChatSession) {
+        data.weChatSession = {title, link};
+    } else if (target == social::kTargetWeChatTimeline) {
+        data.weChatTimeline = {title, link};
+    } else if (target == social::kTargetQQ) {
+        data.qq = {title, link};
+    } else {
+        data.weibo = {title, image};
+    }
+    std::optional<social::LinkResource> resource;
+    if (target != social::kTargetWeChatTimeline) resource = social::LinkResource::webLink(link);
+    kit.post(target, content.content.value_or(""), std::move(image), std::move(resource), screen, [](int code) {
+        if (code == social::code::kSuccess) QV_LOG(kSharedLog);
+    });
+}
+
+void RoomShare::postWithPicture(const std::string& target, const shell::ShareInfo& content,
+                                std::weak_ptr<ui::ViewController> screen) {
+    shell::ShareImage::fetch(content.img.value_or(""),
+                             [screen = std::move(screen), target, content](std::shared_ptr<ui::Image> image) {
+                                 auto shown = screen.lock();
+                                 if (!shown) {
+                                     QV_LOG("share dropped: its screen has gone");
+                                     return;
+                                 }
+                                 post(target, content, std::move(image), shown);
+                             });
 }
 
 void RoomShare::shareActionWithType(TovuLiveAnchorView& overlay, const std::string& shareType) {
@@ -96,15 +112,7 @@ void RoomShare::shareActionWithType(TovuLiveAnchorView& overlay, const std::stri
                 QV_LOG("room share: the reply carried no content");
                 return;
             }
-            shell::ShareImage::fetch(content->img.value_or(""),
-                                     [weakScreen, shareType, content = *content](std::shared_ptr<ui::Image> image) {
-                                         auto screen = weakScreen.lock();
-                                         if (!screen) {
-                                             QV_LOG("room share dropped: its screen has gone");
-                                             return;
-                                         }
-                                         post(shareType, content, std::move(image), screen);
-                                     });
+            postWithPicture(shareType, *content, weakScreen);
         },
         [weakScreen](const std::optional<std::string>& msg) {
             if (auto base = std::dynamic_pointer_cast<shell::BaseViewController>(weakScreen.lock())) base->showFailure(msg);

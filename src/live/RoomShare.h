@@ -1,8 +1,20 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "shell/ShareAlertView.h"
+
+namespace shell {
+struct ShareInfo;
+}
+
+namespace ui {
+class Image;
+class ViewController;
+}  // namespace ui
 
 namespace live {
 
@@ -43,11 +55,27 @@ public:
     // The entries whose app is installed, in panel order.
     static std::vector<Entry> installedEntries();
 
+    // The share panel ("分享至") with the installed entries, whose taps go to `click`; none when
+    // no app is installed. Callers present it as a bottom sheet closed by a background tap.
+    static std::shared_ptr<shell::ShareAlertView> sharePanel(shell::ShareAlertView::ShareClick click);
+
     // Shows the panel from the overlay's screen; with no app installed the screen toasts
     // kNoAppText instead.
     static void showShareView(TovuLiveAnchorView& overlay);
     // Fetches the content and posts it to `shareType` (a target of kEntries).
     static void shareActionWithType(TovuLiveAnchorView& overlay, const std::string& shareType);
+
+    // The post of every share panel (the room's and the task hall's): the content's picture is
+    // fetched off the main loop (shell::ShareImage), then `content` is posted to `target` (a
+    // target of kEntries) over `screen`, with the picture or, when none can be had, without
+    // one. A screen gone by then posts nothing.
+    static void postWithPicture(const std::string& target, const shell::ShareInfo& content,
+                                std::weak_ptr<ui::ViewController> screen);
+    // The post itself: the target's title and link (WeChat friends, Moments, QQ) or Weibo's
+    // text and picture in the kit's share data, then the content's text and the picture posted
+    // to the target, with the link as a web resource for every target but Moments.
+    static void post(const std::string& target, const shell::ShareInfo& content, std::shared_ptr<ui::Image> image,
+                     const std::shared_ptr<ui::ViewController>& screen);
 };
 
 }  // namespace live

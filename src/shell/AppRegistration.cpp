@@ -1,7 +1,11 @@
 #include "shell/AppRegistration.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "browse/ChannelLiveViewController.h"
 #include "browse/CharmRankViewController.h"
@@ -12,10 +16,7 @@
 #include "live/HostLiveViewController.h"
 #include "live/PersonalAlert.h"
 #include "live/QXPushModule.h"
-#include "live/RoomTaskCardPopup.h"
 #include "live/RoomTaskFlows.h"
-#include "live/RoomTaskFormPopup.h"
-#include "live/RoomTaskListPopup.h"
 #include "live/RoomDialogSeam.h"
 #include "live/SettingAlertView.h"
 #include "live/RoomLineEffects.h"
@@ -56,7 +57,31 @@
 #include "shell/TabBarRegistry.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/WriteInViewController.h"
+#include "tasks/EditTaskViewController.h"
+#include "tasks/HostCell.h"
+#include "tasks/HostViewController.h"
+#include "tasks/RefundViewController.h"
 #include "tasks/TaskDetailViewController.h"
+#include "tasks/TaskScreens.h"
+#include "tasks/ViewerCell.h"
+#include "tasks/ViewerHeaderView.h"
+#include "tasks/ViewerViewController.h"
+#include "wallet/DealPSWManagerController.h"
+#include "wallet/MyBankCardSeam.h"
+#include "wallet/MyGiftViewController.h"
+#include "wallet/MyPurseViewController.h"
+#include "wallet/MyPurseViewModel.h"
+#include "wallet/PurchaseFlow.h"
+#include "wallet/QVQMoneySeam.h"
+#include "wallet/QVQMoneyViewController.h"
+#include "wallet/QVQMoneyTableViewCell.h"
+#include "wallet/QVSecuritCenterViewController.h"
+#include "wallet/QVSetDealPSWViewController.h"
+#include "wallet/RechargeAlertView.h"
+#include "wallet/RechargeQMoneyViewController.h"
+#include "wallet/RechargeView.h"
+#include "wallet/SetDealPSWSeam.h"
+#include "wallet/WalletScreenLayouts.h"
 
 namespace shell {
 
@@ -152,6 +177,44 @@ AppRegistration AppRegistration::registerAll() {
     // A want order's detail, which the home list's hot orders open.
     TaskDetailSeam::setFactory(
         [](const tasks::TaskInfo& order) { return tasks::TaskDetailViewController::initWithTaskInfo(order); });
+    // The task hall, and the room's task pop-ups (the host's list, the viewer's card and form).
+    tasks::TaskScreens::registerAll();
+    // The publish menu's want-order entry: the form.
+    ScreenRegistry::setFactory(ScreenRegistry::kEditTask, [] { return tasks::EditTaskViewController::make(); });
+    // The order lists of viewers and hosts, which the Mine tab opens, with the layouts of
+    // their header, rows and the refund request.
+    ScreenRegistry::setFactory(ScreenRegistry::kViewer, [] { return tasks::ViewerViewController::make(); });
+    ScreenRegistry::setFactory(ScreenRegistry::kHost, [] { return tasks::HostViewController::make(); });
+    tasks::ViewerHeaderView::registerLayout();
+    tasks::HostCell::registerLayout();
+    tasks::ViewerCell::registerLayout();
+    tasks::RefundViewController::registerLayout();
+    // The wallet: the one observer of the store's payments, started before any screen so that
+    // purchases an earlier run left unfinished are handled with no wallet screen open; the
+    // recharge screen the Mine tab opens; the room's recharge pop-up and balance.
+    wallet::PurchaseFlow::start();
+    wallet::QVQMoneyTableViewCell::registerLayout();
+    wallet::RechargeView::registerLayout();
+    ScreenRegistry::setFactory(ScreenRegistry::kRechargeQMoney,
+                               [] { return wallet::RechargeQMoneyViewController::make(); });
+    live::RechargeSeam::setPopUpFactory(
+        [](const ui::Rect& frame) { return wallet::RechargeAlertView::initWithFrame(frame); });
+    live::RechargeSeam::setPurseFactory([] { return wallet::MyPurseViewModel::make(); });
+    // The wallet home and the security centre the Mine tab opens, and the layouts of the cash
+    // account, the withdrawal and the rows they show.
+    wallet::WalletScreenLayouts::registerAll();
+    ScreenRegistry::setFactory(ScreenRegistry::kMyPurse, [] { return wallet::MyPurseViewController::make(); });
+    ScreenRegistry::setFactory(ScreenRegistry::kSecuritCenter,
+                               [] { return wallet::QVSecuritCenterViewController::make(); });
+    // What the wallet home opens: the prepaid account with its records, the received gifts.
+    wallet::QVQMoneySeam::setFactory(
+        [](const std::optional<std::string>& money) { return wallet::QVQMoneyViewController::initWithMoney(money); });
+    ScreenRegistry::setFactory(ScreenRegistry::kMyGift, [] { return wallet::MyGiftViewController::make(); });
+    // The trade password the security centre opens: the first one's screen with its opener's
+    // success block, and the menu of reset and recovery.
+    wallet::SetDealPSWSeam::setFactory(
+        [](std::function<void()> done) { return wallet::QVSetDealPSWViewController::make(std::move(done)); });
+    ScreenRegistry::setFactory(ScreenRegistry::kDealPSWManager, [] { return wallet::DealPSWManagerController::make(); });
     return registration;
 }
 
@@ -166,9 +229,6 @@ void AppRegistration::resetAll() {
     WriteInViewController::unregisterLayout();
     ResetLoginViewController::unregisterLayout();
     browse::SearchRoomCollectionViewCell::unregisterLayout();
-    live::TaskListAlertSeam::reset();
-    live::MyTaskAlertSeam::reset();
-    live::SendTaskAlertSeam::reset();
     live::RoomDialogSeam::setSettingsDialogFactory(nullptr);
     live::RoomDialogSeam::setUserCardFactory(nullptr);
     live::PersonalAlert::resetShared();
@@ -200,6 +260,18 @@ void AppRegistration::resetAll() {
     profile::LivingFocusCell::unregisterLayout();
     profile::FansCell::unregisterLayout();
     TaskDetailSeam::reset();
+    tasks::TaskScreens::reset();
+    tasks::ViewerHeaderView::unregisterLayout();
+    tasks::HostCell::unregisterLayout();
+    tasks::ViewerCell::unregisterLayout();
+    tasks::RefundViewController::unregisterLayout();
+    wallet::PurchaseFlow::stop();
+    wallet::QVQMoneyTableViewCell::unregisterLayout();
+    wallet::RechargeView::unregisterLayout();
+    wallet::WalletScreenLayouts::unregisterAll();
+    wallet::QVQMoneySeam::reset();
+    wallet::SetDealPSWSeam::reset();
+    wallet::MyBankCardSeam::reset();
 }
 
 }  // namespace shell

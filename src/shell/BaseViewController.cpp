@@ -132,6 +132,10 @@ std::shared_ptr<ui::ToastView> BaseViewController::showToastOnView(const std::sh
 }
 
 std::shared_ptr<ui::ToastView> BaseViewController::showToastOnWindow(const std::optional<std::string>& text) {
+    return toastOnWindow(text);
+}
+
+std::shared_ptr<ui::ToastView> BaseViewController::toastOnWindow(const std::optional<std::string>& text) {
     if (!text || text->empty()) return nullptr;
     // The application delegate's window; without a delegate keeping one, the key window.
     std::shared_ptr<ui::Window> window;

@@ -128,6 +128,8 @@ public:
     // Bottom of the application's window, outliving the screen; nothing for a missing or
     // empty text.
     std::shared_ptr<ui::ToastView> showToastOnWindow(const std::optional<std::string>& text);
+    // The same without a screen, for an answer that comes after its screen has gone.
+    static std::shared_ptr<ui::ToastView> toastOnWindow(const std::optional<std::string>& text);
 
     // --- requests and view models
     // Keeps a weak reference to a running request (null ignored).

@@ -60,6 +60,19 @@ void ImageViewAvatar::setHeader(const std::shared_ptr<ui::ImageView>& view,
     loadWithPlaceholder(view, url);
 }
 
+void ImageViewAvatar::clear(const std::shared_ptr<ui::ImageView>& view) {
+    if (!view) return;
+    AppImageLoader::shared()->cancelLoad(view.get());
+    dropBlurLoad(*view);
+    if (const auto* id = view->associated<uint64_t>(kRoundKey)) {
+        view->removeSizeChangeHandler(*id);
+        view->setAssociatedValue(kRoundKey, std::any{});
+    }
+    view->layer()->setCornerRadius(0);
+    view->setClipsToBounds(false);
+    view->setImage(nullptr);
+}
+
 void ImageViewAvatar::setHeaderNoCircle(const std::shared_ptr<ui::ImageView>& view,
                                         const std::string& url) {
     if (!view) return;

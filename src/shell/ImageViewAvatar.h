@@ -28,6 +28,10 @@ public:
     // round too); the placeholder shows until the image arrives, and stays when it cannot be
     // loaded.
     static void setHeader(const std::shared_ptr<ui::ImageView>& view, const std::string& url);
+    // The view back to a plain image view, as a reused cell needs it: the load still running
+    // for it is cancelled (its image never lands), it is no longer kept round (no corner
+    // radius, no clipping) and it shows no image.
+    static void clear(const std::shared_ptr<ui::ImageView>& view);
     // The same without rounding.
     static void setHeaderNoCircle(const std::shared_ptr<ui::ImageView>& view,
                                   const std::string& url);

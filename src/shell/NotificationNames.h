@@ -41,6 +41,12 @@ inline constexpr std::array<const char*, 10> kSystemNoticeNames = {
     HostLiveOverNotification,
 };
 
+// Wallet: the server accepted the order of a store purchase, so the prepaid balance has grown.
+// Posted once per accepted order by the purchase flow; object: the store transaction's
+// identifier (std::string); user info {"productIdentifier": the product bought}. Whatever shows
+// a balance or the recharge records fetches them again on it.
+inline constexpr const char* kIapOrderCreditedNotification = "IapOrderCreditedNotification";
+
 // IM message dispatch, one post per text element of a received message:
 // - TextOnlyMessagesNotification: a "syslogic" text that is not a notice; object: the text
 //   (std::string).

@@ -11,8 +11,8 @@ class ViewController;
 namespace shell {
 
 // Where the shell gets the screens of other subsystems without linking them: the tab roots,
-// the screens the publish menu pushes, the phone sign-in screen and the screens the Mine tab
-// opens. Each subsystem fills its
+// the screens the publish menu pushes, the phone sign-in screen, the screens the Mine tab
+// opens and the later wallet screens the wallet opens. Each subsystem fills its
 // factories in the registration function (AppRegistration); the shell asks by class name.
 //
 // Unfilled, a name gives a plain base screen named after the missing one (MissingScreen:
@@ -45,6 +45,10 @@ public:
     static constexpr const char* kMyFocus = "MyFocusController";
     static constexpr const char* kFans = "FansViewController";
     static constexpr const char* kBlackList = "BlackListViewController";
+    // What the wallet screens push, each made with no arguments: the received gifts and the
+    // trade-password menu ("重置交易密码", "找回交易密码", titled "交易密码管理").
+    static constexpr const char* kMyGift = "MyGiftViewController";
+    static constexpr const char* kDealPSWManager = "DealPSWManagerController";
 
     // An empty factory unfills the name.
     static void setFactory(const std::string& name, Factory factory);

@@ -195,7 +195,9 @@ void EditTaskCell::configureChannel() {
         chooseLabel_->setText(reportedChannel_ ? reportedChannel_->channelName.value_or("") : "");
     }
     chooseButton_->addSubview(chooseLabel_);
-    auto triangle = ui::ImageView::make(ui::Image::named(kTriangleImage));
+    // The shared arrow is drawn white for red buttons; on this white row it takes the label's grey.
+    auto arrow = ui::Image::named(kTriangleImage);
+    auto triangle = ui::ImageView::make(arrow ? arrow->withTint(chooseLabel_->textColor()) : arrow);
     triangle->setFrame({quarter * 3 + (quarter - kTriangleWidth) / 2, (kChooseHeight - kTriangleHeight) / 2,
                         kTriangleWidth, kTriangleHeight});
     chooseButton_->addSubview(triangle);

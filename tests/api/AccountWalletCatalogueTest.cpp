@@ -234,62 +234,12 @@ std::vector<Row> catalogue() {
          .accepted = R"({"versionName":"2.0.1","versionDes":"修复","isForceUpdate":true})"},
 
         // --- wallet and payment ---
-        {.name = "getMyWalletInfo",
-         .path = "/confined/getMyWalletInfo",
-         .start = [](W c, R& r) { return c.getMyWalletInfo(r.successWithTask(), r.failure()); },
-         .body = "{}",
-         .rule = Rule::Always,
-         .data = R"({"quenvoxAmt":"12.5","cashAmt":"3.20","giftCount":"7"})",
-         .accepted = R"({"quenvoxAmt":"12.5","cashAmt":"3.20","giftCount":"7"})",
-         .withoutData = "none"},
         {.name = "getCashAccAmts",
          .path = "/confined/getCashAccAmts",
          .start = [](W c, R& r) { return c.getCashAccAmts(r.successWithTask(), r.failure()); },
          .body = "{}",
          .data = R"({"todayAmt":"1.5","totalAmt":"20","totalFoz":"300"})",
          .accepted = R"({"todayAmt":"1.5","totalAmt":"20","totalFoz":"300"})"},
-        {.name = "getMyConsumeRecord",
-         .path = "/confined/getMyConsumeRecord",
-         .start = [](W c,
-                     R& r) { return c.getMyConsumeRecord(2, r.successWithTask(), r.failure()); },
-         .body = R"({"p":2,"size":20})",
-         .rule = Rule::Always,
-         .data = R"({"dataList":[{"dateStr":"2026-01-02","amt":9.5,"typeId":3,"typeName":"送礼",)"
-                 R"("giftUrl":"/g/1.png","giftCount":"2"}],"hasNextPage":true})",
-         .accepted = R"([{"dateStr":"2026-01-02","amt":9.5,"typeId":3,"typeName":"送礼",)"
-                     R"("giftUrl":"/g/1.png","giftCount":"2"}]|true)",
-         .withoutData = "[]|false"},
-        {.name = "getMyRechargeRecord",
-         .path = "/confined/chargeDetail",
-         .start = [](W c,
-                     R& r) { return c.getMyRechargeRecord(1, r.successWithTask(), r.failure()); },
-         .body = R"({"p":1,"size":20})",
-         .rule = Rule::Always,
-         .data = R"({"dataList":[{"date":"2026-01-03","amount":6.5,"typeName":"充值"},)"
-                 R"({"date":"2026-01-04","amount":30.5}],"hasNextPage":false})",
-         .accepted = R"([{"date":"2026-01-03","amount":6.5,"typeName":"充值"},)"
-                     R"({"date":"2026-01-04","amount":30.5}]|false)",
-         .withoutData = "[]|false"},
-        {.name = "getMyWithDrawRecord",
-         .path = "/confined/withdrawRecords",
-         .start = [](W c,
-                     R& r) { return c.getMyWithDrawRecord(3, r.successWithTask(), r.failure()); },
-         .body = R"({"p":3,"size":20})",
-         .rule = Rule::Always,
-         .data = R"({"dataList":[{"date":"2026-01-05","amount":"100","card":"6222****1234",)"
-                 R"("status":"处理中"}],"hasNextPage":true})",
-         .accepted =
-             R"([{"date":"2026-01-05","amount":"100","card":"6222****1234","status":"处理中"}]|true)",
-         .withoutData = "[]|false"},
-        {.name = "getReceiveGiftList",
-         .path = "/confined/getRevGiftList",
-         .start = [](W c, R& r) { return c.getReceiveGiftList(r.successWithTask(), r.failure()); },
-         .body = "{}",
-         .rule = Rule::Always,
-         .data = R"({"dataList":[{"giftName":"玫瑰","giftUrl":"/g/rose.png","giftId":"g1",)"
-                 R"("giftCount":3}]})",
-         .accepted = R"([{"giftName":"玫瑰","giftUrl":"/g/rose.png","giftId":"g1","giftCount":3}])",
-         .withoutData = "[]"},
         {.name = "iapOrderInfo",
          .path = "/confined/iapOrderInfo",
          .start =
@@ -305,18 +255,6 @@ std::vector<Row> catalogue() {
                      R& r) { return c.withdrawCash("100", "123456", r.success(), r.failure()); },
          .body = R"({"amount":"100","dealPwd":"123456"})",
          .accepted = ""},
-        {.name = "getMineBankCard",
-         .path = "/confined/myBankCard",
-         .start = [](W c, R& r) { return c.getMineBankCard(r.successWithTask(), r.failure()); },
-         .body = "{}",
-         .rule = Rule::Always,
-         .data =
-             R"({"name":"张三","card":"6222****1234","idno":"1101****0011","bankName":"甲银行",)"
-             R"("branch":"北京分行","bankId":"b1","bankIconUrl":"/b/1.png"})",
-         .accepted =
-             R"({"name":"张三","card":"6222****1234","idno":"1101****0011","bankName":"甲银行",)"
-             R"("branch":"北京分行","bankId":"b1","bankIconUrl":"/b/1.png"})",
-         .withoutData = "none"},
         {.name = "getBankList",
          .path = "/confined/bankList",
          .start = [](W c, R& r) { return c.getBankList(r.successWithTask(), r.failure()); },
@@ -360,16 +298,6 @@ std::vector<Row> catalogue() {
          .rule = Rule::Flag,
          .accepted = "true",
          .refused = "false"},
-        // The negation of "isFirst": absent counts as false.
-        {.name = "isFirstModifyDealPwd",
-         .path = "/confined/isFirstModifyDealPwd",
-         .start = [](W c,
-                     R& r) { return c.isFirstModifyDealPwd(r.successWithTask(), r.failure()); },
-         .body = "{}",
-         .rule = Rule::Always,
-         .data = R"({"isFirst":true})",
-         .accepted = "false",
-         .withoutData = "true"},
         {.name = "modifyDealPsw",
          .path = "/confined/resetDealPsw",
          .start =
@@ -462,6 +390,151 @@ void expectBody(const std::string& sent, const std::string& expected) {
 TEST_F(AccountWalletCatalogueTest, EveryOperationSendsItsRowAndAppliesItsRule) {
     shell::QVAPPSingleton::instance().cacheUserIDAndTicket("u-1", "tk-1");
     runRows(catalogue(), kWalletVariants);
+}
+
+// The wallet summary hands every reply to its success block with the envelope's `success` and
+// `msg` after the summary, so what the block receives differs by variant beyond what a row's
+// fields can say: the row runs one variant at a time.
+TEST_F(AccountWalletCatalogueTest, TheWalletSummaryTellsARefusalFromAnEmptySummary) {
+    shell::QVAPPSingleton::instance().cacheUserIDAndTicket("u-1", "tk-1");
+    const std::string summary = R"({"quenvoxAmt":"12.5","cashAmt":"3.20","giftCount":"7"})";
+    const Row row{.name = "getMyWalletInfo",
+                  .path = "/confined/getMyWalletInfo",
+                  .start = [](WebClient& c,
+                              CatalogueRecorder& r) { return c.getMyWalletInfo(r.successWithTask(), r.failure()); },
+                  .body = "{}",
+                  .rule = Rule::Always,
+                  .data = summary};
+    struct Case {
+        CatalogueRunner::Variant variant;
+        std::string received;  // summary | success | msg
+    };
+    const std::vector<Case> cases = {
+        {{"accepted", Answer::Accepted, true, 0, "好的"}, summary + "|true|好的"},
+        {{"accepted without data", Answer::Accepted, false}, "none|true|none"},
+        {{"refused with data and msg", Answer::Refused, true, 5, "操作失败"}, summary + "|false|操作失败"},
+        {{"refused without data, with msg", Answer::Refused, false, 5, "操作失败"}, "none|false|操作失败"},
+        {{"refused bare", Answer::Refused, false, 5}, "none|false|none"},
+        // A failed request still reaches only the failure block.
+        {{"HTTP 500", Answer::Http500, true}, ""},
+        {{"cancelled", Answer::Cancelled}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant.name);
+        Row one = row;
+        one.accepted = c.received;
+        one.refusedWithData = c.received;
+        one.withoutData = c.received;
+        one.refused = c.received;
+        runRows({one}, {c.variant});
+    }
+}
+
+// The record lists, the received gifts, the bound card and the trade-password query hand every
+// reply to their success blocks with the envelope's `success` and `msg` after what `data` held,
+// so that a refusal is never read as an empty page, an empty list, "no card" or "no password":
+// each row runs one variant at a time.
+TEST_F(AccountWalletCatalogueTest, RecordsCardAndPasswordQueryTellARefusalFromAnEmptyAnswer) {
+    shell::QVAPPSingleton::instance().cacheUserIDAndTicket("u-1", "tk-1");
+    const std::string record = R"({"date":"2026-01-05","amount":"100","card":"6222****1234","status":"处理中"})";
+    const std::string card = R"({"name":"张三","card":"6222****1234","idno":"1101****0011","bankName":"甲银行",)"
+                             R"("branch":"北京分行","bankId":"b1","bankIconUrl":"/b/1.png"})";
+    const Row records{.name = "getMyWithDrawRecord",
+                      .path = "/confined/withdrawRecords",
+                      .start = [](WebClient& c,
+                                  CatalogueRecorder& r) { return c.getMyWithDrawRecord(3, r.successWithTask(), r.failure()); },
+                      .body = R"({"p":3,"size":20})",
+                      .rule = Rule::Always,
+                      .data = R"({"dataList":[)" + record + R"(],"hasNextPage":true})"};
+    const Row bankCard{.name = "getMineBankCard",
+                       .path = "/confined/myBankCard",
+                       .start = [](WebClient& c,
+                                   CatalogueRecorder& r) { return c.getMineBankCard(r.successWithTask(), r.failure()); },
+                       .body = "{}",
+                       .rule = Rule::Always,
+                       .data = card};
+    const std::string consume = R"({"dateStr":"2026-01-02","amt":9.5,"typeId":3,"typeName":"送礼",)"
+                                R"("giftUrl":"/g/1.png","giftCount":"2"})";
+    const Row consumeRecords{.name = "getMyConsumeRecord",
+                             .path = "/confined/getMyConsumeRecord",
+                             .start = [](WebClient& c,
+                                         CatalogueRecorder& r) { return c.getMyConsumeRecord(2, r.successWithTask(), r.failure()); },
+                             .body = R"({"p":2,"size":20})",
+                             .rule = Rule::Always,
+                             .data = R"({"dataList":[)" + consume + R"(],"hasNextPage":true})"};
+    const std::string recharges = R"([{"date":"2026-01-03","amount":6.5,"typeName":"充值"},)"
+                                  R"({"date":"2026-01-04","amount":30.5}])";
+    const Row rechargeRecords{.name = "getMyRechargeRecord",
+                              .path = "/confined/chargeDetail",
+                              .start = [](WebClient& c,
+                                          CatalogueRecorder& r) { return c.getMyRechargeRecord(1, r.successWithTask(), r.failure()); },
+                              .body = R"({"p":1,"size":20})",
+                              .rule = Rule::Always,
+                              .data = R"({"dataList":)" + recharges + R"(,"hasNextPage":false})"};
+    const std::string gift = R"({"giftName":"玫瑰","giftUrl":"/g/rose.png","giftId":"g1","giftCount":3})";
+    const Row gifts{.name = "getReceiveGiftList",
+                    .path = "/confined/getRevGiftList",
+                    .start = [](WebClient& c,
+                                CatalogueRecorder& r) { return c.getReceiveGiftList(r.successWithTask(), r.failure()); },
+                    .body = "{}",
+                    .rule = Rule::Always,
+                    .data = R"({"dataList":[)" + gift + "]}"};
+    // The negation of "isFirst": absent counts as false, so as having a password.
+    const Row password{.name = "isFirstModifyDealPwd",
+                       .path = "/confined/isFirstModifyDealPwd",
+                       .start = [](WebClient& c,
+                                   CatalogueRecorder& r) { return c.isFirstModifyDealPwd(r.successWithTask(), r.failure()); },
+                       .body = "{}",
+                       .rule = Rule::Always,
+                       .data = R"({"isFirst":true})"};
+    struct Case {
+        CatalogueRunner::Variant variant;
+        std::string records;   // records | hasNextPage | success | msg (each of the three lists)
+        std::string gifts;     // gifts | success | msg
+        std::string bankCard;  // card | success | msg
+        std::string password;  // has one | success | msg
+    };
+    // What a record list's block receives with the page, as "<records>|<hasNextPage>".
+    struct Paged {
+        const Row& row;
+        std::string page;
+    };
+    const std::vector<Paged> lists = {
+        {records, "[" + record + "]|true"}, {consumeRecords, "[" + consume + "]|true"}, {rechargeRecords, recharges + "|false"}};
+    const std::string giftList = "[" + gift + "]";
+    const std::vector<Case> cases = {
+        {{"accepted", Answer::Accepted, true, 0, "好的"}, "|true|好的", giftList + "|true|好的", card + "|true|好的",
+         "false|true|好的"},
+        {{"accepted without data", Answer::Accepted, false}, "[]|false|true|none", "[]|true|none", "none|true|none",
+         "true|true|none"},
+        {{"refused with data and msg", Answer::Refused, true, 5, "操作失败"}, "|false|操作失败",
+         giftList + "|false|操作失败", card + "|false|操作失败", "false|false|操作失败"},
+        {{"refused without data, with msg", Answer::Refused, false, 5, "操作失败"}, "[]|false|false|操作失败",
+         "[]|false|操作失败", "none|false|操作失败", "true|false|操作失败"},
+        {{"refused bare", Answer::Refused, false, 5}, "[]|false|false|none", "[]|false|none", "none|false|none",
+         "true|false|none"},
+        // A failed request still reaches only the failure block.
+        {{"HTTP 500", Answer::Http500, true}, "", "", "", ""},
+        {{"cancelled", Answer::Cancelled}, "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant.name);
+        std::vector<std::pair<Row, std::string>> rows = {
+            {gifts, c.gifts}, {bankCard, c.bankCard}, {password, c.password}};
+        for (const auto& list : lists) {
+            // With data the page comes first; without it (or for a failed request) the case says it all.
+            const bool withPage = c.variant.withData && c.records.rfind('|', 0) == 0;
+            rows.emplace_back(list.row, withPage ? list.page + c.records : c.records);
+        }
+        for (const auto& [row, received] : rows) {
+            Row one = row;
+            one.accepted = received;
+            one.refusedWithData = received;
+            one.withoutData = received;
+            one.refused = received;
+            runRows({one}, {c.variant});
+        }
+    }
 }
 
 TEST_F(AccountWalletCatalogueTest, ArgumentKeysAreLeftOutWhenAbsent) {

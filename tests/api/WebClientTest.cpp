@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -321,10 +322,10 @@ TEST_F(WebClientTest, EveryEndOfARequestIsSignalledOnceAfterItsBlockThe401EndToo
     server.reply(serverPath("/confined/held"), Reply{.delaySeconds = 30});
     server.reply(serverPath("/confined/expired"), Reply::json(R"({"msg":"ticket expired"})", 401));
 
-    std::vector<const net::HttpTask*> ends;
+    std::vector<WebClient::Task> ends;
     std::vector<std::string> order;
-    const auto id = client->addRequestFinishedObserver([&](const net::HttpTask& task) {
-        ends.push_back(&task);
+    auto observation = client->observeRequestFinished([&](const WebClient::Task& task, WebClient::RequestEnd) {
+        ends.push_back(task);
         order.push_back("end");
     });
     auto sendNoting = [&](const std::string& path, Outcome& outcome) {
@@ -348,7 +349,7 @@ TEST_F(WebClientTest, EveryEndOfARequestIsSignalledOnceAfterItsBlockThe401EndToo
     ASSERT_TRUE(runUntilDone(broken));
     runUntilIdle();
     EXPECT_EQ(order, (std::vector<std::string>{"reply /open/ok", "end", "failure /open/broken", "end"}));
-    EXPECT_EQ(ends, (std::vector<const net::HttpTask*>{okTask.get(), brokenTask.get()}));
+    EXPECT_EQ(ends, (std::vector<WebClient::Task>{okTask, brokenTask}));
 
     // A 401 cancels the held request: both end once, the 401 one without any block.
     ends.clear();
@@ -362,12 +363,12 @@ TEST_F(WebClientTest, EveryEndOfARequestIsSignalledOnceAfterItsBlockThe401EndToo
     runUntilIdle();
     EXPECT_FALSE(expired.done());
     EXPECT_EQ(held.failures, 1);
-    EXPECT_EQ(std::count(ends.begin(), ends.end(), expiredTask.get()), 1);
-    EXPECT_EQ(std::count(ends.begin(), ends.end(), heldTask.get()), 1);
+    EXPECT_EQ(std::count(ends.begin(), ends.end(), expiredTask), 1);
+    EXPECT_EQ(std::count(ends.begin(), ends.end(), heldTask), 1);
     EXPECT_EQ(std::count(order.begin(), order.end(), std::string("failure /confined/held")), 1);
 
     // A removed observer hears nothing more.
-    client->removeRequestFinishedObserver(id);
+    observation.remove();
     Outcome after;
     sendNoting("/open/ok", after);
     ASSERT_TRUE(runUntilDone(after));
@@ -375,24 +376,103 @@ TEST_F(WebClientTest, EveryEndOfARequestIsSignalledOnceAfterItsBlockThe401EndToo
     EXPECT_EQ(ends.size(), 2u);
 }
 
-// Observers are called on a snapshot: one that removes another not yet reached silences it,
-// one added meanwhile waits for the next end.
+// An observer that removes another not yet reached silences it; one added meanwhile waits for
+// the next end.
 TEST_F(WebClientTest, FinishedObserversChangedDuringACallFollowTheSnapshotRules) {
     server.reply(serverPath("/open/ok"), Reply::json(R"({"success":true})"));
     std::vector<std::string> heard;
-    std::uint64_t second = 0;
-    client->addRequestFinishedObserver([&](const net::HttpTask&) {
+    foundation::ObservationToken second;
+    foundation::ObservationToken added;
+    auto first = client->observeRequestFinished([&](const WebClient::Task&, WebClient::RequestEnd) {
         heard.push_back("first");
-        client->removeRequestFinishedObserver(second);
-        client->addRequestFinishedObserver([&](const net::HttpTask&) { heard.push_back("added"); });
+        second.remove();
+        added = client->observeRequestFinished(
+            [&](const WebClient::Task&, WebClient::RequestEnd) { heard.push_back("added"); });
     });
-    second = client->addRequestFinishedObserver([&](const net::HttpTask&) { heard.push_back("second"); });
+    second = client->observeRequestFinished(
+        [&](const WebClient::Task&, WebClient::RequestEnd) { heard.push_back("second"); });
 
     Outcome one;
     send("/open/ok", one);
     ASSERT_TRUE(runUntilDone(one));
     runUntilIdle();
     EXPECT_EQ(heard, (std::vector<std::string>{"first"}));
+}
+
+// The request-finished signal: every request ends there exactly once, after its block, with how
+// it ended; a 401, which runs no block, too (also for the requests the 401 cancels).
+TEST_F(WebClientTest, EveryEndOfARequestReachesTheFinishedSignalOnceAfterItsBlock) {
+    using End = WebClient::RequestEnd;
+    server.reply(serverPath("/open/ok"), Reply::json(R"({"success":false,"msg":"不行"})"));
+    server.reply(serverPath("/open/bad"), Reply::json("{}", 500));
+    server.reply(serverPath("/open/held"), Reply{.delaySeconds = 30});
+    server.reply(serverPath("/confined/expired"), Reply::json(R"({"msg":"ticket expired"})", 401));
+    std::vector<std::string> events;  // blocks and signals, in order
+    auto name = [](End end) {
+        switch (end) {
+            case End::Replied: return "replied";
+            case End::Failed: return "failed";
+            case End::Cancelled: return "cancelled";
+            case End::Unauthorized: return "unauthorized";
+        }
+        return "?";
+    };
+    std::map<WebClient::Task, std::string> labels;
+    auto every = client->observeRequestFinished([&](const WebClient::Task& task, End end) {
+        events.push_back("signal " + labels[task] + " " + name(end));
+    });
+    auto sendLabelled = [&](const std::string& path, const std::string& label) {
+        auto task = client->requestBody(
+            path, nullptr,
+            [&events, label](const WebClient::Task&, const api::ResponseContainerModel&) {
+                events.push_back("block " + label);
+            },
+            [&events, label](const WebClient::Task&, const std::optional<std::string>&) {
+                events.push_back("block " + label);
+            });
+        labels[task] = label;
+        return task;
+    };
+
+    auto replied = sendLabelled("/open/ok", "ok");
+    std::vector<End> ownEnds;
+    auto own = client->observeRequestFinished(replied, [&](End end) { ownEnds.push_back(end); });
+    ASSERT_TRUE(loop().runUntil([&] { return events.size() == 2; }, kWait));
+    EXPECT_EQ(events, (std::vector<std::string>{"block ok", "signal ok replied"}));
+    EXPECT_EQ(ownEnds, (std::vector<End>{End::Replied}));
+
+    events.clear();
+    sendLabelled("/open/bad", "bad");
+    ASSERT_TRUE(loop().runUntil([&] { return events.size() == 2; }, kWait));
+    EXPECT_EQ(events, (std::vector<std::string>{"block bad", "signal bad failed"}));
+
+    events.clear();
+    auto cancelled = sendLabelled("/open/held", "cancelled");
+    ASSERT_TRUE(server.waitForRequestsFor(serverPath("/open/held"), 1, kWait));
+    client->removeOperation(cancelled);
+    ASSERT_TRUE(loop().runUntil([&] { return events.size() == 2; }, kWait));
+    EXPECT_EQ(events, (std::vector<std::string>{"block cancelled", "signal cancelled cancelled"}));
+
+    // The 401 runs no block but ends in the signal, and the request it cancels ends there too.
+    events.clear();
+    auto held = sendLabelled("/open/held", "held");
+    ASSERT_TRUE(server.waitForRequestsFor(serverPath("/open/held"), 2, kWait));
+    auto expired = sendLabelled("/confined/expired", "expired");
+    std::vector<End> expiredEnds;
+    auto expiredOwn = client->observeRequestFinished(expired, [&](End end) { expiredEnds.push_back(end); });
+    ASSERT_TRUE(loop().runUntil([&] { return events.size() == 3; }, kWait));
+    runUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string>{"signal expired unauthorized", "block held", "signal held cancelled"}));
+    EXPECT_EQ(expiredEnds, (std::vector<End>{End::Unauthorized}));
+    EXPECT_EQ(ownEnds.size(), 1u) << "an observer of one task hears only it";
+
+    // Without its token an observer hears nothing more.
+    every.remove();
+    events.clear();
+    sendLabelled("/open/ok", "later");
+    ASSERT_TRUE(loop().runUntil([&] { return events.size() == 1; }, kWait));
+    runUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string>{"block later"}));
 }
 
 TEST_F(WebClientTest, CancelledRequestFailsWithoutText) {

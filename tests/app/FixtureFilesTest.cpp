@@ -30,6 +30,7 @@
 #include "live/CloseLive.h"
 #include "net/HttpResponse.h"
 #include "live/GiftInRoomRecord.h"
+#include "live/GiftRecord.h"
 #include "live/LiveInfo.h"
 #include "live/ProductGift.h"
 #include "live/RoomSetInfo.h"
@@ -45,9 +46,16 @@
 #include "shell/TagModel.h"
 #include "shell/UserBaseInfo.h"
 #include "shell/UserInfo.h"
+#include "tasks/HroomTaskOutroom.h"
 #include "tasks/RoomTaskInfo.h"
 #include "tasks/TaskInfo.h"
+#include "tasks/VRoomTaskOutroom.h"
+#include "wallet/CashAccAmts.h"
+#include "wallet/ConsumeRecord.h"
+#include "wallet/MyBankCardInfoModel.h"
 #include "wallet/MyWalletInfo.h"
+#include "wallet/RechargeRecord.h"
+#include "wallet/WithDrawRecord.h"
 #include "support/FixtureSet.h"
 #include "support/TempDir.h"
 
@@ -164,6 +172,7 @@ const std::map<std::string, ModelKind>& modelCheckers() {
         {"browse::HostInfo", kindOf<browse::HostInfo>()},
         {"browse::RichRankInfo", kindOf<browse::RichRankInfo>()},
         {"live::CloseLive", kindOf<live::CloseLive>()},
+        {"live::GiftRecord", kindOf<live::GiftRecord>()},
         {"live::GiftInRoomRecord", kindOf<live::GiftInRoomRecord>()},
         {"live::LiveInfo", kindOf<live::LiveInfo>()},
         {"live::ProductGift", kindOf<live::ProductGift>()},
@@ -180,9 +189,16 @@ const std::map<std::string, ModelKind>& modelCheckers() {
         {"shell::TagModel", kindOf<shell::TagModel>()},
         {"shell::UserBaseInfo", kindOf<shell::UserBaseInfo>()},
         {"shell::UserInfo", kindOf<shell::UserInfo>()},
+        {"tasks::HroomTaskOutroom", kindOf<tasks::HroomTaskOutroom>()},
         {"tasks::RoomTaskInfo", kindOf<tasks::RoomTaskInfo>()},
         {"tasks::TaskInfo", kindOf<tasks::TaskInfo>()},
+        {"tasks::VRoomTaskOutroom", kindOf<tasks::VRoomTaskOutroom>()},
+        {"wallet::CashAccAmts", kindOf<wallet::CashAccAmts>()},
+        {"wallet::ConsumeRecord", kindOf<wallet::ConsumeRecord>()},
+        {"wallet::MyBankCardInfoModel", kindOf<wallet::MyBankCardInfoModel>()},
         {"wallet::MyWalletInfo", kindOf<wallet::MyWalletInfo>()},
+        {"wallet::RechargeRecord", kindOf<wallet::RechargeRecord>()},
+        {"wallet::WithDrawRecord", kindOf<wallet::WithDrawRecord>()},
     };
     return checkers;
 }

@@ -213,11 +213,15 @@ TEST_F(FixtureProcessTest, ServesTheDefaultReplyWithItsOwnAndTheMediaAddresses) 
     const std::string cover = foundation::jsonText(first, "coverUrl").value_or("");
     ASSERT_EQ(cover.rfind(base + "/images/", 0), 0u) << cover;
 
-    // The image it points at is its own.
+    // The image it points at is its own; it is there under the context path too, where the
+    // app looks for a picture a reply gives as a server-relative path.
     const Answer image = call(cover.substr(base.size()), "", {}, "GET");
     EXPECT_EQ(image.status, 200);
     EXPECT_EQ(image.mimeType, "image/png");
     EXPECT_EQ(image.body.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    const Answer relative = call(std::string(qvtest::kContextPath) + cover.substr(base.size()), "", {}, "GET");
+    EXPECT_EQ(relative.status, 200);
+    EXPECT_EQ(relative.body, image.body);
 }
 
 TEST_F(FixtureProcessTest, TheDemoAccountSignsInAndItsImIdentityIsAcceptedByTheImService) {

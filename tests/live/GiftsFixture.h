@@ -59,6 +59,9 @@ protected:
     void SetUp() override {
         RoomOverlayTest::SetUp();
         live::RoomGifts::fillHooks();
+        // The registrations filled the seam with the wallet's pop-up; these tests start from an
+        // unfilled seam and fill it with what they need.
+        live::RechargeSeam::reset();
     }
     void TearDown() override {
         live::RechargeSeam::reset();

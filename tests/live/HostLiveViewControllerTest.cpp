@@ -52,11 +52,18 @@ protected:
         for (const auto& toast : WidgetFinder::windowToasts()) texts.push_back(toast->text());
         return texts;
     }
-    // The stop report's reply (the shipped summary) waits until releaseHeldReplies.
+    // The stop report's reply (the shipped summary) is held by a gate until releaseHeldReplies.
     void holdStopReply() {
-        auto reply = fixtureReply(kStopPath, "summary");
-        reply.delaySeconds = 30;
-        server.replyOnce(api(kStopPath), reply);
+        server.replyOnce(api(kStopPath), fixtureReply(kStopPath, "summary"));
+        holdReplies(kStopPath, 1);
+    }
+    // Both reports out, the stop report's reply held. (The exit report may reach the server
+    // before or after the stop report: each is waited for by its path.)
+    ::testing::AssertionResult awaitBothReports() {
+        if (!server.waitForRequestsFor(api(kExitPath), 1, kWait)) {
+            return ::testing::AssertionFailure() << "no exit report";
+        }
+        return awaitHeld(kStopPath, 1);
     }
     static nlohmann::json body(const qvtest::FixtureServer::RecordedRequest& request) {
         return nlohmann::json::parse(request.body);
@@ -177,7 +184,7 @@ TEST_F(HostScreenTest, FromTheFormToTheSummaryAndBack) {
     const auto seen = server.requestCount();
     confirmLeaving(screen);
     EXPECT_EQ(pusher()->calls().count("stopPush"), 1);
-    ASSERT_TRUE(server.waitForRequests(seen + 2, 10.0));
+    ASSERT_TRUE(awaitBothReports());
     advance(1);
     EXPECT_TRUE(waiting(screen));
     EXPECT_FALSE(summary()) << "not before the stop report has answered";
@@ -375,7 +382,7 @@ TEST_F(HostScreenTest, RepliesAfterTheScreenWentChangeNothing) {
     settle();
     runUntilIdle();
     EXPECT_TRUE(gone.expired());
-    ASSERT_TRUE(server.waitForRequests(seen + 2, 10.0)) << "both reports went out";
+    ASSERT_TRUE(awaitBothReports());
     server.releaseHeldReplies();
     ASSERT_TRUE(awaitReplies(seen + 2));
     settle();

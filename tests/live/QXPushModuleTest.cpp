@@ -94,8 +94,8 @@ protected:
     void pushRoom1() {
         server.replyOnce(api(kRoomSetPath), ok(R"({"roomId": "30001", "ticketPrice": 0, "secret": false})"));
         server.replyOnce(api(kPushUserPath), ok(nlohmann::json{{"userId", roomtest::kHostId}, {"name", "主播"},
-                                                               {"avatar", "http://127.0.0.1/images/host.png"}}
-                                                    .dump()));
+                                                           {"avatar", "http://127.0.0.1/images/host.png"}}
+                                                .dump()));
         foundation::NotificationCenter::defaultCenter().post(
             shell::QXUIApplicationDidReceivedPushNotification, std::shared_ptr<void>{}, nullptr,
             nlohmann::json{{"pType", "1"},

@@ -39,8 +39,6 @@ TEST_F(ProfileRegistrationTest, TheMineTabAndTheProfileLayoutsAreRegisteredAndRe
                              "FansViewController",          "BlackListViewController", "MyFocusCell",
                              "LivingFocusCell",             "FansCell"};
     for (const char* name : layouts) EXPECT_TRUE(ui::LayoutRegistry::shared().contains(name)) << name;
-    // The screens the Mine tab pushes for other subsystems stay theirs to fill.
-    EXPECT_FALSE(ScreenRegistry::isFilled(ScreenRegistry::kMyPurse));
 
     shell::AppRegistration::resetAll();
     EXPECT_TRUE(ScreenRegistry::make(ScreenRegistry::kMine)->isKindOfClassNamed("MissingScreen"));

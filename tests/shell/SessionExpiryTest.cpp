@@ -105,7 +105,7 @@ TEST_F(SessionExpiryTest, WithoutASessionARefusedSessionChangesNothing) {
 // A refusal answered after the session it was sent in has ended belongs to no session now: the
 // guest who signed in meanwhile, or the user who signed in after another signed out, stays
 // signed in, and what that session has out is not cancelled. The stale request ends as a
-// cancelled one does.
+// cancelled one does, in its blocks and in the client's request-finished signal.
 TEST_F(SessionExpiryTest, ARefusalOfAnEarlierSessionLeavesTheNewOneAlone) {
     struct Case {
         const char* name;
@@ -130,7 +130,10 @@ TEST_F(SessionExpiryTest, ARefusalOfAnEarlierSessionLeavesTheNewOneAlone) {
         holdReplies("/confined/expired");
         holdReplies("/confined/slow");
         ExpiryOutcome stale, current;
-        request("/confined/expired", stale);
+        const auto staleTask = request("/confined/expired", stale);
+        std::vector<api::WebClient::RequestEnd> staleEnds;
+        const auto staleEnd = api::WebClient::sharedClient().observeRequestFinished(
+            staleTask, [&staleEnds](api::WebClient::RequestEnd end) { staleEnds.push_back(end); });
         ASSERT_TRUE(awaitHeld("/confined/expired", 1));
         if (c.startSignedIn) store.logOut();
         store.cacheUserIDAndTicket("8", "ticket-8");
@@ -145,6 +148,7 @@ TEST_F(SessionExpiryTest, ARefusalOfAnEarlierSessionLeavesTheNewOneAlone) {
         EXPECT_EQ(store.session().ticket, "ticket-8");
         EXPECT_EQ(stale.successes, 0);
         EXPECT_EQ(stale.failures, std::vector<std::optional<std::string>>{std::nullopt});
+        EXPECT_EQ(staleEnds, std::vector<api::WebClient::RequestEnd>{api::WebClient::RequestEnd::Cancelled});
         EXPECT_EQ(current.successes, 1) << "the new session's request was not cancelled";
         EXPECT_TRUE(current.failures.empty());
 

@@ -19,6 +19,9 @@
 #include "shell/QVAPPSingleton.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/TaskHallSeam.h"
+#include "wallet/MyBankCardSeam.h"
+#include "wallet/QVQMoneySeam.h"
+#include "wallet/SetDealPSWSeam.h"
 #include "support/LiveObjects.h"
 #include "support/TempDir.h"
 #include "support/TransitionDriver.h"
@@ -106,6 +109,9 @@ void ScreenTest::TearDown() {
     shell::ChatScreenSeam::reset();
     shell::TaskHallSeam::reset();
     shell::TaskDetailSeam::reset();
+    wallet::QVQMoneySeam::reset();
+    wallet::SetDealPSWSeam::reset();
+    wallet::MyBankCardSeam::reset();
     images_.reset();
     ui::Image::clearRegistry();
     parkStandardDefaults();

@@ -36,7 +36,7 @@ using tasks::EditTaskCell;
 
 namespace {
 
-constexpr const char* kChannelsPath = "/open/homeChannels";
+constexpr const char* kCellChannelsPath = "/open/homeChannels";
 
 // One row of the screen below: what the screen gives the row's cell before setCellType.
 struct Row {
@@ -128,7 +128,7 @@ protected:
         return screen;
     }
     void scriptChannels(const std::vector<browse::ChannelRequestModel>& channels) {
-        server.replyOnce(api(kChannelsPath), page(jsonTexts(channels), false));
+        server.replyOnce(api(kCellChannelsPath), page(jsonTexts(channels), false));
     }
     // The value, text and publisher rows' right-hand views on a screen `width` wide.
     void checkRightHandSide(double width);
@@ -319,11 +319,18 @@ TEST_F(EditTaskCellTest, TheGenderSegmentStartsAtMaleReportsItsIndexAndKeepsItAc
 }
 
 TEST_F(EditTaskCellTest, TheChannelRowReportsTheFirstChannelOnceAndKeepsAPickAcrossReloads) {
-    scriptChannels({channel("c1", "音乐"), channel("c2", "户外"), channel("c3", "游戏")});
+    // Held until the row has been looked at: a quick answer must not come first.
+    qvtest::FixtureServer::Reply held = page(jsonTexts(std::vector<browse::ChannelRequestModel>{
+                                                 channel("c1", "音乐"), channel("c2", "户外"), channel("c3", "游戏")}),
+                                             false);
+    held.delaySeconds = 30;
+    server.replyOnce(api(kCellChannelsPath), held);
     auto screen = showRows({{.type = EditTaskCell::kChannelType}});
     auto cell = screen->cell(0);
     EXPECT_EQ(cell->chosenChannelText(), "不限") << "until the list comes";
     EXPECT_EQ(cell->chooseButton()->frame(), (ui::Rect{375 - 115, 9.5, 100, 25}));
+    ASSERT_TRUE(server.waitForRequestsFor(api(kCellChannelsPath), 1, kWait));
+    server.releaseHeldReplies();
     ASSERT_TRUE(awaitReplies(1));
     EXPECT_EQ(cell->chosenChannelText(), "音乐");
     EXPECT_EQ(*screen->reports, std::vector<std::string>{"channel c1"});
@@ -345,7 +352,7 @@ TEST_F(EditTaskCellTest, TheChannelRowReportsTheFirstChannelOnceAndKeepsAPickAcr
     runUntilIdle();
     EXPECT_EQ(cell->chosenChannelText(), "户外");
     EXPECT_EQ(*screen->reports, (std::vector<std::string>{"channel c1", "channel c2"}));
-    EXPECT_EQ(requestsTo(kChannelsPath).size(), 1u);
+    EXPECT_EQ(requestsTo(kCellChannelsPath).size(), 1u);
 }
 
 TEST_F(EditTaskCellTest, AnEmptyChannelListShowsNoNameReportsNothingAndOpensAnEmptyMenu) {
@@ -359,11 +366,11 @@ TEST_F(EditTaskCellTest, AnEmptyChannelListShowsNoNameReportsNothingAndOpensAnEm
     ASSERT_TRUE(TouchDriver::tap(cell->chooseButton()));
     EXPECT_TRUE(menuTitles().empty());
     EXPECT_TRUE(screen->reports->empty());
-    EXPECT_EQ(requestsTo(kChannelsPath).size(), 1u);
+    EXPECT_EQ(requestsTo(kCellChannelsPath).size(), 1u);
 }
 
 TEST_F(EditTaskCellTest, AFailedChannelListIsAThreeSecondToastAndTheNextReloadAsksAgain) {
-    server.replyOnce(api(kChannelsPath), refused("频道加载失败"));
+    server.replyOnce(api(kCellChannelsPath), refused("频道加载失败"));
     auto screen = showRows({{.type = EditTaskCell::kChannelType}});
     ASSERT_TRUE(awaitReplies(1));
     auto toast = WidgetFinder::lastToast(screen->view());
@@ -383,7 +390,7 @@ TEST_F(EditTaskCellTest, AFailedChannelListIsAThreeSecondToastAndTheNextReloadAs
 }
 
 TEST_F(EditTaskCellTest, AChannelRowOnNoScreenToastsItsFailureOnTheWindow) {
-    server.replyOnce(api(kChannelsPath), refused("频道加载失败"));
+    server.replyOnce(api(kCellChannelsPath), refused("频道加载失败"));
     auto cell = EditTaskCell::make("cellId00");
     cell->setLeftDatas({"所属频道"});
     cell->setCellType(EditTaskCell::kChannelType);
@@ -395,7 +402,7 @@ TEST_F(EditTaskCellTest, AChannelRowOnNoScreenToastsItsFailureOnTheWindow) {
 }
 
 TEST_F(EditTaskCellTest, AChannelReplyForACellThatWentChangesNothing) {
-    server.replyOnce(api(kChannelsPath), page(jsonTexts(std::vector{channel("c1", "音乐")}), false));
+    server.replyOnce(api(kCellChannelsPath), page(jsonTexts(std::vector{channel("c1", "音乐")}), false));
     auto reports = std::make_shared<int>(0);
     {
         auto cell = EditTaskCell::make("cellId00");

@@ -54,9 +54,15 @@ TEST_F(GrabTaskFlowTest, TheQuestionAsksToGoLiveAndCancelSendsNothing) {
 
 TEST_F(GrabTaskFlowTest, AGrabTakesTheHostLiveForTheOrderWithTheRepliesRoom) {
     auto screen = ask();
+    // Held, so the overlay is seen while the grab runs (an answer may come back during the tap).
+    auto held = fixtureReply(kGrabPath, "grabbed");
+    held.delaySeconds = 30;
+    server.replyOnce(api(kGrabPath), held);
     answer(1);
     EXPECT_FALSE(question());
+    ASSERT_TRUE(server.waitForRequestsFor(api(kGrabPath), 1, kWait));
     EXPECT_EQ(waitingText(screen), "加载中");
+    server.releaseHeldReplies();
     ASSERT_TRUE(awaitReplies(server.requestCount()));
     settle();
 

@@ -18,6 +18,7 @@
 #include "ui/Layer.h"
 #include "ui/NineSlice.h"
 #include "ui/ShapeLayer.h"
+#include "ui/TableViewCell.h"
 #include "ui/TextLayer.h"
 #include "ui/TextField.h"
 #include "ui/TextMeasurer.h"
@@ -464,6 +465,70 @@ void drawViewContent(CairoContext& cx, View& view) {
     GraphicsContext::pop();
 }
 
+// A cell's accessory, in the strip at its right end that the content leaves free: a grey chevron
+// for the disclosure indicator, a tick in the tint colour for a checkmark, a ringed "i" in the
+// tint colour for the detail buttons (followed by the chevron for the detail-disclosure button,
+// the ring then moving left to make room). Drawn over the cell's subviews, as a background view
+// covers the whole cell.
+void drawCellAccessory(CairoContext& cx, const TableViewCell& cell) {
+    using Type = TableViewCell::AccessoryType;
+    const Type type = cell.accessoryType();
+    if (type == Type::None) return;
+    const Rect b = cell.bounds();
+    const double x = b.maxX() - TableViewCell::kAccessoryWidth / 2;
+    const double y = b.midY();
+    const Color tint = cell.tintColor().value_or(Color::rgb(0, 0.48, 1));
+    cx.saveState();
+    cx.setLineCap(GraphicsContext::LineCap::Round);
+    cx.setLineJoin(GraphicsContext::LineJoin::Round);
+    cx.setLineWidth(2);
+    auto chevron = [&](double cxAt) {
+        cx.setStrokeColor(Color::white(0.78));
+        cx.beginPath();
+        cx.moveTo({cxAt - 2.5, y - 6});
+        cx.lineTo({cxAt + 3.5, y});
+        cx.lineTo({cxAt - 2.5, y + 6});
+        cx.strokePath();
+    };
+    auto info = [&](double cxAt) {
+        cx.setStrokeColor(tint);
+        cx.setLineWidth(1.5);
+        cx.beginPath();
+        cx.addEllipse({cxAt - 8.5, y - 8.5, 17, 17});
+        cx.strokePath();
+        cx.setLineWidth(2);
+        cx.beginPath();
+        cx.moveTo({cxAt, y - 1});
+        cx.lineTo({cxAt, y + 4});
+        cx.strokePath();
+        cx.setFillColor(tint);
+        cx.fillEllipse({cxAt - 1.2, y - 5.2, 2.4, 2.4});
+    };
+    switch (type) {
+    case Type::DisclosureIndicator:
+        chevron(x);
+        break;
+    case Type::Checkmark:
+        cx.setStrokeColor(tint);
+        cx.beginPath();
+        cx.moveTo({x - 7, y});
+        cx.lineTo({x - 2.5, y + 4.5});
+        cx.lineTo({x + 6, y - 5});
+        cx.strokePath();
+        break;
+    case Type::DetailButton:
+        info(x);
+        break;
+    case Type::DetailDisclosureButton:
+        info(x - 8);
+        chevron(x + 9);
+        break;
+    case Type::None:
+        break;
+    }
+    cx.restoreState();
+}
+
 void drawLayer(CairoContext& cx, Layer& layer, bool isRoot) {
     if (!isRoot && (layer.isHidden() || layer.opacity() <= 0)) return;
     const Rect b = layer.bounds();
@@ -503,6 +568,9 @@ void drawLayer(CairoContext& cx, Layer& layer, bool isRoot) {
         drawViewContent(cx, *view);
     }
     for (const auto& sub : std::vector<std::shared_ptr<Layer>>(layer.sublayers())) drawLayer(cx, *sub, false);
+    if (auto* cell = dynamic_cast<TableViewCell*>(layer.delegate()); cell && cell->layer().get() == &layer) {
+        drawCellAccessory(cx, *cell);
+    }
     cx.restoreState();
 
     if (auto bc = layer.borderColor(); bc && layer.borderWidth() > 0) {

@@ -15,6 +15,7 @@
 #include "ui/Layer.h"
 #include "ui/RecordingContext.h"
 #include "ui/Renderer.h"
+#include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 #include "ui/TextLayer.h"
 #include "ui/TextView.h"
@@ -662,4 +663,39 @@ TEST_F(RendererTest, TextViewsDrawTheirTextWrappedAlignedAndClippedToTheirBounds
     };
     EXPECT_EQ(render("pass", true), render("\u2022\u2022\u2022\u2022", false));
     EXPECT_NE(render("pass", true), render("pass", false));
+}
+
+TEST_F(RendererTest, CellAccessoriesDrawInTheirStripOverAWholeCellBackground) {
+    const Bitmap::Pixel grey{199, 199, 199, 255}, tint{0, 122, 255, 255};
+    using Type = TableViewCell::AccessoryType;
+    struct Case {
+        const char* name;
+        Type type;
+        int greyPixels;  // at least, 0 for none
+        int tintPixels;
+    };
+    const Case cases[] = {
+        {"none", Type::None, 0, 0},
+        {"disclosure chevron", Type::DisclosureIndicator, 8, 0},
+        {"checkmark in the tint", Type::Checkmark, 0, 8},
+        {"detail ring", Type::DetailButton, 0, 8},
+        {"detail ring and chevron", Type::DetailDisclosureButton, 8, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cell = TableViewCell::make();
+        cell->setFrame({0, 0, 320, 44});
+        auto background = View::make();
+        background->setBackgroundColor(Color::white());
+        cell->setBackgroundView(background);
+        cell->textLabel()->setText("Row");
+        cell->setAccessoryType(c.type);
+        cell->layoutIfNeeded();
+        const Bitmap b = Renderer::renderBitmap(*cell);
+        const Rect strip{320 - TableViewCell::kAccessoryWidth, 0, TableViewCell::kAccessoryWidth, 44};
+        const int greys = countNear(b, strip, grey, 12), tints = countNear(b, strip, tint, 12);
+        if (c.greyPixels == 0) EXPECT_EQ(greys, 0); else EXPECT_GE(greys, c.greyPixels);
+        if (c.tintPixels == 0) EXPECT_EQ(tints, 0); else EXPECT_GE(tints, c.tintPixels);
+        EXPECT_EQ(darkest(b, {0, 0, 10, 44}), 255 * 3) << "nothing at the cell's left end";
+    }
 }

@@ -1,0 +1,75 @@
+#pragma once
+
+// OrderList: one of the two lists that an order screen (the host's, the viewer's) shows in one
+// place: the list type the server is asked with (hType / vType), its orders, its paging state
+// and its table with the screen's pull-to-refresh header and load-more footer (the base
+// screen's helpers, calling the screen weakly). The screen keeps two and tells them apart by
+// their tables.
+//
+// Main thread only.
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "widgets/PagedList.h"
+#include "shell/ColorHex.h"
+#include "ui/RefreshControl.h"
+#include "ui/TableView.h"
+
+namespace tasks {
+
+template <class Order>
+struct OrderList {
+    std::string type;
+    std::string cellId;
+    std::vector<Order> orders;
+    widgets::PagedList paging;
+    std::shared_ptr<ui::TableView> table;
+    std::shared_ptr<ui::RefreshControl> header;
+    std::shared_ptr<ui::RefreshControl> footer;
+
+    // Makes the list's table in `screen`'s view (`frame`, accessibility id `id`, the background
+    // `backgroundHex`, no separators, rows from the layout `cellLayout` under cellId, the screen
+    // as data source and delegate) with the screen's header calling `refresh` and footer calling
+    // `loadMore`.
+    template <class Screen>
+    void build(Screen& screen, const ui::Rect& frame, const std::string& id, const char* backgroundHex,
+               const std::string& cellLayout, void (Screen::*refresh)(), void (Screen::*loadMore)()) {
+        table = ui::TableView::make(frame);
+        table->setAccessibilityIdentifier(id);
+        table->setBackgroundColor(shell::ColorHex::hexStringToColor(backgroundHex));
+        table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+        table->registerLayout(cellLayout, cellId);
+        auto self = screen.template weakSelf<Screen>();
+        table->setDataSource(self);
+        table->setTableDelegate(self);
+        screen.view()->addSubview(table);
+        header = screen.addPullRefresh(table, refresh);
+        footer = screen.addUpload(table, loadMore);
+    }
+
+    // The controls brought in line with the paging state.
+    void applyPaging() const { paging.applyTo(header.get(), footer.get()); }
+
+    // The order at `index`, when there is one.
+    const Order* at(long index) const {
+        return index >= 0 && index < static_cast<long>(orders.size()) ? &orders[static_cast<std::size_t>(index)]
+                                                                     : nullptr;
+    }
+};
+
+// Which of a screen's lists shows `table`; none for another table.
+template <class Order, std::size_t N>
+std::optional<std::size_t> listShowing(const std::array<OrderList<Order>, N>& lists, const ui::TableView& table) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (lists[i].table.get() == &table) return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tasks

@@ -1,0 +1,274 @@
+#include "tasks/TaskHallViewController.h"
+
+#include <utility>
+
+#include "api/WebClient.h"
+#include "foundation/Log.h"
+#include "live/RoomShare.h"
+#include "shell/QVAPPSingleton.h"
+#include "shell/ShareInfo.h"
+#include "shell/ShareInfoRequestModel.h"
+#include "shell/ToolMethod.h"
+#include "tasks/GrabTaskFlow.h"
+#include "tasks/TaskHallCell.h"
+#include "tasks/TaskHallHeaderView.h"
+#include "tasks/TaskHallHeaderViewBottom.h"
+#include "tasks/WantToggle.h"
+#include "ui/AlertPresenter.h"
+#include "ui/Color.h"
+#include "ui/LayoutConstraintMaker.h"
+#include "ui/Screen.h"
+#include "ui/TableView.h"
+
+namespace tasks {
+
+widgets::PagedList::Policy TaskHallViewController::pagingPolicy() {
+    // Every load-more moves on a page; the footer goes when no further page exists and stays
+    // after a failure.
+    return {.pageAfterRefresh = 2,
+            .advance = widgets::PagedList::Advance::Always,
+            .moreBy = widgets::PagedList::MoreBy::HasNextPage,
+            .atEnd = widgets::PagedList::AtEnd::Hide,
+            .onFailure = widgets::PagedList::OnFailure::KeepFooter};
+}
+
+TaskHallViewController::TaskHallViewController() = default;
+TaskHallViewController::~TaskHallViewController() = default;
+
+void TaskHallViewController::didCreate() {
+    shell::BaseViewController::didCreate();
+    grabFlow_ = GrabTaskFlow::make(sharedSelf<shell::BaseViewController>());
+    wantToggle_ = WantToggle::make();
+}
+
+const std::set<std::string>& TaskHallViewController::markingTasks() const {
+    return wantToggle_->running();
+}
+
+const std::shared_ptr<ui::AlertPresenter>& TaskHallViewController::alertController() const {
+    return grabFlow_->alertController();
+}
+
+const std::shared_ptr<TaskHallListRequestModel>& TaskHallViewController::model() {
+    if (!model_) {
+        model_ = std::make_shared<TaskHallListRequestModel>();
+        model_->pnew = TaskHallListRequestModel::kFirstState;
+    }
+    return model_;
+}
+
+// --- views
+// ----------------------------------------------------------------------------------------
+
+void TaskHallViewController::initUIView() {
+    shell::BaseViewController::initUIView();
+    setTitle(kTitle);
+    view()->setBackgroundColor(themeColor());
+
+    tableView_ = ui::TableView::make(view()->bounds(), ui::TableView::Style::Plain);
+    tableView_->setAccessibilityIdentifier("taskHallList");
+    tableView_->setBackgroundColor(ui::Color::white());
+    tableView_->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    tableView_->setTableFooterView(ui::View::make());
+    tableView_->setShowsVerticalScrollIndicator(false);
+    tableView_->setShowsHorizontalScrollIndicator(false);
+    tableView_->setSeparatorInset({});
+    tableView_->setLayoutMargins({});
+    tableView_->setDataSource(weakSelf<TaskHallViewController>());
+    tableView_->setTableDelegate(weakSelf<TaskHallViewController>());
+    view()->addSubview(tableView_);
+    ui::LayoutConstraintMaker::make(
+        tableView_, [](ui::LayoutConstraintMaker& make) { make.edges().equalToSuperview(); });
+
+    const double width = ui::Screen::main().size().width;
+    headerView_ = TaskHallHeaderView::load();
+    if (headerView_) {
+        headerView_->setFrame({0, 0, width, kHeaderHeight});
+        const double grey = kHeaderLineGrey;
+        shell::ToolMethod::drawLineWithFrame({0, kHeaderLineY, width, 1}, headerView_,
+                                             ui::Color::rgb(grey, grey, grey));
+        if (const auto& strip = headerView_->bottom()) {
+            strip->taskHallHeaderClick =
+                [weak = weakSelf<TaskHallViewController>()](
+                    const std::shared_ptr<TaskHallListRequestModel>& headerModel) {
+                    if (auto self = weak.lock()) self->headerClicked(headerModel);
+                };
+        }
+        tableView_->setTableHeaderView(headerView_);
+    }
+
+    tableView_->registerLayout(TaskHallCell::kLayoutName, TaskHallCell::kReuseIdentifier);
+    header_ = addPullRefresh(tableView_, &TaskHallViewController::loadNewDatas);
+    footer_ = addUpload(tableView_, &TaskHallViewController::loadMoreData);
+    header_->beginRefreshing();
+}
+
+// --- loading
+// --------------------------------------------------------------------------------------
+
+void TaskHallViewController::headerClicked(
+    const std::shared_ptr<TaskHallListRequestModel>& headerModel) {
+    if (headerModel) model_ = headerModel;
+    loadNewDatas();
+}
+
+void TaskHallViewController::loadNewDatas() {
+    showWaiting();
+    requestPage(paging_.refresh());
+}
+
+void TaskHallViewController::loadMoreData() {
+    if (const auto ticket = paging_.loadMore(footer_.get())) requestPage(*ticket);
+}
+
+void TaskHallViewController::requestPage(const widgets::PagedList::Ticket& ticket) {
+    auto self = weakSelf<TaskHallViewController>();
+    auto task = api::WebClient::sharedClient().getTaskList(
+        *model(), ticket.page,
+        [self, ticket](const api::Task&, const std::vector<TaskInfo>& orders, bool hasNextPage) {
+            if (auto screen = self.lock()) screen->onPage(ticket, orders, hasNextPage);
+        },
+        [self, ticket](const std::optional<std::string>& msg) {
+            if (auto screen = self.lock()) screen->onPageFailed(ticket, msg);
+        });
+    registerRequest(task);
+}
+
+void TaskHallViewController::onPage(const widgets::PagedList::Ticket& ticket,
+                                    const std::vector<TaskInfo>& orders, bool hasNextPage) {
+    const bool changed = widgets::PagedList::merge(
+        paging_.arrived(ticket, orders.size(), hasNextPage).rows, datas_, orders);
+    paging_.applyTo(header_.get(), footer_.get());
+    // The overlay belongs to the latest refresh: an earlier one's reply leaves it up.
+    if (!paging_.isRefreshing()) hideWaiting();
+    if (changed) tableView_->reloadData();
+}
+
+void TaskHallViewController::onPageFailed(const widgets::PagedList::Ticket& ticket,
+                                          const std::optional<std::string>& msg) {
+    const bool current = paging_.failed(ticket).current;
+    paging_.applyTo(header_.get(), footer_.get());
+    if (!paging_.isRefreshing()) hideWaiting();
+    if (current) showFailure(msg);
+}
+
+// --- row actions
+// ----------------------------------------------------------------------------------
+
+void TaskHallViewController::cellAction(int action, const TaskInfo& order) {
+    switch (action) {
+        case TaskHallCell::kShare:
+            share(order);
+            break;
+        case TaskHallCell::kWant:
+            reservation(order);
+            break;
+        case TaskHallCell::kGrab:
+            grab(order);
+            break;
+        default:
+            QV_LOGF("task hall: unknown row action %d", action);
+            break;
+    }
+}
+
+void TaskHallViewController::share(const TaskInfo& order) {
+    auto panel = live::RoomShare::sharePanel(
+        [weak = weakSelf<TaskHallViewController>(), taskId = order.taskId.value_or("")](
+            const std::string& shareType, std::int64_t) {
+            if (auto self = weak.lock()) self->shareTo(taskId, shareType);
+        });
+    if (!panel) {
+        showFailure(std::string(live::RoomShare::kNoAppText));
+        return;
+    }
+    ui::AlertPresenter::make(panel, ui::AlertPresenter::Style::ActionSheet, true)
+        ->present(sharedSelf<TaskHallViewController>(), true);
+}
+
+void TaskHallViewController::shareTo(const std::string& taskId, const std::string& shareType) {
+    shell::ShareInfoRequestModel request;
+    request.taskId = taskId;
+    request.gcType = kTaskShareKind;
+    const auto& session = shell::QVAPPSingleton::instance();
+    if (session.hasLogin()) request.userid = session.currentLoginUserId();
+    std::weak_ptr<ui::ViewController> weak = weakSelf<TaskHallViewController>();
+    api::WebClient::sharedClient().getLiveShareInfo(
+        request,
+        [weak, shareType](const api::Task&, const std::optional<shell::ShareInfo>& content) {
+            if (!content) {
+                QV_LOG("task share: the reply carried no content");
+                return;
+            }
+            live::RoomShare::postWithPicture(shareType, *content, weak);
+        },
+        [weak](const std::optional<std::string>& msg) {
+            if (auto self = std::dynamic_pointer_cast<TaskHallViewController>(weak.lock()))
+                self->showFailure(msg);
+        });
+}
+
+void TaskHallViewController::reservation(const TaskInfo& order) {
+    showLoginViewController([weak = weakSelf<TaskHallViewController>(), order] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->wantToggle_->toggle(
+            order,
+            [weak](const std::string& taskId, bool isWant, std::int64_t count) {
+                if (auto s = weak.lock()) s->onMarked(taskId, isWant, count);
+            },
+            [weak](const std::optional<std::string>& msg) {
+                if (auto s = weak.lock()) s->showFailure(msg);
+            });
+    });
+}
+
+void TaskHallViewController::onMarked(const std::string& taskId, bool isWant,
+                                      std::int64_t reservationCount) {
+    const auto changed = WantToggle::apply(datas_, taskId, isWant, reservationCount);
+    if (!changed.empty()) tableView_->reloadRows(changed, ui::TableView::RowAnimation::None);
+}
+
+void TaskHallViewController::grab(const TaskInfo& order) {
+    showLoginViewController([weak = weakSelf<TaskHallViewController>(), order] {
+        if (auto self = weak.lock()) self->grabFlow_->grab(order);
+    });
+}
+
+// --- table
+// ----------------------------------------------------------------------------------------
+
+long TaskHallViewController::numberOfRowsInSection(ui::TableView&, long) {
+    return static_cast<long>(datas_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> TaskHallViewController::cellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& path) {
+    auto cell = TaskHallCell::cellWithTableView(table);
+    if (!cell || path.row < 0 || path.row >= static_cast<long>(datas_.size())) return cell;
+    const TaskInfo& order = datas_[static_cast<std::size_t>(path.row)];
+    cell->setTaskInfo(order);
+    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+    cell->cellAction = [weak = weakSelf<TaskHallViewController>(), order](int action) {
+        if (auto self = weak.lock()) self->cellAction(action, order);
+    };
+    return cell;
+}
+
+std::optional<double> TaskHallViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                                      const ui::IndexPath&) {
+    return TaskHallCell::kRowHeight;
+}
+
+void TaskHallViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell,
+                                             const ui::IndexPath&) {
+    cell.setSeparatorInset({});
+    cell.setLayoutMargins({});
+}
+
+void TaskHallViewController::didSelectRowAtIndexPath(ui::TableView& table,
+                                                     const ui::IndexPath& path) {
+    table.deselectRow(path, true);
+}
+
+}  // namespace tasks

@@ -1,0 +1,33 @@
+#include "tasks/TaskLayout.h"
+
+#include "shell/ColorHex.h"
+#include "ui/Font.h"
+#include "ui/LayoutBuilder.h"
+#include "ui/View.h"
+
+namespace tasks {
+
+std::shared_ptr<ui::Label> TaskLayout::label(const ui::Rect& frame, double size, const ui::Color& colour,
+                                             ui::TextAlignment alignment) {
+    auto label = ui::Label::make(frame);
+    label->setFont(ui::Font::systemFont(size));
+    label->setTextColor(colour);
+    label->setTextAlignment(alignment);
+    return label;
+}
+
+std::shared_ptr<ui::Label> TaskLayout::label(const ui::Rect& frame, double size, const char* hex,
+                                             ui::TextAlignment alignment) {
+    return label(frame, size, shell::ColorHex::hexStringToColor(hex), alignment);
+}
+
+void TaskLayout::addOutlets(ui::LayoutBuilder& builder, const std::shared_ptr<foundation::Object>& owner,
+                            ui::View& container, std::initializer_list<Outlet> outlets) {
+    for (const auto& [name, view] : outlets) {
+        view->setAccessibilityIdentifier(name);
+        container.addSubview(view);
+        builder.outlet(owner, name, view);
+    }
+}
+
+}  // namespace tasks
