@@ -26,8 +26,8 @@ public:
         auto batch = std::make_shared<ProfileBatch>();
         batch->done_ = std::move(done);
         auto& client = api::WebClient::sharedClient();
-        batch->observer_ = client.addRequestFinishedObserver(
-            [batch](const net::HttpTask& task) { batch->ended(task); });
+        batch->observer_ = client.observeRequestFinished(
+            [batch](const api::Task& task, api::WebClient::RequestEnd) { batch->ended(task.get()); });
         std::weak_ptr<ProfileBatch> weak = batch;
         for (const auto& identifier : identifiers) {
             auto task = client.getOtherUserBaseInfo(
@@ -48,8 +48,8 @@ private:
         profiles_.try_emplace(*profile->txIdentifier, *profile);
     }
 
-    void ended(const net::HttpTask& task) {
-        if (pending_.erase(&task) == 0) return;  // another caller's request
+    void ended(const net::HttpTask* task) {
+        if (pending_.erase(task) == 0) return;  // another caller's request
         if (pending_.empty()) finish();
     }
 
@@ -59,12 +59,12 @@ private:
         // The observer holds this batch: keep it for the rest of this call.
         auto done = std::move(done_);
         auto profiles = std::move(profiles_);
-        api::WebClient::sharedClient().removeRequestFinishedObserver(observer_);
+        observer_.remove();
         if (done) done(profiles);
     }
 
     Done done_;
-    std::uint64_t observer_ = 0;
+    foundation::ObservationToken observer_;
     // The requests not ended yet, by the address the signal reports; holding them keeps each
     // address unique until it has ended.
     std::unordered_map<const net::HttpTask*, api::Task> pending_;

@@ -99,11 +99,12 @@ protected:
         runUntilIdle();
         ASSERT_TRUE(loggedIn);
         gate.install(server, api("/confined/getSimpleUserData"));
-        endsObserver_ = api::WebClient::sharedClient().addRequestFinishedObserver([this](const net::HttpTask&) { ++ends; });
+        endsObserver_ = api::WebClient::sharedClient().observeRequestFinished(
+            [this](const api::Task&, api::WebClient::RequestEnd) { ++ends; });
     }
     void TearDown() override {
         gate.releaseAll();
-        api::WebClient::sharedClient().removeRequestFinishedObserver(endsObserver_);
+        endsObserver_.remove();
         im::ImClient::resetShared(nullptr, dataDir.path());
         ScreenTest::TearDown();
     }
@@ -153,7 +154,7 @@ protected:
     int ends = 0;
 
 private:
-    std::uint64_t endsObserver_ = 0;
+    foundation::ObservationToken endsObserver_;
 };
 
 using Kind = ProfileGate::Kind;
