@@ -286,15 +286,6 @@ std::vector<Row> catalogue() {
                      R& r) { return c.withdrawCash("100", "123456", r.success(), r.failure()); },
          .body = R"({"amount":"100","dealPwd":"123456"})",
          .accepted = ""},
-        {.name = "getBankList",
-         .path = "/confined/bankList",
-         .start = [](W c, R& r) { return c.getBankList(r.successWithTask(), r.failure()); },
-         .body = "{}",
-         .rule = Rule::Always,
-         .data =
-             R"({"dataList":[{"bankId":"b1","bankName":"甲银行"},{"bankId":"b2","bankName":"乙银行"}]})",
-         .accepted = R"([{"bankId":"b1","bankName":"甲银行"},{"bankId":"b2","bankName":"乙银行"}])",
-         .withoutData = "[]"},
         {.name = "bindingBankCard",
          .path = "/confined/bindingBankCard",
          .start =
@@ -461,11 +452,11 @@ TEST_F(AccountWalletCatalogueTest, TheWalletSummaryTellsARefusalFromAnEmptySumma
     }
 }
 
-// The withdrawal records, the bound card and the trade-password query hand every reply to their
-// success blocks with the envelope's `success` and `msg` after what `data` held, so that a
-// refusal is never read as an empty page, "no card" or "no password": each row runs one variant
-// at a time.
-TEST_F(AccountWalletCatalogueTest, RecordsCardAndPasswordQueryTellARefusalFromAnEmptyAnswer) {
+// The withdrawal records, the bound card, the trade-password query and the bank list hand every
+// reply to their success blocks with the envelope's `success` and `msg` after what `data` held,
+// so that a refusal is never read as an empty page, "no card", "no password" or no banks: each
+// row runs one variant at a time.
+TEST_F(AccountWalletCatalogueTest, RecordsCardPasswordQueryAndBankListTellARefusalFromAnEmptyAnswer) {
     shell::QVAPPSingleton::instance().cacheUserIDAndTicket("u-1", "tk-1");
     const std::string record = R"({"date":"2026-01-05","amount":"100","card":"6222****1234","status":"处理中"})";
     const std::string card = R"({"name":"张三","card":"6222****1234","idno":"1101****0011","bankName":"甲银行",)"
@@ -492,29 +483,41 @@ TEST_F(AccountWalletCatalogueTest, RecordsCardAndPasswordQueryTellARefusalFromAn
                        .body = "{}",
                        .rule = Rule::Always,
                        .data = R"({"isFirst":true})"};
+    // A bank's id comes as "id" or as "bankId".
+    const Row banks{.name = "getBankList",
+                    .path = "/confined/bankList",
+                    .start = [](WebClient& c, CatalogueRecorder& r) { return c.getBankList(r.successWithTask(), r.failure()); },
+                    .body = "{}",
+                    .rule = Rule::Always,
+                    .data = R"({"dataList":[{"id":"b1","bankName":"甲银行"},{"bankId":"b2","bankName":"乙银行"}]})"};
     struct Case {
         CatalogueRunner::Variant variant;
         std::string records;   // records | hasNextPage | success | msg
         std::string bankCard;  // card | success | msg
         std::string password;  // has one | success | msg
+        std::string banks;     // banks | success | msg
     };
     const std::string page = "[" + record + "]|true";
+    const std::string bankList = R"([{"id":"b1","bankName":"甲银行"},{"id":"b2","bankName":"乙银行"}])";
     const std::vector<Case> cases = {
-        {{"accepted", Answer::Accepted, true, 0, "好的"}, page + "|true|好的", card + "|true|好的", "false|true|好的"},
-        {{"accepted without data", Answer::Accepted, false}, "[]|false|true|none", "none|true|none", "true|true|none"},
+        {{"accepted", Answer::Accepted, true, 0, "好的"}, page + "|true|好的", card + "|true|好的", "false|true|好的",
+         bankList + "|true|好的"},
+        {{"accepted without data", Answer::Accepted, false}, "[]|false|true|none", "none|true|none", "true|true|none",
+         "[]|true|none"},
         {{"refused with data and msg", Answer::Refused, true, 5, "操作失败"},
-         page + "|false|操作失败", card + "|false|操作失败", "false|false|操作失败"},
+         page + "|false|操作失败", card + "|false|操作失败", "false|false|操作失败", bankList + "|false|操作失败"},
         {{"refused without data, with msg", Answer::Refused, false, 5, "操作失败"},
-         "[]|false|false|操作失败", "none|false|操作失败", "true|false|操作失败"},
-        {{"refused bare", Answer::Refused, false, 5}, "[]|false|false|none", "none|false|none", "true|false|none"},
+         "[]|false|false|操作失败", "none|false|操作失败", "true|false|操作失败", "[]|false|操作失败"},
+        {{"refused bare", Answer::Refused, false, 5}, "[]|false|false|none", "none|false|none", "true|false|none",
+         "[]|false|none"},
         // A failed request still reaches only the failure block.
-        {{"HTTP 500", Answer::Http500, true}, "", "", ""},
-        {{"cancelled", Answer::Cancelled}, "", "", ""},
+        {{"HTTP 500", Answer::Http500, true}, "", "", "", ""},
+        {{"cancelled", Answer::Cancelled}, "", "", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant.name);
-        for (const auto& [row, received] :
-             {std::pair{records, c.records}, std::pair{bankCard, c.bankCard}, std::pair{password, c.password}}) {
+        for (const auto& [row, received] : {std::pair{records, c.records}, std::pair{bankCard, c.bankCard},
+                                            std::pair{password, c.password}, std::pair{banks, c.banks}}) {
             Row one = row;
             one.accepted = received;
             one.refusedWithData = received;
