@@ -126,8 +126,8 @@ public:
     std::shared_ptr<ui::ToastView> showToastOnView(const std::shared_ptr<ui::View>& view,
                                                    const std::optional<std::string>& text);
     // Bottom of the application's window, outliving the screen; nothing for a missing or
-    // empty text.
-    std::shared_ptr<ui::ToastView> showToastOnWindow(const std::optional<std::string>& text);
+    // empty text. Needs no screen: a reply whose screen has gone may still say what happened.
+    static std::shared_ptr<ui::ToastView> showToastOnWindow(const std::optional<std::string>& text);
 
     // --- requests and view models
     // Keeps a weak reference to a running request (null ignored).

@@ -43,6 +43,7 @@
 #include "shell/UserInfo.h"
 #include "tasks/RoomTaskInfo.h"
 #include "tasks/TaskInfo.h"
+#include "wallet/BankInfo.h"
 #include "wallet/CashAccAmts.h"
 #include "wallet/MyBankCardInfoModel.h"
 #include "wallet/MyWalletInfo.h"
@@ -161,6 +162,7 @@ const std::map<std::string, std::function<ModelCheck(const Json&)>>& modelChecke
         {"wallet::CashAccAmts", checkRecord<wallet::CashAccAmts>},
         {"wallet::WithDrawRecord", checkRecord<wallet::WithDrawRecord>},
         {"wallet::MyBankCardInfoModel", checkRecord<wallet::MyBankCardInfoModel>},
+        {"wallet::BankInfo", checkRecord<wallet::BankInfo>},
     };
     return checkers;
 }
