@@ -68,6 +68,7 @@
 #include "tasks/ViewerViewController.h"
 #include "wallet/DealPSWManagerController.h"
 #include "wallet/MyBankCardSeam.h"
+#include "wallet/MyBankCardViewController.h"
 #include "wallet/MyGiftViewController.h"
 #include "wallet/MyPurseViewController.h"
 #include "wallet/MyPurseViewModel.h"
@@ -215,6 +216,11 @@ AppRegistration AppRegistration::registerAll() {
     wallet::SetDealPSWSeam::setFactory(
         [](std::function<void()> done) { return wallet::QVSetDealPSWViewController::make(std::move(done)); });
     ScreenRegistry::setFactory(ScreenRegistry::kDealPSWManager, [] { return wallet::DealPSWManagerController::make(); });
+    // The bank card screen the security centre and the withdrawal open.
+    wallet::MyBankCardSeam::setFactory(
+        [](bool hasSetTransPSW, std::function<void()> changed, const std::optional<wallet::MyBankCardInfoModel>& card) {
+            return wallet::MyBankCardViewController::make(hasSetTransPSW, std::move(changed), card);
+        });
     return registration;
 }
 
