@@ -302,6 +302,10 @@ void AppDelegate::uploadUserLocation(const std::optional<std::string>& province,
 
 void AppDelegate::chectTheAppVerson() {
     std::weak_ptr<AppDelegate> weak = weakSelf<AppDelegate>();
+    // The start reads the session store and the settings on the background thread. Promised to
+    // the main loop as work under way, so that a loop on a virtual clock (tests) waits for it
+    // rather than ending its turn, and a test's teardown never resets what is still being read.
+    foundation::RunLoop::main().promisePost();
     foundation::GlobalQueue::async([weak] {
         // The client hands the answer to the main loop; only the request starts here.
         api::WebClient::sharedClient().checkAppUpdate(
@@ -309,6 +313,7 @@ void AppDelegate::chectTheAppVerson() {
                 if (auto self = weak.lock()) self->showUpdateAlert(update);
             },
             {});
+        foundation::RunLoop::main().dropPromise();
     });
 }
 

@@ -3,7 +3,10 @@
 // root after a logout.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -14,6 +17,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/GlobalQueue.h"
 #include "foundation/JsonValue.h"
+#include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "foundation/UserDefaults.h"
 #include "im/Conversation.h"
@@ -112,12 +116,16 @@ TEST_F(AppLaunchTest, TheFirstScreenFollowsTheSessionAndTheStoredVersion) {
 TEST_F(AppLaunchTest, TheFlagAndTheRecordAreAskedForOnlyAfterTheLaunchsTurn) {
     // The first request opens libcurl and the libraries behind it: not before the first frame.
     signInWithRecord();
-    const auto launchRequests = [] {
+    // Started: still out, or answered already (the loop runs replies that come while it waits
+    // for the version check's start); a task leaves the list only when its completion has run
+    // on this thread, after the server saw the request.
+    const auto launchRequests = [this] {
         std::vector<std::string> paths;
-        for (const auto& task : api::WebClient::sharedClient().tasks()) {
-            for (const char* path : {"/open/getFlag", "/confined/getUserData"}) {
-                if (task->url().find(path) != std::string::npos) paths.push_back(path);
-            }
+        const auto tasks = api::WebClient::sharedClient().tasks();
+        for (const char* path : {"/open/getFlag", "/confined/getUserData"}) {
+            bool started = !requestsTo(path).empty();
+            for (const auto& task : tasks) started |= task->url().find(path) != std::string::npos;
+            if (started) paths.push_back(path);
         }
         return paths;
     };
@@ -315,6 +323,47 @@ TEST_F(AppLaunchTest, TheBarsThePushServiceAndTheSocialKeysAreSetUp) {
     for (const auto& line : logLines())
         versionLogged |= line.find("SDK Version = ") != std::string::npos;
     EXPECT_TRUE(versionLogged);
+}
+
+TEST_F(AppLaunchTest, TheLoopWaitsForTheVersionCheckStartedInTheBackground) {
+    // The start reads the session store and the settings on a background thread: a test that
+    // ended before it would reset them under it. Here the background threads stay busy until
+    // the refusal of the review flag (asked on the launch's next turn) has been handled on this
+    // thread, which only a loop still running can do: the check starts after every turn that
+    // was ready had run.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    foundation::Log::setCapture([gate](const std::string& line) {
+        if (line.find("review-mode flag not known") == std::string::npos) return;
+        {
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            gate->open = true;
+        }
+        gate->opened.notify_all();
+    });
+    server.reply(api("/open/getFlag"), refused("稍后再试"));
+    constexpr int kBusyJobs = 4;  // as many as the queue has threads
+    for (int i = 0; i < kBusyJobs; ++i) {
+        foundation::GlobalQueue::async([gate] {
+            std::unique_lock<std::mutex> lock(gate->mutex);
+            gate->opened.wait_for(lock, std::chrono::duration<double>(kWait), [&] { return gate->open; });
+        });
+    }
+    launch();
+    runUntilIdle();
+    bool started = false;
+    for (const auto& task : api::WebClient::sharedClient().tasks())
+        started |= task->url().find("/open/checkAppUpdate") != std::string::npos;
+    // A task leaves the list only when its completion runs on this thread; the server saw the
+    // request before it answered.
+    started |= !requestsTo("/open/checkAppUpdate").empty();
+    EXPECT_TRUE(started) << "the loop went idle before the version check had started";
+    // Whatever the outcome, the busy jobs are let go and both requests answered.
+    EXPECT_TRUE(awaitLaunch(false));
 }
 
 TEST_F(AppLaunchTest, ANewVersionIsOfferedAndItsAddressOpened) {
