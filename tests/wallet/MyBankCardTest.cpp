@@ -63,9 +63,12 @@ protected:
         if (!cell || !cell->swipeOpen(false)) return false;
         cell->layoutIfNeeded();
         EXPECT_EQ(cell->rightButton(0)->currentTitle(), "删除");
+        const auto sent = requestsTo(kRemovePath).size();
         EXPECT_TRUE(qvtest::TouchDriver::tap(cell->rightButton(0)));
         EXPECT_FALSE(cell->isSwipeOpen()) << "the button closes the swipe";
-        return screen->isRemoving();
+        // Still out, or already answered (a loopback reply may come back while the tap runs the
+        // loop): a removal that ended was recorded by the server before it was answered.
+        return screen->isRemoving() || requestsTo(kRemovePath).size() > sent;
     }
 };
 
