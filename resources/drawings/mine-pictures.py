@@ -21,8 +21,8 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # keep the resources folder free of caches
-from pngsketch import (circle, minus, paint, paint_gradient, polygon, rect, ring, rounded,  # noqa: E402
-                       speech_bubble, union)
+from pngsketch import (circle, male_sign, minus, paint, paint_gradient, polygon, rect,  # noqa: E402
+                       ring, rounded, speech_bubble, union)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCALE = 2
@@ -38,11 +38,7 @@ def out(name):
 def gender_marks():
     side = 14 * SCALE
     c = side / 2
-    man = union(
-        ring(c - 2, c + 2, 6, 4),
-        polygon([(c + 1, c - 2.5), (c + 2.5, c - 1), (c + 6.5, c - 5), (c + 5, c - 6.5)]),
-        polygon([(c + 2, c - 8), (c + 8, c - 8), (c + 8, c - 2)]),
-    )
+    man = male_sign(c)
     woman = union(ring(c, c - 3, 5.5, 3.6), rect(c - 1, c + 2.5, c + 1, c + 10), rect(c - 4, c + 5, c + 4, c + 7))
     for name, mark in (("man-white", man), ("woman-white", woman)):
         paint(out(name), side, side, [

@@ -83,6 +83,16 @@ def minus(shape, hole):
     return lambda x, y: shape(x, y) and not hole(x, y)
 
 
+def male_sign(c):
+    """The male sign (a ring with an arrow to the upper right) centred near (c, c) of a square
+    of side 2c, as the gender marks draw it."""
+    return union(
+        ring(c - 2, c + 2, 6, 4),
+        polygon([(c + 1, c - 2.5), (c + 2.5, c - 1), (c + 6.5, c - 5), (c + 5, c - 6.5)]),
+        polygon([(c + 2, c - 8), (c + 8, c - 8), (c + 8, c - 2)]),
+    )
+
+
 def speech_bubble(cx, cy, rx, ry, tail_left):
     """An ellipse with a small tail at its lower left (or lower right)."""
     side = -1 if tail_left else 1

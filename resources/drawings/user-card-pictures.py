@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # keep the resources folder free of caches
-from pngsketch import circle, minus, paint, polygon, rect, ring, union  # noqa: E402
+from pngsketch import circle, male_sign, minus, paint, rect, ring, union  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCALE = 2
@@ -27,11 +27,7 @@ WHITE = (255, 255, 255)
 
 def man():
     c = SIDE / 2
-    mark = union(
-        ring(c - 2, c + 2, 6, 4),
-        polygon([(c + 1, c - 2.5), (c + 2.5, c - 1), (c + 6.5, c - 5), (c + 5, c - 6.5)]),
-        polygon([(c + 2, c - 8), (c + 8, c - 8), (c + 8, c - 2)]),
-    )
+    mark = male_sign(c)
     paint(os.path.join(OUT, "man-red@2x.png"), SIDE, SIDE, [
         (circle(c, c, c - 0.5), RED, 1.0),
         (mark, WHITE, 1.0),

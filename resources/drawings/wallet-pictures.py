@@ -11,7 +11,9 @@
 - "giftIcon", 30 x 30 points: the received gifts' row in the wallet home, a red gift box with a
   white ribbon and bow, read on white;
 - "withdraw-result", 80 x 80 points: the withdrawal's result screen, a white tick on a
-  theme-red disc.
+  theme-red disc (the bound card's result screen shows it too);
+- "addIcon", 40 x 40 points: the bank card screen's add row, a white plus in a white ring, read
+  on the row's grey card.
 
 Our own drawings, made with pngsketch.py (standard library only). Run it again after a change:
     python3 resources/drawings/wallet-pictures.py
@@ -107,9 +109,20 @@ def result_picture():
     ])
 
 
+def add_icon():
+    side = 40 * SCALE
+    c = side / 2
+    plus = union(rect(c - 3, c - 18, c + 3, c + 18), rect(c - 18, c - 3, c + 18, c + 3))
+    paint(out("addIcon"), side, side, [
+        (ring(c, c, c - 2, c - 7), WHITE, 1.0),
+        (plus, WHITE, 1.0),
+    ])
+
+
 if __name__ == "__main__":
     recharge_icon()
     wallet_icon()
     cash_icon()
     gift_icon()
     result_picture()
+    add_icon()

@@ -98,10 +98,7 @@ Task ProfileOperations::getMyFullFocus(std::int64_t page,
     WebClient::addPageParameter(params, page);
     return client().requestBody(
         "/confined/getFollowList", &params,
-        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataListAs<profile::FocusUser>(reply),
-                        Rules::hasNextPage(reply), reply.success, reply.msg);
-        }),
+        Rules::always(Rules::answeredPage<profile::FocusUser>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -123,10 +120,7 @@ Task ProfileOperations::getMyLiveStartNotice(std::int64_t page, LiveStartNoticeB
     }
     return client().requestBody(
         "/confined/getMyLiveStartNotice", &params,
-        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataListAs<profile::NoticeUser>(reply),
-                        Rules::hasNextPage(reply), reply.success, reply.msg);
-        }),
+        Rules::always(Rules::answeredPage<profile::NoticeUser>(std::move(success))),
         Rules::transportFailure(failure));
 }
 

@@ -12,6 +12,7 @@
 // That holds for a request sent in the current session (or by a guest while nobody is signed
 // in); one sent in a session that has ended since ends as a cancelled request does and
 // touches nothing else.
+// Every end of a request, that 401 end included, reaches the request-finished observers once.
 //
 // Threading: requests may be started from any thread. Each request is built from the headers
 // and the session store's user id and ticket as they stand when it starts (read together, from

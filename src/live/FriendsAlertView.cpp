@@ -77,6 +77,7 @@ void FriendsAlertView::loadAllFriends() {
     request.live = kAnyLive;
     api::WebClient::sharedClient().getMyFullFocus(
         1, request,
+        // The reply's flag and message are not read.
         [weak = weakSelf<FriendsAlertView>()](const api::Task&, const std::vector<profile::FocusUser>& users, bool,
                                               bool, const std::optional<std::string>&) {
             if (auto self = weak.lock()) self->onFriends(users);

@@ -15,6 +15,10 @@ struct FollowListRequestModel : api::BaseRequest {
     std::optional<std::string> live;
     std::optional<std::string> personId;
 
+    // A request of the signed-in user's list of `type` ("0" followed users, "1" fans): personId
+    // is the stored user record's id (the session's user id while there is no record).
+    static FollowListRequestModel ofSignedInUser(std::string type);
+
     static void describe(foundation::ModelMapper::Fields<FollowListRequestModel>& f);
 };
 

@@ -26,14 +26,28 @@
 #include "live/RoomGifts.h"
 #include "live/RoomToolFeatures.h"
 #include "profile/AboutOurViewController.h"
+#include "profile/BlackListViewController.h"
+#include "profile/FansCell.h"
+#include "profile/FansViewController.h"
+#include "profile/LivingFocusCell.h"
+#include "profile/MyFocusCell.h"
+#include "profile/MyFocusController.h"
+#include "profile/OtherUserMainController.h"
+#include "profile/ChatViewController.h"
 #include "profile/FeedBackOptionTableViewCell.h"
 #include "profile/InviteViewController.h"
 #include "profile/LivingRemindCell.h"
 #include "profile/LivingRemindViewController.h"
+#include "profile/MessageRecordViewController.h"
 #include "profile/MineViewController.h"
+#include "profile/EditBaseInfoViewController.h"
 #include "profile/QVSettingCell.h"
+#include "profile/UserInfoHeaderView.h"
+#include "profile/UserInfoViewController.h"
 #include "shell/AccountFormSeam.h"
+#include "shell/ChatScreenSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
+#include "shell/OtherUserMainSeam.h"
 #include "shell/PhoneLoginController.h"
 #include "shell/RegisterController.h"
 #include "shell/ResetLoginViewController.h"
@@ -54,6 +68,7 @@
 #include "tasks/ViewerViewController.h"
 #include "wallet/DealPSWManagerController.h"
 #include "wallet/MyBankCardSeam.h"
+#include "wallet/MyBankCardViewController.h"
 #include "wallet/MyGiftViewController.h"
 #include "wallet/MyPurseViewController.h"
 #include "wallet/MyPurseViewModel.h"
@@ -131,6 +146,35 @@ AppRegistration AppRegistration::registerAll() {
     profile::InviteViewController::registerLayout();
     profile::LivingRemindViewController::registerLayout();
     profile::LivingRemindCell::registerLayout();
+    // Private messages: the conversation list behind the Mine tab's message button, and the
+    // chat that the room's user card (and the list itself) opens.
+    ScreenRegistry::setFactory(ScreenRegistry::kMessageRecord,
+                               [] { return profile::MessageRecordViewController::make(); });
+    profile::MessageRecordViewController::registerLayout();
+    ChatScreenSeam::setFactory([](const std::shared_ptr<im::Conversation>& conversation, const UserInfo& peer) {
+        return profile::ChatViewController::initWithConversation(conversation, peer);
+    });
+    // The own profile page behind the Mine tab's header, its header (shared with another
+    // user's page) and the profile field editor.
+    ScreenRegistry::setFactory(ScreenRegistry::kUserInfo, [] { return profile::UserInfoViewController::make(); });
+    profile::UserInfoViewController::registerLayout();
+    profile::UserInfoHeaderView::registerLayout();
+    profile::EditBaseInfoViewController::registerLayout();
+    // Another user's page, which the room's user card, the rank, charm and search lists and the
+    // social lists open; the follow and fans lists behind the Mine tab and the black list
+    // behind the settings, with their rows.
+    OtherUserMainSeam::setFactory(
+        [](const std::string& userId) { return profile::OtherUserMainController::initWithUserId(userId); });
+    profile::OtherUserMainController::registerLayout();
+    ScreenRegistry::setFactory(ScreenRegistry::kMyFocus, [] { return profile::MyFocusController::make(); });
+    ScreenRegistry::setFactory(ScreenRegistry::kFans, [] { return profile::FansViewController::make(); });
+    ScreenRegistry::setFactory(ScreenRegistry::kBlackList, [] { return profile::BlackListViewController::make(); });
+    profile::MyFocusController::registerLayout();
+    profile::FansViewController::registerLayout();
+    profile::BlackListViewController::registerLayout();
+    profile::MyFocusCell::registerLayout();
+    profile::LivingFocusCell::registerLayout();
+    profile::FansCell::registerLayout();
     // A want order's detail, which the home list's hot orders open.
     TaskDetailSeam::setFactory(
         [](const tasks::TaskInfo& order) { return tasks::TaskDetailViewController::initWithTaskInfo(order); });
@@ -172,6 +216,11 @@ AppRegistration AppRegistration::registerAll() {
     wallet::SetDealPSWSeam::setFactory(
         [](std::function<void()> done) { return wallet::QVSetDealPSWViewController::make(std::move(done)); });
     ScreenRegistry::setFactory(ScreenRegistry::kDealPSWManager, [] { return wallet::DealPSWManagerController::make(); });
+    // The bank card screen the security centre and the withdrawal open.
+    wallet::MyBankCardSeam::setFactory(
+        [](bool hasSetTransPSW, std::function<void()> changed, const std::optional<wallet::MyBankCardInfoModel>& card) {
+            return wallet::MyBankCardViewController::make(hasSetTransPSW, std::move(changed), card);
+        });
     return registration;
 }
 
@@ -203,6 +252,19 @@ void AppRegistration::resetAll() {
     profile::InviteViewController::unregisterLayout();
     profile::LivingRemindViewController::unregisterLayout();
     profile::LivingRemindCell::unregisterLayout();
+    profile::MessageRecordViewController::unregisterLayout();
+    ChatScreenSeam::reset();
+    profile::UserInfoViewController::unregisterLayout();
+    profile::UserInfoHeaderView::unregisterLayout();
+    profile::EditBaseInfoViewController::unregisterLayout();
+    OtherUserMainSeam::reset();
+    profile::OtherUserMainController::unregisterLayout();
+    profile::MyFocusController::unregisterLayout();
+    profile::FansViewController::unregisterLayout();
+    profile::BlackListViewController::unregisterLayout();
+    profile::MyFocusCell::unregisterLayout();
+    profile::LivingFocusCell::unregisterLayout();
+    profile::FansCell::unregisterLayout();
     TaskDetailSeam::reset();
     tasks::TaskScreens::reset();
     tasks::ViewerHeaderView::unregisterLayout();

@@ -3,7 +3,8 @@
 namespace wallet {
 
 void BankInfo::describe(foundation::ModelMapper::Fields<BankInfo>& f) {
-    f.field("bankId", &BankInfo::bankId);
+    // The bank list names the id "id"; "bankId" is read as well.
+    f.field("id", &BankInfo::bankId).alias("bankId");
     f.field("bankName", &BankInfo::bankName);
 }
 

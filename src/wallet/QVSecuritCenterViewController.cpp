@@ -88,23 +88,15 @@ void QVSecuritCenterViewController::getInitData() {
 }
 
 void QVSecuritCenterViewController::fetchCard() {
-    const std::uint64_t fetch = ++cardFetch_;
     auto weak = weakSelf<QVSecuritCenterViewController>();
-    registerRequest(api::WebClient::sharedClient().getMineBankCard(
-        [weak, fetch](const api::Task&, const std::optional<MyBankCardInfoModel>& card, bool accepted,
-                      const std::optional<std::string>& msg) {
-            if (auto screen = weak.lock()) screen->cardAnswered(fetch, accepted, card, msg);
-        },
-        [weak, fetch](const std::optional<std::string>& msg) {
-            if (auto screen = weak.lock()) screen->cardAnswered(fetch, false, std::nullopt, msg);
-        }));
+    cardFetch_.start(*this, [weak](bool accepted, const std::optional<MyBankCardInfoModel>& card,
+                                   const std::optional<std::string>& msg) {
+        if (auto screen = weak.lock()) screen->cardAnswered(accepted, card, msg);
+    });
 }
 
-void QVSecuritCenterViewController::cardAnswered(std::uint64_t fetch, bool accepted,
-                                                 const std::optional<MyBankCardInfoModel>& card,
+void QVSecuritCenterViewController::cardAnswered(bool accepted, const std::optional<MyBankCardInfoModel>& card,
                                                  const std::optional<std::string>& msg) {
-    // A fetch overtaken by a later one changes nothing.
-    if (fetch != cardFetch_) return;
     hideWaiting();
     if (accepted) {
         currentBankCard_ = card;

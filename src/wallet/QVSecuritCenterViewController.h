@@ -42,6 +42,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "wallet/BankCardFetch.h"
 #include "wallet/MyBankCardInfoModel.h"
 
 namespace wallet {
@@ -101,7 +102,7 @@ public:
 private:
     void fetchCard();
     void askPassword(bool forTap);
-    void cardAnswered(std::uint64_t fetch, bool accepted, const std::optional<MyBankCardInfoModel>& card,
+    void cardAnswered(bool accepted, const std::optional<MyBankCardInfoModel>& card,
                       const std::optional<std::string>& msg);
     void passwordAnsweredWith(std::uint64_t query, bool forTap, bool accepted, bool hasOne,
                               const std::optional<std::string>& msg);
@@ -116,7 +117,7 @@ private:
     std::optional<MyBankCardInfoModel> currentBankCard_;
     bool hasSetTransPSW_ = false;
     bool passwordAnswered_ = false;
-    std::uint64_t cardFetch_ = 0;
+    BankCardFetch cardFetch_;
     std::uint64_t passwordQuery_ = 0;
     bool askingForTap_ = false;
     bool loggingOut_ = false;

@@ -255,15 +255,6 @@ std::vector<Row> catalogue() {
                      R& r) { return c.withdrawCash("100", "123456", r.success(), r.failure()); },
          .body = R"({"amount":"100","dealPwd":"123456"})",
          .accepted = ""},
-        {.name = "getBankList",
-         .path = "/confined/bankList",
-         .start = [](W c, R& r) { return c.getBankList(r.successWithTask(), r.failure()); },
-         .body = "{}",
-         .rule = Rule::Always,
-         .data =
-             R"({"dataList":[{"bankId":"b1","bankName":"甲银行"},{"bankId":"b2","bankName":"乙银行"}]})",
-         .accepted = R"([{"bankId":"b1","bankName":"甲银行"},{"bankId":"b2","bankName":"乙银行"}])",
-         .withoutData = "[]"},
         {.name = "bindingBankCard",
          .path = "/confined/bindingBankCard",
          .start =
@@ -430,11 +421,11 @@ TEST_F(AccountWalletCatalogueTest, TheWalletSummaryTellsARefusalFromAnEmptySumma
     }
 }
 
-// The record lists, the received gifts, the bound card and the trade-password query hand every
-// reply to their success blocks with the envelope's `success` and `msg` after what `data` held,
-// so that a refusal is never read as an empty page, an empty list, "no card" or "no password":
-// each row runs one variant at a time.
-TEST_F(AccountWalletCatalogueTest, RecordsCardAndPasswordQueryTellARefusalFromAnEmptyAnswer) {
+// The record lists, the received gifts, the bound card, the trade-password query and the bank
+// list hand every reply to their success blocks with the envelope's `success` and `msg` after
+// what `data` held, so that a refusal is never read as an empty page, an empty list, "no card",
+// "no password" or no banks: each row runs one variant at a time.
+TEST_F(AccountWalletCatalogueTest, RecordsCardPasswordQueryAndBankListTellARefusalFromAnEmptyAnswer) {
     shell::QVAPPSingleton::instance().cacheUserIDAndTicket("u-1", "tk-1");
     const std::string record = R"({"date":"2026-01-05","amount":"100","card":"6222****1234","status":"处理中"})";
     const std::string card = R"({"name":"张三","card":"6222****1234","idno":"1101****0011","bankName":"甲银行",)"
@@ -487,12 +478,20 @@ TEST_F(AccountWalletCatalogueTest, RecordsCardAndPasswordQueryTellARefusalFromAn
                        .body = "{}",
                        .rule = Rule::Always,
                        .data = R"({"isFirst":true})"};
+    // A bank's id comes as "id" or as "bankId".
+    const Row banks{.name = "getBankList",
+                    .path = "/confined/bankList",
+                    .start = [](WebClient& c, CatalogueRecorder& r) { return c.getBankList(r.successWithTask(), r.failure()); },
+                    .body = "{}",
+                    .rule = Rule::Always,
+                    .data = R"({"dataList":[{"id":"b1","bankName":"甲银行"},{"bankId":"b2","bankName":"乙银行"}]})"};
     struct Case {
         CatalogueRunner::Variant variant;
         std::string records;   // records | hasNextPage | success | msg (each of the three lists)
         std::string gifts;     // gifts | success | msg
         std::string bankCard;  // card | success | msg
         std::string password;  // has one | success | msg
+        std::string banks;     // banks | success | msg
     };
     // What a record list's block receives with the page, as "<records>|<hasNextPage>".
     struct Paged {
@@ -502,17 +501,18 @@ TEST_F(AccountWalletCatalogueTest, RecordsCardAndPasswordQueryTellARefusalFromAn
     const std::vector<Paged> lists = {
         {records, "[" + record + "]|true"}, {consumeRecords, "[" + consume + "]|true"}, {rechargeRecords, recharges + "|false"}};
     const std::string giftList = "[" + gift + "]";
+    const std::string bankList = R"([{"id":"b1","bankName":"甲银行"},{"id":"b2","bankName":"乙银行"}])";
     const std::vector<Case> cases = {
         {{"accepted", Answer::Accepted, true, 0, "好的"}, "|true|好的", giftList + "|true|好的", card + "|true|好的",
-         "false|true|好的"},
+         "false|true|好的", bankList + "|true|好的"},
         {{"accepted without data", Answer::Accepted, false}, "[]|false|true|none", "[]|true|none", "none|true|none",
-         "true|true|none"},
+         "true|true|none", "[]|true|none"},
         {{"refused with data and msg", Answer::Refused, true, 5, "操作失败"}, "|false|操作失败",
-         giftList + "|false|操作失败", card + "|false|操作失败", "false|false|操作失败"},
+         giftList + "|false|操作失败", card + "|false|操作失败", "false|false|操作失败", bankList + "|false|操作失败"},
         {{"refused without data, with msg", Answer::Refused, false, 5, "操作失败"}, "[]|false|false|操作失败",
-         "[]|false|操作失败", "none|false|操作失败", "true|false|操作失败"},
+         "[]|false|操作失败", "none|false|操作失败", "true|false|操作失败", "[]|false|操作失败"},
         {{"refused bare", Answer::Refused, false, 5}, "[]|false|false|none", "[]|false|none", "none|false|none",
-         "true|false|none"},
+         "true|false|none", "[]|false|none"},
         // A failed request still reaches only the failure block.
         {{"HTTP 500", Answer::Http500, true}, "", "", "", ""},
         {{"cancelled", Answer::Cancelled}, "", "", "", ""},
@@ -520,7 +520,7 @@ TEST_F(AccountWalletCatalogueTest, RecordsCardAndPasswordQueryTellARefusalFromAn
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant.name);
         std::vector<std::pair<Row, std::string>> rows = {
-            {gifts, c.gifts}, {bankCard, c.bankCard}, {password, c.password}};
+            {gifts, c.gifts}, {bankCard, c.bankCard}, {password, c.password}, {banks, c.banks}};
         for (const auto& list : lists) {
             // With data the page comes first; without it (or for a failed request) the case says it all.
             const bool withPage = c.variant.withData && c.records.rfind('|', 0) == 0;

@@ -290,10 +290,24 @@ TEST_F(ProfileCatalogueTest, EveryOperationFollowsItsRow) {
     runRows(rows);
 }
 
-// The reminders page and the feedback categories hand every reply to their success blocks, with
-// the envelope's `success` and `msg` after what `data` held, so what the block receives differs
-// by variant beyond what a row's fields can say: each row runs one variant at a time.
-TEST_F(ProfileCatalogueTest, ReminderAndCategoryRowsTellRefusalsFromEmptyLists) {
+// The follow list, the reminders page and the feedback categories hand every reply to their
+// success blocks, with the envelope's `success` and `msg` after what `data` held, so what the
+// block receives differs by variant beyond what a row's fields can say: each row runs one
+// variant at a time.
+TEST_F(ProfileCatalogueTest, ReminderFollowAndCategoryRowsTellRefusalsFromEmptyLists) {
+    const Row follows{.name = "follow list: the request's keys, then the page keys",
+                      .path = "/confined/getFollowList",
+                      .start =
+                          [](WebClient& c, CatalogueRecorder& r) {
+                              profile::FollowListRequestModel m;
+                              m.type = "1";
+                              m.live = "0";
+                              m.personId = "u9";
+                              return c.getMyFullFocus(2, m, r.success(), r.failure());
+                          },
+                      .body = R"({"type":"1","live":"0","personId":"u9","p":2,"size":20})",
+                      .rule = Rule::Always,
+                      .data = pageOf(kFocusUser)};
     const Row reminders{.name = "own live-start reminders: the signed-in user as personId",
                         .path = "/confined/getMyLiveStartNotice",
                         .start =
@@ -312,11 +326,11 @@ TEST_F(ProfileCatalogueTest, ReminderAndCategoryRowsTellRefusalsFromEmptyLists) 
                          .data = R"({"dataList":[)" + kOption + "]}"};
     struct Case {
         CatalogueRunner::Variant variant;
-        std::string reminders;   // task | entries | hasNextPage | success | msg
+        std::string pages;       // entries | hasNextPage | success | msg, without the task
         std::string categories;  // task | entries | success | msg
     };
-    const std::string page = "task | [" + kNoticeUser + "] | true";
-    const std::string noPage = "task | [] | false";
+    const std::string page = "] | true";
+    const std::string noPage = "] | false";
     const std::string list = "task | [" + kOption + "]";
     const std::string noList = "task | []";
     const std::vector<Case> cases = {
@@ -332,8 +346,14 @@ TEST_F(ProfileCatalogueTest, ReminderAndCategoryRowsTellRefusalsFromEmptyLists) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant.name);
-        for (Row row : {reminders, categories}) {
-            const std::string& received = row.path == reminders.path ? c.reminders : c.categories;
+        for (Row row : {follows, reminders, categories}) {
+            SCOPED_TRACE(row.name);
+            // The entries a page reply brings: the row's element with `data`, none without.
+            const std::string& element = row.path == follows.path ? kFocusUser : kNoticeUser;
+            const bool withEntries = c.variant.withData;
+            const std::string pageText =
+                c.pages.empty() ? "" : "task | [" + (withEntries ? element : "") + c.pages;
+            const std::string& received = row.path == categories.path ? c.categories : pageText;
             row.accepted = received;
             row.refusedWithData = received;
             row.withoutData = received;
@@ -342,45 +362,25 @@ TEST_F(ProfileCatalogueTest, ReminderAndCategoryRowsTellRefusalsFromEmptyLists) 
     }
 }
 
-// The follow list hands every reply to its success block with the envelope's `success` and
-// `msg` after the page, so what the block receives differs by variant beyond what a row's
-// fields can say: the row runs one variant at a time.
-TEST_F(ProfileCatalogueTest, FollowListTellsRefusalsFromPages) {
-    const std::string page = "task | [" + kFocusUser + "] | true";
-    const std::string empty = "task | [] | false";
-    struct Case {
-        Variant variant;
-        std::string received;  // task | entries | hasNextPage | success | msg
-    };
-    const std::vector<Case> cases = {
-        {{"accepted", Answer::Accepted, true, 0, "ok"}, page + " | true | ok"},
-        {{"accepted without data", Answer::Accepted, false, 0}, empty + " | true | nil"},
-        {{"refused with data and msg", Answer::Refused, true, 7, "不行"}, page + " | false | 不行"},
-        {{"refused with msg only", Answer::Refused, false, 7, "不行"}, empty + " | false | 不行"},
-        {{"refused bare", Answer::Refused, false, 7}, empty + " | false | nil"},
-        // A failed request still reaches only the failure block.
-        {{"HTTP 500", Answer::Http500, true, 3, "ok"}, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.variant.name);
-        const Row row = {.name = "follow list: the request's keys, then the page keys",
-                         .path = "/confined/getFollowList",
-                         .start =
-                             [](WebClient& client, CatalogueRecorder& r) {
-                                 profile::FollowListRequestModel m;
-                                 m.type = "1";
-                                 m.live = "0";
-                                 m.personId = "u9";
-                                 return client.getMyFullFocus(2, m, r.success(), r.failure());
-                             },
-                         .body = R"({"type":"1","live":"0","personId":"u9","p":2,"size":20})",
-                         .rule = Rule::Always,
-                         .data = pageOf(kFocusUser),
-                         .accepted = c.received,
-                         .withoutData = c.received,
-                         .refusedWithData = c.received};
-        runRows({row}, {c.variant});
-    }
+TEST_F(ProfileCatalogueTest, FollowListEntriesReadANumericViewerCountAsTextAndLeaveMissingKeysUnset) {
+    const Row row{.name = "follow list entries",
+                  .path = "/confined/getFollowList",
+                  .start =
+                      [](WebClient& c, CatalogueRecorder& r) {
+                          profile::FollowListRequestModel m;
+                          m.type = "0";
+                          m.live = "true";
+                          m.personId = "10086";
+                          return c.getMyFullFocus(1, m, r.success(), r.failure());
+                      },
+                  .body = R"({"type":"0","live":"true","personId":"10086","p":1,"size":20})",
+                  .rule = Rule::Always,
+                  .data = R"({"dataList":[{"userId":"u1","viewerCount":12},{"name":"Bo","viewerCount":0}],)"
+                          R"("hasNextPage":false})",
+                  .accepted = R"(task | [{"userId":"u1","viewerCount":"12","gender":0,"focusStatus":0,"level":0,)"
+                              R"("isFollowed":false,"canSelect":false},{"viewerCount":"0","name":"Bo","gender":0,)"
+                              R"("focusStatus":0,"level":0,"isFollowed":false,"canSelect":false}] | false | true | nil)"};
+    runRows({row}, {{"accepted", Answer::Accepted, true, 0}});
 }
 
 TEST_F(ProfileCatalogueTest, GuestCallsCarryNoSessionAndNoPersonId) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -311,6 +312,91 @@ TEST_F(WebClientTest, Http401CancelsEverythingPendingPostsOnceAndCallsNoBlock) {
     send("/confined/expired", again);
     ASSERT_TRUE(loop().runUntil([&] { return relogins == 2; }, kWait));
     EXPECT_FALSE(again.done());
+}
+
+// Each end of a request reaches the finished observers once, after its block: a reply, a
+// transport failure, a cancellation, and the 401 end, whose blocks never run.
+TEST_F(WebClientTest, EveryEndOfARequestIsSignalledOnceAfterItsBlockThe401EndToo) {
+    server.reply(serverPath("/open/ok"), Reply::json(R"({"success":true})"));
+    server.reply(serverPath("/open/broken"), Reply{.garbage = true});
+    server.reply(serverPath("/confined/held"), Reply{.delaySeconds = 30});
+    server.reply(serverPath("/confined/expired"), Reply::json(R"({"msg":"ticket expired"})", 401));
+
+    std::vector<WebClient::Task> ends;
+    std::vector<std::string> order;
+    auto observation = client->observeRequestFinished([&](const WebClient::Task& task, WebClient::RequestEnd) {
+        ends.push_back(task);
+        order.push_back("end");
+    });
+    auto sendNoting = [&](const std::string& path, Outcome& outcome) {
+        return client->requestBody(
+            path, nullptr,
+            [&, path](const api::WebClient::Task& task, const api::ResponseContainerModel& env) {
+                order.push_back("reply " + path);
+                replyInto(outcome)(task, env);
+            },
+            [&, path](const api::WebClient::Task& task, const std::optional<std::string>& text) {
+                order.push_back("failure " + path);
+                errorInto(outcome)(task, text);
+            });
+    };
+
+    Outcome ok;
+    Outcome broken;
+    const auto okTask = sendNoting("/open/ok", ok);
+    ASSERT_TRUE(runUntilDone(ok));
+    const auto brokenTask = sendNoting("/open/broken", broken);
+    ASSERT_TRUE(runUntilDone(broken));
+    runUntilIdle();
+    EXPECT_EQ(order, (std::vector<std::string>{"reply /open/ok", "end", "failure /open/broken", "end"}));
+    EXPECT_EQ(ends, (std::vector<WebClient::Task>{okTask, brokenTask}));
+
+    // A 401 cancels the held request: both end once, the 401 one without any block.
+    ends.clear();
+    order.clear();
+    Outcome held;
+    Outcome expired;
+    const auto heldTask = sendNoting("/confined/held", held);
+    ASSERT_TRUE(server.waitForRequestsFor(serverPath("/confined/held"), 1, kWait));
+    const auto expiredTask = sendNoting("/confined/expired", expired);
+    ASSERT_TRUE(loop().runUntil([&] { return ends.size() == 2; }, kWait));
+    runUntilIdle();
+    EXPECT_FALSE(expired.done());
+    EXPECT_EQ(held.failures, 1);
+    EXPECT_EQ(std::count(ends.begin(), ends.end(), expiredTask), 1);
+    EXPECT_EQ(std::count(ends.begin(), ends.end(), heldTask), 1);
+    EXPECT_EQ(std::count(order.begin(), order.end(), std::string("failure /confined/held")), 1);
+
+    // A removed observer hears nothing more.
+    observation.remove();
+    Outcome after;
+    sendNoting("/open/ok", after);
+    ASSERT_TRUE(runUntilDone(after));
+    runUntilIdle();
+    EXPECT_EQ(ends.size(), 2u);
+}
+
+// An observer that removes another not yet reached silences it; one added meanwhile waits for
+// the next end.
+TEST_F(WebClientTest, FinishedObserversChangedDuringACallFollowTheSnapshotRules) {
+    server.reply(serverPath("/open/ok"), Reply::json(R"({"success":true})"));
+    std::vector<std::string> heard;
+    foundation::ObservationToken second;
+    foundation::ObservationToken added;
+    auto first = client->observeRequestFinished([&](const WebClient::Task&, WebClient::RequestEnd) {
+        heard.push_back("first");
+        second.remove();
+        added = client->observeRequestFinished(
+            [&](const WebClient::Task&, WebClient::RequestEnd) { heard.push_back("added"); });
+    });
+    second = client->observeRequestFinished(
+        [&](const WebClient::Task&, WebClient::RequestEnd) { heard.push_back("second"); });
+
+    Outcome one;
+    send("/open/ok", one);
+    ASSERT_TRUE(runUntilDone(one));
+    runUntilIdle();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first"}));
 }
 
 // The request-finished signal: every request ends there exactly once, after its block, with how

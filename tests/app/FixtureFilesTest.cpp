@@ -50,6 +50,7 @@
 #include "tasks/RoomTaskInfo.h"
 #include "tasks/TaskInfo.h"
 #include "tasks/VRoomTaskOutroom.h"
+#include "wallet/BankInfo.h"
 #include "wallet/CashAccAmts.h"
 #include "wallet/ConsumeRecord.h"
 #include "wallet/MyBankCardInfoModel.h"
@@ -193,6 +194,7 @@ const std::map<std::string, ModelKind>& modelCheckers() {
         {"tasks::RoomTaskInfo", kindOf<tasks::RoomTaskInfo>()},
         {"tasks::TaskInfo", kindOf<tasks::TaskInfo>()},
         {"tasks::VRoomTaskOutroom", kindOf<tasks::VRoomTaskOutroom>()},
+        {"wallet::BankInfo", kindOf<wallet::BankInfo>()},
         {"wallet::CashAccAmts", kindOf<wallet::CashAccAmts>()},
         {"wallet::ConsumeRecord", kindOf<wallet::ConsumeRecord>()},
         {"wallet::MyBankCardInfoModel", kindOf<wallet::MyBankCardInfoModel>()},

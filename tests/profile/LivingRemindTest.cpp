@@ -33,7 +33,7 @@ using qvtest::FixtureServer;
 using qvtest::TouchDriver;
 using qvtest::WidgetFinder;
 
-constexpr const char* kListPath = "/confined/getMyLiveStartNotice";
+constexpr const char* kRemindListPath = "/confined/getMyLiveStartNotice";
 constexpr const char* kSwitchPath = "/confined/changeLiveStartStatus";
 constexpr const char* kFailedText = "Request failed: internal server error (500)";
 
@@ -53,7 +53,7 @@ class LivingRemindTest : public profiletest::ProfileTest {
 protected:
     // The screen pushed, its first page answered with `entries`.
     std::shared_ptr<LivingRemindViewController> openReminders(const std::vector<NoticeUser>& entries, bool hasNext) {
-        server.replyOnce(api(kListPath), page(jsonTexts(entries), hasNext));
+        server.replyOnce(api(kRemindListPath), page(jsonTexts(entries), hasNext));
         showRoot();
         auto screen = push(LivingRemindViewController::make());
         EXPECT_TRUE(awaitReplies(1));
@@ -80,7 +80,7 @@ protected:
     }
     std::vector<std::string> pagesAsked() const {
         std::vector<std::string> pages;
-        for (const auto& r : requestsTo(kListPath)) pages.push_back(bodyField(r, "p").value_or("?"));
+        for (const auto& r : requestsTo(kRemindListPath)) pages.push_back(bodyField(r, "p").value_or("?"));
         return pages;
     }
 };
@@ -88,14 +88,14 @@ protected:
 TEST_F(LivingRemindTest, ARefreshClosesTheHeaderAtOnceAndWaitsUnderTheOverlay) {
     FixtureServer::Reply held = page(jsonTexts(users(1, 3)), false);
     held.delaySeconds = 30;
-    server.replyOnce(api(kListPath), held);
+    server.replyOnce(api(kRemindListPath), held);
     showRoot();
     auto screen = push(LivingRemindViewController::make());
     ASSERT_TRUE(server.waitForRequests(1, kWait));
     EXPECT_EQ(screen->navigationItem()->title(), LivingRemindViewController::kTitle);
     EXPECT_FALSE(screen->refreshHeader()->isRefreshing());
     EXPECT_EQ(waitingText(screen), "加载中");
-    const auto asked = requestsTo(kListPath);
+    const auto asked = requestsTo(kRemindListPath);
     EXPECT_EQ(asked[0].body, R"({"p":1,"size":20,"personId":"10001"})");
     server.releaseHeldReplies();
     ASSERT_TRUE(awaitReplies(1));
@@ -111,7 +111,7 @@ TEST_F(LivingRemindTest, LoadMoreAsksTheNextPagesAndAFailedOneAgain) {
     auto screen = openReminders(users(1, 20), true);
     EXPECT_FALSE(screen->refreshFooter()->isHidden());
     auto more = [&](const FixtureServer::Reply& reply) {
-        server.replyOnce(api(kListPath), reply);
+        server.replyOnce(api(kRemindListPath), reply);
         const auto before = server.requestCount();
         // Once at the end: up a little and down to the end again, as a user asking once more does.
         if (screen->tableView()->contentOffset().y > 200) qvtest::ListDriver::drag(screen->tableView(), {0, 150});
@@ -133,7 +133,7 @@ TEST_F(LivingRemindTest, ARefusedPageIsAFailureThatKeepsTheRows) {
     auto screen = openReminders(users(1, 20), true);
     FixtureServer::Reply refusal = refused("提醒列表暂不可看");
     refusal.body = R"({"success":false,"code":1,"msg":"提醒列表暂不可看","data":{"dataList":[],"hasNextPage":false}})";
-    server.replyOnce(api(kListPath), refusal);
+    server.replyOnce(api(kRemindListPath), refusal);
     qvtest::RefreshDriver::pullToRefresh(screen->tableView());
     ASSERT_TRUE(awaitReplies(2));
     settle();

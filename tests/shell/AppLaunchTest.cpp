@@ -129,11 +129,15 @@ TEST_F(AppLaunchTest, TheFlagAndTheRecordAreAskedForOnlyAfterTheLaunchsTurn) {
         }
         return paths;
     };
+    // Held, so a reply that comes back at once cannot end its task before it is counted.
+    server.holdReplies(api("/open/getFlag"));
+    server.holdReplies(api("/confined/getUserData"));
     launch();
     EXPECT_EQ(rootKind(), "tab bar");
     EXPECT_TRUE(launchRequests().empty());
     runUntilIdle();
     EXPECT_EQ(launchRequests().size(), 2u);
+    server.releaseHeldReplies();
     ASSERT_TRUE(awaitLaunch(true));
     EXPECT_EQ(requestsTo("/open/getFlag").size(), 1u);
     EXPECT_EQ(requestsTo("/confined/getUserData").size(), 1u);

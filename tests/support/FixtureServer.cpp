@@ -323,7 +323,12 @@ struct FixtureServer::Impl {
     // Reads one request: Over when the connection is over, Refused for a request line that
     // holds a control byte.
     Read readRequest(Connection& connection, RecordedRequest& request, bool& keepAlive);
-    Reply replyFor(const RecordedRequest& request);
+    // The scripted reply for a request (a one-shot reply taken off its queue, or the standing
+    // one), chosen under `mutex` together with the request's recording and gate, so one-shot
+    // replies go to requests in the order the server recorded them; nullopt leaves the choice
+    // to `hook` (the path's handler or the fallback), which runs outside the lock.
+    std::optional<Reply> scriptedReplyLocked(const RecordedRequest& request, Handler& hook);
+    static Reply replyOfHook(const Handler& hook, const RecordedRequest& request);
     void hold(double seconds, uint64_t generation);
     // Under the mutex: the gate's entry for a request just recorded, when its gate holds it.
     std::shared_ptr<HeldReply> gateFor(const RecordedRequest& request);
@@ -522,12 +527,15 @@ void FixtureServer::Impl::serve(int fd) {
         }
         uint64_t generation = 0;
         std::shared_ptr<HeldReply> gated;
+        std::optional<Reply> scripted;
+        Handler hook;
         {
             std::lock_guard<std::mutex> lock(mutex);
             record(request);
             gated = gateFor(request);
             // A release that comes once the request is visible ends its hold.
             generation = releaseGeneration;
+            scripted = scriptedReplyLocked(request, hook);
         }
         recorded.notify_all();
         // Whatever way this exchange ends, a release waiting for it hears of it.
@@ -541,8 +549,7 @@ void FixtureServer::Impl::serve(int fd) {
             gated.reset();
         };
 
-        // Chosen now, so one-shot replies go to requests in the order they arrived.
-        const Reply reply = replyFor(request);
+        const Reply reply = scripted ? std::move(*scripted) : replyOfHook(hook, request);
         if (gated) {
             std::unique_lock<std::mutex> lock(mutex);
             released.wait(lock, [&] { return stopping || gated->released; });
@@ -584,25 +591,26 @@ void FixtureServer::Impl::record(const RecordedRequest& request) {
     if (recordLimit && log.size() > *recordLimit) log.pop_front();
 }
 
-FixtureServer::Reply FixtureServer::Impl::replyFor(const RecordedRequest& request) {
-    Handler hook;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        auto queued = once.find(request.path);
-        if (queued != once.end() && !queued->second.empty()) {
-            Reply reply = std::move(queued->second.front());
-            queued->second.pop_front();
-            return reply;
-        }
-        auto h = hooks.find(request.path);
-        if (h != hooks.end()) {
-            hook = h->second;
-        } else if (auto s = standing.find(request.path); s != standing.end()) {
-            return s->second;
-        } else {
-            hook = fallback;
-        }
+std::optional<FixtureServer::Reply> FixtureServer::Impl::scriptedReplyLocked(const RecordedRequest& request,
+                                                                            Handler& hook) {
+    auto queued = once.find(request.path);
+    if (queued != once.end() && !queued->second.empty()) {
+        Reply reply = std::move(queued->second.front());
+        queued->second.pop_front();
+        return reply;
     }
+    auto h = hooks.find(request.path);
+    if (h != hooks.end()) {
+        hook = h->second;
+    } else if (auto s = standing.find(request.path); s != standing.end()) {
+        return s->second;
+    } else {
+        hook = fallback;
+    }
+    return std::nullopt;
+}
+
+FixtureServer::Reply FixtureServer::Impl::replyOfHook(const Handler& hook, const RecordedRequest& request) {
     try {
         return hook(request);
     } catch (const std::exception& e) {

@@ -291,12 +291,39 @@ void CairoContext::drawBitmap(const image::Bitmap& bitmap, double scale, const E
     // Corners keep their size, edges and middle stretch.
     const NineSlice slice({static_cast<double>(bitmap.width()), static_cast<double>(bitmap.height())}, scale,
                           caps, rect);
-    for (const NineSlice::Cell& c : slice.cells()) {
+    // An edge two cells share is clipped on a whole device pixel: clipped mid-pixel, each cell
+    // would cover half of that pixel and the two halves together let the background show
+    // through as a faint seam across the stretched image.
+    const auto snapX = [this](double x, double y) {
+        cairo_user_to_device(cr_, &x, &y);
+        x = std::round(x);
+        cairo_device_to_user(cr_, &x, &y);
+        return x;
+    };
+    const auto snapY = [this](double x, double y) {
+        cairo_user_to_device(cr_, &x, &y);
+        y = std::round(y);
+        cairo_device_to_user(cr_, &x, &y);
+        return y;
+    };
+    const std::vector<NineSlice::Cell> cells = slice.cells();
+    int firstColumn = 2, lastColumn = 0, firstRow = 2, lastRow = 0;
+    for (const NineSlice::Cell& c : cells) {
+        firstColumn = std::min(firstColumn, c.column);
+        lastColumn = std::max(lastColumn, c.column);
+        firstRow = std::min(firstRow, c.row);
+        lastRow = std::max(lastRow, c.row);
+    }
+    for (const NineSlice::Cell& c : cells) {
         const Rect& cell = c.source;
         const double dx = c.destination.origin.x, dy = c.destination.origin.y;
         const double dw = c.destination.size.width, dh = c.destination.size.height;
+        const double left = c.column > firstColumn ? snapX(dx, dy) : dx;
+        const double right = c.column < lastColumn ? snapX(dx + dw, dy) : dx + dw;
+        const double top = c.row > firstRow ? snapY(dx, dy) : dy;
+        const double bottom = c.row < lastRow ? snapY(dx, dy + dh) : dy + dh;
         cairo_save(cr_);
-        cairo_rectangle(cr_, dx, dy, dw, dh);
+        cairo_rectangle(cr_, left, top, right - left, bottom - top);
         cairo_clip(cr_);
         cairo_translate(cr_, dx, dy);
         cairo_scale(cr_, dw / cell.size.width, dh / cell.size.height);

@@ -10,7 +10,8 @@ namespace ui {
 // A square tick box. A tap (touch-up-inside) toggles it and then sends
 // ValueChanged; setOn in code sends nothing. Colours: the tint colour draws
 // the frame, onTintColor fills the box and onCheckColor draws the tick while
-// it is on.
+// it is on (no fill without onTintColor; the tick in the tint colour without
+// onCheckColor, and white where it would take the fill's own colour).
 class CheckBox : public Control {
     QV_VIEW_CLASS(CheckBox, Control)
 public:
@@ -27,6 +28,7 @@ public:
     void setOnCheckColor(std::optional<Color> c) { onCheckColor_ = c; }
     bool lastChangeAnimated() const { return lastAnimated_; }
 
+    void drawRect(const Rect& rect) override;
     void appendDebugProperties(DebugProperties& out) const override;
 
 private:

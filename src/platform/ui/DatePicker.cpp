@@ -1,7 +1,13 @@
 #include "ui/DatePicker.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+
+#include "foundation/Calendar.h"
+#include "ui/Font.h"
+#include "ui/GraphicsContext.h"
+#include "ui/TextMeasurer.h"
 
 namespace ui {
 
@@ -35,6 +41,47 @@ void DatePicker::spinToDate(double date) {
     setNeedsDisplay();
     auto keep = sharedSelf<DatePicker>();
     sendActionsForControlEvents(ControlEvent::ValueChanged);
+}
+
+void DatePicker::drawRect(const Rect&) {
+    auto* cx = GraphicsContext::current();
+    const Rect b = bounds();
+    if (!cx || mode_ != Mode::Date || b.width() < 3 || b.height() < kRowHeight) return;
+    const foundation::DateComponents date = foundation::Calendar().components(date_);
+    const Font chosen = Font::systemFont(20);
+    const Font neighbour = Font::systemFont(16);
+    const double middle = b.midY();
+    const double column = b.width() / 3;
+
+    cx->saveState();
+    cx->setStrokeColor(Color::white(0.8));
+    cx->setLineWidth(0.5);
+    cx->beginPath();
+    for (double y : {middle - kRowHeight / 2, middle + kRowHeight / 2}) {
+        cx->moveTo({b.minX(), y});
+        cx->lineTo({b.maxX(), y});
+    }
+    cx->strokePath();
+    cx->clipToRect(b);
+    const int daysInMonth = foundation::Calendar::daysInMonth(date.year, date.month);
+    // Month and day wheels turn round; the year wheel runs on.
+    const auto wrap = [](int value, int count) { return ((value - 1) % count + count) % count + 1; };
+    for (int offset = -kNeighbourRows; offset <= kNeighbourRows; ++offset) {
+        const std::array<std::string, 3> texts = {
+            std::to_string(date.year + offset) + "年",
+            std::to_string(wrap(date.month + offset, 12)) + "月",
+            std::to_string(wrap(date.day + offset, daysInMonth)) + "日",
+        };
+        const Font& font = offset == 0 ? chosen : neighbour;
+        cx->setFillColor(offset == 0 ? Color::black() : Color::white(0.65));
+        const double rowMiddle = middle + offset * kRowHeight;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const double width = TextMeasurer::width(texts[i], font);
+            const double x = b.minX() + column * static_cast<double>(i) + (column - width) / 2;
+            cx->drawText(texts[i], {x, rowMiddle - font.lineHeight() / 2}, font);
+        }
+    }
+    cx->restoreState();
 }
 
 void DatePicker::appendDebugProperties(DebugProperties& out) const {

@@ -13,6 +13,11 @@ namespace ui {
 // The date always lies within [minimumDate, maximumDate]: setting a date or a
 // bound clamps it. setDate in code sends nothing; a wheel the user moved
 // (spinToDate) clamps the same way and then sends ValueChanged.
+//
+// In date mode it draws its three wheels at rest on the date (in the default
+// time zone): year, month and day side by side, the date's own row in black
+// between two lines across the middle and two rows of neighbours above and
+// below in grey ("1995年" "6月" "18日"). The other modes draw nothing.
 class DatePicker : public Control {
     QV_VIEW_CLASS(DatePicker, Control)
 public:
@@ -38,6 +43,11 @@ public:
     // What the user's wheels do once they settle on `date`.
     void spinToDate(double date);
 
+    // The wheels' rows, the middle one the date's.
+    static constexpr double kRowHeight = 36;
+    static constexpr int kNeighbourRows = 2;
+
+    void drawRect(const Rect& rect) override;
     void appendDebugProperties(DebugProperties& out) const override;
 
 private:

@@ -22,6 +22,12 @@ void sourceEdges(double (&s)[4], double pixels, double scale, double lead, doubl
         s[1] = std::clamp(lead * scale, 0.0, pixels);
         s[2] = std::clamp(pixels - trail * scale, 0.0, pixels);
     }
+    // Caps of half the image each leave no middle: the pixel where they meet is the one
+    // stretched, as on the phone, instead of leaving the middle of the rect empty.
+    if (s[2] == s[1] && s[1] * 2 == pixels && pixels >= 1) {
+        s[1] = std::min(std::floor(s[1]), pixels - 1);
+        s[2] = s[1] + 1;
+    }
 }
 
 // The destination edges from `minV` to `maxV` (`length` apart) for source

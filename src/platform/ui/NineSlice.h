@@ -10,6 +10,7 @@ namespace ui {
 // by its cap insets, and the destination rect cut to match. The corners keep
 // their point size (all shrunk by the same factor along an axis when the rect
 // is too small for both of them); the edges and the middle take what is left.
+// Caps of half the image each stretch the one pixel where they meet.
 class NineSlice {
 public:
     // Where source edges may fall: anywhere, or only between whole pixels

@@ -2,9 +2,50 @@
 
 #include <algorithm>
 
+#include "ui/Font.h"
+#include "ui/GraphicsContext.h"
+#include "ui/TextMeasurer.h"
+
 namespace ui {
 
 PickerView::PickerView(const Rect& frame) : View(frame) {}
+
+void PickerView::drawRect(const Rect&) {
+    auto* cx = GraphicsContext::current();
+    const Rect b = bounds();
+    const int components = numberOfComponents();
+    if (!cx || components == 0 || b.width() <= 1 || b.height() <= kRowHeight) return;
+    const Font font = Font::systemFont(17);
+    const double middle = b.midY();
+    const double columnWidth = b.width() / components;
+    cx->saveState();
+    cx->setStrokeColor(Color::white(0.8));
+    cx->setLineWidth(0.5);
+    cx->beginPath();
+    for (const double y : {middle - kRowHeight / 2, middle + kRowHeight / 2}) {
+        cx->moveTo({b.minX(), y});
+        cx->lineTo({b.maxX(), y});
+    }
+    cx->strokePath();
+    const int reach = static_cast<int>(b.height() / 2 / kRowHeight);
+    for (int c = 0; c < components; ++c) {
+        const int selected = selectedRowInComponent(c);
+        if (selected < 0) continue;
+        const Rect column{b.minX() + columnWidth * c, b.minY(), columnWidth, b.height()};
+        cx->saveState();
+        cx->clipToRect(column);
+        for (int row = std::max(0, selected - reach); row <= std::min(numberOfRowsInComponent(c) - 1, selected + reach);
+             ++row) {
+            const std::string title = titleForRow(row, c);
+            if (title.empty()) continue;
+            const double y = middle + (row - selected) * kRowHeight - font.lineHeight() / 2;
+            cx->setFillColor(row == selected ? Color::black() : Color::gray());
+            cx->drawText(title, {column.midX() - TextMeasurer::width(title, font) / 2, y}, font);
+        }
+        cx->restoreState();
+    }
+    cx->restoreState();
+}
 
 void PickerView::setDataSource(std::weak_ptr<PickerViewDataSource> d) {
     dataSource_ = std::move(d);

@@ -59,6 +59,9 @@ public:
     // missing wheel.
     void moveWheel(int component, int row);
 
+    // Each wheel in an equal column: the selected row's title in black between two grey
+    // lines across the middle, the rows above and below it in grey, kRowHeight apart.
+    void drawRect(const Rect& rect) override;
     void appendDebugProperties(DebugProperties& out) const override;
 
 private:

@@ -35,8 +35,8 @@ public:
 
 protected:
     Responder() = default;
-    // Clears the focus without asking (endEditing(force), teardown).
-    void forgetFirstResponder();
+    // Clears the focus without asking (endEditing(force), teardown). An override calls the base.
+    virtual void forgetFirstResponder();
 };
 
 }  // namespace ui

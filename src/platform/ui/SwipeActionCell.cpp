@@ -1,6 +1,9 @@
 #include "ui/SwipeActionCell.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "ui/PanGestureRecognizer.h"
 
 namespace ui {
 
@@ -10,6 +13,36 @@ constexpr double kTitlePadding = 10;
 
 SwipeActionCell::SwipeActionCell(Style style, std::string reuseIdentifier)
     : TableViewCell(style, std::move(reuseIdentifier)) {}
+
+void SwipeActionCell::didCreate() {
+    TableViewCell::didCreate();
+    auto pan = PanGestureRecognizer::make();
+    std::weak_ptr<SwipeActionCell> weak = weakSelf<SwipeActionCell>();
+    pan->setShouldBegin([weak](GestureRecognizer& g) {
+        auto cell = weak.lock();
+        return cell && cell->swipeShouldBegin(static_cast<const PanGestureRecognizer&>(g));
+    });
+    pan->addTarget([weak](GestureRecognizer& g) {
+        if (auto cell = weak.lock()) cell->swiped(static_cast<const PanGestureRecognizer&>(g));
+    });
+    addGestureRecognizer(pan);
+}
+
+bool SwipeActionCell::swipeShouldBegin(const PanGestureRecognizer& pan) const {
+    const Point t = pan.translationInView(this);
+    if (std::abs(t.x) <= std::abs(t.y)) return false;
+    return t.x < 0 ? !open_ && !buttons_.empty() : open_;
+}
+
+void SwipeActionCell::swiped(const PanGestureRecognizer& pan) {
+    if (pan.state() != GestureRecognizer::State::Ended) return;
+    const double across = pan.translationInView(this).x;
+    if (across <= -kButtonWidth / 2) {
+        swipeOpen(true);
+    } else if (across > 0) {
+        hideSwipe(true);
+    }
+}
 
 void SwipeActionCell::setRightButtons(std::vector<SwipeButton> buttons) {
     for (auto& v : views_) v->removeFromSuperview();

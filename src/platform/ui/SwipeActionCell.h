@@ -11,7 +11,14 @@
 
 namespace ui {
 
+class PanGestureRecognizer;
+
 // A table cell whose leftward swipe reveals buttons on its right.
+//
+// The user's swipe is the cell's own pan: a sideways drag (more across than down) leftwards
+// over at least half kButtonWidth opens it as swipeOpen() does, a rightward one closes an open
+// cell; a drag that begins mostly up or down, or leftwards on a cell that cannot open (no
+// buttons), is left to the table, which scrolls.
 //
 // The buttons sit behind the content view at the cell's right edge, in the
 // order given, each kButtonWidth wide (or wider to fit its title); opening
@@ -55,12 +62,15 @@ public:
     // The total width of the buttons.
     double buttonsWidth() const;
 
+    void didCreate() override;
     void prepareForReuse() override;
     void layoutSubviews() override;
     void appendDebugProperties(DebugProperties& out) const override;
 
 private:
     void buttonTapped(size_t index);
+    bool swipeShouldBegin(const PanGestureRecognizer& pan) const;
+    void swiped(const PanGestureRecognizer& pan);
     double widthOf(size_t index) const;
 
     std::vector<SwipeButton> buttons_;

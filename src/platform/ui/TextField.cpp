@@ -20,6 +20,24 @@ const char* borderName(TextField::BorderStyle s) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// The container of the input views on screen and the field they belong to (one first responder
+// at a time). The field is known by its address: inside its teardown weak references to it have
+// expired already.
+struct ShownInputViews {
+    const TextField* field = nullptr;
+    std::weak_ptr<View> container;
+};
+
+ShownInputViews& shownInputViews() {
+    static ShownInputViews shown;
+    return shown;
+}
+
+double heightOr(const std::shared_ptr<View>& view, double fallback) {
+    const double height = view->frame().height();
+    return height > 0 ? height : fallback;
+}
+
 }  // namespace
 
 TextField::TextField(const Rect& frame) : Control(frame) {}
@@ -112,6 +130,7 @@ bool TextField::becomeFirstResponder() {
     editing_ = true;
     if (clearsOnBeginEditing_ && !text().empty()) setText("");
     setNeedsLayout();
+    showInputViews();
     if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(ControlEvent::EditingDidBegin);
     foundation::NotificationCenter::defaultCenter().post(kTextFieldTextDidBeginEditingNotification, keep);
@@ -124,6 +143,7 @@ bool TextField::resignFirstResponder() {
     if (auto d = delegate(); d && !d->textFieldShouldEndEditing(*this)) return false;
     if (!Control::resignFirstResponder()) return false;
     editing_ = false;
+    hideInputViews();
     unmarkText();
     if (EditMenu::shared().targetView().get() == this) EditMenu::shared().hide();
     setNeedsLayout();
@@ -131,6 +151,42 @@ bool TextField::resignFirstResponder() {
     sendActionsForControlEvents(ControlEvent::EditingDidEnd);
     foundation::NotificationCenter::defaultCenter().post(kTextFieldTextDidEndEditingNotification, keep);
     return true;
+}
+
+void TextField::forgetFirstResponder() {
+    const bool hadFocus = isFirstResponder();
+    Control::forgetFirstResponder();
+    if (hadFocus) hideInputViews();
+}
+
+void TextField::showInputViews() {
+    hideInputViews();
+    auto win = window();
+    if (!win || (!inputView_ && !inputAccessoryView_)) return;
+    const Rect bounds = win->bounds();
+    const double accessoryHeight = inputAccessoryView_ ? heightOr(inputAccessoryView_, kDefaultAccessoryHeight) : 0;
+    const double inputHeight = inputView_ ? heightOr(inputView_, kDefaultInputViewHeight) : 0;
+    const double height = accessoryHeight + inputHeight;
+    auto container = View::make({bounds.minX(), bounds.maxY() - height, bounds.width(), height});
+    container->setAccessibilityIdentifier(kInputViewsId);
+    if (inputAccessoryView_) {
+        inputAccessoryView_->setFrame({0, 0, bounds.width(), accessoryHeight});
+        container->addSubview(inputAccessoryView_);
+    }
+    if (inputView_) {
+        inputView_->setFrame({0, accessoryHeight, bounds.width(), inputHeight});
+        container->addSubview(inputView_);
+    }
+    win->addSubview(container);
+    shownInputViews() = {this, container};
+}
+
+void TextField::hideInputViews() {
+    auto& shown = shownInputViews();
+    if (shown.field != this) return;
+    auto container = shown.container.lock();
+    shown = {};
+    if (container) container->removeFromSuperview();
 }
 
 // --- editing ----------------------------------------------------------------

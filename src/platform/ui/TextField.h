@@ -74,7 +74,16 @@ public:
     // The text's area: the bounds less the shown side views.
     virtual Rect textRectForBounds(const Rect& bounds) const;
 
-    // --- keyboard replacements (kept, not shown)
+    // --- keyboard replacements
+    // While the field is first responder they stand at the bottom of its window, across its
+    // width, in one container (accessibility id kInputViewsId, in front of everything): the
+    // accessory view (its own height, kDefaultAccessoryHeight without one) above the input view
+    // (its own height, kDefaultInputViewHeight without one). The container leaves the window
+    // when the field gives up the focus in any way (resigning, a forced end of editing, leaving
+    // the window, its teardown). Set them before the field becomes first responder.
+    static constexpr const char* kInputViewsId = "inputViews";
+    static constexpr double kDefaultInputViewHeight = 216;
+    static constexpr double kDefaultAccessoryHeight = 44;
     const std::shared_ptr<View>& inputView() const { return inputView_; }
     void setInputView(std::shared_ptr<View> v) { inputView_ = std::move(v); }
     const std::shared_ptr<View>& inputAccessoryView() const { return inputAccessoryView_; }
@@ -99,6 +108,7 @@ public:
     void appendDebugProperties(DebugProperties& out) const override;
 
 protected:
+    void forgetFirstResponder() override;
     bool shouldChangeText(foundation::Utf16Range range, std::string_view replacement) override;
     void textDidChangeByUser() override;
     bool secureContent() const override { return secureTextEntry_; }
@@ -106,6 +116,8 @@ protected:
 private:
     bool sideViewShows(ViewMode mode) const;
     void placeSideViews();
+    void showInputViews();
+    void hideInputViews();
 
     std::string placeholder_;
     std::optional<Color> placeholderColor_;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "support/UiTest.h"
+#include "foundation/Calendar.h"
 #include "ui/DatePicker.h"
+#include "ui/RecordingContext.h"
 
 using namespace ui;
 
@@ -38,6 +40,38 @@ TEST_F(DatePickerTest, TheDateStaysWithinTheBoundsAndOnlyTheWheelsReport) {
     picker->setMaximumDate(std::nullopt);
     picker->setDate(0);
     EXPECT_EQ(picker->date(), 0);
+}
+
+TEST_F(DatePickerTest, InDateModeTheWheelsShowTheDateBetweenItsNeighbours) {
+    auto picker = DatePicker::make({{0, 0}, {300, 200}});
+    // 31 December: the day wheel turns round to 1 and 2, the month wheel to 1 and 2 after 12.
+    picker->setDate(foundation::Calendar().date(1995, 12, 31));
+    const auto texts = [&picker] {
+        RecordingContext cx;
+        GraphicsContext::push(&cx);
+        picker->drawRect(picker->bounds());
+        GraphicsContext::pop();
+        std::vector<std::pair<std::string, bool>> out;  // text, drawn in black
+        for (const auto& op : cx.operations()) {
+            if (op.kind == RecordingContext::Operation::Kind::Text) {
+                out.emplace_back(op.text, op.state.fillColor == Color::black());
+            }
+        }
+        return out;
+    };
+    EXPECT_TRUE(texts().empty()) << "other modes draw nothing";
+
+    picker->setDatePickerMode(DatePicker::Mode::Date);
+    const auto drawn = texts();
+    ASSERT_EQ(drawn.size(), 15u);
+    std::vector<std::string> chosen;
+    for (const auto& [text, black] : drawn) {
+        if (black) chosen.push_back(text);
+    }
+    EXPECT_EQ(chosen, (std::vector<std::string>{"1995年", "12月", "31日"}));
+    const std::vector<std::pair<std::string, bool>> lastRow = {{"1997年", false}, {"2月", false}, {"2日", false}};
+    const std::vector<std::pair<std::string, bool>> drawnLast(drawn.end() - 3, drawn.end());
+    EXPECT_EQ(drawnLast, lastRow);
 }
 
 }  // namespace

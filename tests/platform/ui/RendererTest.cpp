@@ -572,6 +572,26 @@ TEST_F(RendererTest, TileModeRepeatsTheMiddleWhileStretchModeScalesIt) {
     }
 }
 
+TEST_F(RendererTest, AStretchedImageShowsNoSeamWhereItsCellsMeetMidPixel) {
+    // A solid 40 x 40 pixel image at scale 2 (20 points) with caps of half its size: the pixel
+    // where the caps meet is the one stretched, so the far caps are 9.5 points and the cells
+    // meet mid-pixel, at x = 90.5 of a 100-point view and y = 50.5 of a 60-point one. Every
+    // pixel inside stays opaque: no faint line where two cells share one.
+    Bitmap solid(40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) solid.setPixel(x, y, {0, 200, 0, 255});
+    auto view = ImageView::make({0, 0, 100, 60});
+    view->setImage(Image::fromBitmap(solid, 2)->resizable({10, 10, 10, 10}, Image::ResizingMode::Stretch));
+    Renderer::Options transparent;
+    transparent.background = std::nullopt;
+    const Bitmap b = Renderer::renderBitmap(*view, transparent);
+    int seams = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (!near(b.pixel(x, y), {0, 200, 0, 255}, 2)) ++seams;
+    EXPECT_EQ(seams, 0);
+}
+
 TEST_F(RendererTest, TextViewsDrawTheirTextWrappedAlignedAndClippedToTheirBounds) {
     const Bitmap::Pixel red{255, 0, 0, 255}, grey{170, 170, 170, 255};
     const Font font = Font::boldSystemFont(20);

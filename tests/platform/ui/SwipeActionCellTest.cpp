@@ -88,4 +88,31 @@ TEST_F(SwipeActionCellTest, AButtonTapRunsItsCallbackWhichDecidesWhetherToClose)
     EXPECT_FALSE(cell->isSwipeOpen()) << "a reused cell comes back closed";
 }
 
+// The finger's own swipe: a sideways drag leftwards over half a button opens the cell as
+// swipeOpen() does (the delegate still decides), a short one or one mostly downwards leaves it
+// closed, a rightward drag closes an open cell; a cell without buttons never opens.
+TEST_F(SwipeActionCellTest, TheFingersSwipeOpensAndClosesTheCell) {
+    const Point middle{160, 130};
+    auto dragBy = [&](double dx, double dy) {
+        TouchDriver::drag(window(), middle, {middle.x + dx, middle.y + dy});
+        cell->layoutIfNeeded();
+        return cell->isSwipeOpen();
+    };
+    EXPECT_FALSE(dragBy(-120, 0)) << "no buttons";
+    EXPECT_EQ(gate->asked, 0);
+
+    cell->setRightButtons({{"Unbind", Color::rgb(1, 0, 0), {}}});
+    const double half = SwipeActionCell::kButtonWidth / 2;
+    EXPECT_FALSE(dragBy(-(half - 5), 0)) << "too short";
+    EXPECT_FALSE(dragBy(-40, 90)) << "mostly downwards: the table's";
+    gate->allow = false;
+    EXPECT_FALSE(dragBy(-120, 0)) << "the delegate refuses";
+    gate->allow = true;
+    EXPECT_TRUE(dragBy(-120, 0));
+    EXPECT_FALSE(cell->rightButton(0)->isHidden());
+    EXPECT_TRUE(dragBy(-120, 0)) << "an open cell stays open";
+    EXPECT_FALSE(dragBy(60, 0)) << "rightwards closes";
+    EXPECT_EQ(cell->contentView()->frame().minX(), 0);
+}
+
 }  // namespace

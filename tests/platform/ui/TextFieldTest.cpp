@@ -296,6 +296,56 @@ TEST_F(TextFieldTest, FirstResponderNeedsAWindowAndTheDelegatesConsent) {
     EXPECT_EQ(events.back(), "first ended");
 }
 
+// A field's keyboard replacements stand at the bottom of its window while it has the focus,
+// the accessory above the input view, and go with the focus however it goes; a field without
+// them shows nothing, and a second field's focus takes the first one's away.
+TEST_F(TextFieldTest, InputViewsStandAtTheWindowsBottomWhileTheFieldHasTheFocus) {
+    auto shown = [&]() -> std::shared_ptr<View> {
+        for (const auto& v : window()->subviews()) {
+            if (v->accessibilityIdentifier() == TextField::kInputViewsId) return v;
+        }
+        return nullptr;
+    };
+    const Rect win = window()->bounds();
+    auto wheel = View::make({0, 0, 10, 200});
+    auto bar = View::make();
+    auto picked = addField();
+    picked->setInputView(wheel);
+    picked->setInputAccessoryView(bar);
+    auto plain = addField({20, 200, 200, 40});
+    EXPECT_FALSE(shown());
+
+    ASSERT_TRUE(picked->becomeFirstResponder());
+    auto container = shown();
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->frame(), (Rect{0, win.maxY() - 244, win.width(), 244}));
+    EXPECT_EQ(bar->frame(), (Rect{0, 0, win.width(), TextField::kDefaultAccessoryHeight}));
+    EXPECT_EQ(wheel->frame(), (Rect{0, 44, win.width(), 200}));
+    EXPECT_EQ(window()->subviews().back(), container) << "in front of everything";
+
+    ASSERT_TRUE(plain->becomeFirstResponder());
+    EXPECT_FALSE(shown()) << "the other field has none";
+    EXPECT_FALSE(wheel->window());
+
+    struct Ending {
+        const char* name;
+        std::function<void()> end;
+    };
+    const std::vector<Ending> endings = {
+        {"resigning", [&] { picked->resignFirstResponder(); }},
+        {"a forced end of editing", [&] { window()->endEditing(true); }},
+        {"leaving the window", [&] { picked->removeFromSuperview(); }},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        if (!picked->superview()) window()->addSubview(picked);
+        ASSERT_TRUE(picked->becomeFirstResponder());
+        ASSERT_TRUE(shown());
+        ending.end();
+        EXPECT_FALSE(shown());
+    }
+}
+
 TEST_F(TextFieldTest, ReturnKeyAsksTheDelegateAndSendsDidEndOnExitOnYes) {
     auto field = addField();
     int exits = 0;

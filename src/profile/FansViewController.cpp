@@ -1,0 +1,151 @@
+#include "profile/FansViewController.h"
+
+#include <utility>
+
+#include "api/WebClient.h"
+#include "profile/ChangeToUserFocusStatusRequestModel.h"
+#include "profile/FansCell.h"
+#include "profile/FollowListPage.h"
+#include "profile/ProfileLayout.h"
+#include "shell/OtherUserMainSeam.h"
+#include "shell/QVAPPSingleton.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/RefreshControl.h"
+#include "ui/TableView.h"
+
+namespace profile {
+
+using widgets::PagedList;
+
+void FansViewController::registerLayout() { ProfileLayout::registerTableLayout(kLayoutName); }
+
+std::shared_ptr<ui::TableView> FansViewController::tableView() const { return outlet<ui::TableView>("tableView"); }
+
+FollowListRequestModel& FansViewController::model() {
+    if (!model_) {
+        model_ = FollowListRequestModel::ofSignedInUser(kFansType);
+        model_->live = kAnyLive;
+    }
+    return *model_;
+}
+
+// --- building -------------------------------------------------------------------------------
+
+void FansViewController::initUIView() {
+    navigationItem()->setTitle(kTitle);
+    auto table = tableView();
+    if (!table) return;
+    table->setBackgroundColor(ui::Color::rgb(245 / 255.0, 245 / 255.0, 245 / 255.0));
+    table->setTableHeaderView(ui::View::make(ui::Rect{}));
+    table->setTableFooterView(ui::View::make(ui::Rect{}));
+    table->registerLayout(FansCell::kLayoutName, kCellId);
+    auto self = weakSelf<FansViewController>();
+    table->setDataSource(self);
+    table->setTableDelegate(self);
+    refreshHeader_ = addPullRefresh(table, &FansViewController::loadNewDatas);
+    refreshHeader_->beginRefreshing();
+    refreshFooter_ = addUpload(table, &FansViewController::loadMoreDatas);
+}
+
+void FansViewController::viewDidAppear(bool animated) {
+    shell::LayoutScreen<FansViewController>::viewDidAppear(animated);
+    // Page 1 again, without the header's animation.
+    loadNewDatas();
+}
+
+// --- the list -------------------------------------------------------------------------------
+
+void FansViewController::loadNewDatas() { request(paging_.refresh()); }
+
+void FansViewController::loadMoreDatas() {
+    if (const auto ticket = paging_.loadMore(refreshFooter_.get())) request(*ticket);
+}
+
+void FansViewController::request(const PagedList::Ticket& ticket) {
+    registerRequest(FollowListPage::request(model(), ticket, weakly(&FansViewController::onPage),
+                                            weakly(&FansViewController::onFailed)));
+}
+
+void FansViewController::onPage(const PagedList::Ticket& ticket, const std::vector<FocusUser>& entries,
+                                bool hasNextPage) {
+    if (PagedList::merge(paging_.arrived(ticket, entries.size(), hasNextPage).rows, datas_, entries)) {
+        if (auto table = tableView()) table->reloadData();
+    }
+    paging_.applyTo(refreshHeader_.get(), refreshFooter_.get());
+}
+
+void FansViewController::onFailed(const PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
+    if (paging_.failed(ticket).current) showFailure(msg);
+    paging_.applyTo(refreshHeader_.get(), refreshFooter_.get());
+}
+
+// --- rows -----------------------------------------------------------------------------------
+
+std::shared_ptr<ui::TableViewCell> FansViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                           const ui::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<FansCell>(table.dequeueReusableCell(kCellId, path));
+    if (!cell) return ui::TableViewCell::make();
+    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+    if (path.row < 0 || path.row >= static_cast<long>(datas_.size())) return cell;
+    const FocusUser& entry = datas_[static_cast<std::size_t>(path.row)];
+    cell->attentAction = [self = weakSelf<FansViewController>(), entry] {
+        if (auto screen = self.lock()) screen->followBack(entry);
+    };
+    cell->setFocusUser(entry);
+    return cell;
+}
+
+std::optional<double> FansViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+    return FansCell::kHeight;
+}
+
+void FansViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) {
+    cell.setSeparatorInset({});
+    cell.setLayoutMargins({});
+}
+
+void FansViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    table.deselectRow(path, true);
+    if (path.row < 0 || path.row >= static_cast<long>(datas_.size())) return;
+    const auto userId = datas_[static_cast<std::size_t>(path.row)].userId.value_or("");
+    if (auto nav = navigationController()) nav->pushViewController(shell::OtherUserMainSeam::make(userId), true);
+}
+
+// --- following back -------------------------------------------------------------------------
+
+void FansViewController::followBack(const FocusUser& entry) {
+    if (entry.userId == shell::QVAPPSingleton::instance().currentLoginUserId()) {
+        showFailure(std::string(kFollowSelfText));
+        return;
+    }
+    ChangeToUserFocusStatusRequestModel request;
+    request.targetId = entry.userId;
+    request.action = 1;
+    auto self = weakSelf<FansViewController>();
+    // Not registered: the user's follow goes through when the screen is left.
+    api::WebClient::sharedClient().changeToUserFocusStatus(
+        request,
+        [self, userId = entry.userId](const api::Task&, std::int64_t) {
+            if (auto screen = self.lock()) screen->onFollowedBack(userId);
+        },
+        weakly(&FansViewController::showFailure));
+}
+
+void FansViewController::onFollowedBack(const std::optional<std::string>& userId) {
+    // The entries, so a row filled again shows it; and the rows showing the user now (a row's
+    // cell may show another user by the time the reply comes).
+    for (auto& entry : datas_) {
+        if (entry.userId == userId) entry.isFollowed = true;
+    }
+    auto table = tableView();
+    if (!table) return;
+    for (const auto& visible : table->visibleCells()) {
+        auto cell = std::dynamic_pointer_cast<FansCell>(visible);
+        if (cell && cell->focusUser() && cell->focusUser()->userId == userId) {
+            cell->setAttentionTitle(FansCell::kFollowedTitle);
+        }
+    }
+}
+
+}  // namespace profile

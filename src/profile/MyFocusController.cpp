@@ -1,0 +1,253 @@
+#include "profile/MyFocusController.h"
+
+#include <utility>
+
+#include "api/WebClient.h"
+#include "profile/ChangeToUserFocusStatusRequestModel.h"
+#include "profile/FollowListPage.h"
+#include "profile/LivingFocusCell.h"
+#include "profile/MyFocusCell.h"
+#include "profile/ProfileLayout.h"
+#include "profile/TableRows.h"
+#include "shell/OtherUserMainSeam.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/RefreshControl.h"
+#include "ui/Screen.h"
+#include "ui/TableView.h"
+#include "ui/TableViewRowAction.h"
+#include "ui/ViewAnimation.h"
+
+namespace profile {
+
+using widgets::PagedList;
+
+namespace {
+
+ui::Color listBackground() { return ui::Color::rgb(245 / 255.0, 245 / 255.0, 245 / 255.0); }
+
+const FocusUser* entryAt(const std::vector<FocusUser>& rows, const ui::IndexPath& path) {
+    if (path.row < 0 || path.row >= static_cast<long>(rows.size())) return nullptr;
+    return &rows[static_cast<std::size_t>(path.row)];
+}
+
+}  // namespace
+
+void MyFocusController::registerLayout() { ProfileLayout::registerTableLayout(kLayoutName); }
+
+void MyFocusController::didCreate() {
+    shell::LayoutScreen<MyFocusController>::didCreate();
+    auto self = weakSelf<MyFocusController>();
+    myFocusTitleViewBtnClick = [self](MyFocusTitleView&, ui::Button& button) {
+        if (auto screen = self.lock()) screen->titleTapped(button);
+    };
+}
+
+std::shared_ptr<ui::TableView> MyFocusController::tableView() const { return outlet<ui::TableView>("tableView"); }
+
+const std::shared_ptr<ui::TableView>& MyFocusController::livingTableView() {
+    if (!livingTableView_) {
+        livingTableView_ = ui::TableView::make(view()->bounds());
+        livingTableView_->setAutoresizingMask(ui::View::FlexibleWidth | ui::View::FlexibleHeight);
+        livingTableView_->setBackgroundColor(listBackground());
+        livingTableView_->setAccessibilityIdentifier("livingTableView");
+        auto self = weakSelf<MyFocusController>();
+        livingTableView_->setDataSource(self);
+        livingTableView_->setTableDelegate(self);
+        view()->addSubview(livingTableView_);
+    }
+    return livingTableView_;
+}
+
+FollowListRequestModel& MyFocusController::model() {
+    if (!model_) model_ = FollowListRequestModel::ofSignedInUser(kFollowingType);
+    return *model_;
+}
+
+// --- building -------------------------------------------------------------------------------
+
+void MyFocusController::initUIView() {
+    auto all = tableView();
+    auto living = livingTableView();
+    if (all) {
+        all->setAccessibilityIdentifier("tableView");
+        all->setBackgroundColor(listBackground());
+        all->setTableHeaderView(ui::View::make(ui::Rect{}));
+        all->setTableFooterView(ui::View::make(ui::Rect{}));
+        all->setSeparatorInset({});
+        all->setLayoutMargins({});
+        auto self = weakSelf<MyFocusController>();
+        all->setDataSource(self);
+        all->setTableDelegate(self);
+        all->registerLayout(MyFocusCell::kLayoutName, MyFocusCell::reuseIdentifier());
+    }
+    living->registerLayout(LivingFocusCell::kLayoutName, LivingFocusCell::reuseIdentifier());
+
+    titleView_ = MyFocusTitleView::make(ui::Rect{0, 0, ui::Screen::main().size().width - 30, 25});
+    titleView_->setDelegate(std::weak_ptr<MyFocusTitleViewDelegate>(sharedSelf<MyFocusController>()));
+    navigationItem()->setTitleView(titleView_);
+
+    if (all) refreshHeader_ = addPullRefresh(all, &MyFocusController::loadNewDatas);
+    livingRefreshHeader_ = addPullRefresh(living, &MyFocusController::loadNewLivingDatas);
+    livingRefreshHeader_->beginRefreshing();
+    if (all) refreshFooter_ = addUpload(all, &MyFocusController::loadMoreDatas);
+    livingRefreshFooter_ = addUpload(living, &MyFocusController::loadMoreLivingDatas);
+}
+
+void MyFocusController::viewWillAppear(bool animated) {
+    shell::LayoutScreen<MyFocusController>::viewWillAppear(animated);
+    const auto& header = currentIndex_ == kAllIndex ? refreshHeader_ : livingRefreshHeader_;
+    if (header) header->beginRefreshing();
+}
+
+// --- the lists ------------------------------------------------------------------------------
+
+MyFocusController::List MyFocusController::list(bool live) {
+    if (live) return {&livingDatas_, &livingPaging_, livingTableView_, livingRefreshHeader_, livingRefreshFooter_, true};
+    return {&datas_, &paging_, tableView(), refreshHeader_, refreshFooter_, false};
+}
+
+void MyFocusController::loadNewDatas() { request(false, paging_.refresh()); }
+void MyFocusController::loadNewLivingDatas() { request(true, livingPaging_.refresh()); }
+
+void MyFocusController::loadMoreDatas() {
+    if (const auto ticket = paging_.loadMore(refreshFooter_.get())) request(false, *ticket);
+}
+
+void MyFocusController::loadMoreLivingDatas() {
+    if (const auto ticket = livingPaging_.loadMore(livingRefreshFooter_.get())) request(true, *ticket);
+}
+
+void MyFocusController::request(bool live, const PagedList::Ticket& ticket) {
+    // Set just before the request starts, which reads it then: the two lists never mix.
+    model().live = live ? kLiveNow : kAnyLive;
+    auto self = weakSelf<MyFocusController>();
+    registerRequest(FollowListPage::request(
+        model(), ticket,
+        [self, live](const PagedList::Ticket& t, const std::vector<FocusUser>& entries, bool hasNextPage) {
+            if (auto screen = self.lock()) screen->onPage(live, t, entries, hasNextPage);
+        },
+        [self, live](const PagedList::Ticket& t, const std::optional<std::string>& msg) {
+            if (auto screen = self.lock()) screen->onFailed(live, t, msg);
+        }));
+}
+
+void MyFocusController::onPage(bool live, const PagedList::Ticket& ticket, const std::vector<FocusUser>& entries,
+                               bool hasNextPage) {
+    List shown = list(live);
+    if (PagedList::merge(shown.paging->arrived(ticket, entries.size(), hasNextPage).rows, *shown.rows, entries)) {
+        if (shown.table) shown.table->reloadData();
+    }
+    shown.paging->applyTo(shown.header.get(), shown.footer.get());
+}
+
+void MyFocusController::onFailed(bool live, const PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
+    List shown = list(live);
+    if (shown.paging->failed(ticket).current) showFailure(msg);
+    shown.paging->applyTo(shown.header.get(), shown.footer.get());
+}
+
+// --- switching ------------------------------------------------------------------------------
+
+void MyFocusController::titleTapped(ui::Button& button) {
+    const bool live = button.currentTitle() == std::optional<std::string>(MyFocusTitleView::kLivingTitle);
+    currentIndex_ = live ? kLivingIndex : kAllIndex;
+    auto all = tableView();
+    auto living = livingTableView();
+    auto self = weakSelf<MyFocusController>();
+    ui::ViewAnimation::animate(
+        kFadeDuration,
+        [all, living, live] {
+            if (all) all->setAlpha(live ? 0 : 1);
+            living->setAlpha(live ? 1 : 0);
+        },
+        [self, live](bool) {
+            if (auto screen = self.lock()) screen->shown(live);
+        });
+}
+
+void MyFocusController::shown(bool live) {
+    List shown = list(live);
+    if (shown.rows->empty() && shown.header) shown.header->beginRefreshing();
+}
+
+// --- rows -----------------------------------------------------------------------------------
+
+long MyFocusController::numberOfRowsInSection(ui::TableView& table, long) {
+    return static_cast<long>((isLiving(table) ? livingDatas_ : datas_).size());
+}
+
+std::shared_ptr<ui::TableViewCell> MyFocusController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                          const ui::IndexPath& path) {
+    const bool living = isLiving(table);
+    const FocusUser* entry = entryAt(living ? livingDatas_ : datas_, path);
+    if (living) {
+        auto cell = std::dynamic_pointer_cast<LivingFocusCell>(
+            table.dequeueReusableCell(LivingFocusCell::reuseIdentifier(), path));
+        if (!cell) return ui::TableViewCell::make();
+        cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+        if (entry) cell->setFocusUser(*entry);
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<MyFocusCell>(table.dequeueReusableCell(MyFocusCell::reuseIdentifier(), path));
+    if (!cell) return ui::TableViewCell::make();
+    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+    if (entry) cell->setFocusUser(*entry);
+    return cell;
+}
+
+std::optional<double> MyFocusController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath&) {
+    return isLiving(table) ? LivingFocusCell::kHeight : MyFocusCell::kHeight;
+}
+
+void MyFocusController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) {
+    cell.setSeparatorInset({});
+    cell.setLayoutMargins({});
+}
+
+void MyFocusController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    table.deselectRow(path, true);
+    // The list of the table tapped: only the one shown takes touches.
+    const FocusUser* entry = entryAt(isLiving(table) ? livingDatas_ : datas_, path);
+    if (!entry) return;
+    if (auto nav = navigationController()) {
+        nav->pushViewController(shell::OtherUserMainSeam::make(entry->userId.value_or("")), true);
+    }
+}
+
+// --- unfollowing ----------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<ui::TableViewRowAction>> MyFocusController::editActionsForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath&) {
+    if (isLiving(table)) return {};
+    auto self = weakSelf<MyFocusController>();
+    return {ui::TableViewRowAction::make(ui::TableViewRowAction::Style::Default, kUnfollowTitle,
+                                         [self](ui::TableViewRowAction&, const ui::IndexPath& path) {
+                                             auto screen = self.lock();
+                                             if (!screen) return;
+                                             if (const FocusUser* entry = entryAt(screen->datas_, path)) {
+                                                 screen->unfollow(*entry);
+                                             }
+                                         })};
+}
+
+void MyFocusController::unfollow(const FocusUser& entry) {
+    ChangeToUserFocusStatusRequestModel request;
+    request.targetId = entry.userId;
+    request.action = 0;
+    auto self = weakSelf<MyFocusController>();
+    // Not registered: the user's unfollow goes through when the screen is left.
+    api::WebClient::sharedClient().changeToUserFocusStatus(
+        request,
+        [self, userId = entry.userId](const api::Task&, std::int64_t) {
+            if (auto screen = self.lock()) screen->onUnfollowed(userId);
+        },
+        weakly(&MyFocusController::showFailure));
+}
+
+void MyFocusController::onUnfollowed(const std::optional<std::string>& userId) {
+    // The rows as they are now: a refresh may have replaced the list since the swipe.
+    TableRows::deleteWhere(tableView().get(), datas_, [&](const FocusUser& entry) { return entry.userId == userId; });
+}
+
+}  // namespace profile
