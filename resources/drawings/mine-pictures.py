@@ -21,7 +21,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # keep the resources folder free of caches
-from pngsketch import (circle, male_sign, minus, paint, paint_gradient, polygon, rect,  # noqa: E402
+from pngsketch import (circle, female_sign, male_sign, minus, paint, paint_gradient, polygon, rect,  # noqa: E402
                        ring, rounded, speech_bubble, union)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -39,7 +39,7 @@ def gender_marks():
     side = 14 * SCALE
     c = side / 2
     man = male_sign(c)
-    woman = union(ring(c, c - 3, 5.5, 3.6), rect(c - 1, c + 2.5, c + 1, c + 10), rect(c - 4, c + 5, c + 4, c + 7))
+    woman = female_sign(c)
     for name, mark in (("man-white", man), ("woman-white", woman)):
         paint(out(name), side, side, [
             (circle(c, c, c - 0.5), WHITE, 0.3),

@@ -93,6 +93,12 @@ def male_sign(c):
     )
 
 
+def female_sign(c):
+    """The female sign (a ring over a cross) centred near (c, c) of a square of side 2c, as the
+    gender marks draw it."""
+    return union(ring(c, c - 3, 5.5, 3.6), rect(c - 1, c + 2.5, c + 1, c + 10), rect(c - 4, c + 5, c + 4, c + 7))
+
+
 def speech_bubble(cx, cy, rx, ry, tail_left):
     """An ellipse with a small tail at its lower left (or lower right)."""
     side = -1 if tail_left else 1

@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # keep the resources folder free of caches
-from pngsketch import circle, male_sign, minus, paint, rect, ring, union  # noqa: E402
+from pngsketch import circle, female_sign, male_sign, minus, paint, rect, union  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCALE = 2
@@ -36,11 +36,7 @@ def man():
 
 def woman():
     c = SIDE / 2
-    mark = union(
-        ring(c, c - 3, 5.5, 3.6),
-        rect(c - 1, c + 2.5, c + 1, c + 10),
-        rect(c - 4, c + 5, c + 4, c + 7),
-    )
+    mark = female_sign(c)
     paint(os.path.join(OUT, "woman-red@2x.png"), SIDE, SIDE, [
         (circle(c, c, c - 0.5), RED, 1.0),
         (mark, WHITE, 1.0),
