@@ -27,12 +27,7 @@ void FeedBackOptionTableViewCell::registerLayout() {
         name->setFont(ui::Font::systemFont(15));
         name->setTextColor(ui::Color::white(0.2));
         auto check = ui::ImageView::make();
-        for (const auto& [outlet, view] :
-             {std::pair<const char*, std::shared_ptr<ui::View>>{"lblName", name}, {"imgCheck", check}}) {
-            view->setAccessibilityIdentifier(outlet);
-            cell->contentView()->addSubview(view);
-            b.outlet(cell, outlet, view);
-        }
+        b.outletSubviews(cell, *cell->contentView(), {{"lblName", name}, {"imgCheck", check}});
         ui::LayoutConstraintMaker::make(check, [](ui::LayoutConstraintMaker& make) {
             make.left().equalTo(kMargin);
             make.centerY().equalToSuperview();

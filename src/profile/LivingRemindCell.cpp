@@ -35,13 +35,9 @@ void LivingRemindCell::registerLayout() {
         name->setFont(ui::Font::systemFont(15));
         name->setTextColor(ui::Color::white(0.2));
         auto toggle = widgets::RLKSwitch::make(ui::Rect{0, 0, kSwitchWidth, kSwitchHeight});
-        for (const auto& [outlet, view] : {std::pair<const char*, std::shared_ptr<ui::View>>{"avatarImageView", avatar},
-                                           {"nameLabel", name},
-                                           {"switchView", toggle}}) {
-            view->setAccessibilityIdentifier(outlet);
-            cell->contentView()->addSubview(view);
-            b.outlet(cell, outlet, view);
-        }
+        b.outletSubviews(cell, *cell->contentView(), {{"avatarImageView", avatar},
+                                                      {"nameLabel", name},
+                                                      {"switchView", toggle}});
         LayoutConstraintMaker::make(avatar, [](LayoutConstraintMaker& make) {
             make.left().equalTo(kMargin);
             make.centerY().equalToSuperview();

@@ -47,12 +47,8 @@ void MyPurseTableViewCell::registerLayout() {
         icon->setContentMode(ui::View::ContentMode::ScaleAspectFit);
         auto money = ui::Label::make();
         money->setNumberOfLines(0);
-        for (const auto& [outlet, view] : {std::pair<const char*, std::shared_ptr<ui::View>>{"iconImageView", icon},
-                                           {"moneyLabel", money}}) {
-            view->setAccessibilityIdentifier(outlet);
-            cell->contentView()->addSubview(view);
-            b.outlet(cell, outlet, view);
-        }
+        b.outletSubviews(cell, *cell->contentView(),
+                         {{"iconImageView", icon}, {"moneyLabel", money}});
         LayoutConstraintMaker::make(icon, [](LayoutConstraintMaker& make) {
             make.left().equalTo(kMargin);
             make.centerY().equalToSuperview();

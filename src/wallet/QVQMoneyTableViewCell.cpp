@@ -90,14 +90,10 @@ void QVQMoneyTableViewCell::registerLayout() {
         button->titleLabel()->setFont(ui::Font::systemFont(14));
         button->setTitleColor(shell::BaseViewController::themeColor(), ui::ControlState::Normal);
         button->setHidden(true);
-        for (const auto& [outlet, view] : {std::pair<const char*, std::shared_ptr<ui::View>>{"iconImageView", icon},
-                                           {"leftLabel", left},
-                                           {"rightLabel", right},
-                                           {"rightButton", button}}) {
-            view->setAccessibilityIdentifier(outlet);
-            cell->contentView()->addSubview(view);
-            b.outlet(cell, outlet, view);
-        }
+        b.outletSubviews(cell, *cell->contentView(), {{"iconImageView", icon},
+                                                      {"leftLabel", left},
+                                                      {"rightLabel", right},
+                                                      {"rightButton", button}});
         LayoutConstraintMaker::make(icon, [](LayoutConstraintMaker& make) {
             make.left().equalTo(kMargin);
             make.centerY().equalToSuperview();

@@ -42,14 +42,10 @@ void RechargeView::registerLayout() {
         for (const auto& label : {amount, price, bonus}) label->setTextAlignment(ui::TextAlignment::Center);
         auto line = ui::View::make();
         line->setBackgroundColor(ui::Color::white(1, 0.5));
-        for (const auto& [outlet, view] : {std::pair<const char*, std::shared_ptr<ui::View>>{"QValueLabel", amount},
-                                           {"priceLabel", price},
-                                           {"donativeLabel", bonus},
-                                           {"lineView", line}}) {
-            view->setAccessibilityIdentifier(outlet);
-            tile->addSubview(view);
-            b.outlet(tile, outlet, view);
-        }
+        b.outletSubviews(tile, *tile, {{"QValueLabel", amount},
+                                       {"priceLabel", price},
+                                       {"donativeLabel", bonus},
+                                       {"lineView", line}});
         LayoutConstraintMaker::make(amount, [](LayoutConstraintMaker& make) {
             make.top().equalTo(10);
             make.horizontalEdges().equalToSuperview();

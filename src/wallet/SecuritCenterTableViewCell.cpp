@@ -49,13 +49,9 @@ void SecuritCenterTableViewCell::registerLayout() {
         right->setFont(ui::Font::systemFont(14));
         right->setTextColor(ui::Color::gray());
         right->setTextAlignment(ui::TextAlignment::Right);
-        for (const auto& [outlet, view] : {std::pair<const char*, std::shared_ptr<ui::View>>{"lblTitle", title},
-                                           {"lblDes", des},
-                                           {"lblRight", right}}) {
-            view->setAccessibilityIdentifier(outlet);
-            cell->contentView()->addSubview(view);
-            b.outlet(cell, outlet, view);
-        }
+        b.outletSubviews(cell, *cell->contentView(), {{"lblTitle", title},
+                                                      {"lblDes", des},
+                                                      {"lblRight", right}});
         LayoutConstraintMaker::make(title, [](LayoutConstraintMaker& make) {
             make.left().equalTo(kMargin);
             make.centerY().equalToSuperview();

@@ -4,6 +4,7 @@
 #include "ui/Control.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/LayoutObject.h"
+#include "ui/View.h"
 
 namespace ui {
 
@@ -13,6 +14,16 @@ void LayoutBuilder::addObject(const std::shared_ptr<foundation::Object>& object,
     if (!object) return;
     if (top) topLevel_.push_back(object);
     all_.push_back(object);
+}
+
+void LayoutBuilder::outletSubviews(
+    const std::shared_ptr<foundation::Object>& source, View& container,
+    std::initializer_list<std::pair<const char*, std::shared_ptr<View>>> views) {
+    for (const auto& [name, view] : views) {
+        view->setAccessibilityIdentifier(name);
+        container.addSubview(view);
+        outlet(source, name, view);
+    }
 }
 
 void LayoutBuilder::outlet(const std::shared_ptr<foundation::Object>& sourceIn, const std::string& name,

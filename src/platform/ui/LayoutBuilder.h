@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/Object.h"
@@ -10,6 +12,7 @@ namespace ui {
 
 class Control;
 class LayoutConstraint;
+class View;
 
 // What a layout factory (see LayoutRegistry) builds with: it registers the
 // layout's top-level objects and inner objects, connects outlets, binds
@@ -41,6 +44,10 @@ public:
     void outlet(const std::string& name, const std::shared_ptr<foundation::Object>& destination) {
         outlet(nullptr, name, destination);
     }
+    // Each view becomes a subview of `container`, takes its outlet's name as its accessibility
+    // identifier (how tests and the console find it) and fills that outlet of `source`.
+    void outletSubviews(const std::shared_ptr<foundation::Object>& source, View& container,
+                        std::initializer_list<std::pair<const char*, std::shared_ptr<View>>> views);
     // The control sends `events` to target's action `name` (null target: the
     // owner). An action the target does not define is logged at binding and
     // does nothing.
