@@ -29,7 +29,7 @@ function(qv_test name dir)
     # header-only) are read and compiled once per batch instead of once per file.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_test_support qv_test_main GTest::gtest GTest::gmock)
   # Labelled with the executable's name, so "ctest -L net_tests" runs one executable's tests.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS ${name})

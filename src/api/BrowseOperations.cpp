@@ -31,7 +31,8 @@ Task BrowseOperations::pagedList(const char* path, std::int64_t page,
                                  FailureBlock failure) {
     const OrderedJson params = R::pageParameters(page);
     return client().requestBody(path, &params, R::msg(failure, R::page<T>(std::move(success))),
-                                R::transportFailure(failure));
+                                R::transportFailure(failure),
+        R::listMapper<T>());
 }
 
 Task BrowseOperations::getChannels(
@@ -40,7 +41,8 @@ Task BrowseOperations::getChannels(
     return client().requestBody(
         "/open/homeChannels", nullptr,
         R::msg(failure, R::list<browse::ChannelRequestModel>(std::move(success))),
-        R::transportFailure(failure));
+        R::transportFailure(failure),
+        R::listMapper<browse::ChannelRequestModel>());
 }
 
 Task BrowseOperations::getChannelLive(const browse::ChannelLiveRequesModel& request,
@@ -48,7 +50,8 @@ Task BrowseOperations::getChannelLive(const browse::ChannelLiveRequesModel& requ
     const OrderedJson params = parameterDictionary(request);
     return client().requestBody("/open/getChannelLive", &params,
                                 R::msg(failure, R::page<live::LiveInfo>(std::move(success))),
-                                R::transportFailure(failure));
+                                R::transportFailure(failure),
+        R::listMapper<live::LiveInfo>());
 }
 
 Task BrowseOperations::getHotestLive(std::int64_t page, LivePageBlock success,
@@ -72,7 +75,8 @@ Task BrowseOperations::searchHostLiving(
     const OrderedJson params = parameterDictionary(request);
     return client().requestBody("/open/searchHostList", &params,
                                 R::msg(failure, R::page<browse::HostInfo>(std::move(success))),
-                                R::transportFailure(failure));
+                                R::transportFailure(failure),
+        R::listMapper<browse::HostInfo>());
 }
 
 Task BrowseOperations::searchLiveRoom(const browse::SearchRequestModel& request,
@@ -80,7 +84,8 @@ Task BrowseOperations::searchLiveRoom(const browse::SearchRequestModel& request,
     const OrderedJson params = parameterDictionary(request);
     return client().requestBody("/open/searchLiveRoomList", &params,
                                 R::msg(failure, R::page<live::LiveInfo>(std::move(success))),
-                                R::transportFailure(failure));
+                                R::transportFailure(failure),
+        R::listMapper<live::LiveInfo>());
 }
 
 Task BrowseOperations::getDiscoverBanner(
@@ -91,7 +96,8 @@ Task BrowseOperations::getDiscoverBanner(
     return client().requestBody(
         "/confined/getDiscoverBanner", &params,
         R::msg(failure, R::list<browse::DiscoverBanner>(std::move(success))),
-        R::transportFailure(failure));
+        R::transportFailure(failure),
+        R::listMapper<browse::DiscoverBanner>());
 }
 
 Task BrowseOperations::richRankList(std::int64_t page, RankPageBlock success,

@@ -228,7 +228,8 @@ Task LiveRoomOperations::channelUsers(
         "/confined/channelUsers", &params,
         R::msg(failure,
                R::list<live::UserAvatarModel>(std::move(success))),
-        R::transportFailure(failure));
+        R::transportFailure(failure),
+        R::listMapper<live::UserAvatarModel>());
 }
 
 Task LiveRoomOperations::getRoomSet(
@@ -284,7 +285,8 @@ Task LiveRoomOperations::getReportReasons(
         "/confined/getReportReasons", &parameters,
         R::msg(failure,
                R::list<live::ReportReasonModel>(std::move(success))),
-        R::transportFailure(failure));
+        R::transportFailure(failure),
+        R::listMapper<live::ReportReasonModel>());
 }
 
 // --- content and rank ------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 // Transport failures reach the failure block with the transport's description, or with no
 // text for a cancelled request. An empty block is never called.
 
+#include <any>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -54,19 +55,29 @@ public:
             call(success, task, dataAs<T>(e));
         };
     }
-    // The task and the entries under "dataList" in `data`.
+    // The task and the entries under "dataList" in `data` (mapped off the main loop when the
+    // request was started with listMapper<T>()).
     template <class T>
     static Accepted list(std::function<void(const Task&, const std::vector<T>&)> success) {
         return [success = std::move(success)](const Task& task, const ResponseContainerModel& e) {
-            call(success, task, dataListAs<T>(e));
+            std::vector<T> mappedHere;
+            call(success, task, dataList<T>(e, mappedHere));
         };
     }
-    // The task, the entries under "dataList" in `data` and "hasNextPage".
+    // The task, the entries under "dataList" in `data` and "hasNextPage" (mapped off the main
+    // loop when the request was started with listMapper<T>()).
     template <class T>
     static Accepted page(std::function<void(const Task&, const std::vector<T>&, bool)> success) {
         return [success = std::move(success)](const Task& task, const ResponseContainerModel& e) {
-            call(success, task, dataListAs<T>(e), hasNextPage(e));
+            std::vector<T> mappedHere;
+            call(success, task, dataList<T>(e, mappedHere), hasNextPage(e));
         };
+    }
+    // The request's mapper for list and page: maps the entries under "dataList" where the reply
+    // is read (the network thread), so the accepted step only hands them on.
+    template <class T>
+    static ReplyMapper listMapper() {
+        return [](const ResponseContainerModel& e) -> std::any { return dataListAs<T>(e); };
     }
     // The same with the envelope's `success` and `msg` after it, for operations whose callers
     // tell a refusal from an empty list.
@@ -115,6 +126,16 @@ public:
     template <class T>
     static std::vector<T> dataListAs(const ResponseContainerModel& envelope) {
         return foundation::ModelMapper::arrayFromJson<T>(envelope.data.value("dataList"));
+    }
+    // The entries under "dataList" as listMapper<T>() mapped them, else mapped now into
+    // `mappedHere`.
+    template <class T>
+    static const std::vector<T>& dataList(const ResponseContainerModel& envelope, std::vector<T>& mappedHere) {
+        if (envelope.mapped) {
+            if (const auto* mapped = std::any_cast<std::vector<T>>(envelope.mapped.get())) return *mapped;
+        }
+        mappedHere = dataListAs<T>(envelope);
+        return mappedHere;
     }
     // The objects of `data` itself when it is an array.
     template <class T>

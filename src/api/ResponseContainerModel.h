@@ -4,7 +4,9 @@
 // to the operation, whose own rule decides what `success` false means; the transport never
 // looks inside.
 
+#include <any>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +24,9 @@ struct ResponseContainerModel {
     foundation::JsonValue data;
     // Whether the server carried out the operation.
     bool success = false;
+    // What the request's mapper made of this envelope off the main loop (a list's models), when
+    // it had one; not a field of the reply.
+    std::shared_ptr<const std::any> mapped;
 
     static void describe(foundation::ModelMapper::Fields<ResponseContainerModel>& f);
 };

@@ -1,5 +1,6 @@
 #include "api/WebClient.h"
 
+#include <any>
 #include <nlohmann/json.hpp>
 #include <mutex>
 #include <utility>
@@ -62,9 +63,27 @@ net::HttpHeaders WebClient::requestHeaders() {
     return headers;
 }
 
+namespace {
+
+// Reads a reply on the network thread, so the main loop gets the envelope (and the models the
+// mapper makes of it) ready to use. It keeps nothing of the client's.
+net::HttpResponseReader replyReader(ReplyMapper mapper) {
+    return [mapper = std::move(mapper)](const net::HttpResponse& response) -> std::shared_ptr<const void> {
+        auto outcome = std::make_shared<WebClient::ReplyOutcome>(WebClient::interpretReply(
+            response, foundation::Log::isEnabled(foundation::Log::Level::Debug)));
+        if (outcome->ok && mapper) {
+            outcome->envelope.mapped = std::make_shared<const std::any>(mapper(outcome->envelope));
+        }
+        return outcome;
+    };
+}
+
+}  // namespace
+
 WebClient::Task WebClient::requestBody(const std::string& path,
                                        const foundation::OrderedJson* parameters,
-                                       ReplyBlock success, ErrorBlock failure) {
+                                       ReplyBlock success, ErrorBlock failure,
+                                       ReplyMapper mapper) {
     std::string body = parameters != nullptr ? dictionaryToJson(*parameters) : std::string("{}");
     net::HttpHeaders headers = requestHeaders();
     // The session the request speaks for: a refusal only ends the session it was sent in.
@@ -86,7 +105,8 @@ WebClient::Task WebClient::requestBody(const std::string& path,
                          }
                          requestFinished(handle, handleCompletion(handle, rawTask, response, path,
                                                                   url, sent, success, failure));
-                     });
+                     },
+                     replyReader(std::move(mapper)));
     slot->task = task;
     return task;
 }
@@ -127,8 +147,17 @@ WebClient::ReplyOutcome WebClient::interpretReply(const net::HttpResponse& respo
 
 WebClient::ReplyOutcome WebClient::readReply(const net::HttpResponse& response,
                                              const std::string& url) {
+    return readReply(response, url, nullptr);
+}
+
+WebClient::ReplyOutcome WebClient::readReply(const net::HttpResponse& response,
+                                             const std::string& url, const ReplyOutcome* read) {
     const bool logsReply = foundation::Log::isEnabled(foundation::Log::Level::Debug);
-    ReplyOutcome outcome = interpretReply(response, logsReply);
+    ReplyOutcome outcome = read != nullptr ? *read : interpretReply(response, logsReply);
+    // The log's level may have changed since the network thread read the reply.
+    if (outcome.ok && logsReply && !outcome.replyText && !net::JsonResponseSerializer::isEmptyBody(response.body)) {
+        outcome.replyText = loggedExcerpt(response.body);
+    }
     if (outcome.ok && logsReply) {
         QV_LOGF("%@=====debug response ==== %@ ", url, outcome.replyText);
     }
@@ -140,7 +169,9 @@ WebClient::RequestEnd WebClient::handleCompletion(const Task& task, const net::H
                                                   const std::string& path, const std::string& url,
                                                   const SentSession& sent, const ReplyBlock& success,
                                                   const ErrorBlock& failure) {
-    ReplyOutcome outcome = readReply(response, url);
+    // The reply was read on the network thread (requestBody's reader), unless it was cancelled.
+    ReplyOutcome outcome =
+        readReply(response, url, static_cast<const ReplyOutcome*>(response.readResult.get()));
     if (outcome.ok) {
         if (success) success(task, outcome.envelope);
         return RequestEnd::Replied;

@@ -118,9 +118,12 @@ public:
     ~WebClient() override;
 
     // Posts the parameters (nullptr: none, sent as "{}") to serverUrl(path) and returns the
-    // started task at once.
+    // started task at once. The reply is read (parsed, its envelope mapped) on the network
+    // thread; `mapper`, when set, also runs there on every envelope read and its result is
+    // handed to the reply block as the envelope's `mapped` (OperationRules pairs the two). The
+    // blocks run on the main loop, in the order the replies finish.
     Task requestBody(const std::string& path, const foundation::OrderedJson* parameters,
-                     ReplyBlock success, ErrorBlock failure);
+                     ReplyBlock success, ErrorBlock failure, ReplyMapper mapper = {});
 
     // The header fields a request started now carries, in order: "Content-Type",
     // "deviceToken" (empty), "deviceType", "version" and, while a session exists, "userId" and
@@ -209,6 +212,9 @@ private:
         bool isCurrent() const;
     };
 
+    // readReply with the outcome the network thread read already (`read`; null: read now).
+    static ReplyOutcome readReply(const net::HttpResponse& response, const std::string& url,
+                                  const ReplyOutcome* read);
     RequestEnd handleCompletion(const Task& task, const net::HttpTask& rawTask,
                                 const net::HttpResponse& response, const std::string& path,
                                 const std::string& url, const SentSession& sent,

@@ -34,6 +34,7 @@
 #include "app/Console.h"
 #include "automation/CommandRunner.h"
 #include "automation/Pace.h"
+#include "foundation/ExitGate.h"
 #include "foundation/RunLoop.h"
 #include "live/LiveVideoFactory.h"
 #include "shell/AppDelegate.h"
@@ -221,5 +222,8 @@ int main(int argc, char** argv) {
     // What the app's parts provide each other, before the first screen.
     const auto registrations = shell::AppRegistration::registerAll();
     ui::Application::run(argc, argv, makeDelegate, launchOptions);
+    // The shared client's network thread outlives main: nothing may read replies there while
+    // the exit destroys static objects.
+    foundation::ExitGate::close();
     return console ? console->exitStatus() : status;
 }

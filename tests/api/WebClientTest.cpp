@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -11,13 +13,17 @@
 
 #include "api/ApiServerTest.h"
 #include "api/BaseRequest.h"
+#include "api/OperationRules.h"
 #include "api/PageStatus.h"
 #include "api/ServerAddress.h"
 #include "api/WebClient.h"
 #include "foundation/Bundle.h"
+#include "foundation/ExitGate.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
+#include "live/LiveInfo.h"
 #include "shell/NotificationNames.h"
 #include "shell/QVAPPSingleton.h"
 
@@ -806,3 +812,117 @@ TEST_F(WebClientTest, SharedClientIsOneObject) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* const kTwoRoomPage =
+    R"({"code":0,"msg":"","success":true,"data":{"hasNextPage":true,"dataList":[)"
+    R"({"name":"晚风","userId":"20001","viewerCount":1532,"roomId":"30001","secret":null},)"
+    R"({"name":"清晨","userId":20002,"viewerCount":"7","roomId":"30002","groupId":"room-30002"}]}})";
+
+std::vector<std::string> textsOf(const std::vector<live::LiveInfo>& rooms) {
+    std::vector<std::string> texts;
+    for (const auto& room : rooms) texts.push_back(foundation::ModelMapper::toJsonText(room));
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(WebClientTest, AListReplyIsMappedOffTheMainLoopIntoTheModelsTheMainLoopWouldMap) {
+    const std::string path = "/open/getHotestLive";
+    server.reply(serverPath(path), Reply::json(kTwoRoomPage));
+    std::atomic<int> mapperCalls{0};
+    std::atomic<bool> mappedOnMain{false};
+    api::ReplyMapper mapper = [&](const api::ResponseContainerModel& envelope) {
+        ++mapperCalls;
+        mappedOnMain = foundation::RunLoop::main().isMainThread();
+        return api::OperationRules::listMapper<live::LiveInfo>()(envelope);
+    };
+    Outcome outcome;
+    std::vector<std::string> handed;
+    bool more = false;
+    client->requestBody(
+        path, nullptr,
+        [&](const WebClient::Task& task, const api::ResponseContainerModel& envelope) {
+            outcome.envelope = envelope;
+            api::OperationRules::page<live::LiveInfo>(
+                [&](const WebClient::Task&, const std::vector<live::LiveInfo>& rooms, bool hasNext) {
+                    handed = textsOf(rooms);
+                    more = hasNext;
+                })(task, envelope);
+            ++outcome.replies;
+        },
+        errorInto(outcome), mapper);
+    ASSERT_TRUE(runUntilDone(outcome));
+    EXPECT_EQ(mapperCalls.load(), 1);
+    EXPECT_FALSE(mappedOnMain.load());
+    ASSERT_TRUE(outcome.envelope && outcome.envelope->mapped);
+    // What the main loop would have mapped from the same envelope, field for field.
+    const auto here = api::OperationRules::dataListAs<live::LiveInfo>(*outcome.envelope);
+    ASSERT_EQ(here.size(), 2u);
+    EXPECT_EQ(handed, textsOf(here));
+    EXPECT_TRUE(more);
+
+    // The operation itself pairs the two, and a mapper of another type is not taken for it.
+    std::vector<std::string> viaOperation;
+    bool finished = false;
+    client->getHotestLive(
+        1,
+        [&](const WebClient::Task&, const std::vector<live::LiveInfo>& rooms, bool) {
+            viaOperation = textsOf(rooms);
+            finished = true;
+        },
+        [&](const std::optional<std::string>&) { finished = true; });
+    ASSERT_TRUE(loop().runUntil([&] { return finished; }, kWait));
+    EXPECT_EQ(viaOperation, handed);
+    api::ResponseContainerModel foreign = *outcome.envelope;
+    foreign.mapped = std::make_shared<const std::any>(std::vector<int>{1, 2});
+    std::vector<live::LiveInfo> scratch;
+    EXPECT_EQ(textsOf(api::OperationRules::dataList<live::LiveInfo>(foreign, scratch)), handed);
+}
+
+TEST_F(WebClientTest, AReplyReadBeforeItsCancelStillEndsAsACancelledRequest) {
+    const std::string path = "/open/getHotestLive";
+    server.reply(serverPath(path), Reply::json(kTwoRoomPage));
+    Outcome outcome;
+    std::atomic<bool> read{false};
+    auto task = client->requestBody(path, nullptr, replyInto(outcome), errorInto(outcome),
+                                    [&](const api::ResponseContainerModel&) {
+                                        read = true;
+                                        return std::any{};
+                                    });
+    // The network thread has read the reply; its completion waits for the main loop.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!read && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_TRUE(read.load());
+    client->removeOperation(task);
+    ASSERT_TRUE(runUntilDone(outcome));
+    EXPECT_EQ(outcome.replies, 0);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.errorText, std::nullopt);
+}
+
+TEST_F(WebClientTest, OnceTheProcessExitsAReplyIsReadOnTheMainLoopInstead) {
+    const std::string path = "/open/getHotestLive";
+    server.reply(serverPath(path), Reply::json(kTwoRoomPage));
+    const auto pageOnce = [&] {
+        std::vector<std::string> rooms;
+        bool finished = false;
+        client->getHotestLive(
+            1,
+            [&](const WebClient::Task&, const std::vector<live::LiveInfo>& list, bool) {
+                rooms = textsOf(list);
+                finished = true;
+            },
+            [&](const std::optional<std::string>&) { finished = true; });
+        EXPECT_TRUE(loop().runUntil([&] { return finished; }, kWait));
+        return rooms;
+    };
+    const std::vector<std::string> readOffTheLoop = pageOnce();
+    ASSERT_EQ(readOffTheLoop.size(), 2u);
+
+    foundation::ExitGate::close();
+    const std::vector<std::string> readOnTheLoop = pageOnce();
+    foundation::ExitGate::reopenForTesting();
+    EXPECT_EQ(readOnTheLoop, readOffTheLoop);
+}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "net/HttpHeaders.h"
+#include "net/HttpTask.h"
 
 namespace net {
 
@@ -21,6 +22,8 @@ struct HttpRequest {
     // Seconds without any progress before the request fails with
     // TimedOut; 0 uses the client's default.
     double timeoutSeconds = 0;
+    // Optional: reads the finished exchange on the network thread (see HttpResponseReader).
+    HttpResponseReader reader;
 };
 
 }  // namespace net

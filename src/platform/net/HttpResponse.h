@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "net/HttpError.h"
@@ -16,6 +17,9 @@ struct HttpResponse {
     HttpHeaders headers;
     std::string body;
     HttpError error;
+    // What the request's reader (HttpRequest::reader) made of this exchange on the network
+    // thread; null without a reader and for a cancelled task. Its type is the reader's.
+    std::shared_ptr<const void> readResult;
 
     // The full "Content-Type" value, e.g. "application/json; charset=utf-8".
     std::string contentType() const { return headers.value("Content-Type"); }

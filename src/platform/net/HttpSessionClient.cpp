@@ -21,12 +21,14 @@ HttpSessionClient::~HttpSessionClient() {
 }
 
 std::shared_ptr<HttpTask> HttpSessionClient::post(std::string url, HttpHeaders headers,
-                                                  std::string body, Completion completion) {
+                                                  std::string body, Completion completion,
+                                                  HttpResponseReader reader) {
     HttpRequest request;
     request.method = "POST";
     request.url = std::move(url);
     request.headers = std::move(headers);
     request.body = std::move(body);
+    request.reader = std::move(reader);
     return engine_->start(std::move(request), std::move(completion), {});
 }
 

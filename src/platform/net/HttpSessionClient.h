@@ -49,8 +49,9 @@ public:
     HttpSessionClient& operator=(const HttpSessionClient&) = delete;
 
     // POST `body` to the absolute `url` with exactly these header fields.
+    // `reader`, when set, reads the exchange on the network thread first (HttpResponseReader).
     std::shared_ptr<HttpTask> post(std::string url, HttpHeaders headers, std::string body,
-                                   Completion completion);
+                                   Completion completion, HttpResponseReader reader = {});
     // Any method; `uploadProgress` reports the share of the body sent.
     std::shared_ptr<HttpTask> start(HttpRequest request, Completion completion,
                                     Progress uploadProgress = {});

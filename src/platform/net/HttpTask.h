@@ -18,6 +18,13 @@ using HttpTaskCompletion = std::function<void(HttpTask& task, const HttpResponse
 // Called on the main run loop as the request body goes out; fraction 0..1,
 // never decreasing.
 using HttpTaskProgress = std::function<void(HttpTask& task, double fraction)>;
+// Called on the network thread with a finished exchange, before its completion is posted: the
+// part of reading the reply that needs no main loop (its JSON, the models in it). What it returns
+// reaches the completion as HttpResponse::readResult, unless the task was cancelled by then (the
+// completion of a cancelled task gets none). It must not touch main-loop state or its caller's
+// objects: it may run after they are gone. It does not run once the process has begun to exit
+// (foundation::ExitGate), so a completion must cope with a reply that has no reading.
+using HttpResponseReader = std::function<std::shared_ptr<const void>(const HttpResponse& response)>;
 
 // Handle of one request started by HttpSessionClient. Shared: the client
 // keeps it while the request is in flight, callers may keep it as long as

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <utility>
 
+#include "foundation/ExitGate.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 
@@ -453,10 +454,18 @@ void HttpTransferEngine::deliver(std::unique_ptr<Transfer> transfer, HttpRespons
     HttpTaskCompletion completion = std::move(transfer->completion);
     // The callers' closures are released on the main loop, not here.
     std::shared_ptr<const HttpTaskProgress> progress = std::move(transfer->progress);
+    HttpResponseReader reader = std::move(transfer->request.reader);
     task->setStatusCode(response.statusCode);
     // Release the curl handle here, on the thread that owns the multi handle.
     recycle(*transfer);
     transfer.reset();
+    // The reply is read here, so the main loop gets it ready to use; a task cancelled already
+    // needs no reading. Once the process has begun to exit nothing is read: the reader uses
+    // static objects the exit destroys (the completion, were it still to run, reads the reply).
+    if (reader && !task->wasCancelled()) {
+        foundation::ExitGate::run([&] { response.readResult = reader(response); });
+    }
+    reader = nullptr;
 
     std::weak_ptr<HttpTransferEngine> weak = weak_from_this();
     foundation::RunLoop::main().post([weak, task = std::move(task),
@@ -477,6 +486,8 @@ void HttpTransferEngine::deliver(std::unique_ptr<Transfer> transfer, HttpRespons
         if (cancelled) {
             task->markCancelling();
             response.error = HttpError::cancelled();
+            // Read before the cancel came: it is not what the completion is told.
+            response.readResult.reset();
         } else {
             task->markCompleted();
         }

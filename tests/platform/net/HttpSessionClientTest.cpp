@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/ExitGate.h"
 #include "net/HttpResponse.h"
 #include "net/HttpSessionClient.h"
 #include "net/HttpTask.h"
@@ -463,3 +465,78 @@ TEST_F(HttpSessionClientTest, RepliesParseEndToEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a reader saw, and what it hands the completion.
+struct ReaderTrace {
+    std::atomic<int> calls{0};
+    std::atomic<bool> onMainThread{false};
+};
+
+net::HttpResponseReader tracingReader(const std::shared_ptr<ReaderTrace>& trace) {
+    return [trace](const HttpResponse& response) -> std::shared_ptr<const void> {
+        ++trace->calls;
+        trace->onMainThread = foundation::RunLoop::main().isMainThread();
+        return std::make_shared<const std::string>("read:" + response.body);
+    };
+}
+
+}  // namespace
+
+TEST_F(HttpSessionClientTest, AReaderReadsTheReplyOffTheMainLoopAndTheCompletionGetsItsResult) {
+    server.reply("/read", {.body = "the reply"});
+    auto trace = std::make_shared<ReaderTrace>();
+    Outcome outcome;
+    client->post(server.url("/read"), {}, "{}", capture(outcome), tracingReader(trace));
+    ASSERT_TRUE(runUntilDone(outcome));
+    EXPECT_EQ(trace->calls.load(), 1);
+    EXPECT_FALSE(trace->onMainThread.load()) << "the reader runs on the network thread";
+    EXPECT_TRUE(outcome.onMainThread) << "the completion still runs on the main loop";
+    ASSERT_NE(outcome.response.readResult, nullptr);
+    EXPECT_EQ(*static_cast<const std::string*>(outcome.response.readResult.get()), "read:the reply");
+
+    // Without a reader there is nothing read.
+    Outcome plain;
+    client->post(server.url("/read"), {}, "{}", capture(plain));
+    ASSERT_TRUE(runUntilDone(plain));
+    EXPECT_EQ(plain.response.readResult, nullptr);
+}
+
+TEST_F(HttpSessionClientTest, ACancelledTaskGetsNoReadResultWhetherItsReplyWasReadOrNot) {
+    server.reply("/read", {.body = "late"});
+    server.reply("/slow", {.delaySeconds = 60});
+    auto trace = std::make_shared<ReaderTrace>();
+    // Cancelled once the reply is in the network thread's hands (read or about to be).
+    Outcome arrived;
+    auto task = client->post(server.url("/read"), {}, "{}", capture(arrived), tracingReader(trace));
+    ASSERT_TRUE(waitForStatus(*task));
+    client->cancel(task);
+    // Cancelled before any reply: never read.
+    Outcome waiting;
+    auto slow = client->post(server.url("/slow"), {}, "{}", capture(waiting), tracingReader(trace));
+    client->cancel(slow);
+    ASSERT_TRUE(runUntilDone(arrived));
+    ASSERT_TRUE(runUntilDone(waiting));
+    for (const Outcome* outcome : {&arrived, &waiting}) {
+        EXPECT_TRUE(outcome->response.error.isCancelled());
+        EXPECT_EQ(outcome->response.readResult, nullptr);
+        EXPECT_EQ(outcome->calls, 1);
+    }
+    EXPECT_LE(trace->calls.load(), 1);
+}
+
+TEST_F(HttpSessionClientTest, OnceTheExitGateIsClosedNoReaderRunsAndTheCompletionStillComes) {
+    server.reply("/read", {.body = "the reply"});
+    auto trace = std::make_shared<ReaderTrace>();
+    foundation::ExitGate::close();
+    Outcome outcome;
+    client->post(server.url("/read"), {}, "{}", capture(outcome), tracingReader(trace));
+    const bool done = runUntilDone(outcome);
+    foundation::ExitGate::reopenForTesting();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(trace->calls.load(), 0);
+    EXPECT_EQ(outcome.response.statusCode, 200);
+    EXPECT_EQ(outcome.response.body, "the reply");
+    EXPECT_EQ(outcome.response.readResult, nullptr);
+}
