@@ -10,10 +10,26 @@
 //   alone); "budget_x_raw" is x_raw's share of the 1.3x budget;
 // - "x_raw_and_parse": over the raw client that also reads the reply with a plain nlohmann
 //   parse, the least a client must do before it can use the page.
-// A budget share above 1 is over budget.
+// A budget share above 1 is over budget. BM_WebClientPagesAfterAPause (below) measures pages
+// one at a time with the app idle in between, as an app asks for them.
+//
+// Figures (RelWithDebInfo, shared 8-core machine at load 2-7, several runs each):
+// - Back to back, the main thread's CPU per page swings between two states: when the network
+//   thread is still awake from the last reply, starting the next request is cheap; when it has
+//   gone to sleep, waking it costs the main thread some tens of us in the kernel. Replies read on
+//   the main loop: 57-86 us. Replies read (parsed, enveloped, mapped) on the network thread and
+//   the request's fixed texts kept between settings changes: 14-51 us. The raw client: 6-19 us.
+// - One page at a time after a pause (the network thread asleep at every request): WebClient
+//   46-51 us of main-thread CPU, the raw client 28-31 us, so the transport alone is over the
+//   20 us budget here and WebClient adds 15-22 us to it (26-27 us before the fixed texts were
+//   kept). Wall time 1.05-1.29x the raw client's (budget 1.3x).
+// Of what WebClient adds, per perf: the parameters' text, the request's closures and headers,
+// the request-finished signal, and freeing the page's models and the reply on the main loop,
+// all at cold-cache cost after the pause (the parameters' text takes 0.2 us hot).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -139,6 +155,55 @@ void BM_WebClientSequentialPages(benchmark::State& state) {
 }
 BENCHMARK(BM_WebClientSequentialPages)
     ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// Pages as an app asks for them: one at a time with the app idle in between, so the network
+// thread is asleep when each request starts (back to back, it may still be awake from the last
+// reply, and waking a sleeping thread costs the waker some tens of us on this machine). For
+// WebClient and for the raw client in alternating pages, from the start of the request to the end
+// of its block: the main thread's CPU time per page ("main_cpu_us", "raw_main_cpu_us") and what
+// WebClient adds to the transport's own share ("main_cpu_over_raw_us"), and the wall time per
+// page and its ratio ("x_raw_wall", budget 1.3x: "budget_x_raw").
+void BM_WebClientPagesAfterAPause(benchmark::State& state) {
+    PageBench bench;
+    constexpr double kPauseSeconds = 0.002;
+    struct Costs {
+        double cpuUs = 0;
+        double wallUs = 0;
+    };
+    Costs web;
+    Costs raw;
+    std::int64_t pages = 0;
+    const auto measured = [](Costs& costs, const auto& request) {
+        foundation::RunLoop::main().runUntil([] { return false; }, kPauseSeconds);
+        const double cpu = qvbench::threadSeconds();
+        const auto wall = std::chrono::steady_clock::now();
+        const bool ok = request();
+        costs.wallUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wall).count();
+        costs.cpuUs += (qvbench::threadSeconds() - cpu) * 1e6;
+        return ok;
+    };
+    for (auto _ : state) {
+        if (!measured(web, [&] { return bench.throughWebClient(); }) ||
+            !measured(raw, [&] { return bench.throughRawClient(); })) {
+            state.SkipWithError("page request failed");
+            return;
+        }
+        ++pages;
+    }
+    const double n = static_cast<double>(pages);
+    state.counters["main_cpu_us"] = web.cpuUs / n;
+    state.counters["raw_main_cpu_us"] = raw.cpuUs / n;
+    state.counters["main_cpu_over_raw_us"] = (web.cpuUs - raw.cpuUs) / n;
+    state.counters["budget_main_cpu"] = web.cpuUs / n / kMainCpuBudgetUs;
+    state.counters["wall_us"] = web.wallUs / n;
+    state.counters["raw_wall_us"] = raw.wallUs / n;
+    state.counters["x_raw_wall"] = web.wallUs / raw.wallUs;
+    state.counters["budget_x_raw"] = web.wallUs / raw.wallUs / kRawRatioBudget;
+}
+BENCHMARK(BM_WebClientPagesAfterAPause)
+    ->Iterations(300)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

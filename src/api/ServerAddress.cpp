@@ -21,7 +21,12 @@ std::string serverScheme() {
 }
 
 std::string serverUrl(const std::string& path) {
-    return serverScheme() + "://" + kServerHost() + path;
+    // Every request asks for it: the start is kept (per thread, as requests start from any
+    // thread) until a setting changes.
+    thread_local foundation::Settings::Derived start;
+    return foundation::Settings::shared().derived(
+               start, [] { return serverScheme() + "://" + kServerHost(); }) +
+           path;
 }
 
 }  // namespace api

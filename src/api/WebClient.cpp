@@ -11,6 +11,7 @@
 #include "foundation/ModelMapper.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Settings.h"
 #include "net/JsonResponseSerializer.h"
 #include "shell/NotificationNames.h"
 #include "shell/QVAPPSingleton.h"
@@ -55,7 +56,11 @@ net::HttpHeaders WebClient::requestHeaders() {
     headers.add("Content-Type", "application/json");
     headers.add("deviceToken", "");
     headers.add("deviceType", "1");
-    headers.add("version", foundation::Bundle::main().shortVersion());
+    // Read for every request: kept (per thread, as requests start from any thread) until a
+    // setting changes.
+    thread_local foundation::Settings::Derived version;
+    headers.add("version", foundation::Settings::shared().derived(
+                               version, [] { return foundation::Bundle::main().shortVersion(); }));
     if (session.hasLogin()) {
         headers.add("userId", session.userId);
         headers.add("ticket", session.ticket);

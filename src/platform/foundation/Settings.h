@@ -52,6 +52,23 @@ public:
     // read until the count moves (the environment is taken as set before the process starts).
     std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
 
+    // A text worked out from settings on a hot path, kept by its reader (e.g. in a thread_local
+    // slot) and worked out again by `make` only once a setting has changed since.
+    struct Derived {
+        std::uint64_t generation = ~std::uint64_t{0};
+        std::string text;
+    };
+    template <class Make>
+    const std::string& derived(Derived& slot, Make&& make) const {
+        // Read before the values, so a change made meanwhile is caught by the next call.
+        const std::uint64_t now = generation();
+        if (slot.generation != now) {
+            slot.text = make();
+            slot.generation = now;
+        }
+        return slot.text;
+    }
+
     // Every key with a compiled default, in table order.
     static std::vector<std::string> knownKeys();
     // The compiled default ("$HOME" expanded), "" for unknown keys.

@@ -248,3 +248,25 @@ TEST(SettingsTest, EveryChangeMovesTheGenerationAndReadingDoesNot) {
         EXPECT_EQ(settings.generation() != before, step.moves);
     }
 }
+
+TEST(SettingsTest, ADerivedTextIsWorkedOutAgainOnlyAfterAChange) {
+    EnvScope noHost("QV_SERVER_HOST", std::nullopt);
+    Settings settings;
+    Settings::Derived slot;
+    int made = 0;
+    const auto url = [&] {
+        return settings.derived(slot, [&] {
+            ++made;
+            return "http://" + settings.get("server.host");
+        });
+    };
+    settings.set("server.host", "127.0.0.1:1");
+    EXPECT_EQ(url(), "http://127.0.0.1:1");
+    EXPECT_EQ(url(), "http://127.0.0.1:1");
+    EXPECT_EQ(made, 1);
+    settings.set("server.host", "127.0.0.1:2");
+    EXPECT_EQ(url(), "http://127.0.0.1:2");
+    settings.reset();
+    EXPECT_EQ(url(), "http://" + Settings::defaultValue("server.host"));
+    EXPECT_EQ(made, 3);
+}
