@@ -210,6 +210,14 @@ void TovuLiveAnchorView::buildChatList() {
     tableView_->setAccessibilityIdentifier("chatList");
     if (!ui::LayoutRegistry::shared().contains(NotificationCell::kLayoutName)) NotificationCell::registerLayout();
     tableView_->registerLayout(NotificationCell::kLayoutName, NotificationCell::kReuseId);
+    // A whole reload, whoever asks for it, leaves the list holding every row there is now.
+    tableView_->addHook([weak = weakSelf<TovuLiveAnchorView>()](ui::ScrollView&, ui::ScrollView::HookEvent event) {
+        if (event != ui::ScrollView::HookEvent::DidReload) return;
+        if (auto self = weak.lock()) {
+            self->rowsGiven_ = self->messages_.size();
+            self->droppedSinceGiven_ = 0;
+        }
+    });
     addSubview(tableView_);
     setUpTableViewMask();
 

@@ -650,6 +650,25 @@ TEST_F(RoomLinesTest, TheChatListFollowsItsRowsPastTheCapAskingOnlyTheNewRows) {
         const long expected = step.wholeReload ? static_cast<long>(overlay->messages().size()) : step.lines;
         EXPECT_EQ(table->heightRequests() - asked, expected) << step.what;
     }
+    // At the cap, lines held back while someone else reloads the list whole: the next update
+    // starts from what that reload gave it.
+    for (int delivery = 0; delivery < 2; ++delivery) {
+        // The first reloads the list on the next turn (after a quiet spell); the second waits for
+        // the frame's end.
+        std::vector<im::LocalImService::GroupLine> lines;
+        for (int i = 0; i < 3; ++i, ++sent) {
+            auto line = roomtest::roomLine("42001", repeated("聊", 1 + sent % 60) + std::to_string(sent),
+                                           shell::UserBaseInfo::kRoomLineChat, "观众");
+            lines.push_back({"quenvox_42001", {im::TextElem::make(foundation::ModelMapper::toJsonText(line))}});
+        }
+        imService().injectGroupMessages(kGroup, lines);
+        runUntilIdle();
+    }
+    table->reloadData();
+    advance(TovuLiveAnchorView::kChatReloadInterval);
+    advance(1);
+    table->layoutIfNeeded();
+    expectInStep("after a reload of someone else's");
     EXPECT_EQ(overlay->messages().size(), TovuLiveAnchorView::kMaxRows);
     EXPECT_EQ(overlay->messages().back().content, repeated("聊", 1 + (sent - 1) % 60) + std::to_string(sent - 1));
 }
