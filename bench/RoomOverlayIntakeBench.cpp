@@ -45,6 +45,28 @@
 // to draw); for single lines also the store writer's wake-up and hand-back (some 15 us, which
 // the reference without a room pays as well).
 //
+// Side by side again at RelWithDebInfo (same machine, three alternating runs each, load falling
+// from 3.6 to 1.4 over them; last minute's p50, us per line), before (main at 2432068) and after
+// a display pass walks only the branches above views that asked to be drawn, a chat row's text
+// is read once for its height and its width, and the chat list is updated (rows dropped at the
+// front, new rows added and only their heights asked) instead of reloaded whole each frame:
+//   20-line pushes   before 52.7, 29.2, 26.0      after 25.9, 24.9, 27.7    (budget 25)
+//     reference      before  7.6,  6.9,  6.7      after 10.1,  7.1,  8.3
+//   single lines     before 116.3, 85.1, 77.7     after 84.1, 83.2, 85.5    (budget 60)
+//     reference      before 42.4, 27.6,  7.9      after 40.7, 17.2, 36.1
+// Three more alternating runs on a quieter machine (load 0.9): pushes before 37.4, 30.3, 27.3,
+// after 40.4, 32.8, 22.6; single lines before 95.6, 110.3, 129.1, after 92.4, 83.1, 79.7. The
+// pushes swing by half from run to run at one load, more than this round changed them: the
+// gain there is within the noise, while single lines gain steadily.
+// Live views stay 220 (pushes) and 236 (single lines) at the end: 50 hearts and 10 banners fly at
+// the caps, each banner a few views; nothing new listens per line (the count grew since 93 with
+// the real cells, hearts and banners, not with a listener). Pushes are at the budget in some
+// runs and over it in others; single lines are not within it. What single lines still pay per delivery is mostly fixed: the store writer's
+// wake-up in ClientCore::deliver (futex wake of an idle thread, 15 % of the main thread's
+// samples) and the wait for its hand-back (11 %), which the reference pays as well and which
+// swing from a few us to 40 with the machine's load (the reference's 7.9 to 42.4 above); per
+// frame the visible rows set again (avatars, labels) and their labels laid out to draw.
+//
 // Figures of one run at RelWithDebInfo on the shared development machine (8 cores, load about
 // 5), 10 simulated minutes, 120 000 lines (24 281 hearts, 11 996 banners counted):
 //   main-loop CPU us per line    minute 1 p50 / p99    minute 10 p50 / p99

@@ -25,15 +25,16 @@ void LiveMessage::computeSizes(double screenWidth) {
         return;
     }
     const std::string& text = content ? *content : std::string();
-    cellHeight = kTextTop +
-                 shell::ToolMethod::getHeightWithText(text, screenWidth - kTextSideMargins,
-                                                      ui::Font::systemFont(kTextFontSize)) +
-                 kTextBottom;
+    // The text is read once for both of its measures: wrapped in the text face for the height,
+    // on one line in the label-width face for the width.
+    const ui::Size textSize = shell::ToolMethod::getHeightAndLabelWidthWithText(
+        text, screenWidth - kTextSideMargins, ui::Font::systemFont(kTextFontSize), kTextFontSize);
+    cellHeight = kTextTop + textSize.height + kTextBottom;
     const double nameLine = shell::ToolMethod::getLabelWidthWithString(name.value_or(""), kTextFontSize) +
                             shell::ToolMethod::getLabelWidthWithString(
                                 std::string(kLevelMeasurePrefix) + level.value_or(""), kLevelFontSize) +
                             kNameLineExtra;
-    const double textLine = shell::ToolMethod::getLabelWidthWithString(text, kTextFontSize) + kTextLineExtra;
+    const double textLine = textSize.width + kTextLineExtra;
     cellContentWidth = std::max(nameLine, textLine);
 }
 

@@ -210,6 +210,14 @@ void TovuLiveAnchorView::buildChatList() {
     tableView_->setAccessibilityIdentifier("chatList");
     if (!ui::LayoutRegistry::shared().contains(NotificationCell::kLayoutName)) NotificationCell::registerLayout();
     tableView_->registerLayout(NotificationCell::kLayoutName, NotificationCell::kReuseId);
+    // A whole reload, whoever asks for it, leaves the list holding every row there is now.
+    tableView_->addHook([weak = weakSelf<TovuLiveAnchorView>()](ui::ScrollView&, ui::ScrollView::HookEvent event) {
+        if (event != ui::ScrollView::HookEvent::DidReload) return;
+        if (auto self = weak.lock()) {
+            self->rowsGiven_ = self->messages_.size();
+            self->droppedSinceGiven_ = 0;
+        }
+    });
     addSubview(tableView_);
     setUpTableViewMask();
 
@@ -684,7 +692,10 @@ void TovuLiveAnchorView::appendMessage(LiveMessage message) {
     // The screen and fonts never change, so a row's sizes are fixed when it is made.
     message.computeSizes(ui::Screen::main().size().width);
     messages_.push_back(std::move(message));
-    while (messages_.size() > kMaxRows) messages_.pop_front();
+    while (messages_.size() > kMaxRows) {
+        messages_.pop_front();
+        ++droppedSinceGiven_;
+    }
     scheduleScrollToBottom();
 }
 
@@ -711,9 +722,34 @@ void TovuLiveAnchorView::scheduleScrollToBottom() {
 
 void TovuLiveAnchorView::scrollToBottom() {
     if (!tableView_) return;
-    tableView_->reloadData();
+    updateChatList();
     if (messages_.empty()) return;
     tableView_->scrollToRow({0, static_cast<long>(messages_.size()) - 1}, ui::TableView::ScrollPosition::Bottom, true);
+}
+
+void TovuLiveAnchorView::updateChatList() {
+    // Rows only come at the end and leave at the front, and a row's height never changes: the
+    // list drops the rows that left and asks only the new ones, instead of asking all of them
+    // again on every reload. Whenever the list does not hold what it was last given, or refuses
+    // the update, it is reloaded whole.
+    const std::size_t now = messages_.size();
+    const bool inStep = rowsGiven_ && tableView_->numberOfSections() == 1 &&
+                        static_cast<std::size_t>(tableView_->numberOfRowsInSection(0)) == *rowsGiven_ &&
+                        droppedSinceGiven_ <= *rowsGiven_;
+    bool updated = false;
+    if (inStep) {
+        const auto kept = static_cast<long>(*rowsGiven_ - droppedSinceGiven_);
+        std::vector<ui::IndexPath> gone, added;
+        for (long r = 0; r < static_cast<long>(droppedSinceGiven_); ++r) gone.push_back({0, r});
+        for (long r = kept; r < static_cast<long>(now); ++r) added.push_back({0, r});
+        tableView_->beginUpdates();
+        tableView_->deleteRows(gone, ui::TableView::RowAnimation::None);
+        tableView_->insertRows(added, ui::TableView::RowAnimation::None);
+        updated = tableView_->endUpdates();
+    }
+    if (!updated) tableView_->reloadData();
+    rowsGiven_ = now;
+    droppedSinceGiven_ = 0;
 }
 
 long TovuLiveAnchorView::numberOfRowsInSection(ui::TableView& /*table*/, long /*section*/) {

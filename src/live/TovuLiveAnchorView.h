@@ -325,6 +325,8 @@ private:
     void setUpTableViewMask();
     void updateMask();
     void scheduleScrollToBottom();
+    // Brings the chat list up to messages_ (see rowsGiven_).
+    void updateChatList();
     void observe();
     void appendSystemRow(const std::string& text);
     void showGifts(const std::vector<ProductGift>& gifts);
@@ -350,6 +352,11 @@ private:
     std::unordered_map<std::string, std::string> imIdentifiers_;
     std::vector<std::string> hookCalls_;
     bool scrollPending_ = false;
+    // What the chat list was last given: the row count (none before its first reload) and how
+    // many rows have left the front of messages_ since (the cap), so the next update asks only
+    // the new rows and drops the gone ones.
+    std::optional<std::size_t> rowsGiven_;
+    std::size_t droppedSinceGiven_ = 0;
     // Run-loop clock time of the chat's last reload; none yet.
     std::optional<double> lastScrollTime_;
     bool liked_ = false;

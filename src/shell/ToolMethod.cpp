@@ -66,12 +66,30 @@ double ToolMethod::getLabelWidthWithString(std::string_view text, double fontSiz
     return ui::TextMeasurer::width(text, ui::Font::systemFont(fontSize, kLabelWidthFontWeight));
 }
 
-double ToolMethod::getHeightWithText(std::string_view text, double maxWidth, const ui::Font& font) {
-    ui::TextMeasurer::Options options;
-    options.usesLineFragmentOrigin = true;
+namespace {
+
+// The layout of getHeightWithText: wrapped from the line-fragment origin, the font's leading
+// counted, no height limit.
+ui::TextMeasurer::LayoutOptions heightLayout(double maxWidth) {
+    ui::TextMeasurer::LayoutOptions options;
+    options.maxWidth = maxWidth;
+    options.maxHeight = kUnlimitedHeight;
     options.usesFontLeading = true;
-    return ui::TextMeasurer::boundingRect(text, font, ui::Size{maxWidth, kUnlimitedHeight}, options)
-        .size.height;
+    return options;
+}
+
+}  // namespace
+
+double ToolMethod::getHeightWithText(std::string_view text, double maxWidth, const ui::Font& font) {
+    return ui::TextMeasurer::sizes(text, {{font, heightLayout(maxWidth)}}).front().height;
+}
+
+ui::Size ToolMethod::getHeightAndLabelWidthWithText(std::string_view text, double maxWidth, const ui::Font& font,
+                                                     double labelFontSize) {
+    const auto measured = ui::TextMeasurer::sizes(
+        text, {{font, heightLayout(maxWidth)},
+               {ui::Font::systemFont(labelFontSize, kLabelWidthFontWeight), ui::TextMeasurer::LayoutOptions{}}});
+    return {measured[1].width, measured[0].height};
 }
 
 std::shared_ptr<ui::ShapeLayer> ToolMethod::drawLineWithFrame(const ui::Rect& frame,

@@ -41,6 +41,10 @@ public:
     // Height of the text wrapped to `maxWidth` in `font`, with no height limit, from the
     // line-fragment origin and with the font's leading; not rounded.
     static double getHeightWithText(std::string_view text, double maxWidth, const ui::Font& font);
+    // Both of the above for one text, read once: its height wrapped to `maxWidth` in `font`
+    // and its one-line width at `labelFontSize` (the size's width and height).
+    static ui::Size getHeightAndLabelWidthWithText(std::string_view text, double maxWidth, const ui::Font& font,
+                                                   double labelFontSize);
 
     // Adds to the view's layer a shape layer with `frame` that strokes, 1 point wide in `color`,
     // a line from its (0, 0) to (frame width, 0): a line along the top edge of the frame. The

@@ -582,6 +582,97 @@ TEST_F(RoomLinesTest, HeartsFlyNearTheRightEdgeInRandomSizes) {
     EXPECT_TRUE(directSubviews<widgets::RZHeartFlyView>(*overlay).empty());
 }
 
+// The chat list is brought up to the rows by dropping those that left the front and adding the
+// new ones, not by asking every row again: through the cap and past it, in deliveries of one and
+// of hundreds (more than the cap in one frame reloads it whole), the list holds the rows in
+// order with their own heights, and the bottom shows the newest.
+TEST_F(RoomLinesTest, TheChatListFollowsItsRowsPastTheCapAskingOnlyTheNewRows) {
+    auto overlay = quietOverlay();
+    ASSERT_TRUE(overlay);
+    const auto& table = overlay->tableView();
+    int sent = 0;
+    // `count` chat lines of growing length (so rows differ in height), mixed with likes.
+    auto deliver = [&](int count) {
+        std::vector<im::LocalImService::GroupLine> lines;
+        for (int i = 0; i < count; ++i, ++sent) {
+            const std::string id = std::to_string(42000 + sent % 50);
+            const bool like = sent % 7 == 0;
+            auto line = roomtest::roomLine(id, like ? TovuLiveAnchorView::kLikeText : repeated("聊", 1 + sent % 60) + std::to_string(sent),
+                                           like ? shell::UserBaseInfo::kRoomLineLike : shell::UserBaseInfo::kRoomLineChat,
+                                           "观众" + std::to_string(sent));
+            lines.push_back({"quenvox_" + id, {im::TextElem::make(foundation::ModelMapper::toJsonText(line))}});
+        }
+        imService().injectGroupMessages(kGroup, lines);
+        runUntilIdle();
+        advance(TovuLiveAnchorView::kChatReloadInterval);
+        advance(1);  // the scroll to the bottom ends
+        table->layoutIfNeeded();
+    };
+    auto expectInStep = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto& rows = overlay->messages();
+        ASSERT_EQ(table->numberOfRowsInSection(0), static_cast<long>(rows.size()));
+        double y = table->rectForRow({0, 0}).origin.y;
+        for (long r = 0; r < static_cast<long>(rows.size()); ++r) {
+            const auto rect = table->rectForRow({0, r});
+            ASSERT_DOUBLE_EQ(rect.origin.y, y) << "row " << r;
+            ASSERT_DOUBLE_EQ(rect.size.height, *overlay->heightForRowAtIndexPath(*table, {0, r})) << "row " << r;
+            y += rect.size.height;
+        }
+        const auto visible = table->indexPathsForVisibleRows();
+        ASSERT_FALSE(visible.empty());
+        EXPECT_EQ(visible.back().row, static_cast<long>(rows.size()) - 1);
+        for (const auto& path : visible) {
+            auto cell = std::dynamic_pointer_cast<LiveMessageCell>(table->cellForRowAtIndexPath(path));
+            if (cell) EXPECT_EQ(cell->contentLabel()->text(), rows[static_cast<std::size_t>(path.row)].content.value_or(""));
+        }
+    };
+
+    deliver(1);
+    expectInStep("the first row");
+    struct Step {
+        const char* what;
+        int lines;
+        bool wholeReload;  // every row asked again
+    };
+    const Step steps[] = {
+        {"one more", 1, false},
+        {"up to the cap", static_cast<int>(TovuLiveAnchorView::kMaxRows) - 2, false},
+        {"one past the cap", 1, false},
+        {"twenty past it", 20, false},
+        {"more than the cap in one frame", static_cast<int>(TovuLiveAnchorView::kMaxRows) + 30, true},
+        {"one at a time again", 1, false},
+    };
+    for (const auto& step : steps) {
+        const long asked = table->heightRequests();
+        deliver(step.lines);
+        expectInStep(step.what);
+        const long expected = step.wholeReload ? static_cast<long>(overlay->messages().size()) : step.lines;
+        EXPECT_EQ(table->heightRequests() - asked, expected) << step.what;
+    }
+    // At the cap, lines held back while someone else reloads the list whole: the next update
+    // starts from what that reload gave it.
+    for (int delivery = 0; delivery < 2; ++delivery) {
+        // The first reloads the list on the next turn (after a quiet spell); the second waits for
+        // the frame's end.
+        std::vector<im::LocalImService::GroupLine> lines;
+        for (int i = 0; i < 3; ++i, ++sent) {
+            auto line = roomtest::roomLine("42001", repeated("聊", 1 + sent % 60) + std::to_string(sent),
+                                           shell::UserBaseInfo::kRoomLineChat, "观众");
+            lines.push_back({"quenvox_42001", {im::TextElem::make(foundation::ModelMapper::toJsonText(line))}});
+        }
+        imService().injectGroupMessages(kGroup, lines);
+        runUntilIdle();
+    }
+    table->reloadData();
+    advance(TovuLiveAnchorView::kChatReloadInterval);
+    advance(1);
+    table->layoutIfNeeded();
+    expectInStep("after a reload of someone else's");
+    EXPECT_EQ(overlay->messages().size(), TovuLiveAnchorView::kMaxRows);
+    EXPECT_EQ(overlay->messages().back().content, repeated("聊", 1 + (sent - 1) % 60) + std::to_string(sent - 1));
+}
+
 TEST_F(RoomLinesTest, SixtyLikeLinesInOneTurnFlyFiftyHeartsAndAddEveryRow) {
     auto overlay = quietOverlay();
     ASSERT_TRUE(overlay);

@@ -55,6 +55,10 @@ double Font::leading() const {
 
 double Font::advance(char32_t c) const {
     const auto [units, unitsPerEm] = FontFace::shared().scaledAdvance(c);
+    return advanceOfFaceUnits(units, unitsPerEm);
+}
+
+double Font::advanceOfFaceUnits(int units, int unitsPerEm) const {
     const double plain = size_ * units / unitsPerEm;
     // Emboldening widens drawn glyphs only; zero-width marks stay zero.
     return isBold() && units != 0 ? plain + size_ / 24 : plain;

@@ -53,6 +53,9 @@ public:
     double leading() const;
     // Advance of one character in points (bold included).
     double advance(char32_t c) const;
+    // The same from the face's advance of the character in font units (FontFace::scaledAdvance),
+    // so text looked up once can be measured in several sizes and weights.
+    double advanceOfFaceUnits(int units, int unitsPerEm) const;
 
     // "System 15", "System-Bold 15", "Helvetica-Bold 30".
     std::string describe() const;

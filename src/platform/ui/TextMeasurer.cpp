@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "ui/FontFace.h"
+
 namespace ui {
 
 using foundation::Utf16;
@@ -20,6 +22,7 @@ struct Glyph {
     size_t font;    // index into fonts
     double advance;
     double lineSpacing;
+    int faceUnits = 0;  // the face's advance in font units (plain text measured several ways)
 };
 
 struct Shaped {
@@ -292,6 +295,37 @@ double TextMeasurer::width(std::string_view text, const Font& font) { return siz
 
 Size TextMeasurer::size(std::string_view text, const Font& font) {
     return size(AttributedString(std::string(text)), font);
+}
+
+std::vector<Size> TextMeasurer::sizes(std::string_view text, const std::vector<Measure>& measures) {
+    std::vector<Size> out;
+    out.reserve(measures.size());
+    if (measures.empty()) return out;
+    // Decoded and looked up once; each measure scales the face's advances for its own font, as
+    // Font::advance does.
+    Shaped s;
+    s.fonts.push_back(measures.front().font);
+    s.glyphs.reserve(text.size());
+    FontFace& face = FontFace::shared();
+    int unitsPerEm = 1000;
+    size_t unit = 0;
+    size_t pos = 0;
+    const std::string_view str = text;
+    while (pos < str.size()) {
+        const char32_t c = Utf16::decode(str, pos);
+        const size_t units = c > 0xFFFF ? 2 : 1;
+        const auto scaled = face.scaledAdvance(c);
+        unitsPerEm = scaled.unitsPerEm;
+        s.glyphs.push_back({c, unit, units, 0, 0, 0, scaled.units});
+        unit += units;
+    }
+    s.length = unit;
+    for (const Measure& m : measures) {
+        s.fonts[0] = m.font;
+        for (Glyph& g : s.glyphs) g.advance = m.font.advanceOfFaceUnits(g.faceUnits, unitsPerEm);
+        out.push_back(sizeOfLines(layoutShaped(s, m.options, false)));
+    }
+    return out;
 }
 
 Size TextMeasurer::size(const AttributedString& text, const Font& baseFont) {

@@ -87,6 +87,15 @@ public:
     static std::vector<TextLine> layout(std::string_view text, const Font& font, const LayoutOptions& options);
     // Size of laid-out lines: widest line x (last line's bottom).
     static Size sizeOfLines(const std::vector<TextLine>& lines);
+
+    // One plain text measured several ways (each a font of the face and a layout), read and its
+    // advances looked up once: what sizeOfLines(layout(text, font, options)) answers for each,
+    // in order. A chat row's wrapped height and its one-line width in another weight, say.
+    struct Measure {
+        Font font;
+        LayoutOptions options;
+    };
+    static std::vector<Size> sizes(std::string_view text, const std::vector<Measure>& measures);
 };
 
 }  // namespace ui

@@ -195,7 +195,11 @@ void View::attachSubview(const std::shared_ptr<View>& viewIn, size_t index) {
     didAddSubview(view.get());
     view->setNeedsLayout();
     setNeedsLayout();
-    if (view->layer_->needsDisplay()) scheduleDisplayPass();
+    if (view->layer_->needsDisplay() || view->descendantNeedsDisplay_) {
+        // What was marked while the view hung elsewhere (or nowhere) is drawn here.
+        markNeedDisplayFrom(this);
+        scheduleDisplayPass();
+    }
 }
 
 void View::detachSubview(View* view) {
@@ -392,7 +396,14 @@ void View::drawRect(const Rect&) {}
 
 void View::setNeedsDisplay() { layer_->setNeedsDisplay(); }
 
-void View::layerNeedsDisplay(Layer&) { scheduleDisplayPass(); }
+void View::layerNeedsDisplay(Layer&) {
+    markNeedDisplayFrom(superview_);
+    scheduleDisplayPass();
+}
+
+void View::markNeedDisplayFrom(View* from) {
+    for (View* p = from; p && !p->descendantNeedsDisplay_; p = p->superview_) p->descendantNeedsDisplay_ = true;
+}
 
 void View::displayIfNeeded() {
     auto keep = sharedSelf<View>();
@@ -401,7 +412,14 @@ void View::displayIfNeeded() {
         drawRect(bounds());
         ++drawCount_;
     }
-    for (auto& s : std::vector<std::shared_ptr<View>>(subviews_)) s->displayIfNeeded();
+    // Only the branches marked on the way up from a view that asked to be drawn: a pass after
+    // a few labels changed does not walk the whole window. Read after drawing, so what drawRect
+    // marked below is drawn in this pass, as before.
+    if (!descendantNeedsDisplay_) return;
+    descendantNeedsDisplay_ = false;
+    for (auto& s : std::vector<std::shared_ptr<View>>(subviews_)) {
+        if (s->layer_->needsDisplay() || s->descendantNeedsDisplay_) s->displayIfNeeded();
+    }
 }
 
 // --- coordinates ------------------------------------------------------------

@@ -276,6 +276,9 @@ private:
     View* rootView();
     const View* rootView() const;
     void markAncestorsNeedLayout();
+    // Marks `from` and the views above it as holding a view to draw below them, so a display
+    // pass walks only the branches that lead to one.
+    static void markNeedDisplayFrom(View* from);
     void scheduleDisplayPass();
     void runDisplayPass();
     void displayIfNeeded();
@@ -305,6 +308,9 @@ private:
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
     bool descendantNeedsLayout_ = false;
+    // Some view below this one needs drawing (set up the superview chain, cleared by the
+    // display pass that walks this view).
+    bool descendantNeedsDisplay_ = false;
     bool displayPassPosted_ = false;
     int layoutCount_ = 0;
     int drawCount_ = 0;

@@ -226,6 +226,44 @@ TEST(TextMeasurerTest, AttributedRunsSetFontsPerRangeAndLineSpacingGoesBetweenLi
         << "no spacing after the last line";
 }
 
+// Measuring one text several ways at once answers exactly what measuring it each way alone
+// does: fonts of other sizes and weights (the bold face's wider advances, zero-width marks kept
+// zero), wrapped and unwrapped, hard breaks, hanging spaces, emoji, empty text.
+TEST(TextMeasurerTest, OneTextMeasuredSeveralWaysMatchesEachMeasureAlone) {
+    const std::vector<std::string> cases = {
+        "",
+        "hello",
+        "hello world, a longer line that wraps somewhere   ",
+        "你好主播今天真棒哈哈哈啊你好主播今天真棒哈哈哈啊你好主播今天真棒",
+        "mixed 你好 text\nwith a break\r\nand more \xF0\x9F\x98\x80\xF0\x9F\x98\x80 emoji",
+        "e\xCC\x81 combining mark, then a-hyphenated-word-that-is-long",
+    };
+    const Font regular = Font::systemFont(12);
+    const Font bold = Font::systemFont(12, 5.0);
+    const Font big = Font::boldSystemFont(17);
+    for (const auto& text : cases) {
+        TextMeasurer::LayoutOptions wrapped;
+        wrapped.maxWidth = 60;
+        wrapped.maxHeight = FLT_MAX;
+        wrapped.usesFontLeading = true;
+        TextMeasurer::LayoutOptions cut;
+        cut.maxWidth = 80;
+        cut.maxLines = 2;
+        cut.lineBreakMode = LineBreakMode::TruncateTail;
+        const std::vector<TextMeasurer::Measure> measures = {
+            {regular, wrapped}, {bold, TextMeasurer::LayoutOptions{}}, {big, cut}, {regular, TextMeasurer::LayoutOptions{}}};
+        const auto together = TextMeasurer::sizes(text, measures);
+        ASSERT_EQ(together.size(), measures.size());
+        for (size_t i = 0; i < measures.size(); ++i) {
+            const Size alone = TextMeasurer::sizeOfLines(TextMeasurer::layout(text, measures[i].font, measures[i].options));
+            EXPECT_EQ(together[i].width, alone.width) << "\"" << text << "\" measure " << i;
+            EXPECT_EQ(together[i].height, alone.height) << "\"" << text << "\" measure " << i;
+        }
+        EXPECT_EQ(together[1].width, TextMeasurer::width(text, bold)) << text;
+    }
+    EXPECT_TRUE(TextMeasurer::sizes("text", {}).empty());
+}
+
 TEST(AttributedStringTest, RunsCoverUtf16RangesMergeAndIgnoreMissingParts) {
     // The emoji is two UTF-16 units.
     AttributedString s("a😀b余额c");

@@ -396,6 +396,78 @@ TEST_F(ViewTest, DisplayPassDrawsViewsThatAskedForIt) {
     EXPECT_EQ(v->drawCount(), 1);
 }
 
+// A pass walks only the branches above views that asked to be drawn; whatever order the asking,
+// the moving and the passes come in, every view that asked is drawn once and no other is.
+TEST_F(ViewTest, DisplayPassReachesEveryViewThatAskedWhereverItHung) {
+    // window > a > b > c, and window > d
+    auto a = View::make({0, 0, 50, 50});
+    auto b = View::make({0, 0, 40, 40});
+    auto c = View::make({0, 0, 30, 30});
+    auto d = View::make({0, 0, 20, 20});
+    a->addSubview(b);
+    b->addSubview(c);
+    window()->addSubview(a);
+    window()->addSubview(d);
+    runUntilIdle();
+    auto draws = [&] {
+        return std::vector<int>{a->drawCount(), b->drawCount(), c->drawCount(), d->drawCount()};
+    };
+    const auto start = draws();
+    auto drawnSince = [&](const std::vector<int>& before) {
+        std::vector<int> now = draws();
+        for (size_t i = 0; i < now.size(); ++i) now[i] -= before[i];
+        return now;
+    };
+
+    // Deep in one branch: drawn, and nothing else.
+    c->setNeedsDisplay();
+    runUntilIdle();
+    EXPECT_EQ(drawnSince(start), (std::vector<int>{0, 0, 1, 0}));
+
+    // Two branches at once, one of them twice before the pass.
+    auto before = draws();
+    d->setNeedsDisplay();
+    b->setNeedsDisplay();
+    c->setNeedsDisplay();
+    runUntilIdle();
+    EXPECT_EQ(drawnSince(before), (std::vector<int>{0, 1, 1, 1}));
+
+    // Asked while out of any window, drawn once it hangs in one again.
+    before = draws();
+    b->removeFromSuperview();
+    c->setNeedsDisplay();
+    runUntilIdle();
+    EXPECT_EQ(drawnSince(before), (std::vector<int>{0, 0, 0, 0}));
+    d->addSubview(b);
+    runUntilIdle();
+    EXPECT_EQ(drawnSince(before), (std::vector<int>{0, 0, 1, 0}));
+
+    // Asked under one parent, moved under another before the pass.
+    before = draws();
+    c->setNeedsDisplay();
+    a->addSubview(c);
+    runUntilIdle();
+    EXPECT_EQ(drawnSince(before), (std::vector<int>{0, 0, 1, 0}));
+
+    // A view that asks for a subview's drawing while it draws: the subview is drawn in the
+    // same pass.
+    class Parent : public View {
+    public:
+        using View::View;
+        std::shared_ptr<View> child;
+        void drawRect(const Rect&) override { child->setNeedsDisplay(); }
+    };
+    auto parent = foundation::Object::create<Parent>(Rect{0, 0, 10, 10});
+    parent->child = View::make({0, 0, 5, 5});
+    parent->addSubview(parent->child);
+    window()->addSubview(parent);
+    runUntilIdle();
+    const int childDraws = parent->child->drawCount();
+    parent->setNeedsDisplay();
+    runUntilIdle();
+    EXPECT_EQ(parent->child->drawCount(), childDraws + 1);
+}
+
 TEST_F(ViewTest, EndEditingResignsAFirstResponderInsideTheSubtree) {
     auto form = View::make();
     auto field = foundation::Object::create<Focusable>();
