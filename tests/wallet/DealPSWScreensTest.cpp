@@ -199,8 +199,10 @@ TEST_F(DealPSWScreensTest, TheLoggedBodiesShowNoPasswordAndNoCode) {
     }
     ASSERT_EQ(logged.size(), 3u) << ::testing::PrintToString(logLines());
     for (const auto& line : logged) {
+        // Only the body: the server's port in the address may hold the same digits.
+        const std::string body = line.substr(line.find("postbody"));
         for (const char* secret : {"271828", "314159", "5926", "161803"}) {
-            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+            EXPECT_EQ(body.find(secret), std::string::npos) << line;
         }
     }
     // What may be read still is; the phone number, a personal field, is masked in every log.
