@@ -194,37 +194,34 @@ std::string ChatViewController::ownIdentifier() {
     return record ? record->txIdentifier.value_or("") : std::string();
 }
 
-FriendMessageFrameModel ChatViewController::rowFor(const im::Message& message, const std::string& text,
-                                                   const std::string& time, bool hiddenTime, const std::string& me,
-                                                   double width) {
+void ChatViewController::appendRow(const im::Message& message, const std::string& text, const std::string& time,
+                                   const std::string& me, double width) {
     FriendMessageModel model;
     model.text = text;
     model.time = time;
     model.avatar = userInfo_.avatar.value_or("");
     model.type = !me.empty() && message.sender() == me ? FriendMessageModel::kOwn : FriendMessageModel::kPeer;
-    model.hiddenTime = hiddenTime;
+    // The time shows only where it differs from the row above.
+    model.hiddenTime = !dataSource_.empty() && dataSource_.back().message().time == time;
     auto size = textSizes_.find(message.msgId());
     if (size == textSizes_.end()) {
         size = textSizes_.emplace(message.msgId(), FriendMessageFrameModel::measureText(text)).first;
     }
     FriendMessageFrameModel frame;
     frame.setMessage(model, width, size->second);
-    return frame;
+    dataSource_.push_back(std::move(frame));
 }
 
 void ChatViewController::turnMessage() {
     dataSource_.clear();
     dataSource_.reserve(historyMessages_.size());
-    lastTime_.clear();
     const std::string me = ownIdentifier();
     const double width = screenWidth();
     for (const auto& message : historyMessages_) {
         const im::TextElem* text = message ? firstText(*message) : nullptr;
         if (!text) continue;
-        const std::string time = shell::DateExtensions::shortTimeTextOfDate(message->timestamp());
-        const bool hidden = !dataSource_.empty() && time == lastTime_;
-        dataSource_.push_back(rowFor(*message, text->text(), time, hidden, me, width));
-        lastTime_ = time;
+        appendRow(*message, text->text(), shell::DateExtensions::shortTimeTextOfDate(message->timestamp()), me,
+                  width);
     }
 }
 
@@ -270,10 +267,8 @@ void ChatViewController::onSent(const std::shared_ptr<im::Message>& message) {
     if (!append(message)) return;
     const im::TextElem* text = firstText(*message);
     if (!text) return;
-    const std::string time = shell::DateExtensions::shortTimeTextOfDate(shell::DateExtensions::now());
-    const bool hidden = !dataSource_.empty() && dataSource_.back().message().time == time;
-    dataSource_.push_back(rowFor(*message, text->text(), time, hidden, ownIdentifier(), screenWidth()));
-    lastTime_ = time;
+    appendRow(*message, text->text(), shell::DateExtensions::shortTimeTextOfDate(shell::DateExtensions::now()),
+              ownIdentifier(), screenWidth());
     tableView_->reloadData();
     scrollToBottom(true);
 }

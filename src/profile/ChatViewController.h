@@ -130,8 +130,9 @@ private:
     bool append(const std::shared_ptr<im::Message>& message);
     // The signed-in user's IM identifier: the sender of own messages.
     static std::string ownIdentifier();
-    FriendMessageFrameModel rowFor(const im::Message& message, const std::string& text, const std::string& time,
-                                   bool hiddenTime, const std::string& me, double width);
+    // Adds the message's row below the others, its time hidden when the row above shows the same.
+    void appendRow(const im::Message& message, const std::string& text, const std::string& time,
+                   const std::string& me, double width);
     bool isVisibleTop() const;
     void hideKeyboard();
 
@@ -141,7 +142,6 @@ private:
     std::unordered_set<std::string> heldIds_;
     std::vector<std::shared_ptr<im::Message>> lastMessages_;
     std::vector<FriendMessageFrameModel> dataSource_;
-    std::string lastTime_;
     // Measured bubble texts by message id: a message's text never changes, so a rebuild
     // measures only what it has not seen.
     std::unordered_map<std::string, ui::Size> textSizes_;
