@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "api/WebClient.h"
-#include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/Utf16.h"
 #include "im/ImClient.h"
@@ -223,20 +222,10 @@ std::string OtherUserMainController::maskedPhone(const std::string& phone) {
 }
 
 UserInfoRows::Values OtherUserMainController::valuesFor(const shell::UserInfo& record) {
-    using Section = UserInfoRows::Section;
     const auto filled = [](const std::optional<std::string>& text) { return text && !text->empty(); };
     const std::string cover = filled(record.liveCoverUrl) ? *record.liveCoverUrl : chectStr(record.avatar);
-    const std::string ageAndSign = record.age && record.constellation
-                                       ? foundation::Format::format(kAgeFormat, *record.age, *record.constellation)
-                                       : std::string(kNotSet);
-    return {
-        Section{std::string(), std::string(), std::string(), std::string()},
-        Section{std::string(), maskedPhone(chectStr(record.phone)), cover, chectStr(record.name),
-                std::string(record.gender == 0 ? kGenderFemale : kGenderMale),
-                widgets::TagRecords::wrap(record.tagModels()), chectStr(record.cityName), ageAndSign,
-                chectStr(record.hobby), chectStr(record.sigLine)},
-        Section{std::string(kEvaluationCount), foundation::Format::format("%f", record.evaluateValue)},
-    };
+    return UserInfoRows::valuesFor(record, maskedPhone(chectStr(record.phone)), cover,
+                                   widgets::TagRecords::wrap(record.tagModels()), kEvaluationCount);
 }
 
 // --- rows -----------------------------------------------------------------------------------

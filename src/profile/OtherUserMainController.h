@@ -79,10 +79,6 @@ public:
     static constexpr const char* kReportedText = "举报成功";
     static constexpr const char* kReportCancel = "取消";
     static constexpr const char* kReportSubmit = "提交";
-    static constexpr const char* kGenderFemale = "女";
-    static constexpr const char* kGenderMale = "男";
-    static constexpr const char* kAgeFormat = "%@/%@";
-    static constexpr const char* kNotSet = "未设置";
     static constexpr const char* kEvaluationCount = "320";
     static constexpr const char* kPhoneMask = "****";
     static constexpr double kBarHeight = 49;

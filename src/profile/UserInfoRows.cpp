@@ -1,7 +1,10 @@
 #include "profile/UserInfoRows.h"
 
+#include <utility>
+
 #include "foundation/Format.h"
 #include "profile/UserInfoCell.h"
+#include "shell/UserInfo.h"
 #include "ui/TableView.h"
 
 namespace profile {
@@ -22,6 +25,21 @@ std::vector<std::string> texts(const UserInfoRows::Section& section) {
 }
 
 }  // namespace
+
+UserInfoRows::Values UserInfoRows::valuesFor(const shell::UserInfo& record, std::string account, std::string cover,
+                                             widgets::TagRecords::List tags, std::string evaluationCount) {
+    const auto text = [](const std::optional<std::string>& value) { return value.value_or(""); };
+    const std::string ageAndSign = record.age && record.constellation
+                                       ? foundation::Format::format(kAgeFormat, *record.age, *record.constellation)
+                                       : std::string(kNotSet);
+    return {
+        Section{std::string(), std::string(), std::string(), std::string()},
+        Section{std::string(), std::move(account), std::move(cover), text(record.name),
+                std::string(record.gender == 0 ? kGenderFemale : kGenderMale), std::move(tags),
+                text(record.cityName), ageAndSign, text(record.hobby), text(record.sigLine)},
+        Section{std::move(evaluationCount), foundation::Format::format("%f", record.evaluateValue)},
+    };
+}
 
 const std::vector<std::vector<std::vector<std::string>>>& UserInfoRows::leftDatas() {
     static const std::vector<std::vector<std::vector<std::string>>> titles = {

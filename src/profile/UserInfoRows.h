@@ -27,6 +27,10 @@
 #include "ui/IndexPath.h"
 #include "widgets/TagRecords.h"
 
+namespace shell {
+struct UserInfo;
+}  // namespace shell
+
 namespace ui {
 class TableView;
 class View;
@@ -64,6 +68,10 @@ public:
     static constexpr double kCoverRowHeight = 65;
     static constexpr double kSectionHeaderHeight = 10;
     static constexpr const char* kCellIdFormat = "cellId%zd%zd";
+    static constexpr const char* kGenderFemale = "女";
+    static constexpr const char* kGenderMale = "男";
+    static constexpr const char* kAgeFormat = "%@/%@";
+    static constexpr const char* kNotSet = "未设置";
 
     // The left data of every row, by section: a head row's is [icon image name, section title],
     // every other row's [title].
@@ -71,6 +79,11 @@ public:
     // The title of a row ("" outside the table); a head row's is its section title.
     static std::string title(const ui::IndexPath& path);
     static long numberOfRows(long section);
+
+    // The values table of a record; the account, cover, tags and evaluation count are what
+    // each page shows of its own, the other rows read the record the same on both.
+    static Values valuesFor(const shell::UserInfo& record, std::string account, std::string cover,
+                            widgets::TagRecords::List tags, std::string evaluationCount);
 
     // The tags among the values (none when the values have no tag row).
     static const widgets::TagRecords::List& tags(const Values& values);

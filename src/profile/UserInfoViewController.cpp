@@ -119,21 +119,10 @@ void UserInfoViewController::viewDidLayoutSubviews() {
 
 UserInfoRows::Values UserInfoViewController::valuesFor(const shell::UserInfo& record,
                                                         const widgets::TagRecords::List& tags) {
-    using Section = UserInfoRows::Section;
-    const auto text = [](const std::optional<std::string>& value) { return value.value_or(""); };
     // The record's own cover; its avatar only when it has no cover at all (an empty cover text
     // is kept, so the placeholder shows).
-    const std::string cover = record.liveCoverUrl ? *record.liveCoverUrl : text(record.avatar);
-    const std::string ageAndSign = record.age && record.constellation
-                                       ? foundation::Format::format(kAgeFormat, *record.age, *record.constellation)
-                                       : std::string(kNotSet);
-    return {
-        Section{std::string(), std::string(), std::string(), std::string()},
-        Section{std::string(), text(record.phone), cover, text(record.name),
-                std::string(record.gender == 0 ? kGenderFemale : kGenderMale), tags, text(record.cityName), ageAndSign,
-                text(record.hobby), text(record.sigLine)},
-        Section{std::string(kEvaluationCount), foundation::Format::format("%f", record.evaluateValue)},
-    };
+    const std::string cover = record.liveCoverUrl ? *record.liveCoverUrl : record.avatar.value_or("");
+    return UserInfoRows::valuesFor(record, record.phone.value_or(""), cover, tags, kEvaluationCount);
 }
 
 const UserInfoRows::Values& UserInfoViewController::rightDatas() {

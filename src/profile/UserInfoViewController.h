@@ -63,10 +63,6 @@ public:
     static constexpr const char* kLayoutName = "UserInfoViewController";
     static constexpr const char* kClassName = "UserInfoViewController";
     static constexpr const char* kTitle = "个人资料";
-    static constexpr const char* kGenderFemale = "女";
-    static constexpr const char* kGenderMale = "男";
-    static constexpr const char* kAgeFormat = "%@/%@";
-    static constexpr const char* kNotSet = "未设置";
     static constexpr const char* kEvaluationCount = "0";
     // The photo menu.
     static constexpr const char* kTakePhotoTitle = "拍照";
