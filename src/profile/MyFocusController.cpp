@@ -31,6 +31,16 @@ const FocusUser* entryAt(const std::vector<FocusUser>& rows, const ui::IndexPath
     return &rows[static_cast<std::size_t>(path.row)];
 }
 
+// A row of either list: its cell dequeued and filled with the entry, when there is one.
+template <class Cell>
+std::shared_ptr<ui::TableViewCell> focusCell(ui::TableView& table, const ui::IndexPath& path, const FocusUser* entry) {
+    auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCell(Cell::reuseIdentifier(), path));
+    if (!cell) return ui::TableViewCell::make();
+    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+    if (entry) cell->setFocusUser(*entry);
+    return cell;
+}
+
 }  // namespace
 
 void MyFocusController::registerLayout() { ProfileLayout::registerTableLayout(kLayoutName); }
@@ -179,21 +189,8 @@ long MyFocusController::numberOfRowsInSection(ui::TableView& table, long) {
 
 std::shared_ptr<ui::TableViewCell> MyFocusController::cellForRowAtIndexPath(ui::TableView& table,
                                                                           const ui::IndexPath& path) {
-    const bool living = isLiving(table);
-    const FocusUser* entry = entryAt(living ? livingDatas_ : datas_, path);
-    if (living) {
-        auto cell = std::dynamic_pointer_cast<LivingFocusCell>(
-            table.dequeueReusableCell(LivingFocusCell::reuseIdentifier(), path));
-        if (!cell) return ui::TableViewCell::make();
-        cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
-        if (entry) cell->setFocusUser(*entry);
-        return cell;
-    }
-    auto cell = std::dynamic_pointer_cast<MyFocusCell>(table.dequeueReusableCell(MyFocusCell::reuseIdentifier(), path));
-    if (!cell) return ui::TableViewCell::make();
-    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
-    if (entry) cell->setFocusUser(*entry);
-    return cell;
+    if (isLiving(table)) return focusCell<LivingFocusCell>(table, path, entryAt(livingDatas_, path));
+    return focusCell<MyFocusCell>(table, path, entryAt(datas_, path));
 }
 
 std::optional<double> MyFocusController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath&) {
