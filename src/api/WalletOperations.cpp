@@ -115,13 +115,10 @@ Task WalletOperations::getMineBankCard(WalletAnsweredRecordBlock<wallet::MyBankC
         Rules::transportFailure(failure));
 }
 
-Task WalletOperations::getBankList(BankListBlock success, FailureBlock failure) {
-    return client().requestBody(
-        "/confined/bankList", nullptr,
-        Rules::always([success = std::move(success)](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataListAs<wallet::BankInfo>(reply), reply.success, reply.msg);
-        }),
-        Rules::transportFailure(failure));
+Task WalletOperations::getBankList(WalletAnsweredListBlock<wallet::BankInfo> success, FailureBlock failure) {
+    return client().requestBody("/confined/bankList", nullptr,
+                                Rules::always(Rules::answeredList(std::move(success))),
+                                Rules::transportFailure(failure));
 }
 
 Task WalletOperations::bindingBankCard(const wallet::BindingBankCardRequestModel& request,

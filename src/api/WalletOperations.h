@@ -124,9 +124,7 @@ public:
     // "/confined/bankList": every reply reaches `success` with the banks under "dataList"
     // (empty without them), the envelope's `success` and its `msg`, so that a refusal is not
     // read as an empty list; only a failed request reaches `failure`.
-    using BankListBlock = std::function<void(const Task&, const std::vector<wallet::BankInfo>&, bool accepted,
-                                             const std::optional<std::string>& msg)>;
-    Task getBankList(BankListBlock success, FailureBlock failure);
+    Task getBankList(WalletAnsweredListBlock<wallet::BankInfo> success, FailureBlock failure);
     // "/confined/bindingBankCard": the envelope's `success`; the caller decides what false means.
     Task bindingBankCard(const wallet::BindingBankCardRequestModel& request,
                          WalletFlagBlock success, FailureBlock failure);

@@ -166,9 +166,7 @@ void ImClientExtension::getBlackList(im::ImClient& client, BlackListBlock succ, 
                 if (succ) succ(std::move(profiles));
             });
         },
-        [fail](int code, const std::string& msg) {
-            if (fail) fail(code, msg);
-        });
+        std::move(fail));
 }
 
 void ImClientExtension::delBlackUser(const std::string& identifier, std::function<void()> succ, ImFailBlock fail) {
@@ -177,14 +175,8 @@ void ImClientExtension::delBlackUser(const std::string& identifier, std::functio
 
 void ImClientExtension::delBlackUser(im::ImClient& client, const std::string& identifier, std::function<void()> succ,
                                      ImFailBlock fail) {
-    client.deleteBlackList(
-        {identifier},
-        [succ] {
-            if (succ) succ();
-        },
-        [fail](int code, const std::string& msg) {
-            if (fail) fail(code, msg);
-        });
+    // The client runs neither block when it is empty.
+    client.deleteBlackList({identifier}, std::move(succ), std::move(fail));
 }
 
 }  // namespace shell

@@ -29,13 +29,6 @@ constexpr double kAddIconSide = 40;
 
 ui::Color whiteText(double alpha = 1) { return ui::Color::white(1, alpha); }
 
-// The cell's own outlet (a table loads the layout without an owner), also the view's id.
-void connect(ui::LayoutBuilder& b, const std::shared_ptr<MyBankCardTableViewCell>& cell, const std::string& name,
-            const std::shared_ptr<ui::View>& view) {
-    view->setAccessibilityIdentifier(name);
-    b.outlet(cell, name, view);
-}
-
 }  // namespace
 
 MyBankCardTableViewCell::MyBankCardTableViewCell(Style style, std::string reuseIdentifier)
@@ -50,11 +43,11 @@ void MyBankCardTableViewCell::registerLayout() {
         auto cell = b.topLevel(foundation::Object::create<MyBankCardTableViewCell>(Style::Default, kReuseIdentifier));
         cell->setFrame({0, 0, ui::TableViewCell::kDefaultWidth, kHeight});
         cell->setAccessibilityIdentifier("bankCardCell");
+        // The cell's own outlets (a table loads the layout without an owner).
         auto content = cell->contentView();
 
         auto background = ui::Button::make(ui::Button::Type::Custom);
-        content->addSubview(background);
-        connect(b, cell, "btnBg", background);
+        b.outletSubviews(cell, *content, {{"btnBg", background}});
         LayoutConstraintMaker::make(background, [](LayoutConstraintMaker& make) {
             make.horizontalEdges().equalToSuperview().inset(kBackgroundInsetX);
             make.verticalEdges().equalToSuperview().inset(kBackgroundInsetY);
@@ -65,8 +58,7 @@ void MyBankCardTableViewCell::registerLayout() {
         icon->setBackgroundColor(ui::Color::white());
         icon->layer()->setCornerRadius(kIconSide / 2);
         icon->setClipsToBounds(true);
-        content->addSubview(icon);
-        connect(b, cell, "imgIcon", icon);
+        b.outletSubviews(cell, *content, {{"imgIcon", icon}});
         LayoutConstraintMaker::make(icon, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(background, LayoutAttribute::Left).offset(kPadding);
             make.top().equalTo(background, LayoutAttribute::Top).offset(kPadding);
@@ -75,8 +67,7 @@ void MyBankCardTableViewCell::registerLayout() {
 
         auto name = profile::ProfileLayout::label("", ui::Font::boldSystemFont(16), whiteText(),
                                                   ui::TextAlignment::Left);
-        content->addSubview(name);
-        connect(b, cell, "lblName", name);
+        b.outletSubviews(cell, *content, {{"lblName", name}});
         LayoutConstraintMaker::make(name, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(icon, LayoutAttribute::Right).offset(10);
             make.right().equalTo(background, LayoutAttribute::Right).offset(-kPadding);
@@ -86,8 +77,7 @@ void MyBankCardTableViewCell::registerLayout() {
 
         auto type = profile::ProfileLayout::label("", ui::Font::systemFont(12), whiteText(0.8),
                                                   ui::TextAlignment::Left);
-        content->addSubview(type);
-        connect(b, cell, "lblType", type);
+        b.outletSubviews(cell, *content, {{"lblType", type}});
         LayoutConstraintMaker::make(type, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(name, LayoutAttribute::Left);
             make.right().equalTo(name, LayoutAttribute::Right);
@@ -97,8 +87,7 @@ void MyBankCardTableViewCell::registerLayout() {
 
         auto number = profile::ProfileLayout::label("", ui::Font::systemFont(20), whiteText(),
                                                     ui::TextAlignment::Left);
-        content->addSubview(number);
-        connect(b, cell, "lblCardNo", number);
+        b.outletSubviews(cell, *content, {{"lblCardNo", number}});
         LayoutConstraintMaker::make(number, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(name, LayoutAttribute::Left);
             make.right().equalTo(background, LayoutAttribute::Right).offset(-kPadding);

@@ -4,8 +4,7 @@
 // card and trade-password replies, a recording double behind the set screen's seam) plus
 // - the shipped bank list, binding and removal replies as standing replies;
 // - filling the add-card form as a user does: the bank and the location through their fields'
-//   pickers and toolbars, the texts typed;
-// - the bodies each path received.
+//   pickers and toolbars, the texts typed.
 //
 //   class AddBankCardTest : public bankcardtest::BankCardTest {};
 //   TEST_F(AddBankCardTest, ...) {
@@ -120,16 +119,6 @@ protected:
         EXPECT_TRUE(awaitReplies(before + 1));
         settle();
         return true;
-    }
-    static std::vector<std::string> windowToastTexts() {
-        std::vector<std::string> texts;
-        for (const auto& toast : qvtest::WidgetFinder::windowToasts()) texts.push_back(toast->text());
-        return texts;
-    }
-    std::vector<std::string> bodies(const std::string& path) const {
-        std::vector<std::string> out;
-        for (const auto& r : requestsTo(path)) out.push_back(r.body);
-        return out;
     }
 };
 

@@ -5,7 +5,7 @@
 // - the stored record's bound phone (kPhone);
 // - the shipped replies of the set / reset, the recovery and the code request as standing
 //   replies (accepted; a test scripts refusals with replyOnce);
-// - typing into the six boxes, the bodies each path received, the window's toasts.
+// - typing into the six boxes.
 //
 //   class ResetTest : public dealpswtest::DealPSWTest {};
 //   TEST_F(ResetTest, ...) {
@@ -55,16 +55,6 @@ protected:
     // Digits typed into the boxes (through their input field, as the keyboard does).
     static bool typeDigits(const std::shared_ptr<widgets::CorePasswordView>& boxes, const std::string& digits) {
         return boxes && qvtest::TextInputDriver::type(boxes->tf(), digits);
-    }
-    std::vector<std::string> bodies(const std::string& path) const {
-        std::vector<std::string> out;
-        for (const auto& r : requestsTo(path)) out.push_back(r.body);
-        return out;
-    }
-    static std::vector<std::string> windowToastTexts() {
-        std::vector<std::string> texts;
-        for (const auto& toast : qvtest::WidgetFinder::windowToasts()) texts.push_back(toast->text());
-        return texts;
     }
 };
 

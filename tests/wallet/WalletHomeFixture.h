@@ -10,6 +10,7 @@
 //   registry's "MyGiftViewController" and "DealPSWManagerController" and the login password
 //   reset. opened() lists what was made ("MyBankCardViewController 1 card block"), and the
 //   blocks handed over can be run as the real screens would;
+// - the bodies each path received, the toasts of a screen and of the window;
 // - seen(name, part): the picture and the golden view tree of the screen shown.
 //
 //   class CashAccountTest : public wallethometest::WalletHomeTest {};
@@ -40,6 +41,7 @@
 #include "support/TouchDriver.h"
 #include "support/TransitionDriver.h"
 #include "support/WidgetFinder.h"
+#include "ui/ToastView.h"
 #include "ui/BlockAlertView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -152,13 +154,20 @@ protected:
         auto pop = screen->pswView();
         return pop && qvtest::TextInputDriver::type(pop->textField(), digits);
     }
-    std::vector<std::string> withdrawBodies() const {
-        std::vector<std::string> bodies;
-        for (const auto& r : requestsTo(kWithdrawPath)) bodies.push_back(r.body);
-        return bodies;
+    // The bodies `path` received, in order.
+    std::vector<std::string> bodies(const std::string& path) const {
+        std::vector<std::string> out;
+        for (const auto& r : requestsTo(path)) out.push_back(r.body);
+        return out;
     }
+    std::vector<std::string> withdrawBodies() const { return bodies(kWithdrawPath); }
     static std::vector<std::string> toasts(const std::shared_ptr<ui::ViewController>& screen) {
         return qvtest::WidgetFinder::toastTexts(screen->view());
+    }
+    static std::vector<std::string> windowToastTexts() {
+        std::vector<std::string> texts;
+        for (const auto& toast : qvtest::WidgetFinder::windowToasts()) texts.push_back(toast->text());
+        return texts;
     }
 
     // --- seen
