@@ -47,11 +47,6 @@ protected:
         auto presenter = WidgetFinder::presentedAlert(*appWindow());
         return presenter ? std::dynamic_pointer_cast<live::EndLiveAlert>(presenter->contentView()) : nullptr;
     }
-    std::vector<std::string> windowToastTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& toast : WidgetFinder::windowToasts()) texts.push_back(toast->text());
-        return texts;
-    }
     // The stop report's reply (the shipped summary) is held by a gate until releaseHeldReplies.
     void holdStopReply() {
         server.replyOnce(api(kStopPath), fixtureReply(kStopPath, "summary"));

@@ -53,11 +53,6 @@ protected:
     }
     static int plays() { return player()->calls().count("startPlay"); }
     static int stops() { return player()->calls().count("stopPlay"); }
-    static std::vector<std::string> windowToastTexts() {
-        std::vector<std::string> texts;
-        for (const auto& toast : WidgetFinder::windowToasts()) texts.push_back(toast->text());
-        return texts;
-    }
     // The countdown runs out and the settings request is answered.
     void runOut() {
         advance(kTrialLength);

@@ -243,9 +243,7 @@ TEST_F(TovuLiveAnchorViewTest, AFailedTaskCheckToastsOnTheWindowAndClosesNothing
     settle();
     EXPECT_FALSE(roomHint());
     EXPECT_EQ(waitingText(overlayScreen()), "");
-    std::vector<std::string> toasts;
-    for (const auto& toast : WidgetFinder::windowToasts()) toasts.push_back(toast->text());
-    EXPECT_EQ(toasts, std::vector<std::string>{"查询失败"});
+    EXPECT_EQ(windowToastTexts(), std::vector<std::string>{"查询失败"});
     EXPECT_TRUE(delegateSpy().closes.empty());
     EXPECT_EQ(topScreen(), overlayScreen());
 }

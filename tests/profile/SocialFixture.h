@@ -168,11 +168,6 @@ protected:
     static std::vector<std::string> toasts(const std::shared_ptr<ui::ViewController>& screen) {
         return qvtest::WidgetFinder::toastTexts(screen->view());
     }
-    std::vector<std::string> bodies(const char* path) const {
-        std::vector<std::string> out;
-        for (const auto& request : requestsTo(path)) out.push_back(request.body);
-        return out;
-    }
     static std::vector<std::string> rows(const std::shared_ptr<ui::TableView>& table) {
         return qvtest::ListDriver::visibleTexts(table);
     }

@@ -117,12 +117,6 @@ std::vector<std::string> SignInTest::imLogins() const {
     return identifiers;
 }
 
-std::vector<std::string> SignInTest::windowToastTexts() {
-    std::vector<std::string> texts;
-    for (const auto& toast : qvtest::WidgetFinder::windowToasts()) texts.push_back(toast->text());
-    return texts;
-}
-
 std::vector<std::string> SignInTest::toastTexts(const std::shared_ptr<ui::View>& view) {
     if (!view) return {};
     return qvtest::WidgetFinder::toastTexts(view);

@@ -55,7 +55,6 @@ protected:
     // The identifiers the IM client was asked to log in with, in order.
     std::vector<std::string> imLogins() const;
     // Texts of the toasts on the window itself and on a view.
-    static std::vector<std::string> windowToastTexts();
     static std::vector<std::string> toastTexts(const std::shared_ptr<ui::View>& view);
     // Whether the screen's waiting overlay shows.
     static bool overlayShown(const shell::BaseViewController& screen);

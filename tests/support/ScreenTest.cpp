@@ -339,6 +339,12 @@ std::vector<FixtureServer::RecordedRequest> ScreenTest::requestsTo(const std::st
     return server.requestsFor(api(path));
 }
 
+std::vector<std::string> ScreenTest::bodies(const std::string& path) const {
+    std::vector<std::string> out;
+    for (const auto& request : requestsTo(path)) out.push_back(request.body);
+    return out;
+}
+
 std::optional<std::string> ScreenTest::bodyField(const FixtureServer::RecordedRequest& request,
                                                  const std::string& key) {
     foundation::Json body;

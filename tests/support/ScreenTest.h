@@ -15,6 +15,7 @@
 #include "support/FixtureServer.h"
 #include "support/TempDir.h"
 #include "support/ViewRef.h"
+#include "support/WidgetFinder.h"
 
 namespace webimage {
 class FakeImageFetcher;
@@ -142,6 +143,10 @@ protected:
     ::testing::AssertionResult releaseInOrder(const std::vector<FixtureServer::Held>& order, double realTimeout = kWait);
     // Requests the server saw for an API path (the context path added).
     std::vector<FixtureServer::RecordedRequest> requestsTo(const std::string& path) const;
+    // Their bodies, in order.
+    std::vector<std::string> bodies(const std::string& path) const;
+    // The texts of the toasts on the key window, oldest first.
+    static std::vector<std::string> windowToastTexts() { return WidgetFinder::windowToastTexts(); }
     // A member of a request's JSON body as text (numbers and flags as their
     // text: "2", "1"); nullopt when the body is no JSON object or lacks it.
     static std::optional<std::string> bodyField(const FixtureServer::RecordedRequest& request, const std::string& key);

@@ -328,7 +328,7 @@ TEST_F(MateHostTest, WalksThroughItsStates) {
         EXPECT_EQ(tipDialogShown(*screen), w.tipDialog);
         if (w.circle) EXPECT_EQ(circleText(*screen), *w.circle);
         EXPECT_EQ(toasts(*screen), w.screenToasts);
-        EXPECT_EQ(windowToasts(), w.windowToasts);
+        EXPECT_EQ(windowToastTexts(), w.windowToasts);
         // Once left, nothing more happens to it: no circle, no aler
         if (w.state == State::Left) {
             EXPECT_FALSE(screen->countDownView()->runningTimer());

@@ -78,12 +78,6 @@ protected:
         runUntilIdle();
         settle();
     }
-    // The bodies the server saw for `path`, in order.
-    std::vector<std::string> bodies(const std::string& path) const {
-        std::vector<std::string> out;
-        for (const auto& request : requestsTo(path)) out.push_back(request.body);
-        return out;
-    }
     std::optional<std::string> lastField(const std::string& path, const std::string& key) const {
         const auto requests = requestsTo(path);
         if (requests.empty()) return std::nullopt;
@@ -252,11 +246,6 @@ protected:
         model->mType = name == std::string(shell::NoMateResultNotification) ? "4" : "7";
         model->content.taskId = taskId;
         foundation::NotificationCenter::defaultCenter().post(name, model);
-    }
-    static std::vector<std::string> windowToasts() {
-        std::vector<std::string> out;
-        for (const auto& toast : qvtest::WidgetFinder::windowToasts()) out.push_back(toast->text());
-        return out;
     }
 };
 

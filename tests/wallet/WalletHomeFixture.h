@@ -154,20 +154,9 @@ protected:
         auto pop = screen->pswView();
         return pop && qvtest::TextInputDriver::type(pop->textField(), digits);
     }
-    // The bodies `path` received, in order.
-    std::vector<std::string> bodies(const std::string& path) const {
-        std::vector<std::string> out;
-        for (const auto& r : requestsTo(path)) out.push_back(r.body);
-        return out;
-    }
     std::vector<std::string> withdrawBodies() const { return bodies(kWithdrawPath); }
     static std::vector<std::string> toasts(const std::shared_ptr<ui::ViewController>& screen) {
         return qvtest::WidgetFinder::toastTexts(screen->view());
-    }
-    static std::vector<std::string> windowToastTexts() {
-        std::vector<std::string> texts;
-        for (const auto& toast : qvtest::WidgetFinder::windowToasts()) texts.push_back(toast->text());
-        return texts;
     }
 
     // --- seen

@@ -82,6 +82,11 @@ std::vector<std::shared_ptr<ToastView>> WidgetFinder::windowToasts() {
     return toasts(window.get());
 }
 
+std::vector<std::string> WidgetFinder::windowToastTexts() {
+    auto window = Window::keyWindow();
+    return toastTexts(window.get());
+}
+
 std::shared_ptr<LoadingHud> WidgetFinder::hud(ViewRef<View> root) {
     for (auto& h : ViewFinder::ofType<LoadingHud>(root)) {
         if (h->isShowing()) return h;

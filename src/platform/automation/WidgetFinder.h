@@ -47,6 +47,7 @@ public:
     static std::shared_ptr<ui::ToastView> lastToast(ViewRef<const ui::View> view);
     // Toasts shown on the key window.
     static std::vector<std::shared_ptr<ui::ToastView>> windowToasts();
+    static std::vector<std::string> windowToastTexts();
 
     // The first shown waiting overlay in `root`'s tree (null: none).
     static std::shared_ptr<ui::LoadingHud> hud(ViewRef<ui::View> root);
