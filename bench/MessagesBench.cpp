@@ -7,7 +7,7 @@
 //
 // BM_ChatReceive/held/perDelivery: the chat holding `held` messages (paged in as the user pulls
 // them) receiving the peer's messages, `perDelivery` in one delivery of the service, each
-// dispatched as the app's listener does (one notification per text element). Each message
+// dispatched by the app's listener (one notification per text element). Each message
 // rebuilds the rows from the whole history. The messages lie 37 s apart. Figures: the main
 // loop's real time per received message, and per delivery.
 
@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
 #include "foundation/UserDefaults.h"
@@ -29,13 +28,11 @@
 #include "im/ImClient.h"
 #include "im/ImTestControls.h"
 #include "im/LocalImService.h"
-#include "im/Message.h"
 #include "im/MessageListener.h"
 #include "im/TextElem.h"
 #include "profile/ChatViewController.h"
 #include "profile/MessageRecordViewController.h"
-#include "shell/C2CMessageObject.h"
-#include "shell/NotificationNames.h"
+#include "shell/AppDelegate.h"
 #include "shell/QVAPPSingleton.h"
 #include "shell/UserInfo.h"
 #include "support/FixtureServer.h"
@@ -48,24 +45,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kWait = 60.0;
 constexpr const char* kMe = "quenvox_me";
 constexpr const char* kPeer = "quenvox_peer";
-
-// Posts one C2CMessagesNotification per text element of each one-to-one message, as the app's
-// IM listener does.
-class C2CDispatch : public im::MessageListener {
-public:
-    void onNewMessage(const std::vector<std::shared_ptr<im::Message>>& msgs) override {
-        for (const auto& msg : msgs) {
-            auto conversation = msg->getConversation();
-            if (!conversation || conversation->getType() != im::ConversationType::C2C) continue;
-            for (const auto& elem : msg->elems()) {
-                if (elem->type() != im::ElemType::Text) continue;
-                foundation::NotificationCenter::defaultCenter().post(
-                    shell::C2CMessagesNotification,
-                    std::make_shared<shell::C2CMessageObject>(shell::C2CMessageObject{msg, conversation}));
-            }
-        }
-    }
-};
 
 // A signed-in user of the app (session, record, IM login) over a fresh in-process IM service,
 // and a server answering every profile request with the profile of the IM identity asked for.
@@ -98,7 +77,7 @@ public:
         client.login({1400000000, "36862", "1400000000", kMe, "sig"}, [&] { loggedIn = true; }, {});
         foundation::RunLoop::main().runUntilIdle();
         ok_ = loggedIn;
-        client.setMessageListener(dispatch_);
+        client.setMessageListener(std::weak_ptr<im::MessageListener>(dispatch_));
         profile::MessageRecordViewController::registerLayout();
     }
 
@@ -117,7 +96,9 @@ private:
     qvtest::TempDir dir_{"quenvox-messages-bench"};
     qvtest::FixtureServer server_;
     std::shared_ptr<im::LocalImService> service_;
-    std::shared_ptr<C2CDispatch> dispatch_ = std::make_shared<C2CDispatch>();
+    // The app's own listener, which posts one C2CMessagesNotification per text element of each
+    // one-to-one message.
+    std::shared_ptr<shell::AppDelegate> dispatch_ = shell::AppDelegate::make();
     bool ok_ = false;
 };
 

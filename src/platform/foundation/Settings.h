@@ -52,21 +52,24 @@ public:
     // read until the count moves (the environment is taken as set before the process starts).
     std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
 
-    // A text worked out from settings on a hot path, kept by its reader (e.g. in a thread_local
+    // A value worked out from settings on a hot path, kept by its reader (e.g. in a thread_local
     // slot) and worked out again by `make` only once a setting has changed since.
-    struct Derived {
+    template <class T>
+    struct DerivedValue {
         std::uint64_t generation = ~std::uint64_t{0};
-        std::string text;
+        T value{};
     };
-    template <class Make>
-    const std::string& derived(Derived& slot, Make&& make) const {
+    // The common case: a text (an address, a header's value).
+    using Derived = DerivedValue<std::string>;
+    template <class T, class Make>
+    const T& derived(DerivedValue<T>& slot, Make&& make) const {
         // Read before the values, so a change made meanwhile is caught by the next call.
         const std::uint64_t now = generation();
         if (slot.generation != now) {
-            slot.text = make();
+            slot.value = make();
             slot.generation = now;
         }
-        return slot.text;
+        return slot.value;
     }
 
     // Every key with a compiled default, in table order.

@@ -30,7 +30,7 @@ void CheckBox::drawRect(const Rect&) {
     constexpr double kLine = 1;
     const double radius = std::min(b.width(), b.height()) / 6;
     const Rect frame = b.insetBy(kLine / 2, kLine / 2);
-    const Color tint = tintColor().value_or(Color::rgb(0, 122 / 255.0, 1));
+    const Color tint = tintColor().value_or(Color::defaultTint());
     cx->saveState();
     if (on_ && onTintColor_) {
         cx->setFillColor(*onTintColor_);

@@ -35,6 +35,8 @@ struct Color {
     static Color brown() { return {0.6, 0.4, 0.2, 1}; }
     static Color clear() { return {0, 0, 0, 0}; }
     static Color groupTableViewBackground() { return {239.0 / 255, 239.0 / 255, 244.0 / 255, 1}; }
+    // What controls draw in when no tint colour is set.
+    static Color defaultTint() { return {0, 122.0 / 255, 1, 1}; }
 
     // "#RRGGBB", or "#RRGGBBAA" when not opaque (components rounded to 8 bits;
     // for dumps and logs).

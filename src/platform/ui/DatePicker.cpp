@@ -7,6 +7,7 @@
 #include "foundation/Calendar.h"
 #include "ui/Font.h"
 #include "ui/GraphicsContext.h"
+#include "ui/PickerView.h"
 #include "ui/TextMeasurer.h"
 
 namespace ui {
@@ -54,14 +55,7 @@ void DatePicker::drawRect(const Rect&) {
     const double column = b.width() / 3;
 
     cx->saveState();
-    cx->setStrokeColor(Color::white(0.8));
-    cx->setLineWidth(0.5);
-    cx->beginPath();
-    for (double y : {middle - kRowHeight / 2, middle + kRowHeight / 2}) {
-        cx->moveTo({b.minX(), y});
-        cx->lineTo({b.maxX(), y});
-    }
-    cx->strokePath();
+    PickerView::drawSelectionLines(*cx, b, kRowHeight);
     cx->clipToRect(b);
     const int daysInMonth = foundation::Calendar::daysInMonth(date.year, date.month);
     // Month and day wheels turn round; the year wheel runs on.

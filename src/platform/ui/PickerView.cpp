@@ -19,14 +19,7 @@ void PickerView::drawRect(const Rect&) {
     const double middle = b.midY();
     const double columnWidth = b.width() / components;
     cx->saveState();
-    cx->setStrokeColor(Color::white(0.8));
-    cx->setLineWidth(0.5);
-    cx->beginPath();
-    for (const double y : {middle - kRowHeight / 2, middle + kRowHeight / 2}) {
-        cx->moveTo({b.minX(), y});
-        cx->lineTo({b.maxX(), y});
-    }
-    cx->strokePath();
+    drawSelectionLines(*cx, b, kRowHeight);
     const int reach = static_cast<int>(b.height() / 2 / kRowHeight);
     for (int c = 0; c < components; ++c) {
         const int selected = selectedRowInComponent(c);
@@ -45,6 +38,18 @@ void PickerView::drawRect(const Rect&) {
         cx->restoreState();
     }
     cx->restoreState();
+}
+
+void PickerView::drawSelectionLines(GraphicsContext& cx, const Rect& bounds, double rowHeight) {
+    const double middle = bounds.midY();
+    cx.setStrokeColor(Color::white(0.8));
+    cx.setLineWidth(0.5);
+    cx.beginPath();
+    for (const double y : {middle - rowHeight / 2, middle + rowHeight / 2}) {
+        cx.moveTo({bounds.minX(), y});
+        cx.lineTo({bounds.maxX(), y});
+    }
+    cx.strokePath();
 }
 
 void PickerView::setDataSource(std::weak_ptr<PickerViewDataSource> d) {

@@ -10,6 +10,8 @@
 
 namespace ui {
 
+class GraphicsContext;
+
 // A set of wheels (components), each a list of titled rows with one selected.
 //
 // The row counts are read from the data source on first use and again by
@@ -62,6 +64,9 @@ public:
     // Each wheel in an equal column: the selected row's title in black between two grey
     // lines across the middle, the rows above and below it in grey, kRowHeight apart.
     void drawRect(const Rect& rect) override;
+    // The two grey lines across `bounds` that frame the selected row (`rowHeight` tall, in the
+    // middle); wheels of other kinds draw theirs the same.
+    static void drawSelectionLines(GraphicsContext& cx, const Rect& bounds, double rowHeight);
     void appendDebugProperties(DebugProperties& out) const override;
 
 private:

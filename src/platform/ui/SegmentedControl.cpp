@@ -78,7 +78,7 @@ void SegmentedControl::drawRect(const Rect&) {
     if (!cx || numberOfSegments() == 0 || b.width() <= 1 || b.height() <= 1) return;
     constexpr double kLine = 1;
     constexpr double kRadius = 4;
-    const Color tint = tintColor().value_or(Color::rgb(0, 122 / 255.0, 1));
+    const Color tint = tintColor().value_or(Color::defaultTint());
     const Rect frame = b.insetBy(kLine / 2, kLine / 2);
     cx->saveState();
     if (selected_ != kNoSegment) {
