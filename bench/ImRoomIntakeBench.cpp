@@ -22,6 +22,13 @@
 // side by side before and after the writes left the main loop, main-thread CPU per turn p50 /
 // p99: 20-line pushes 170-208 / 468-480 us before, 72-75 / 208-235 us after; single lines
 // 23 / 174-182 us before, 6-7 / 58-71 us after.
+//
+// A timed turn now runs up to the next push (advance included), since group lines that come less
+// than a frame after the last hand-over are held for the frame's end and handed over on the way.
+// Single lines, side by side at RelWithDebInfo (load about 2-3), before and after the hold: mean
+// real time per line 42-68 us before, 31-36 after; main-thread CPU per turn p50 / p99 4.8-6.7 /
+// 55-90 us before (without the advance), 3.6-3.8 / 52-54 after (with it). 20-line pushes are not
+// held (a push comes every 100 ms) and stay as they were.
 
 #include <benchmark/benchmark.h>
 
@@ -137,13 +144,15 @@ void BM_ImRoomIntake(benchmark::State& state) {
             auto start = Clock::now();
             service->injectGroupMessages(kRoom, lines);
             loop.runUntilIdle();
+            // Up to the next push: lines held for the end of a frame are handed over on the way.
+            loop.advance(interval);
             double took = std::chrono::duration<double>(Clock::now() - start).count();
             turns.push_back(took);
             cpuTurns.push_back(threadSeconds() - cpuStart);
             total += took;
             controls.waitForStoreCheckpoints();
-            loop.advance(interval);
         }
+        loop.advance(1);  // the last frame's lines
 
         std::sort(turns.begin(), turns.end());
         std::sort(cpuTurns.begin(), cpuTurns.end());

@@ -352,6 +352,9 @@ protected:
                         const std::string& groupId = {}) {
         imService().injectGroupMessage(groupId.empty() ? *room1().groupId : groupId, senderIm,
                                        {im::TextElem::make(text)});
+        // Lines come at one instant of the test's clock: the client would hold this one for
+        // the end of the frame of the last.
+        im::ImTestControls(im::ImClient::shared()).handOverHeldLines();
         runUntilIdle();
     }
     void injectLine(const shell::UserBaseInfo& line, const std::string& senderIm = kHostIm,

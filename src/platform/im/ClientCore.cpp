@@ -1,5 +1,7 @@
 #include "im/ClientCore.h"
 
+#include <algorithm>
+
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
@@ -23,7 +25,8 @@ ClientCore::ClientCore(std::shared_ptr<ImTransport> transport_, std::string data
     : transport(std::move(transport_)), dataDir(std::move(dataDir_)) {}
 
 ClientCore::~ClientCore() {
-    // Every delivery handed to the writer is stored before the store closes.
+    // Every delivery handed to the writer, or held for it, is stored before the store closes.
+    handOverHeld();
     if (writer) writer->stop();
 }
 
@@ -223,13 +226,59 @@ std::vector<std::string> ClientCore::ingest(const std::vector<ImEnvelope>& batch
 
 void ClientCore::deliver(const std::vector<ImEnvelope>& batch) {
     if (!alive || !store || user.empty()) return;
+    auto& loop = foundation::RunLoop::main();
+    const auto inFrame = [&] {
+        const double now = loop.now();
+        return lastHandOver && now >= *lastHandOver && now - *lastHandOver < kHandOverInterval;
+    };
+    // Only group lines wait: a one-to-one message is stored and heard as it comes.
+    const bool groupOnly = std::all_of(batch.begin(), batch.end(), [](const ImEnvelope& env) {
+        return env.type == ConversationType::Group;
+    });
+    if (!held.envelopes.empty()) {
+        if (held.user == user && held.loginNumber == loginNumber && held.generation == generation) {
+            held.envelopes.insert(held.envelopes.end(), batch.begin(), batch.end());
+            // A one-to-one message takes the held lines with it, in order; so does a delivery
+            // past the frame whose call has not come (a loop whose pending work was thrown away).
+            if (!groupOnly || !inFrame()) handOverHeld();
+            return;
+        }
+        handOverHeld();  // another login's go on their own
+    }
+    if (groupOnly && inFrame()) {
+        held.envelopes = batch;
+        held.user = user;
+        held.loginNumber = loginNumber;
+        held.generation = generation;
+        held.timer = loop.postAfter(*lastHandOver + kHandOverInterval - loop.now(),
+                                    [weak = weak_from_this()] {
+                                        if (auto self = weak.lock()) self->handOverHeld();
+                                    });
+        return;
+    }
+    handOver(batch, user, loginNumber, generation);
+}
+
+void ClientCore::handOverHeld() {
+    if (held.envelopes.empty()) return;
+    Held taken = std::exchange(held, Held{});
+    foundation::RunLoop::main().cancel(taken.timer);
+    handOver(std::move(taken.envelopes), std::move(taken.user), taken.loginNumber,
+             taken.generation);
+}
+
+void ClientCore::handOver(std::vector<ImEnvelope> batch, std::string who, uint64_t number,
+                          uint64_t gen) {
+    if (!store) return;
     if (!writer) writer = std::make_unique<StoreWriter>();
+    lastHandOver = foundation::RunLoop::main().now();
     // Every later use of the store on the main loop waits for this job first (settleWrites),
     // so the store it writes to stays open and no other write comes between.
     MessageStore* s = store.get();
     auto& loop = foundation::RunLoop::main();
     loop.promisePost();
-    writer->submit([weak = weak_from_this(), s, batch, who = user, number = loginNumber, gen = generation] {
+    writer->submit([weak = weak_from_this(), s, batch = std::move(batch), who = std::move(who),
+                    number, gen] {
         Delivery delivery = prepare(batch, who);
         if (delivery.rows.empty()) return foundation::RunLoop::main().dropPromise();
         delivery.stored = s->append(delivery.rows);
@@ -248,6 +297,7 @@ void ClientCore::deliver(const std::vector<ImEnvelope>& batch) {
 }
 
 void ClientCore::settleWrites() {
+    handOverHeld();
     if (writer) writer->waitIdle();
 }
 

@@ -89,10 +89,20 @@ public:
     // listener is posted with what was stored (skipped when the login has ended by then). The
     // messages are built only when a listener is there to take them. The service has already
     // left out blocked senders.
+    //
+    // A delivery of group lines that comes less than a screen frame (kHandOverInterval) after
+    // the last hand-over to the writer is held and handed over with the others of that frame
+    // when it ends: a room whose lines come one at a time pays the writer's wake-up, its
+    // transaction and its hand-back once a frame rather than once a line. A delivery after a
+    // quiet frame goes at once, and so does one with a one-to-one message (taking the held
+    // lines with it, in order). Every use of the store hands the held ones over first
+    // (settleWrites), so a read never misses a line delivered before it.
     void deliver(const std::vector<ImEnvelope>& batch);
+    // Hands the held deliveries to the writer now (none held: does nothing).
+    void handOverHeld();
     // The same on the calling (main) thread, returning the stored messages' ids (test controls).
     std::vector<std::string> ingest(const std::vector<ImEnvelope>& batch);
-    // Waits until every delivery handed to the writer is stored. Every use of the store on the
+    // Hands held deliveries over, then waits until every delivery handed to the writer is stored. Every use of the store on the
     // main loop comes after it (currentStore, storeFor, closing, opening, replacing).
     void settleWrites();
     // The open store, when handles of `generation` reach it: those made since the user's store
@@ -143,6 +153,18 @@ public:
     std::unique_ptr<MessageStore> store;
     // Writes received deliveries into `store` off the main loop; made with the first.
     std::unique_ptr<StoreWriter> writer;
+    // Seconds between two hand-overs of deliveries to the writer, at least: one screen frame.
+    static constexpr double kHandOverInterval = 1.0 / 60.0;
+    // Deliveries waiting for the end of the frame, all of one login on one store.
+    struct Held {
+        std::vector<ImEnvelope> envelopes;
+        std::string user;
+        uint64_t loginNumber = 0;
+        uint64_t generation = 0;
+        uint64_t timer = 0;  // the run-loop call that hands them over
+    };
+    Held held;
+    std::optional<double> lastHandOver;  // loop time of the last hand-over
     std::string storeUser;         // whose store is open
     uint64_t generation = 0;       // grows each time a store is opened, replaced or closed
     uint64_t storeGeneration = 0;  // the generation the user's store was opened at
@@ -168,6 +190,8 @@ private:
         int stored = -1;  // what MessageStore::append answered
     };
     static Delivery prepare(const std::vector<ImEnvelope>& batch, const std::string& user);
+    // Gives a delivery to the store writer; its listener is posted from the hand-back.
+    void handOver(std::vector<ImEnvelope> batch, std::string who, uint64_t number, uint64_t gen);
     // The delivery has been written: posts the listener with what was stored (for login
     // `number`, handles of store generation `gen`); returns the stored ids.
     std::vector<std::string> stored(Delivery delivery, uint64_t number, uint64_t gen);

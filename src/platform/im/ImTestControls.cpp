@@ -79,7 +79,14 @@ int64_t ImTestControls::readMark(ConversationType type, const std::string& recei
 }
 
 void ImTestControls::waitForStoreCheckpoints() {
-    if (auto* store = client_.core_->currentStore()) store->waitForCheckpoints();
+    // Deliveries held for the frame stay held: waiting here must not hand them over early.
+    auto& core = *client_.core_;
+    if (core.writer) core.writer->waitIdle();
+    if (core.store) core.store->waitForCheckpoints();
+}
+
+void ImTestControls::handOverHeldLines() {
+    client_.core_->handOverHeld();
 }
 
 std::uint64_t ImTestControls::deliveriesWrittenOffTheMainLoop() const {

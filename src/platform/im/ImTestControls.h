@@ -67,6 +67,9 @@ public:
     // the pauses between deliveries give them in a running app. For benchmarks that deliver
     // back to back on the virtual clock.
     void waitForStoreCheckpoints();
+    // Hands the group lines held for the end of the frame to the store writer now, so a test
+    // that delivers lines at one instant of its clock has them heard on the loop's next turns.
+    void handOverHeldLines();
     // Deliveries the store writer's thread has written so far.
     std::uint64_t deliveriesWrittenOffTheMainLoop() const;
 

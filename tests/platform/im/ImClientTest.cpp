@@ -468,6 +468,68 @@ TEST_F(ImClientTest, DeliveriesAreWrittenOffTheMainLoopAndStoredBeforeTheListene
     EXPECT_EQ(qvtest::StoreProbe(path).rows("SELECT msg_id FROM messages").size(), 4u);
 }
 
+TEST_F(ImClientTest, GroupLinesOfOneFrameAreStoredAndHeardTogetherAtItsEnd) {
+    auto client = makeClient();
+    signIn(*client, "me");
+    service->createGroup("room-1", {"me", "sam"});
+    im::ImTestControls controls(*client);
+    auto listener = std::make_shared<RecordingListener>();
+    client->setMessageListener(listener);
+    const std::uint64_t before = controls.deliveriesWrittenOffTheMainLoop();
+    auto writes = [&] { return controls.deliveriesWrittenOffTheMainLoop() - before; };
+    auto line = [&](const char* t, double after) {
+        advance(after);
+        service->injectGroupMessage("room-1", "sam", text(t));
+        runUntilIdle();
+    };
+    auto lastBatch = [&] { return textsOf(listener->batches.back()); };
+
+    // After a quiet spell a line goes at once; lines 5 ms apart within the frame of that hand-over
+    // wait for the frame's end and are written and heard as one delivery, in order.
+    line("one", 1);
+    EXPECT_EQ(writes(), 1u);
+    ASSERT_EQ(listener->batches.size(), 1u);
+    for (const char* t : {"two", "three", "four"}) line(t, 0.005);
+    EXPECT_EQ(writes(), 1u);
+    EXPECT_EQ(listener->batches.size(), 1u);
+    advance(0.002);
+    EXPECT_EQ(writes(), 2u);
+    ASSERT_EQ(listener->batches.size(), 2u);
+    EXPECT_EQ(lastBatch(), (std::vector<std::string>{"two", "three", "four"}));
+
+    // A read of the store while a line is held finds it: the read hands it over first.
+    line("five", 1);
+    line("six", 0.005);
+    auto room = client->getConversation(ConversationType::Group, "room-1");
+    EXPECT_EQ(textsOf(room->getLastMessages(2)), (std::vector<std::string>{"six", "five"}));
+    runUntilIdle();
+    EXPECT_EQ(lastBatch(), (std::vector<std::string>{"six"}));
+
+    // A one-to-one message is never held: it takes the held lines with it, after them.
+    line("seven", 1);
+    line("eight", 0.005);
+    service->injectIncoming("me", "ann", ConversationType::C2C, "", text("hi"));
+    runUntilIdle();
+    EXPECT_EQ(lastBatch(), (std::vector<std::string>{"eight", "hi"}));
+
+    // Signed out, or the client gone, while a line is held: it is in the user's file all the
+    // same, and nobody hears it.
+    const std::string path = client->currentStorePath();
+    const auto heard = listener->batches.size();
+    line("nine", 1);
+    line("ten", 0.005);
+    client->logout({}, {});
+    runUntilIdle();
+    EXPECT_EQ(listener->batches.size(), heard + 1);
+    signIn(*client, "me");
+    line("eleven", 1);
+    line("twelve", 0.005);
+    client.reset();
+    runUntilIdle();
+    EXPECT_EQ(listener->batches.size(), heard + 2);
+    EXPECT_EQ(qvtest::StoreProbe(path).rows("SELECT m.msg_id FROM messages m JOIN conversations c ON m.conversation = c.id WHERE c.receiver = 'room-1'").size(), 12u);
+}
+
 TEST_F(ImClientTest, HeldCallbacksCanBeReleasedInAnyOrder) {
     auto client = makeClient();
     signIn(*client, "me");
