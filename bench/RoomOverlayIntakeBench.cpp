@@ -67,6 +67,27 @@
 // swing from a few us to 40 with the machine's load (the reference's 7.9 to 42.4 above); per
 // frame the visible rows set again (avatars, labels) and their labels laid out to draw.
 //
+// Side by side again at RelWithDebInfo (same machine, six alternating runs each; last minute's
+// p50, us per line), before (main at 7606609) and after a table update keeps the cells of the
+// rows that stay and asks the data source only for rows that come into view:
+//   load 2.2-3.3
+//   20-line pushes   before 40.4, 26.0, 23.3      after 33.5, 22.3, 28.1    (budget 25)
+//     reference      before  7.0, 13.4,  6.8      after  8.1,  7.3,  7.3
+//   single lines     before 97.2, 183.3, 69.1     after 111.5, 76.5, 65.5   (budget 60)
+//     reference      before 41.6, 38.4, 28.2      after 18.9, 32.6, 11.6
+//   load 1.7-1.9
+//   20-line pushes   before 21.3, 25.2, 22.7      after 21.5, 28.4, 24.0
+//     reference      before  6.9,  7.2,  7.2      after  6.6,  7.0,  7.0
+//   single lines     before 65.4, 68.3, 73.1      after 71.2, 72.2, 62.2
+//     reference      before  8.1, 34.7,  9.6      after  8.2,  8.2,  8.0
+// No change beyond the noise, and little was to be had here: the chat band shows three or four
+// rows, and at the cap the rows dropped at the front bring the new rows into view at the update
+// itself, so most visible rows are new ones at each frame. Counted in one run of each, the cells
+// the list asked for: single lines 17 591 before, 13 469 after (0.73 and 0.56 per line); pushes
+// 17 194 and 17 087 (0.14 per line). What the update no longer does is recycle every visible
+// cell (15 % of the reload's samples before) and set the rows that stay again; the cells of the
+// new rows (avatar, labels) are most of what the reload still costs.
+//
 // Figures of one run at RelWithDebInfo on the shared development machine (8 cores, load about
 // 5), 10 simulated minutes, 120 000 lines (24 281 hearts, 11 996 banners counted):
 //   main-loop CPU us per line    minute 1 p50 / p99    minute 10 p50 / p99

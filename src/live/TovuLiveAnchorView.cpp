@@ -701,7 +701,7 @@ void TovuLiveAnchorView::appendMessage(LiveMessage message) {
 
 void TovuLiveAnchorView::scheduleScrollToBottom() {
     // One reload per screen frame at most: a burst of lines in one delivery, and lines that
-    // arrive one at a time faster than frames, share a reload (each reloads every visible row).
+    // arrive one at a time faster than frames, share one update of the list and one scroll.
     if (scrollPending_) return;
     scrollPending_ = true;
     auto& loop = foundation::RunLoop::main();

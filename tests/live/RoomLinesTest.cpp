@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -671,6 +672,74 @@ TEST_F(RoomLinesTest, TheChatListFollowsItsRowsPastTheCapAskingOnlyTheNewRows) {
     expectInStep("after a reload of someone else's");
     EXPECT_EQ(overlay->messages().size(), TovuLiveAnchorView::kMaxRows);
     EXPECT_EQ(overlay->messages().back().content, repeated("聊", 1 + (sent - 1) % 60) + std::to_string(sent - 1));
+}
+
+// The chat list's rows as the overlay gives them, with the rows whose cells it was asked for.
+class RecordingChatRows : public ui::TableViewDataSource {
+public:
+    explicit RecordingChatRows(std::weak_ptr<TovuLiveAnchorView> overlay) : overlay_(std::move(overlay)) {}
+    std::vector<long> built;  // rows of section 0, the list's only one
+    long numberOfRowsInSection(ui::TableView& table, long section) override {
+        auto overlay = overlay_.lock();
+        return overlay ? overlay->numberOfRowsInSection(table, section) : 0;
+    }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
+        built.push_back(path.row);
+        auto overlay = overlay_.lock();
+        return overlay ? overlay->cellForRowAtIndexPath(table, path) : ui::TableViewCell::make();
+    }
+
+private:
+    std::weak_ptr<TovuLiveAnchorView> overlay_;
+};
+
+// A new line costs the chat list its own row's cell only: below the cap and at it (where the
+// front row leaves in the same update), the rows on screen keep their cells, content and all,
+// and the list asks for no other row, while the bottom scrolls up to show the new line.
+TEST_F(RoomLinesTest, ANewLineAsksOnlyForItsOwnCellWhileTheRowsOnScreenKeepTheirs) {
+    auto overlay = quietOverlay();
+    ASSERT_TRUE(overlay);
+    const auto& table = overlay->tableView();
+    auto recorder = std::make_shared<RecordingChatRows>(overlay);
+    table->setDataSource(recorder);
+    auto settle = [&] {
+        advance(TovuLiveAnchorView::kChatReloadInterval);
+        advance(1);  // the scroll to the bottom ends
+        table->layoutIfNeeded();
+    };
+    struct Step {
+        const char* what;
+        int filled;  // lines delivered before the new one
+    };
+    for (const Step& step : {Step{"below the cap", 40}, Step{"at the cap", static_cast<int>(TovuLiveAnchorView::kMaxRows)}}) {
+        SCOPED_TRACE(step.what);
+        injectInOneDelivery(step.filled, "早上好", shell::UserBaseInfo::kRoomLineChat, "观众");
+        settle();
+        const long rowsBefore = table->numberOfRowsInSection(0);
+        std::map<long, std::shared_ptr<ui::TableViewCell>> before;
+        for (const auto& path : table->indexPathsForVisibleRows()) before[path.row] = table->cellForRowAtIndexPath(path);
+        ASSERT_GE(before.size(), 3u);
+
+        recorder->built.clear();
+        injectInOneDelivery(1, "新的一行", shell::UserBaseInfo::kRoomLineChat, "新人");
+        settle();
+        const long rowsAfter = table->numberOfRowsInSection(0);
+        EXPECT_EQ(rowsAfter, std::min<long>(rowsBefore + 1, static_cast<long>(TovuLiveAnchorView::kMaxRows)));
+        const long dropped = rowsBefore + 1 - rowsAfter;
+        EXPECT_EQ(recorder->built, std::vector<long>{rowsAfter - 1});
+        const auto visible = table->indexPathsForVisibleRows();
+        ASSERT_FALSE(visible.empty());
+        EXPECT_EQ(visible.back().row, rowsAfter - 1);
+        auto newest = std::dynamic_pointer_cast<LiveMessageCell>(table->cellForRowAtIndexPath(visible.back()));
+        ASSERT_TRUE(newest);
+        EXPECT_EQ(newest->contentLabel()->text(), "新的一行");
+        for (const auto& path : visible) {
+            if (path.row == rowsAfter - 1) continue;
+            auto was = before.find(path.row + dropped);
+            ASSERT_NE(was, before.end()) << "row " << path.row << " was on screen before";
+            EXPECT_EQ(table->cellForRowAtIndexPath(path), was->second) << "row " << path.row;
+        }
+    }
 }
 
 TEST_F(RoomLinesTest, SixtyLikeLinesInOneTurnFlyFiftyHeartsAndAddEveryRow) {

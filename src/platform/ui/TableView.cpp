@@ -1,6 +1,7 @@
 #include "ui/TableView.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "foundation/Log.h"
@@ -15,6 +16,19 @@ namespace {
 constexpr double kTitledHeaderPlain = 28;
 constexpr double kTitledHeaderGrouped = 38;
 constexpr double kGroupedGap = 18;
+
+// Where a row of a section is after an update of it: gone when deleted; else moved up past the
+// deleted rows before it (their numbers are the old ones) and then down past the inserted rows
+// at or before it (their numbers are the new ones, taken in order).
+std::optional<long> rowAfterUpdate(long row, const std::set<long>& deleted, const std::set<long>& inserted) {
+    if (deleted.count(row)) return std::nullopt;
+    row -= static_cast<long>(std::distance(deleted.begin(), deleted.lower_bound(row)));
+    for (long r : inserted) {
+        if (r > row) break;
+        ++row;
+    }
+    return row;
+}
 
 }  // namespace
 
@@ -312,24 +326,41 @@ bool TableView::applyUpdates(std::vector<Update> updates) {
         }
     }
     hideSwipeActions();
-    recycleAll();
+    auto moved = [&](const IndexPath& p) -> std::optional<IndexPath> {
+        auto row = rowAfterUpdate(p.row, del[p.section], ins[p.section]);
+        if (!row) return std::nullopt;
+        return IndexPath{p.section, *row};
+    };
+    auto follow = [&](std::optional<IndexPath>& p) {
+        if (p) p = moved(*p);
+    };
+    follow(selected_);
+    follow(highlighted_);
+    follow(swiping_);
+    // The cells of rows that stay keep their content: they are re-keyed to their rows' new
+    // paths and tile() moves them there. Only the cells of deleted rows go back to the pool,
+    // and the data source is asked only for rows that come into view without a cell. Rows keep
+    // their order, so the kept cells stay in row order among the subviews.
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> kept;
+    std::vector<IndexPath> gone;
+    for (const auto& [p, cell] : visible_) {
+        if (auto to = moved(p)) kept.emplace(*to, cell);
+        else gone.push_back(p);
+    }
+    for (const auto& p : gone) recycle(p);
+    visible_ = std::move(kept);
     for (long s = 0; s < numberOfSections(); ++s) {
         Section& sec = sections_[s];
         for (auto it = del[s].rbegin(); it != del[s].rend(); ++it) {
             sec.heights.erase(sec.heights.begin() + *it);
             sec.known.erase(sec.known.begin() + *it);
             markRowsChanged(s, *it);
-            if (selected_ && selected_->section == s) {
-                if (selected_->row == *it) selected_.reset();
-                else if (selected_->row > *it) --selected_->row;
-            }
         }
         for (long r : ins[s]) {
             sec.heights.insert(sec.heights.begin() + r, unaskedHeight());
             sec.known.insert(sec.known.begin() + r, false);
             markRowsChanged(s, r);
             if (!asksLazily()) ensureHeight({s, r});
-            if (selected_ && selected_->section == s && selected_->row >= r) ++selected_->row;
         }
     }
     relayoutOffsets();

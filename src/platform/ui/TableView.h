@@ -49,7 +49,14 @@ namespace ui {
 // endUpdates) check every section's new count from the data source against
 // the old count plus inserted less deleted rows; a mismatch logs a debug line
 // "Invalid update: ..." and refuses the update (the table keeps its old rows
-// until the next reloadData). The row animation is recorded only.
+// until the next reloadData). An accepted update keeps the cells of the rows
+// that stay, content and all: each is re-keyed to its row's new index path and
+// moved to its new frame (a move alone does not redraw it). The cells of
+// deleted rows go back to the pool, and the data source is asked only for the
+// rows that come into view without a cell. The selection, and a row under a
+// finger, move with their rows; open row actions are hidden. The row
+// animation is recorded only. reloadRows asks the data source for its rows
+// again.
 //
 // Selection: single. A tap on a row selects it and calls
 // didSelectRowAtIndexPath (not when allowsSelection is off); selectRow in

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,171 @@ TEST_F(TableViewTest, InsertAndDeleteMustMatchTheDataSourceOrAreRefused) {
     EXPECT_EQ(table->lastRowAnimation(), TableView::RowAnimation::Fade);
     table->layoutIfNeeded();
     EXPECT_EQ(ListDriver::visibleRows(*table), (std::vector<IndexPath>{{1, 0}}));
+}
+
+namespace {
+
+// Rows that are items ("i0", "i1"...; inserted ones "n0"...) rather than positions, so a cell
+// shows whose row it holds; records the rows it was asked to build a cell for.
+class ItemRows : public TableViewDataSource {
+public:
+    std::vector<std::string> items;
+    std::vector<IndexPath> built;
+    long numberOfRowsInSection(TableView&, long) override { return static_cast<long>(items.size()); }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& t, const IndexPath& p) override {
+        built.push_back(p);
+        auto cell = t.dequeueReusableCell("RowCellId", p);
+        cell->textLabel()->setText(items[static_cast<std::size_t>(p.row)]);
+        return cell;
+    }
+};
+
+// The item each visible cell shows, by cell.
+std::map<const TableViewCell*, std::string> shownItems(TableView& table) {
+    std::map<const TableViewCell*, std::string> out;
+    for (const auto& cell : table.visibleCells()) out[cell.get()] = cell->textLabel()->text();
+    return out;
+}
+
+// Thirty items, "i0" to "i29", given to the table and laid out (ten 44-pt rows show at a time
+// in a 440-pt table).
+std::shared_ptr<ItemRows> showThirtyItems(TableView& table) {
+    auto items = std::make_shared<ItemRows>();
+    for (int i = 0; i < 30; ++i) items->items.push_back("i" + std::to_string(i));
+    table.setDataSource(items);
+    table.reloadData();
+    table.layoutIfNeeded();
+    return items;
+}
+
+}  // namespace
+
+// An update keeps the cells of the rows that stay (their content, no new ask of the data
+// source, no redraw for a move), re-keyed to their new rows in row order; the data source is
+// asked only for rows that came into view, and their cells come from the rows that went.
+TEST_F(TableViewTest, AnUpdateKeepsTheCellsOfTheRowsThatStayAndAsksOnlyForRowsThatCameIntoView) {
+    struct Case {
+        const char* what;
+        double offset;  // ten 44-pt rows show at a time
+        std::vector<IndexPath> deleted, inserted;
+        std::vector<IndexPath> asked;
+        std::set<std::string> reusedFrom;  // the items whose cells show the asked rows
+    };
+    const std::vector<Case> cases = {
+        {"at the bottom, the front row out and a row in at the end", 20 * 44, {{0, 0}}, {{0, 29}}, {{0, 29}}, {"i20"}},
+        {"at the bottom, three out at the front and three in at the end", 20 * 44, {{0, 0}, {0, 1}, {0, 2}},
+         {{0, 27}, {0, 28}, {0, 29}}, {{0, 27}, {0, 28}, {0, 29}}, {"i20", "i21", "i22"}},
+        {"two visible rows out in the middle", 0, {{0, 3}, {0, 4}}, {}, {{0, 8}, {0, 9}}, {"i3", "i4"}},
+        {"two rows in among the visible ones", 0, {}, {{0, 2}, {0, 3}}, {{0, 2}, {0, 3}}, {"i8", "i9"}},
+        {"the top row out and a row in below it, in one update", 0, {{0, 0}}, {{0, 5}}, {{0, 5}}, {"i0"}},
+        {"a row in above the visible ones", 10 * 44, {}, {{0, 0}}, {{0, 10}}, {"i19"}},
+        {"rows out and in past the visible ones", 0, {{0, 20}}, {{0, 25}}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto list = TableView::make({0, 0, 320, 440});
+        list->registerClass<TableViewCell>("RowCellId");
+        window()->addSubview(list);
+        auto items = showThirtyItems(*list);
+        list->setContentOffset({0, c.offset});
+        list->layoutIfNeeded();
+        list->selectRow(IndexPath::forRow(6, 0), false);  // "i6", kept in every case
+        runUntilIdle();  // the display pass
+        const auto before = shownItems(*list);
+        std::map<const TableViewCell*, std::pair<int, int>> drawnBefore;  // cell, its label
+        for (const auto& [cell, item] : before) {
+            ASSERT_GT(cell->textLabel()->drawCount(), 0) << item << " was drawn";
+            drawnBefore[cell] = {cell->drawCount(), cell->textLabel()->drawCount()};
+        }
+        const long built = list->cellsBuilt();
+
+        // The data source's items change as the update says: deleted ones by their old rows,
+        // then inserted ones at their new rows.
+        int added = 0;
+        for (auto it = c.deleted.rbegin(); it != c.deleted.rend(); ++it) items->items.erase(items->items.begin() + it->row);
+        for (const auto& p : c.inserted) items->items.insert(items->items.begin() + p.row, "n" + std::to_string(added++));
+        items->built.clear();
+        list->beginUpdates();
+        list->deleteRows(c.deleted);
+        list->insertRows(c.inserted);
+        ASSERT_TRUE(list->endUpdates());
+
+        EXPECT_EQ(items->built, c.asked);
+        EXPECT_EQ(list->cellsBuilt(), built) << "the cells of rows that went were reused";
+        std::set<std::string> reusedFrom;
+        std::vector<IndexPath> order;
+        for (const auto& sub : list->subviews()) {
+            auto cell = std::dynamic_pointer_cast<TableViewCell>(sub);
+            if (!cell) continue;
+            const auto path = list->indexPathForCell(*cell);
+            ASSERT_TRUE(path.has_value());
+            order.push_back(*path);
+            const std::string& item = items->items[static_cast<std::size_t>(path->row)];
+            EXPECT_EQ(cell->textLabel()->text(), item) << "row " << path->row;
+            EXPECT_EQ(cell->frame(), list->rectForRow(*path)) << "row " << path->row;
+            EXPECT_EQ(cell->isSelected(), item == "i6") << "row " << path->row;
+            auto was = before.find(cell.get());
+            ASSERT_NE(was, before.end()) << "row " << path->row << ": no cell was built";
+            if (was->second != item) reusedFrom.insert(was->second);
+        }
+        EXPECT_EQ(order, list->indexPathsForVisibleRows()) << "cells in row order among the subviews";
+        EXPECT_EQ(reusedFrom, c.reusedFrom);
+        ASSERT_TRUE(list->indexPathForSelectedRow().has_value());
+        EXPECT_EQ(items->items[static_cast<std::size_t>(list->indexPathForSelectedRow()->row)], "i6");
+
+        // A kept cell that only moved is not drawn again, nor is its label.
+        runUntilIdle();
+        for (const auto& cell : list->visibleCells()) {
+            if (before.at(cell.get()) != cell->textLabel()->text()) continue;
+            EXPECT_EQ(cell->drawCount(), drawnBefore[cell.get()].first) << cell->textLabel()->text();
+            EXPECT_EQ(cell->textLabel()->drawCount(), drawnBefore[cell.get()].second) << cell->textLabel()->text();
+        }
+        list->removeFromSuperview();
+    }
+}
+
+TEST_F(TableViewTest, ARefusedUpdateLeavesTheCellsAndRowsAsTheyWere) {
+    auto items = showThirtyItems(*table);
+    table->selectRow(IndexPath::forRow(4, 0), false);
+    const auto before = shownItems(*table);
+    const auto paths = table->indexPathsForVisibleRows();
+    captureLog();
+    items->built.clear();
+    items->items.erase(items->items.begin());  // one row gone, two deleted
+    table->beginUpdates();
+    table->deleteRows({IndexPath::forRow(0, 0), IndexPath::forRow(1, 0)});
+    EXPECT_FALSE(table->endUpdates());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("Invalid update"), std::string::npos);
+    EXPECT_TRUE(items->built.empty());
+    EXPECT_EQ(shownItems(*table), before);
+    EXPECT_EQ(table->indexPathsForVisibleRows(), paths);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 30);
+    EXPECT_EQ(table->indexPathForSelectedRow(), IndexPath::forRow(4, 0));
+}
+
+// A row under a finger moves with its row, so the end of the touch unhighlights the cell that
+// was highlighted; a reloaded row is asked again while its neighbours keep their cells.
+TEST_F(TableViewTest, ATouchedRowFollowsAnUpdateAndAReloadedRowIsAskedAgain) {
+    auto items = showThirtyItems(*table);
+    table->setDelaysContentTouches(false);  // the row highlights as the finger lands
+    auto touched = table->cellForRowAtIndexPath(IndexPath::forRow(3, 0));
+    const auto touch = TouchDriver::down(window(), touched->convertPoint({160, 22}, window().get()));
+    EXPECT_TRUE(touched->isHighlighted());
+    items->items.insert(items->items.begin(), "n0");
+    ASSERT_TRUE(table->insertRows({IndexPath::forRow(0, 0)}));
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath::forRow(4, 0)), touched);
+    TouchDriver::cancel(touch);
+    EXPECT_FALSE(touched->isHighlighted());
+
+    const auto before = shownItems(*table);
+    items->built.clear();
+    items->items[2] = "changed";
+    table->reloadRows({IndexPath::forRow(2, 0)});
+    EXPECT_EQ(items->built, (std::vector<IndexPath>{IndexPath::forRow(2, 0)}));
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath::forRow(2, 0))->textLabel()->text(), "changed");
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath::forRow(4, 0)), touched);
+    EXPECT_EQ(shownItems(*table).size(), before.size());
 }
 
 TEST_F(TableViewTest, TapsSelectAndCallTheDelegateWhileCodeSelectsSilently) {
