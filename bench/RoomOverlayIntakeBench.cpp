@@ -88,6 +88,19 @@
 // cell (15 % of the reload's samples before) and set the rows that stay again; the cells of the
 // new rows (avatar, labels) are most of what the reload still costs.
 //
+// Side by side again at RelWithDebInfo (load about 3), before (main at 7606609) and after group
+// lines that come less than a frame after the last hand-over to the IM store writer wait for the
+// frame's end and go with the others of it (one wake-up of the writer, one transaction and one
+// hand-back a frame instead of a line; last minute's p50, us per line):
+//   single lines     before 96.7, 118.3      after 62.9, 63.4    (budget 60)
+//     reference      before 36.0, 15.8       after 23.2, 19.9
+// Pushes of 20 lines come 100 ms apart and are never held. With the table update above as well
+// (main at 0ef611e), six runs at load 1.9-3.9: 20-line pushes 22.8, 29.6, 28.7, 22.6, 24.5, 23.8
+// (budget 25), single lines 54.0, 50.3, 62.2, 40.8, 43.4, 45.9 (budget 60); references 6.9-11.4
+// and 15.5-20.3. Of the single lines' main-thread samples, the writer's wake-up is now 10 % and
+// the wait for its hand-back 6 %, once a frame; the room's own share is the line's sizes (its
+// text measured once), the new rows' cells and their labels drawn, and the hearts and banners.
+//
 // Figures of one run at RelWithDebInfo on the shared development machine (8 cores, load about
 // 5), 10 simulated minutes, 120 000 lines (24 281 hearts, 11 996 banners counted):
 //   main-loop CPU us per line    minute 1 p50 / p99    minute 10 p50 / p99

@@ -351,10 +351,15 @@ bool TableView::applyUpdates(std::vector<Update> updates) {
     visible_ = std::move(kept);
     for (long s = 0; s < numberOfSections(); ++s) {
         Section& sec = sections_[s];
-        for (auto it = del[s].rbegin(); it != del[s].rend(); ++it) {
-            sec.heights.erase(sec.heights.begin() + *it);
-            sec.known.erase(sec.known.begin() + *it);
-            markRowsChanged(s, *it);
+        // Runs of consecutive rows go in one erase each (a list capped at the front drops its
+        // first rows on every update), taken from the back so the earlier numbers still hold.
+        for (auto it = del[s].rbegin(); it != del[s].rend();) {
+            const long last = *it;
+            long first = last;
+            for (++it; it != del[s].rend() && *it == first - 1; ++it) first = *it;
+            sec.heights.erase(sec.heights.begin() + first, sec.heights.begin() + last + 1);
+            sec.known.erase(sec.known.begin() + first, sec.known.begin() + last + 1);
+            markRowsChanged(s, first);
         }
         for (long r : ins[s]) {
             sec.heights.insert(sec.heights.begin() + r, unaskedHeight());
