@@ -843,16 +843,17 @@ TEST_F(WebClientTest, AListReplyIsMappedOffTheMainLoopIntoTheModelsTheMainLoopWo
     bool more = false;
     client->requestBody(
         path, nullptr,
-        [&](const WebClient::Task& task, const api::ResponseContainerModel& envelope) {
-            outcome.envelope = envelope;
-            api::OperationRules::page<live::LiveInfo>(
-                [&](const WebClient::Task&, const std::vector<live::LiveInfo>& rooms, bool hasNext) {
-                    handed = textsOf(rooms);
-                    more = hasNext;
-                })(task, envelope);
-            ++outcome.replies;
-        },
-        errorInto(outcome), mapper);
+        api::ReplyRule{[&](const WebClient::Task& task, const api::ResponseContainerModel& envelope) {
+                           outcome.envelope = envelope;
+                           api::OperationRules::page<live::LiveInfo>(
+                               [&](const WebClient::Task&, const std::vector<live::LiveInfo>& rooms, bool hasNext) {
+                                   handed = textsOf(rooms);
+                                   more = hasNext;
+                               })(task, envelope);
+                           ++outcome.replies;
+                       },
+                       mapper},
+        errorInto(outcome));
     ASSERT_TRUE(runUntilDone(outcome));
     EXPECT_EQ(mapperCalls.load(), 1);
     EXPECT_FALSE(mappedOnMain.load());
@@ -886,11 +887,13 @@ TEST_F(WebClientTest, AReplyReadBeforeItsCancelStillEndsAsACancelledRequest) {
     server.reply(serverPath(path), Reply::json(kTwoRoomPage));
     Outcome outcome;
     std::atomic<bool> read{false};
-    auto task = client->requestBody(path, nullptr, replyInto(outcome), errorInto(outcome),
-                                    [&](const api::ResponseContainerModel&) {
-                                        read = true;
-                                        return std::any{};
-                                    });
+    auto task = client->requestBody(path, nullptr,
+                                    api::ReplyRule{replyInto(outcome),
+                                                   [&](const api::ResponseContainerModel&) {
+                                                       read = true;
+                                                       return std::any{};
+                                                   }},
+                                    errorInto(outcome));
     // The network thread has read the reply; its completion waits for the main loop.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!read && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
