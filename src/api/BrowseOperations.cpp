@@ -31,8 +31,7 @@ Task BrowseOperations::pagedList(const char* path, std::int64_t page,
                                  FailureBlock failure) {
     const OrderedJson params = R::pageParameters(page);
     return client().requestBody(path, &params, R::msg(failure, R::page<T>(std::move(success))),
-                                R::transportFailure(failure),
-        R::listMapper<T>());
+                                R::transportFailure(failure));
 }
 
 Task BrowseOperations::getChannels(
@@ -41,8 +40,7 @@ Task BrowseOperations::getChannels(
     return client().requestBody(
         "/open/homeChannels", nullptr,
         R::msg(failure, R::list<browse::ChannelRequestModel>(std::move(success))),
-        R::transportFailure(failure),
-        R::listMapper<browse::ChannelRequestModel>());
+        R::transportFailure(failure));
 }
 
 Task BrowseOperations::getChannelLive(const browse::ChannelLiveRequesModel& request,
@@ -50,8 +48,7 @@ Task BrowseOperations::getChannelLive(const browse::ChannelLiveRequesModel& requ
     const OrderedJson params = parameterDictionary(request);
     return client().requestBody("/open/getChannelLive", &params,
                                 R::msg(failure, R::page<live::LiveInfo>(std::move(success))),
-                                R::transportFailure(failure),
-        R::listMapper<live::LiveInfo>());
+                                R::transportFailure(failure));
 }
 
 Task BrowseOperations::getHotestLive(std::int64_t page, LivePageBlock success,
@@ -75,8 +72,7 @@ Task BrowseOperations::searchHostLiving(
     const OrderedJson params = parameterDictionary(request);
     return client().requestBody("/open/searchHostList", &params,
                                 R::msg(failure, R::page<browse::HostInfo>(std::move(success))),
-                                R::transportFailure(failure),
-        R::listMapper<browse::HostInfo>());
+                                R::transportFailure(failure));
 }
 
 Task BrowseOperations::searchLiveRoom(const browse::SearchRequestModel& request,
@@ -84,8 +80,7 @@ Task BrowseOperations::searchLiveRoom(const browse::SearchRequestModel& request,
     const OrderedJson params = parameterDictionary(request);
     return client().requestBody("/open/searchLiveRoomList", &params,
                                 R::msg(failure, R::page<live::LiveInfo>(std::move(success))),
-                                R::transportFailure(failure),
-        R::listMapper<live::LiveInfo>());
+                                R::transportFailure(failure));
 }
 
 Task BrowseOperations::getDiscoverBanner(
@@ -96,8 +91,7 @@ Task BrowseOperations::getDiscoverBanner(
     return client().requestBody(
         "/confined/getDiscoverBanner", &params,
         R::msg(failure, R::list<browse::DiscoverBanner>(std::move(success))),
-        R::transportFailure(failure),
-        R::listMapper<browse::DiscoverBanner>());
+        R::transportFailure(failure));
 }
 
 Task BrowseOperations::richRankList(std::int64_t page, RankPageBlock success,

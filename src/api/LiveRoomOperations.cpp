@@ -228,8 +228,7 @@ Task LiveRoomOperations::channelUsers(
         "/confined/channelUsers", &params,
         R::msg(failure,
                R::list<live::UserAvatarModel>(std::move(success))),
-        R::transportFailure(failure),
-        R::listMapper<live::UserAvatarModel>());
+        R::transportFailure(failure));
 }
 
 Task LiveRoomOperations::getRoomSet(
@@ -285,8 +284,7 @@ Task LiveRoomOperations::getReportReasons(
         "/confined/getReportReasons", &parameters,
         R::msg(failure,
                R::list<live::ReportReasonModel>(std::move(success))),
-        R::transportFailure(failure),
-        R::listMapper<live::ReportReasonModel>());
+        R::transportFailure(failure));
 }
 
 // --- content and rank ------------------------------------------------------------------------

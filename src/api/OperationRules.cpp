@@ -6,36 +6,38 @@
 
 namespace api {
 
-ReplyBlock OperationRules::msg(FailureBlock failure, Accepted accepted) {
-    return [failure = std::move(failure), accepted = std::move(accepted)](
-               const Task& task, const ResponseContainerModel& envelope) {
-        if (envelope.success) {
-            call(accepted, task, envelope);
-        } else {
-            call(failure, envelope.msg);
-        }
-    };
+ReplyRule OperationRules::msg(FailureBlock failure, Accepted accepted) {
+    ReplyMapper mapper = std::move(accepted.mapper);
+    return {[failure = std::move(failure), accepted = std::move(accepted)](
+                const Task& task, const ResponseContainerModel& envelope) {
+                if (envelope.success) {
+                    call(accepted, task, envelope);
+                } else {
+                    call(failure, envelope.msg);
+                }
+            },
+            std::move(mapper)};
 }
 
-ReplyBlock OperationRules::fixed(std::string text, FailureBlock failure, Accepted accepted) {
-    return [text = std::move(text), failure = std::move(failure), accepted = std::move(accepted)](
-               const Task& task, const ResponseContainerModel& envelope) {
-        if (envelope.success) {
-            call(accepted, task, envelope);
-        } else {
-            call(failure, std::optional<std::string>(text));
-        }
-    };
+ReplyRule OperationRules::fixed(std::string text, FailureBlock failure, Accepted accepted) {
+    ReplyMapper mapper = std::move(accepted.mapper);
+    return {[text = std::move(text), failure = std::move(failure), accepted = std::move(accepted)](
+                const Task& task, const ResponseContainerModel& envelope) {
+                if (envelope.success) {
+                    call(accepted, task, envelope);
+                } else {
+                    call(failure, std::optional<std::string>(text));
+                }
+            },
+            std::move(mapper)};
 }
 
-ReplyBlock OperationRules::always(Accepted accepted) {
-    return [accepted = std::move(accepted)](const Task& task,
-                                            const ResponseContainerModel& envelope) {
-        call(accepted, task, envelope);
-    };
+ReplyRule OperationRules::always(Accepted accepted) {
+    // The step is the block: it runs whatever `success` says.
+    return accepted;
 }
 
-ReplyBlock OperationRules::flag(FlagStep step) {
+ReplyRule OperationRules::flag(FlagStep step) {
     return [step = std::move(step)](const Task& task, const ResponseContainerModel& envelope) {
         call(step, task, envelope, envelope.success);
     };

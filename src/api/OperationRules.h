@@ -32,13 +32,14 @@ namespace api {
 
 class OperationRules {
 public:
-    using Accepted = std::function<void(const Task&, const ResponseContainerModel&)>;
+    // The step run with an accepted envelope, and what it maps off the main loop.
+    using Accepted = ReplyRule;
     using FlagStep = std::function<void(const Task&, const ResponseContainerModel&, bool flag)>;
 
-    static ReplyBlock msg(FailureBlock failure, Accepted accepted);
-    static ReplyBlock fixed(std::string text, FailureBlock failure, Accepted accepted);
-    static ReplyBlock always(Accepted accepted);
-    static ReplyBlock flag(FlagStep step);
+    static ReplyRule msg(FailureBlock failure, Accepted accepted);
+    static ReplyRule fixed(std::string text, FailureBlock failure, Accepted accepted);
+    static ReplyRule always(Accepted accepted);
+    static ReplyRule flag(FlagStep step);
     static ErrorBlock transportFailure(FailureBlock failure);
 
     // Calls `block` with the arguments when it is set.
@@ -55,26 +56,24 @@ public:
             call(success, task, dataAs<T>(e));
         };
     }
-    // The task and the entries under "dataList" in `data` (mapped off the main loop when the
-    // request was started with listMapper<T>()).
+    // The task and the entries under "dataList" in `data`. The list rules carry listMapper<T>(),
+    // so the entries are mapped where the reply is read (the network thread).
     template <class T>
     static Accepted list(std::function<void(const Task&, const std::vector<T>&)> success) {
-        return [success = std::move(success)](const Task& task, const ResponseContainerModel& e) {
-            std::vector<T> mappedHere;
-            call(success, task, dataList<T>(e, mappedHere));
-        };
+        return listStep<T>([success = std::move(success)](const Task& task, const ResponseContainerModel& e,
+                                                          const std::vector<T>& entries) {
+            call(success, task, entries);
+        });
     }
-    // The task, the entries under "dataList" in `data` and "hasNextPage" (mapped off the main
-    // loop when the request was started with listMapper<T>()).
+    // The task, the entries under "dataList" in `data` and "hasNextPage".
     template <class T>
     static Accepted page(std::function<void(const Task&, const std::vector<T>&, bool)> success) {
-        return [success = std::move(success)](const Task& task, const ResponseContainerModel& e) {
-            std::vector<T> mappedHere;
-            call(success, task, dataList<T>(e, mappedHere), hasNextPage(e));
-        };
+        return listStep<T>([success = std::move(success)](const Task& task, const ResponseContainerModel& e,
+                                                          const std::vector<T>& entries) {
+            call(success, task, entries, hasNextPage(e));
+        });
     }
-    // The request's mapper for list and page: maps the entries under "dataList" where the reply
-    // is read (the network thread), so the accepted step only hands them on.
+    // The mapper of the list rules: the entries under "dataList", mapped off the main loop.
     template <class T>
     static ReplyMapper listMapper() {
         return [](const ResponseContainerModel& e) -> std::any { return dataListAs<T>(e); };
@@ -85,17 +84,19 @@ public:
     static Accepted answeredList(
         std::function<void(const Task&, const std::vector<T>&, bool accepted, const std::optional<std::string>& msg)>
             success) {
-        return [success = std::move(success)](const Task& task, const ResponseContainerModel& e) {
-            call(success, task, dataListAs<T>(e), e.success, e.msg);
-        };
+        return listStep<T>([success = std::move(success)](const Task& task, const ResponseContainerModel& e,
+                                                          const std::vector<T>& entries) {
+            call(success, task, entries, e.success, e.msg);
+        });
     }
     template <class T>
     static Accepted answeredPage(std::function<void(const Task&, const std::vector<T>&, bool hasNextPage,
                                                     bool accepted, const std::optional<std::string>& msg)>
                                      success) {
-        return [success = std::move(success)](const Task& task, const ResponseContainerModel& e) {
-            call(success, task, dataListAs<T>(e), hasNextPage(e), e.success, e.msg);
-        };
+        return listStep<T>([success = std::move(success)](const Task& task, const ResponseContainerModel& e,
+                                                          const std::vector<T>& entries) {
+            call(success, task, entries, hasNextPage(e), e.success, e.msg);
+        });
     }
     // The task and YES.
     static Accepted yes(std::function<void(const Task&, bool)> success);
@@ -128,7 +129,7 @@ public:
         return foundation::ModelMapper::arrayFromJson<T>(envelope.data.value("dataList"));
     }
     // The entries under "dataList" as listMapper<T>() mapped them, else mapped now into
-    // `mappedHere`.
+    // `mappedHere` (a reply read on the main loop).
     template <class T>
     static const std::vector<T>& dataList(const ResponseContainerModel& envelope, std::vector<T>& mappedHere) {
         if (envelope.mapped) {
@@ -152,6 +153,17 @@ public:
     static std::int64_t dataInteger(const ResponseContainerModel& envelope, const std::string& key);
     static double dataDouble(const ResponseContainerModel& envelope, const std::string& key);
     static bool dataBool(const ResponseContainerModel& envelope, const std::string& key);
+
+private:
+    // A step handed the entries under "dataList", paired with the mapper that maps them.
+    template <class T, class Step>
+    static Accepted listStep(Step step) {
+        return {[step = std::move(step)](const Task& task, const ResponseContainerModel& e) {
+                    std::vector<T> mappedHere;
+                    step(task, e, dataList<T>(e, mappedHere));
+                },
+                listMapper<T>()};
+    }
 };
 
 }  // namespace api

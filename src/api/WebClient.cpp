@@ -87,8 +87,7 @@ net::HttpResponseReader replyReader(ReplyMapper mapper) {
 
 WebClient::Task WebClient::requestBody(const std::string& path,
                                        const foundation::OrderedJson* parameters,
-                                       ReplyBlock success, ErrorBlock failure,
-                                       ReplyMapper mapper) {
+                                       ReplyRule success, ErrorBlock failure) {
     std::string body = parameters != nullptr ? dictionaryToJson(*parameters) : std::string("{}");
     net::HttpHeaders headers = requestHeaders();
     // The session the request speaks for: a refusal only ends the session it was sent in.
@@ -100,7 +99,7 @@ WebClient::Task WebClient::requestBody(const std::string& path,
     auto slot = std::make_shared<TaskSlot>();
     std::lock_guard<std::mutex> hold(slot->mutex);
     Task task = post(url, std::move(headers), std::move(body),
-                     [this, slot, path, url, sent = std::move(sent), success = std::move(success),
+                     [this, slot, path, url, sent = std::move(sent), success = std::move(success.block),
                       failure = std::move(failure)](net::HttpTask& rawTask,
                                                     const net::HttpResponse& response) {
                          Task handle;
@@ -111,7 +110,7 @@ WebClient::Task WebClient::requestBody(const std::string& path,
                          requestFinished(handle, handleCompletion(handle, rawTask, response, path,
                                                                   url, sent, success, failure));
                      },
-                     replyReader(std::move(mapper)));
+                     replyReader(std::move(success.mapper)));
     slot->task = task;
     return task;
 }

@@ -119,11 +119,11 @@ public:
 
     // Posts the parameters (nullptr: none, sent as "{}") to serverUrl(path) and returns the
     // started task at once. The reply is read (parsed, its envelope mapped) on the network
-    // thread; `mapper`, when set, also runs there on every envelope read and its result is
-    // handed to the reply block as the envelope's `mapped` (OperationRules pairs the two). The
-    // blocks run on the main loop, in the order the replies finish.
+    // thread; the rule's mapper, when it has one (the list rules of OperationRules do), also
+    // runs there on every envelope read and its result is handed to the rule's block as the
+    // envelope's `mapped`. The blocks run on the main loop, in the order the replies finish.
     Task requestBody(const std::string& path, const foundation::OrderedJson* parameters,
-                     ReplyBlock success, ErrorBlock failure, ReplyMapper mapper = {});
+                     ReplyRule success, ErrorBlock failure);
 
     // The header fields a request started now carries, in order: "Content-Type",
     // "deviceToken" (empty), "deviceType", "version" and, while a session exists, "userId" and

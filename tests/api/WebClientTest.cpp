@@ -6,6 +6,7 @@
 #include <chrono>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -35,7 +36,12 @@ using foundation::OrderedJson;
 using qvtest::FixtureServer;
 using Reply = FixtureServer::Reply;
 
-class WebClientTest : public ApiServerTest {};
+class WebClientTest : public ApiServerTest {
+protected:
+    // Page 1 of "/open/getHotestLive" through its operation: the rooms handed to the success
+    // block, each as its JSON text (none when the request did not end in time).
+    std::optional<std::vector<std::string>> hotestLiveRooms();
+};
 
 std::vector<std::string> headerNames(const FixtureServer::RecordedRequest& request) {
     static const std::set<std::string> ours = {"Content-Type", "deviceToken", "deviceType",
@@ -828,6 +834,20 @@ std::vector<std::string> textsOf(const std::vector<live::LiveInfo>& rooms) {
 
 }  // namespace
 
+std::optional<std::vector<std::string>> WebClientTest::hotestLiveRooms() {
+    std::vector<std::string> rooms;
+    bool finished = false;
+    client->getHotestLive(
+        1,
+        [&](const WebClient::Task&, const std::vector<live::LiveInfo>& list, bool) {
+            rooms = textsOf(list);
+            finished = true;
+        },
+        [&](const std::optional<std::string>&) { finished = true; });
+    if (!loop().runUntil([&] { return finished; }, kWait)) return std::nullopt;
+    return rooms;
+}
+
 TEST_F(WebClientTest, AListReplyIsMappedOffTheMainLoopIntoTheModelsTheMainLoopWouldMap) {
     const std::string path = "/open/getHotestLive";
     server.reply(serverPath(path), Reply::json(kTwoRoomPage));
@@ -843,16 +863,17 @@ TEST_F(WebClientTest, AListReplyIsMappedOffTheMainLoopIntoTheModelsTheMainLoopWo
     bool more = false;
     client->requestBody(
         path, nullptr,
-        [&](const WebClient::Task& task, const api::ResponseContainerModel& envelope) {
-            outcome.envelope = envelope;
-            api::OperationRules::page<live::LiveInfo>(
-                [&](const WebClient::Task&, const std::vector<live::LiveInfo>& rooms, bool hasNext) {
-                    handed = textsOf(rooms);
-                    more = hasNext;
-                })(task, envelope);
-            ++outcome.replies;
-        },
-        errorInto(outcome), mapper);
+        api::ReplyRule{[&](const WebClient::Task& task, const api::ResponseContainerModel& envelope) {
+                           outcome.envelope = envelope;
+                           api::OperationRules::page<live::LiveInfo>(
+                               [&](const WebClient::Task&, const std::vector<live::LiveInfo>& rooms, bool hasNext) {
+                                   handed = textsOf(rooms);
+                                   more = hasNext;
+                               })(task, envelope);
+                           ++outcome.replies;
+                       },
+                       mapper},
+        errorInto(outcome));
     ASSERT_TRUE(runUntilDone(outcome));
     EXPECT_EQ(mapperCalls.load(), 1);
     EXPECT_FALSE(mappedOnMain.load());
@@ -864,17 +885,9 @@ TEST_F(WebClientTest, AListReplyIsMappedOffTheMainLoopIntoTheModelsTheMainLoopWo
     EXPECT_TRUE(more);
 
     // The operation itself pairs the two, and a mapper of another type is not taken for it.
-    std::vector<std::string> viaOperation;
-    bool finished = false;
-    client->getHotestLive(
-        1,
-        [&](const WebClient::Task&, const std::vector<live::LiveInfo>& rooms, bool) {
-            viaOperation = textsOf(rooms);
-            finished = true;
-        },
-        [&](const std::optional<std::string>&) { finished = true; });
-    ASSERT_TRUE(loop().runUntil([&] { return finished; }, kWait));
-    EXPECT_EQ(viaOperation, handed);
+    const auto viaOperation = hotestLiveRooms();
+    ASSERT_TRUE(viaOperation);
+    EXPECT_EQ(*viaOperation, handed);
     api::ResponseContainerModel foreign = *outcome.envelope;
     foreign.mapped = std::make_shared<const std::any>(std::vector<int>{1, 2});
     std::vector<live::LiveInfo> scratch;
@@ -886,11 +899,13 @@ TEST_F(WebClientTest, AReplyReadBeforeItsCancelStillEndsAsACancelledRequest) {
     server.reply(serverPath(path), Reply::json(kTwoRoomPage));
     Outcome outcome;
     std::atomic<bool> read{false};
-    auto task = client->requestBody(path, nullptr, replyInto(outcome), errorInto(outcome),
-                                    [&](const api::ResponseContainerModel&) {
-                                        read = true;
-                                        return std::any{};
-                                    });
+    auto task = client->requestBody(path, nullptr,
+                                    api::ReplyRule{replyInto(outcome),
+                                                   [&](const api::ResponseContainerModel&) {
+                                                       read = true;
+                                                       return std::any{};
+                                                   }},
+                                    errorInto(outcome));
     // The network thread has read the reply; its completion waits for the main loop.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!read && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
@@ -905,24 +920,13 @@ TEST_F(WebClientTest, AReplyReadBeforeItsCancelStillEndsAsACancelledRequest) {
 TEST_F(WebClientTest, OnceTheProcessExitsAReplyIsReadOnTheMainLoopInstead) {
     const std::string path = "/open/getHotestLive";
     server.reply(serverPath(path), Reply::json(kTwoRoomPage));
-    const auto pageOnce = [&] {
-        std::vector<std::string> rooms;
-        bool finished = false;
-        client->getHotestLive(
-            1,
-            [&](const WebClient::Task&, const std::vector<live::LiveInfo>& list, bool) {
-                rooms = textsOf(list);
-                finished = true;
-            },
-            [&](const std::optional<std::string>&) { finished = true; });
-        EXPECT_TRUE(loop().runUntil([&] { return finished; }, kWait));
-        return rooms;
-    };
-    const std::vector<std::string> readOffTheLoop = pageOnce();
-    ASSERT_EQ(readOffTheLoop.size(), 2u);
+    const auto readOffTheLoop = hotestLiveRooms();
+    ASSERT_TRUE(readOffTheLoop);
+    ASSERT_EQ(readOffTheLoop->size(), 2u);
 
     foundation::ExitGate::close();
-    const std::vector<std::string> readOnTheLoop = pageOnce();
+    const auto readOnTheLoop = hotestLiveRooms();
     foundation::ExitGate::reopenForTesting();
-    EXPECT_EQ(readOnTheLoop, readOffTheLoop);
+    ASSERT_TRUE(readOnTheLoop);
+    EXPECT_EQ(*readOnTheLoop, *readOffTheLoop);
 }

@@ -298,6 +298,10 @@ void ClientCore::handOver(std::vector<ImEnvelope> batch, std::string who, uint64
 
 void ClientCore::settleWrites() {
     handOverHeld();
+    waitForHandedOver();
+}
+
+void ClientCore::waitForHandedOver() {
     if (writer) writer->waitIdle();
 }
 

@@ -102,9 +102,12 @@ public:
     void handOverHeld();
     // The same on the calling (main) thread, returning the stored messages' ids (test controls).
     std::vector<std::string> ingest(const std::vector<ImEnvelope>& batch);
-    // Hands held deliveries over, then waits until every delivery handed to the writer is stored. Every use of the store on the
-    // main loop comes after it (currentStore, storeFor, closing, opening, replacing).
+    // Hands held deliveries over, then waits for the writer (waitForHandedOver). Every use of
+    // the store on the main loop comes after it (currentStore, storeFor, closing, opening,
+    // replacing).
     void settleWrites();
+    // Waits until every delivery handed to the writer is stored; held ones stay held.
+    void waitForHandedOver();
     // The open store, when handles of `generation` reach it: those made since the user's store
     // was opened (null when another store has been opened or the store closed since).
     MessageStore* storeFor(uint64_t generation);

@@ -81,7 +81,7 @@ int64_t ImTestControls::readMark(ConversationType type, const std::string& recei
 void ImTestControls::waitForStoreCheckpoints() {
     // Deliveries held for the frame stay held: waiting here must not hand them over early.
     auto& core = *client_.core_;
-    if (core.writer) core.writer->waitIdle();
+    core.waitForHandedOver();
     if (core.store) core.store->waitForCheckpoints();
 }
 
@@ -90,7 +90,11 @@ void ImTestControls::handOverHeldLines() {
 }
 
 std::uint64_t ImTestControls::deliveriesWrittenOffTheMainLoop() const {
-    return client_.core_->writer ? client_.core_->writer->jobsRun() : 0;
+    // Counted once the jobs given so far have run: a job hands its delivery back to the main
+    // loop before the writer counts it.
+    auto& core = *client_.core_;
+    core.waitForHandedOver();
+    return core.writer ? core.writer->jobsRun() : 0;
 }
 
 void ImTestControls::holdCallbacks(bool hold) {

@@ -70,7 +70,7 @@ public:
     // Hands the group lines held for the end of the frame to the store writer now, so a test
     // that delivers lines at one instant of its clock has them heard on the loop's next turns.
     void handOverHeldLines();
-    // Deliveries the store writer's thread has written so far.
+    // Deliveries the store writer's thread has written so far (waits for those it is writing).
     std::uint64_t deliveriesWrittenOffTheMainLoop() const;
 
     // While held, callbacks are queued instead of posted; release them in any order. A
