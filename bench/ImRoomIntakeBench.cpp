@@ -6,9 +6,9 @@
 // Figures: mean main-loop time per line, p99 and maximum of the turn times (a turn carries one
 // service push), the room's stored lines at the end, the store's file sizes and the process's
 // resident memory growth over the run. Two shapes of push: 20 lines every 100 ms, and every line
-// on its own (a service that does not batch). The in-process service's own share of a turn
-// (making the envelopes, encoding their elements and routing them) is the run with the viewer
-// signed out.
+// on its own (a service that does not batch). The lines' elements are encoded for the wire before
+// a turn starts (the senders' and the service's work); the service's share left in a turn
+// (making the envelopes and routing them) is the run with the viewer signed out.
 //
 // Between two pushes the store's background checkpointer is given the time it has in the app
 // (the gap between pushes), outside the timed turns. Run it with the checkpointer on a core of
@@ -29,6 +29,10 @@
 // real time per line 42-68 us before, 31-36 after; main-thread CPU per turn p50 / p99 4.8-6.7 /
 // 55-90 us before (without the advance), 3.6-3.8 / 52-54 after (with it). 20-line pushes are not
 // held (a push comes every 100 ms) and stay as they were.
+//
+// Side by side at RelWithDebInfo (8 cores, load about 1), before and after the lines' elements
+// were encoded outside the timed turn, main-thread CPU per turn p50: 20-line pushes 107-108 us
+// before, 65-83 after; the run signed out 35-51 before, 15-16 after.
 
 #include <benchmark/benchmark.h>
 
@@ -135,14 +139,14 @@ void BM_ImRoomIntake(benchmark::State& state) {
         double total = 0;
         int64_t n = 0;
         for (int64_t push = 0; push < pushes; ++push) {
-            // The push's lines are made before the clock starts: building them is the
-            // service's work, not the client's.
-            std::vector<im::LocalImService::GroupLine> lines;
+            // The push's lines are made and encoded for the wire before the clock starts:
+            // that is the senders' and the service's work, not the client's.
+            std::vector<im::LocalImService::EncodedGroupLine> lines;
             for (int i = 0; i < perPush; ++i)
-                lines.push_back({"talker-" + std::to_string(1 + i % 3), roomLine(n++)});
+                lines.push_back(im::LocalImService::encode({"talker-" + std::to_string(1 + i % 3), roomLine(n++)}));
             const double cpuStart = threadSeconds();
             auto start = Clock::now();
-            service->injectGroupMessages(kRoom, lines);
+            service->injectEncodedGroupMessages(kRoom, lines);
             loop.runUntilIdle();
             // Up to the next push: lines held for the end of a frame are handed over on the way.
             loop.advance(interval);

@@ -126,6 +126,16 @@
 // bounded by the caps. A heart's flight (its path and four animations) and a banner's fades
 // are most of what was added; with the fixture's animation log left on, every animation
 // stayed referenced and memory grew by some 4 MB a minute.
+//
+// The lines' elements are now encoded for the wire before a push's time starts: that is the
+// sending apps' and the server's work (the app's share is taking the delivery in, decoding it
+// included). Side by side at RelWithDebInfo (8 cores, load about 1), three alternating runs, last
+// minute's p50, us per line, before and after:
+//   20-line pushes   before 25.9, 30.4, 28.8      after 24.0, 22.4, 29.4    (budget 25)
+//     reference      before  7.5,  8.8,  9.9      after  4.6,  4.9,  6.1
+// Within one run a minute's p50 still moves between about 20 and 29 us at the same load (three
+// more runs: 20.1, 21.3, 23.0; pinned to two cores 20.0, 19.7, 26.7), more than the encoding
+// was worth.
 
 #include <benchmark/benchmark.h>
 
@@ -294,15 +304,16 @@ private:
             std::vector<double> perLine;
             perLine.reserve(kPeriodsPerMinute);
             for (int period = 0; period < kPeriodsPerMinute; ++period) {
-                // Making the lines is the server's work, not the app's: outside the clock.
-                std::vector<std::vector<im::LocalImService::GroupLine>> lines(static_cast<std::size_t>(pushes));
+                // Making the lines and encoding them for the wire is the senders' and the
+                // server's work, not the app's: outside the clock.
+                std::vector<std::vector<im::LocalImService::EncodedGroupLine>> lines(static_cast<std::size_t>(pushes));
                 for (auto& push : lines) {
-                    for (int i = 0; i < linesPerPush; ++i) push.push_back(source.next());
+                    for (int i = 0; i < linesPerPush; ++i) push.push_back(im::LocalImService::encode(source.next()));
                 }
                 double cpu = 0;
                 for (const auto& push : lines) {
                     const double start = threadSeconds();
-                    imService().injectGroupMessages(group, push);
+                    imService().injectEncodedGroupMessages(group, push);
                     runUntilIdle();
                     advance(gap);
                     cpu += threadSeconds() - start;

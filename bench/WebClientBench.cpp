@@ -5,8 +5,8 @@
 // runs 1,000 pages through WebClient and reports:
 // - "main_cpu_us": the main thread's own CPU time per page (thread CPU clock), and
 //   "budget_main_cpu" its share of the 20 µs budget;
-// - "x_raw": its wall time per page over the raw client's, and "x_raw_cpu" the same for the main
-//   thread's CPU time, both measured here in alternating rounds (HttpBench times the raw client
+// - "x_raw": its wall time per page ("wall_us") over the raw client's ("raw_wall_us"), and
+//   "x_raw_cpu" the same for the main thread's CPU time, both measured here in alternating rounds (HttpBench times the raw client
 //   alone); "budget_x_raw" is x_raw's share of the 1.3x budget;
 // - "x_raw_and_parse": over the raw client that also reads the reply with a plain nlohmann
 //   parse, the least a client must do before it can use the page.
@@ -26,6 +26,18 @@
 // Of what WebClient adds, per perf: the parameters' text, the request's closures and headers,
 // the request-finished signal, and freeing the page's models and the reply on the main loop,
 // all at cold-cache cost after the pause (the parameters' text takes 0.2 us hot).
+//
+// Again on a quieter 8-core machine (load about 1), six runs: back to back, main_cpu_us 42-53,
+// raw 7-15; wall per page (best round) 147-180 us against the raw client's 62-129, x_raw
+// 1.18-2.93. After a pause: main_cpu_us 46-49 against the raw client's 29-33, wall 1.10-1.19x.
+// WebClient's wall time is steady from run to run; the raw client's swings twofold. Where the
+// main thread's time goes, per perf over WebClient pages alone: 37 % waking the network thread
+// (curl_multi_wakeup's write and the wake-up of a sleeping thread it causes), 30 % its own sleep
+// and wake-up between request and reply, 8 % freeing the page's models, 3 % the parameters'
+// text; the rest is spread thin. Time on the way between request and reply costs more than its
+// own length in wall time here: 20 us of extra work on the network thread after each raw reply
+// (as long as reading a page there takes) made the raw client's pages 26-44 us slower, because
+// the threads waiting meanwhile sleep longer and wake slower.
 
 #include <benchmark/benchmark.h>
 
@@ -148,6 +160,8 @@ void BM_WebClientSequentialPages(benchmark::State& state) {
     state.counters["x_raw"] = costs.wallRatio();
     state.counters["x_raw_cpu"] = costs.cpuRatio();
     state.counters["raw_main_cpu_us"] = costs.baseline.cpuUs;
+    state.counters["raw_wall_us"] = costs.baseline.wallUs;
+    state.counters["wall_us"] = costs.measured.wallUs;
     state.counters["budget_x_raw"] = costs.wallRatio() / kRawRatioBudget;
     state.counters["x_raw_and_parse"] = qvbench::bestRatio(
         5, 200, [&] { bench.throughRawClient(/*parse=*/true); },

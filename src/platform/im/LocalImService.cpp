@@ -399,6 +399,18 @@ std::string LocalImService::injectGroupMessageJson(const std::string& groupId, c
 
 std::vector<std::string> LocalImService::injectGroupMessages(const std::string& groupId,
                                                              const std::vector<GroupLine>& lines) {
+    std::vector<EncodedGroupLine> encoded;
+    encoded.reserve(lines.size());
+    for (const auto& line : lines) encoded.push_back(encode(line));
+    return injectEncodedGroupMessages(groupId, encoded);
+}
+
+LocalImService::EncodedGroupLine LocalImService::encode(const GroupLine& line) {
+    return {line.sender, ElemCodec::encode(line.elems)};
+}
+
+std::vector<std::string> LocalImService::injectEncodedGroupMessages(
+    const std::string& groupId, const std::vector<EncodedGroupLine>& lines) {
     std::vector<ImEnvelope> batch;
     std::vector<std::string> ids;
     const double now = foundation::RunLoop::main().wallNow();
@@ -409,7 +421,7 @@ std::vector<std::string> LocalImService::injectGroupMessages(const std::string& 
         env.type = ConversationType::Group;
         env.receiver = groupId;
         env.timestamp = now;
-        env.elemsJson = ElemCodec::encode(line.elems);
+        env.elemsJson = line.elemsJson;
         ids.push_back(env.msgId);
         batch.push_back(std::move(env));
     }

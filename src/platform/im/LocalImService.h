@@ -102,6 +102,16 @@ public:
     // black list). Returns the new messages' ids in order.
     std::vector<std::string> injectGroupMessages(const std::string& groupId,
                                                  const std::vector<GroupLine>& lines);
+    // A group line as it travels: its elements already in their JSON text. Encoding is the
+    // sending side's work, so a caller that times only the receiving side encodes first.
+    struct EncodedGroupLine {
+        std::string sender;
+        std::string elemsJson;
+    };
+    static EncodedGroupLine encode(const GroupLine& line);
+    // injectGroupMessages with lines encoded beforehand.
+    std::vector<std::string> injectEncodedGroupMessages(const std::string& groupId,
+                                                        const std::vector<EncodedGroupLine>& lines);
 
     // Ends every session of the user as if it signed in elsewhere (onForceOffline).
     void forceOffline(const std::string& user);
