@@ -79,6 +79,13 @@ std::string lineOf(const Command& command) {
             return "wait " + target(command) + " " + secondsWord(command.seconds);
         case Command::Verb::Screenshot:
             return "screenshot " + quoted(command.text);
+        case Command::Verb::Receive:
+            return "receive " + quoted(command.text) +
+                   (command.seconds > 0 ? " --every " + secondsWord(command.seconds) : "");
+        case Command::Verb::Push:
+            return "push " + quoted(command.text);
+        case Command::Verb::Pick:
+            return command.text.empty() ? "pick" : "pick " + quoted(command.text);
     }
     return {};
 }
@@ -104,6 +111,12 @@ void checkRules(const Command& c) {
             break;
         case Command::Verb::Screenshot:
             QV_FUZZ_CHECK(endsWithPng(c.text));
+            break;
+        case Command::Verb::Receive:
+            QV_FUZZ_CHECK(!c.text.empty() && std::isfinite(c.seconds) && c.seconds >= 0);
+            break;
+        case Command::Verb::Push:
+            QV_FUZZ_CHECK(!c.text.empty());
             break;
         default:
             break;
