@@ -60,7 +60,7 @@ public:
     // so the entries are mapped where the reply is read (the network thread).
     template <class T>
     static Accepted list(std::function<void(const Task&, const std::vector<T>&)> success) {
-        return listStep<T>([success = std::move(success)](const Task& task, const ResponseContainerModel& e,
+        return listStep<T>([success = std::move(success)](const Task& task, const ResponseContainerModel&,
                                                           const std::vector<T>& entries) {
             call(success, task, entries);
         });

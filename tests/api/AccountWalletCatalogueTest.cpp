@@ -514,8 +514,8 @@ TEST_F(AccountWalletCatalogueTest, RecordsCardPasswordQueryAndBankListTellARefus
         {{"refused bare", Answer::Refused, false, 5}, "[]|false|false|none", "[]|false|none", "none|false|none",
          "true|false|none", "[]|false|none"},
         // A failed request still reaches only the failure block.
-        {{"HTTP 500", Answer::Http500, true}, "", "", "", ""},
-        {{"cancelled", Answer::Cancelled}, "", "", "", ""},
+        {{"HTTP 500", Answer::Http500, true}, "", "", "", "", ""},
+        {{"cancelled", Answer::Cancelled}, "", "", "", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant.name);

@@ -625,7 +625,7 @@ TEST_F(RoomLinesTest, TheChatListFollowsItsRowsPastTheCapAskingOnlyTheNewRows) {
         EXPECT_EQ(visible.back().row, static_cast<long>(rows.size()) - 1);
         for (const auto& path : visible) {
             auto cell = std::dynamic_pointer_cast<LiveMessageCell>(table->cellForRowAtIndexPath(path));
-            if (cell) EXPECT_EQ(cell->contentLabel()->text(), rows[static_cast<std::size_t>(path.row)].content.value_or(""));
+            if (cell) { EXPECT_EQ(cell->contentLabel()->text(), rows[static_cast<std::size_t>(path.row)].content.value_or("")); }
         }
     };
 

@@ -326,7 +326,7 @@ TEST_F(MateHostTest, WalksThroughItsStates) {
         EXPECT_EQ(alertTitle(), w.alert);
         EXPECT_EQ(topScreen() == screen, w.onTop);
         EXPECT_EQ(tipDialogShown(*screen), w.tipDialog);
-        if (w.circle) EXPECT_EQ(circleText(*screen), *w.circle);
+        if (w.circle) { EXPECT_EQ(circleText(*screen), *w.circle); }
         EXPECT_EQ(toasts(*screen), w.screenToasts);
         EXPECT_EQ(windowToastTexts(), w.windowToasts);
         // Once left, nothing more happens to it: no circle, no aler

@@ -153,8 +153,8 @@ TEST_F(RefundViewControllerTest, TheReasonKeepsItsFirstHundredUnitsAndNeverHalfA
         SCOPED_TRACE(c.what);
         reason->setText(c.before);
         reason->setSelectedRange({foundation::Utf16::length(c.before), 0});
-        if (!c.typed.empty()) ASSERT_TRUE(TextInputDriver::type(reason, c.typed));
-        if (!c.pasted.empty()) ASSERT_TRUE(TextInputDriver::paste(reason, c.pasted));
+        if (!c.typed.empty()) { ASSERT_TRUE(TextInputDriver::type(reason, c.typed)); }
+        if (!c.pasted.empty()) { ASSERT_TRUE(TextInputDriver::paste(reason, c.pasted)); }
         EXPECT_EQ(reason->text(), c.text);
         EXPECT_EQ(screen->textLengthLabel()->text(), c.counter);
     }

@@ -56,7 +56,7 @@ protected:
             {form.rewardTextField(), reward}};
         for (const auto& [field, text] : fields) {
             field->setText("");
-            if (!text.empty()) EXPECT_TRUE(TextInputDriver::type(field, text));
+            if (!text.empty()) { EXPECT_TRUE(TextInputDriver::type(field, text)); }
         }
     }
 };

@@ -111,7 +111,7 @@ protected:
         const auto before = server.requestCount();
         qvtest::RefreshDriver::scrollFooterIntoView(hall.tableView());
         advance(0.1);
-        if (hall.paging().isLoadingMore()) EXPECT_TRUE(awaitReplies(before + 1));
+        if (hall.paging().isLoadingMore()) { EXPECT_TRUE(awaitReplies(before + 1)); }
         settle();
         hall.tableView()->setContentOffset({0, 0});
     }

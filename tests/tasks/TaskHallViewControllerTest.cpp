@@ -542,12 +542,12 @@ TEST_F(TaskHallViewControllerTest, ASharePostsTheOrdersContentToTheChosenTarget)
         EXPECT_EQ(post.text, "主播接单直播，完成即可领取赏金");
         EXPECT_TRUE(post.imageSize) << "the picture was fetched";
         EXPECT_EQ(post.resource.has_value(), std::string(c.target) != "wxtimeline");
-        if (post.resource) EXPECT_EQ(post.resource->url, link);
+        if (post.resource) { EXPECT_EQ(post.resource->url, link); }
         const auto& data = post.shareData;
-        if (std::string(c.target) == "wxsession") EXPECT_EQ(data.weChatSession.title, title);
-        if (std::string(c.target) == "wxtimeline") EXPECT_EQ(data.weChatTimeline.link, link);
-        if (std::string(c.target) == "qq") EXPECT_EQ(data.qq.title, title);
-        if (std::string(c.target) == "sina") EXPECT_EQ(data.weibo.text, title);
+        if (std::string(c.target) == "wxsession") { EXPECT_EQ(data.weChatSession.title, title); }
+        if (std::string(c.target) == "wxtimeline") { EXPECT_EQ(data.weChatTimeline.link, link); }
+        if (std::string(c.target) == "qq") { EXPECT_EQ(data.qq.title, title); }
+        if (std::string(c.target) == "sina") { EXPECT_EQ(data.weibo.text, title); }
         settle();
         EXPECT_EQ(sharePanel(), shown) << "a choice leaves the panel open";
     }

@@ -152,7 +152,7 @@ protected:
         const auto before = server.requestCount();
         qvtest::RefreshDriver::scrollFooterIntoView(list->table(page));
         advance(0.1);
-        if (list->paging(page).isLoadingMore()) EXPECT_TRUE(awaitReplies(before + 1));
+        if (list->paging(page).isLoadingMore()) { EXPECT_TRUE(awaitReplies(before + 1)); }
         settle();
         list->table(page)->setContentOffset({0, 0});
     }

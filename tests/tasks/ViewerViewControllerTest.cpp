@@ -332,7 +332,7 @@ TEST_F(ViewerViewControllerTest, AnEvaluationSendsTheDialogsScoreAndTextThenRefr
             // A fifth of the way along the stars: one star.
             TouchDriver::tapAt(appWindow(), {stars.minX() + stars.width() / 5, stars.midY()});
         }
-        if (c.text) ASSERT_TRUE(qvtest::TextInputDriver::type(dialog->assessTextView(), *c.text));
+        if (c.text) { ASSERT_TRUE(qvtest::TextInputDriver::type(dialog->assessTextView(), *c.text)); }
         server.replyOnce(api(kEvaluatePath), c.reply);
         const auto before = server.requestCount();
         ASSERT_TRUE(TouchDriver::tap(dialog->buttons()[0]));

@@ -55,8 +55,8 @@ TEST_F(DrawMoneyTest, AmountsAgainstTheLimit) {
         std::optional<std::string> limit;
         std::string typed;
         std::string toast;     // empty: the pop-up opens
-        std::string popUp;     // what it shows
-        std::string sent;      // the amount the server gets
+        std::string popUp{};   // what it shows
+        std::string sent{};    // the amount the server gets
     };
     const std::string over100 = "当前可提现最高金额100.00元";
     const std::vector<Row> rows = {

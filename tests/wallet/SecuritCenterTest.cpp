@@ -97,7 +97,7 @@ TEST_F(SecuritCenterTest, RowTextsOverTheTwoAnswersAndTheReviewFlag) {
                 auto screen = push(QVSecuritCenterViewController::make());
                 ASSERT_TRUE(server.waitForRequests(requestsBefore + 2, kWait));
                 ASSERT_TRUE(loop().runUntil([&] { return waitingText(screen).empty(); }, kWait));
-                if (password.reply) ASSERT_TRUE(awaitReplies(server.requestCount()));
+                if (password.reply) { ASSERT_TRUE(awaitReplies(server.requestCount())); }
                 settle();
                 const std::string cardRow = inReview ? "||" : "我的银行卡|(用于提现)|" + card.right;
                 EXPECT_EQ(rowTexts(screen), (std::vector<std::string>{"推广码||QV8001", cardRow,
@@ -192,7 +192,7 @@ TEST_F(SecuritCenterTest, ATapWithoutAnAnswerAsksFirst) {
         auto screen = push(QVSecuritCenterViewController::make());
         ASSERT_TRUE(server.waitForRequests(2, kWait));
         ASSERT_TRUE(loop().runUntil([&] { return waitingText(screen).empty(); }, kWait));
-        if (row.first) ASSERT_TRUE(awaitReplies(2));
+        if (row.first) { ASSERT_TRUE(awaitReplies(2)); }
         settle();
         EXPECT_FALSE(screen->passwordAnswered());
         clearOpened();

@@ -125,7 +125,7 @@ protected:
         show(shell::BaseViewController::make());
         const auto before = server.requestCount();
         push(screen);
-        if (requests > 0) EXPECT_TRUE(awaitReplies(before + requests));
+        if (requests > 0) { EXPECT_TRUE(awaitReplies(before + requests)); }
         settle();
         return screen;
     }

@@ -126,7 +126,7 @@ protected:
                        std::size_t requests = 0) {
         const auto before = server.requestCount();
         tapSegment(screen, index);
-        if (requests > 0) EXPECT_TRUE(awaitReplies(before + requests));
+        if (requests > 0) { EXPECT_TRUE(awaitReplies(before + requests)); }
         settle();
     }
 };

@@ -422,7 +422,7 @@ struct FieldTraits<U> {
     static const void* present(const void* member) { return member; }
     static const Ops* ops() {
         static constexpr Ops table{
-            &ModelMapper::typeOf<U>, &prepare, &present, nullptr, nullptr, nullptr};
+            &ModelMapper::typeOf<U>, &prepare, &present, nullptr, nullptr, nullptr, nullptr};
         return &table;
     }
 };
@@ -439,7 +439,7 @@ struct FieldTraits<std::optional<U>> {
     }
     static const Ops* ops() {
         static constexpr Ops table{
-            &ModelMapper::typeOf<U>, &prepare, &present, nullptr, nullptr, nullptr};
+            &ModelMapper::typeOf<U>, &prepare, &present, nullptr, nullptr, nullptr, nullptr};
         return &table;
     }
 };

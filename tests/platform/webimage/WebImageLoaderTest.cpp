@@ -182,7 +182,7 @@ TEST_F(WebImageLoaderTest, TheSameUrlSetAgainWhileItLoadsKeepsTheLoadGoing) {
     for (int i = 0; i < 8; ++i) {
         calls.push_back(std::make_shared<Calls>());
         loader->setImage(view, kA, placeholder, calls.back()->record());
-        if (i < 3) EXPECT_EQ(view->shownImageName(), "placeholder") << i;
+        if (i < 3) { EXPECT_EQ(view->shownImageName(), "placeholder") << i; }
         advance(0.1);
     }
     EXPECT_EQ(view->shownImageName(), "a");
