@@ -108,6 +108,15 @@ bool canBreakBefore(const std::vector<Glyph>& g, size_t i) {
     return prev == '-';
 }
 
+// The last glyph in (start, end] a line may break before; start when there is none. Asked only
+// when a line overflows: most measured text fits on its line, and needs no break at all.
+size_t lastBreakIn(const std::vector<Glyph>& g, size_t start, size_t end) {
+    for (size_t k = end; k > start; --k) {
+        if (canBreakBefore(g, k)) return k;
+    }
+    return start;
+}
+
 struct Span {
     size_t begin;    // first glyph
     size_t end;      // one past the last glyph, break included
@@ -122,7 +131,6 @@ std::vector<Span> breakLines(const std::vector<Glyph>& g, double maxWidth, bool 
     while (i < n) {
         const size_t start = i;
         size_t j = i;
-        size_t lastBreak = 0;
         double runningWidth = 0;  // including spaces so far
         size_t next = n;
         bool hard = false;
@@ -134,7 +142,6 @@ std::vector<Span> breakLines(const std::vector<Glyph>& g, double maxWidth, bool 
                 hard = true;
                 break;
             }
-            if (j > start && canBreakBefore(g, j)) lastBreak = j;
             if (isSpace(c)) {
                 runningWidth += g[j].advance;
                 ++j;
@@ -142,7 +149,8 @@ std::vector<Span> breakLines(const std::vector<Glyph>& g, double maxWidth, bool 
             }
             const double w = runningWidth + g[j].advance;
             if (maxWidth >= 0 && j > start && w > maxWidth + kEpsilon) {
-                next = (!charWrap && lastBreak > start) ? lastBreak : j;
+                const size_t lastBreak = charWrap ? start : lastBreakIn(g, start, j);
+                next = lastBreak > start ? lastBreak : j;
                 break;
             }
             runningWidth = w;

@@ -172,6 +172,11 @@ TEST(TextMeasurerTest, LongWordsCjkAndCharacterWrap) {
          {"今天天气", "很好"}},
         {"closing punctuation never starts a line", "今天天，好", U"今天天", LineBreakMode::WordWrap,
          {"今天", "天，好"}},
+        {"opening punctuation never ends a line", "今天（好", U"今天（", LineBreakMode::WordWrap, {"今天", "（好"}},
+        {"a hyphen lets a word break after it", "well-known", U"well-kn", LineBreakMode::WordWrap,
+         {"well-", "known"}},
+        {"the last break of the line is taken, spaces hanging", "a bc  de fgh", U"a bc  de f", LineBreakMode::WordWrap,
+         {"a bc  de", "fgh"}},
         {"a hard break inside a paragraph", "ab\ncd ef", U"cd ef", LineBreakMode::WordWrap, {"ab", "cd ef"}},
     };
     for (const auto& c : cases) {
