@@ -33,6 +33,11 @@ function(qv_test name dir)
     # Several test files per compiler run: the headers they share (the screen fixtures are
     # header-only) are read and compiled once per batch instead of once per file.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # A batch includes the test files, so GCC takes a test's fixture in an anonymous
+      # namespace for one declared in a header and warns about the tests derived from it.
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_test_support qv_test_main GTest::gtest GTest::gmock)
   # Labelled with the executable's name, so "ctest -L net_tests" runs one executable's tests.

@@ -52,7 +52,9 @@ public:
     template <class T>
     static bool containsSubViewOfClassType(const ui::View& view) {
         for (const auto& sub : view.subviews()) {
-            if (sub && typeid(*sub) == typeid(T)) return true;
+            if (!sub) continue;
+            const ui::View& shown = *sub;
+            if (typeid(shown) == typeid(T)) return true;
         }
         return false;
     }

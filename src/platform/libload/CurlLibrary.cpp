@@ -42,6 +42,14 @@ Result forwardOption(Result (*fn)(Handle*, Option, ...), Handle* handle, Option 
 
 #define QV_CURL_ENTRY __attribute__((visibility("hidden")))
 
+// The entry points keep libcurl's own signatures, whose last named parameter before the values
+// is an option enum. Clang reads the standard as leaving va_start after an enum undefined (the
+// enum is not the int it is promoted to); the ABIs this builds for pass both alike, and libcurl's
+// own definitions do the same.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 extern "C" {
 
 QV_CURL_ENTRY CURLcode curl_global_init(long flags) { return QV_CURL_REAL(curl_global_init)(flags); }

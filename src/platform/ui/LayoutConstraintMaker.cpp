@@ -12,7 +12,8 @@ std::vector<std::shared_ptr<LayoutConstraint>> LayoutConstraintMaker::make(const
     if (!view) return {};
     auto container = view->superview();
     if (!container) {
-        QV_LOG("Cannot install constraints on " + TypeName::of(typeid(*view)) + " without a superview");
+        const View& shown = *view;
+        QV_LOG("Cannot install constraints on " + TypeName::of(typeid(shown)) + " without a superview");
         return {};
     }
     LayoutConstraintMaker maker(view);
