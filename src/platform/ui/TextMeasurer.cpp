@@ -302,7 +302,8 @@ Size TextMeasurer::sizeOfLines(const std::vector<TextLine>& lines) {
 double TextMeasurer::width(std::string_view text, const Font& font) { return size(text, font).width; }
 
 Size TextMeasurer::size(std::string_view text, const Font& font) {
-    return size(AttributedString(std::string(text)), font);
+    // Plain text in one font needs no runs: the one-text path gives the same size.
+    return sizes(text, {{font, LayoutOptions{}}}).front();
 }
 
 std::vector<Size> TextMeasurer::sizes(std::string_view text, const std::vector<Measure>& measures) {

@@ -264,7 +264,12 @@ TEST(TextMeasurerTest, OneTextMeasuredSeveralWaysMatchesEachMeasureAlone) {
             EXPECT_EQ(together[i].width, alone.width) << "\"" << text << "\" measure " << i;
             EXPECT_EQ(together[i].height, alone.height) << "\"" << text << "\" measure " << i;
         }
+        // Plain text's own size and width answer as the general (attributed) path does.
         EXPECT_EQ(together[1].width, TextMeasurer::width(text, bold)) << text;
+        const Size plain = TextMeasurer::size(text, big);
+        const Size attributed = TextMeasurer::size(AttributedString(text), big);
+        EXPECT_EQ(plain.width, attributed.width) << text;
+        EXPECT_EQ(plain.height, attributed.height) << text;
     }
     EXPECT_TRUE(TextMeasurer::sizes("text", {}).empty());
 }
