@@ -157,6 +157,7 @@
 #include "live/RoomLineEffects.h"
 #include "live/RoomLineSender.h"
 #include "live/TovuLiveAnchorView.h"
+#include "ChatText.h"
 #include "Percentile.h"
 #include "ProcessMeasures.h"
 #include "ui/AnimationEngine.h"
@@ -187,7 +188,7 @@ public:
                                               : shell::UserBaseInfo::kRoomLineEnter;
         std::string text;
         if (type == shell::UserBaseInfo::kRoomLineChat) {
-            text = chatText(1 + static_cast<int>(random_() % 100));
+            text = qvbench::chatText(random_, 1 + static_cast<int>(random_() % 100));
         } else if (type == shell::UserBaseInfo::kRoomLineLike) {
             text = live::TovuLiveAnchorView::kLikeText;
         } else {
@@ -199,27 +200,6 @@ public:
     }
 
 private:
-    // `units` UTF-16 units of chat.
-    std::string chatText(int units) {
-        static const char* const kCjk[] = {"你", "好", "主", "播", "今", "天", "真", "棒", "哈", "啊"};
-        std::string text;
-        int used = 0;
-        while (used < units) {
-            const auto pick = random_() % 20;
-            if (pick == 0 && units - used >= 2) {
-                text += "\xF0\x9F\x98\x80";  // one emoji, a surrogate pair
-                used += 2;
-            } else if (pick < 10) {
-                text += kCjk[random_() % 10];
-                ++used;
-            } else {
-                text += static_cast<char>('a' + random_() % 26);
-                ++used;
-            }
-        }
-        return text;
-    }
-
     std::mt19937 random_{20261214};
 };
 

@@ -1,11 +1,13 @@
-// A room chat line's two measures, as the chat list takes them for every new row: the text
-// wrapped to the chat band's width in the regular face (the row's height), and on one line in the
-// bold face (the bubble's width). 2,000 lines of 1 to 100 characters, mixed CJK and ASCII with
-// spaces, the same on every run; the time is per line, both measures together.
+// A room chat row's sizes, as the chat list takes them for every new row (LiveMessage::
+// computeSizes): its text wrapped to the chat band's width in the regular face (the row's
+// height) and on one line in the bold face (the bubble's width), and the name and level on one
+// line. 2,000 rows of the room benchmarks' chat (1 to 100 UTF-16 units of ASCII, CJK and now and
+// then an emoji), the same on every run; the time is per row.
 //
-// Figures (RelWithDebInfo, one pinned core of the shared 8-core machine, best of seven rounds):
-// 3.07-3.19 us per line while every glyph was asked whether a line may break before it, 1.96-2.17
-// us once a break is looked for only when a line runs over (the one-line measure never does).
+// Figures (RelWithDebInfo, one pinned core of the shared 8-core machine, six alternating runs):
+// 4.2-4.3 us per row while every glyph was asked whether a line may break before it and plain
+// text was measured as attributed text, 2.6-2.7 us once a break is looked for only when a line
+// runs over (the one-line measures never do) and plain text goes the one-text way.
 
 #include <benchmark/benchmark.h>
 
@@ -13,47 +15,33 @@
 #include <string>
 #include <vector>
 
-#include "ui/Font.h"
-#include "ui/TextMeasurer.h"
+#include "ChatText.h"
+#include "live/LiveMessage.h"
 
 namespace {
 
-std::vector<std::string> chatLines() {
-    static const char* const kCjk[] = {"你", "好", "主", "播", "今", "天", "真", "棒", "哈", "啊"};
+std::vector<live::LiveMessage> chatRows() {
     std::mt19937 random(7);
-    std::vector<std::string> lines;
+    std::vector<live::LiveMessage> rows;
     for (int i = 0; i < 2000; ++i) {
-        std::string text;
-        const int characters = 1 + static_cast<int>(random() % 100);
-        for (int k = 0; k < characters; ++k) {
-            const auto pick = random() % 20;
-            if (pick < 10) {
-                text += kCjk[random() % 10];
-            } else if (pick < 12) {
-                text += ' ';
-            } else {
-                text += static_cast<char>('a' + random() % 26);
-            }
-        }
-        lines.push_back(std::move(text));
+        live::LiveMessage row;
+        row.messageType = live::LiveMessage::kChat;
+        row.name = "观众" + std::to_string(i % 300);
+        row.level = live::LiveMessage::levelText(1 + i % 30);
+        row.content = qvbench::chatText(random, 1 + static_cast<int>(random() % 100));
+        rows.push_back(std::move(row));
     }
-    return lines;
+    return rows;
 }
 
 void BM_ChatLineMeasures(benchmark::State& state) {
-    const auto lines = chatLines();
-    ui::TextMeasurer::LayoutOptions wrapped;
-    wrapped.maxWidth = 200;
-    wrapped.maxHeight = 1e9;
-    wrapped.usesFontLeading = true;
-    const std::vector<ui::TextMeasurer::Measure> measures = {
-        {ui::Font::systemFont(14), wrapped},
-        {ui::Font::systemFont(14, 0.3), ui::TextMeasurer::LayoutOptions{}},
-    };
+    auto rows = chatRows();
+    constexpr double kScreenWidth = 375;
     std::size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ui::TextMeasurer::sizes(lines[next], measures));
-        next = (next + 1) % lines.size();
+        rows[next].computeSizes(kScreenWidth);
+        benchmark::DoNotOptimize(rows[next].cellHeight);
+        next = (next + 1) % rows.size();
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -24,7 +24,7 @@ function(qv_test name dir)
   endif()
   add_executable(${name} ${srcs})
   target_precompile_headers(${name} REUSE_FROM qv_test_pch)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  if(QV_GCC_BEFORE_13)
     # GCC 12 reports the std::optional members of the tests' brace-built case tables as
     # possibly uninitialized where the table is torn down; they never are.
     target_compile_options(${name} PRIVATE -Wno-maybe-uninitialized)

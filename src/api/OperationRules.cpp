@@ -6,30 +6,35 @@
 
 namespace api {
 
-ReplyRule OperationRules::msg(FailureBlock failure, Accepted accepted) {
-    ReplyMapper mapper = std::move(accepted.mapper);
-    return {[failure = std::move(failure), accepted = std::move(accepted)](
+namespace {
+
+// `accepted` with an envelope the server accepted, else `failure` with the text `refusal` reads
+// off the envelope; the rule keeps the accepted step's mapper.
+template <class Refusal>
+ReplyRule unlessRefused(FailureBlock failure, ReplyRule accepted, Refusal refusal) {
+    return {[failure = std::move(failure), step = std::move(accepted.block), refusal = std::move(refusal)](
                 const Task& task, const ResponseContainerModel& envelope) {
                 if (envelope.success) {
-                    call(accepted, task, envelope);
+                    OperationRules::call(step, task, envelope);
                 } else {
-                    call(failure, envelope.msg);
+                    OperationRules::call(failure, refusal(envelope));
                 }
             },
-            std::move(mapper)};
+            std::move(accepted.mapper)};
+}
+
+}  // namespace
+
+ReplyRule OperationRules::msg(FailureBlock failure, Accepted accepted) {
+    return unlessRefused(std::move(failure), std::move(accepted),
+                         [](const ResponseContainerModel& envelope) { return envelope.msg; });
 }
 
 ReplyRule OperationRules::fixed(std::string text, FailureBlock failure, Accepted accepted) {
-    ReplyMapper mapper = std::move(accepted.mapper);
-    return {[text = std::move(text), failure = std::move(failure), accepted = std::move(accepted)](
-                const Task& task, const ResponseContainerModel& envelope) {
-                if (envelope.success) {
-                    call(accepted, task, envelope);
-                } else {
-                    call(failure, std::optional<std::string>(text));
-                }
-            },
-            std::move(mapper)};
+    return unlessRefused(std::move(failure), std::move(accepted),
+                         [text = std::move(text)](const ResponseContainerModel&) {
+                             return std::optional<std::string>(text);
+                         });
 }
 
 ReplyRule OperationRules::always(Accepted accepted) {

@@ -386,15 +386,7 @@ std::string LocalImService::injectGroupMessage(const std::string& groupId,
 
 std::string LocalImService::injectGroupMessageJson(const std::string& groupId, const std::string& sender,
                                                    std::string elemsJson) {
-    ImEnvelope env;
-    env.msgId = foundation::Uuid::v4();
-    env.sender = sender;
-    env.type = ConversationType::Group;
-    env.receiver = groupId;
-    env.timestamp = foundation::RunLoop::main().wallNow();
-    env.elemsJson = std::move(elemsJson);
-    impl_->deliverToGroup(groupId, {env});
-    return env.msgId;
+    return injectEncodedGroupMessages(groupId, {{sender, std::move(elemsJson)}}).front();
 }
 
 std::vector<std::string> LocalImService::injectGroupMessages(const std::string& groupId,

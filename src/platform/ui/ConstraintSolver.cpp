@@ -9,7 +9,6 @@
 #include "foundation/Log.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/ScrollView.h"
-#include "ui/TypeName.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -109,17 +108,13 @@ const char* relationName(LayoutRelation r) {
     }
 }
 
-// A view's class name for a description. typeid takes a reference: on a smart pointer's
-// dereference it would run the call as part of the type check.
-std::string classNameOf(const View& view) { return TypeName::of(typeid(view)); }
-
 std::string describe(const LayoutConstraint& c) {
     auto item = c.firstItem();
     auto to = c.secondItem();
-    std::string s = (item ? classNameOf(*item) : std::string("nil")) + "." + attributeName(c.firstAttribute()) +
+    std::string s = (item ? item->className() : std::string("nil")) + "." + attributeName(c.firstAttribute()) +
                     " " + relationName(c.relation()) + " ";
     if (to && c.secondAttribute() != LayoutAttribute::None) {
-        s += classNameOf(*to) + "." + attributeName(c.secondAttribute());
+        s += to->className() + "." + attributeName(c.secondAttribute());
         if (c.multiplier() != 1) s += " * " + std::to_string(c.multiplier());
         s += " + ";
     }

@@ -2,7 +2,6 @@
 
 #include "foundation/Log.h"
 #include "ui/ConstraintSolver.h"
-#include "ui/TypeName.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -12,8 +11,7 @@ std::vector<std::shared_ptr<LayoutConstraint>> LayoutConstraintMaker::make(const
     if (!view) return {};
     auto container = view->superview();
     if (!container) {
-        const View& shown = *view;
-        QV_LOG("Cannot install constraints on " + TypeName::of(typeid(shown)) + " without a superview");
+        QV_LOG("Cannot install constraints on " + view->className() + " without a superview");
         return {};
     }
     LayoutConstraintMaker maker(view);
