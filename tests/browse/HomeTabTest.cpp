@@ -198,9 +198,13 @@ TEST_F(HomeTabTest, TheHeaderFollowsTheLatestHottestLivesReply) {
     // Only the latest refresh's rooms land: an older reply held back arrives last.
     scriptOrders(orders(1, 3), false);
     scriptHot(std::vector<live::LiveInfo>{room(1), room(2)}, 30);
+    const auto hotAsked = requestsTo(kHotPath).size();
     screen->tableView()->setContentOffset({0, 0});
     ASSERT_TRUE(qvtest::RefreshDriver::pullToRefresh(screen->tableView()));
     advance(0.1);
+    // The held reply must go to this refresh's request: were the next refresh's to reach the
+    // server first, it would take the held reply and this one the empty reply.
+    ASSERT_TRUE(server.waitForRequestsFor(api(kHotPath), hotAsked + 1, kWait));
     // Its rows are back (the header stops refreshing), its rooms are not.
     ASSERT_TRUE(loop().runUntil([&] { return !screen->header()->isRefreshing(); }, kWait));
     settle();
