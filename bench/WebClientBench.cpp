@@ -6,8 +6,9 @@
 // - "main_cpu_us": the main thread's own CPU time per page (thread CPU clock), and
 //   "budget_main_cpu" its share of the 20 µs budget;
 // - "x_raw": its wall time per page ("wall_us") over the raw client's ("raw_wall_us"), and
-//   "x_raw_cpu" the same for the main thread's CPU time, both measured here in alternating rounds (HttpBench times the raw client
-//   alone); "budget_x_raw" is x_raw's share of the 1.3x budget;
+//   "x_raw_cpu" the same for the main thread's CPU time, both measured here in alternating
+//   rounds (HttpBench times the raw client alone); "budget_x_raw" is x_raw's share of the 1.3x
+//   budget;
 // - "x_raw_and_parse": over the raw client that also reads the reply with a plain nlohmann
 //   parse, the least a client must do before it can use the page.
 // A budget share above 1 is over budget. BM_WebClientPagesAfterAPause (below) measures pages

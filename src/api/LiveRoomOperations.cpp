@@ -166,9 +166,7 @@ Task LiveRoomOperations::proGifts(std::function<void(const std::vector<live::Pro
                                   FailureBlock failure) {
     return client().requestBody(
         "/confined/proGifts", nullptr,
-        R::always([success](const Task&, const ResponseContainerModel& reply) {
-            R::call(success, R::dataListAs<live::ProductGift>(reply));
-        }),
+        R::always(R::entries<live::ProductGift>(std::move(success))),
         R::transportFailure(failure));
 }
 
@@ -188,10 +186,7 @@ Task LiveRoomOperations::getRevGiftListInroom(
     const OrderedJson params = roomIdParameters(roomId);
     return client().requestBody(
         "/confined/getRevGiftListInroom", &params,
-        R::fixed(kFetchFailedText, failure,
-                 [success](const Task&, const ResponseContainerModel& reply) {
-                     R::call(success, R::dataListAs<live::GiftInRoomRecord>(reply));
-                 }),
+        R::fixed(kFetchFailedText, failure, R::entries<live::GiftInRoomRecord>(std::move(success))),
         R::transportFailure(failure));
 }
 
@@ -321,10 +316,11 @@ Task LiveRoomOperations::getUserCharmRank(std::int64_t page, const Text& targetU
     R::addTexts(params, {{"targetUserId", targetUserId}});
     return client().requestBody(
         "/confined/getUserCharmRank", &params,
-        R::always([success](const Task&, const ResponseContainerModel& reply) {
-            R::call(success, R::dataListAs<browse::CharmUser>(reply), R::hasNextPage(reply),
-                    reply.success, reply.msg);
-        }),
+        R::always(R::answeredPage<browse::CharmUser>(
+            [success = std::move(success)](const Task&, const std::vector<browse::CharmUser>& users,
+                                           bool hasNextPage, bool accepted, const std::optional<std::string>& msg) {
+                R::call(success, users, hasNextPage, accepted, msg);
+            })),
         R::transportFailure(failure));
 }
 

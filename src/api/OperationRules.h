@@ -65,6 +65,12 @@ public:
             call(success, task, entries);
         });
     }
+    // The entries under "dataList" in `data` alone, without the task.
+    template <class T>
+    static Accepted entries(std::function<void(const std::vector<T>&)> success) {
+        return listStep<T>([success = std::move(success)](const Task&, const ResponseContainerModel&,
+                                                          const std::vector<T>& entries) { call(success, entries); });
+    }
     // The task, the entries under "dataList" in `data` and "hasNextPage".
     template <class T>
     static Accepted page(std::function<void(const Task&, const std::vector<T>&, bool)> success) {

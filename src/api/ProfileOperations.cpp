@@ -129,11 +129,7 @@ Task ProfileOperations::getSystemTags(
     FailureBlock failure) {
     return client().requestBody(
         "/confined/getSystemTags", nullptr,
-        Rules::msg(failure,
-                   [success](const Task& task, const ResponseContainerModel& reply) {
-                       Rules::call(success, task,
-                                   Rules::dataListAs<profile::SystemTagResponseModel>(reply));
-                   }),
+        Rules::msg(failure, Rules::list<profile::SystemTagResponseModel>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -143,10 +139,7 @@ Task ProfileOperations::getSettedTags(
     const OrderedJson params = parameterDictionary(request);
     return client().requestBody(
         "/confined/getSettedTags", &params,
-        Rules::msg(failure,
-                   [success](const Task&, const ResponseContainerModel& reply) {
-                       Rules::call(success, Rules::dataListAs<shell::TagModel>(reply));
-                   }),
+        Rules::msg(failure, Rules::entries<shell::TagModel>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -163,10 +156,7 @@ Task ProfileOperations::setMyTags(const profile::CurrentTagsRequestModel& reques
 Task ProfileOperations::getOpinion(OpinionBlock success, FailureBlock failure) {
     return client().requestBody(
         "/confined/getOpinion", nullptr,
-        Rules::always([success](const Task& task, const ResponseContainerModel& reply) {
-            Rules::call(success, task, Rules::dataListAs<profile::FeedBackOptionModel>(reply),
-                        reply.success, reply.msg);
-        }),
+        Rules::always(Rules::answeredList<profile::FeedBackOptionModel>(std::move(success))),
         Rules::transportFailure(failure));
 }
 

@@ -187,10 +187,7 @@ Task TaskOperations::hosterList(
     WebClient::addPageParameter(params, page);
     return client().requestBody(
         "/confined/hosterList", &params,
-        Rules::fixed(kFetchFailedText, failure,
-                     [success](const Task&, const ResponseContainerModel& reply) {
-                         Rules::call(success, Rules::dataListAs<tasks::HroomTaskOutroom>(reply));
-                     }),
+        Rules::fixed(kFetchFailedText, failure, Rules::entries<tasks::HroomTaskOutroom>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
@@ -245,10 +242,7 @@ Task TaskOperations::taskListInroom(
     WebClient::addPageParameter(params, page);
     return client().requestBody(
         "/confined/taskListInroom", &params,
-        Rules::fixed(kFetchFailedText, failure,
-                     [success](const Task&, const ResponseContainerModel& reply) {
-                         Rules::call(success, Rules::dataListAs<tasks::RoomTaskInfo>(reply));
-                     }),
+        Rules::fixed(kFetchFailedText, failure, Rules::entries<tasks::RoomTaskInfo>(std::move(success))),
         Rules::transportFailure(failure));
 }
 
