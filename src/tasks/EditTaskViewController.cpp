@@ -12,6 +12,7 @@
 #include "tasks/CreateTaskOutroomRequest.h"
 #include "tasks/EditTaskCell.h"
 #include "tasks/MateHostViewController.h"
+#include "tasks/OrderSend.h"
 #include "tasks/SelectHostNotice.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -213,23 +214,9 @@ void EditTaskViewController::releaseShareHall() {
     }
     if (!validate()) return;
     const auto request = makeRequest(false);
-    lastRequest_ = request;
-    sending_ = true;
-    showWaiting();
-    api::WebClient::sharedClient().createTaskOutroom(*request, weakly(&EditTaskViewController::publishAnswered),
-                                                     weakly(&EditTaskViewController::sendFailed));
-}
-
-void EditTaskViewController::publishAnswered(const std::optional<std::string>& taskId) {
-    sending_ = false;
-    hideWaiting();
-    showFailure(orderId(taskId) ? kPublishedText : kPublishFailedText);
-}
-
-void EditTaskViewController::sendFailed(const std::optional<std::string>& msg) {
-    sending_ = false;
-    hideWaiting();
-    showFailure(msg);
+    send(request, [weak = weakSelf<EditTaskViewController>()](const std::optional<std::string>& taskId) {
+        report(weak, orderId(taskId) ? kPublishedText : kPublishFailedText);
+    });
 }
 
 void EditTaskViewController::startMatching() {
@@ -239,37 +226,76 @@ void EditTaskViewController::startMatching() {
     }
     if (!validate()) return;
     const auto request = makeRequest(true);
-    lastRequest_ = request;
-    sending_ = true;
-    showWaiting();
     // The matching screen goes on the container that holds the form, also once the form has
     // gone: the server matches the order whatever the form does.
     std::weak_ptr<ui::NavigationController> navigation = navigationController();
-    api::WebClient::sharedClient().createTaskOutroom(
-        *request,
-        [weak = weakSelf<EditTaskViewController>(), navigation, request](const std::optional<std::string>& taskId) {
-            auto self = weak.lock();
-            if (self) {
-                self->sending_ = false;
-                self->hideWaiting();
-            }
-            const auto id = orderId(taskId);
-            if (!id) {
-                if (self) self->showFailure(kMatchFailedText);
-                return;
-            }
-            auto nav = self ? self->navigationController() : navigation.lock();
-            if (!nav) nav = navigation.lock();
-            if (!nav) {
-                QV_LOG("matching order " + *id + " has no screen to wait on");
-                return;
-            }
-            auto matching = MateHostViewController::make();
-            matching->setTaskId(*id);
-            matching->setModel(request);
-            nav->pushViewController(matching, true);
+    send(request, [weak = weakSelf<EditTaskViewController>(), navigation,
+                   request](const std::optional<std::string>& taskId) {
+        const auto id = orderId(taskId);
+        if (!id) {
+            report(weak, kMatchFailedText);
+            return;
+        }
+        auto self = weak.lock();
+        if (self) self->sendEnded();
+        auto nav = self ? self->navigationController() : navigation.lock();
+        if (!nav) nav = navigation.lock();
+        if (!nav) {
+            QV_LOG("matching order " + *id + " has no screen to wait on");
+            return;
+        }
+        auto matching = MateHostViewController::make();
+        matching->setTaskId(*id);
+        matching->setModel(request);
+        nav->pushViewController(matching, true);
+    });
+}
+
+void EditTaskViewController::send(const std::shared_ptr<CreateTaskOutroomRequest>& request,
+                                  std::function<void(const std::optional<std::string>&)> answered) {
+    lastRequest_ = request;
+    sending_ = true;
+    showWaiting();
+    auto weak = weakSelf<EditTaskViewController>();
+    OrderSend::send(
+        [&request, &answered](api::FailureBlock failed) {
+            return api::WebClient::sharedClient().createTaskOutroom(*request, std::move(answered), std::move(failed));
         },
-        weakly(&EditTaskViewController::sendFailed));
+        [weak](const std::optional<std::string>& msg) { report(weak, msg); },
+        [weak] {
+            // The order may exist: its amounts go, so that sending it again takes typing them
+            // again, after the order list has been looked at.
+            if (auto self = weak.lock()) self->clearAmounts();
+            report(weak, std::string(OrderSend::kUnknownText));
+        });
+}
+
+void EditTaskViewController::sendEnded() {
+    sending_ = false;
+    hideWaiting();
+}
+
+void EditTaskViewController::report(const std::weak_ptr<EditTaskViewController>& weak,
+                                    const std::optional<std::string>& text) {
+    auto self = weak.lock();
+    if (self) self->sendEnded();
+    if (self && self->appearanceState() == AppearanceState::Appeared) {
+        self->showFailure(text);
+    } else {
+        // The viewer has left the form (or covered it): the outcome is still theirs to read.
+        shell::BaseViewController::toastOnWindow(text);
+    }
+}
+
+void EditTaskViewController::clearAmounts() {
+    for (const long r : {kRewardRow, kTicketRow}) {
+        auto cell = tableView_ ? std::dynamic_pointer_cast<EditTaskCell>(
+                                     tableView_->cellForRowAtIndexPath(ui::IndexPath::forRow(r, 0)))
+                               : nullptr;
+        if (cell && cell->textField()) cell->textField()->setText("");
+    }
+    values_.rewardAmt.reset();
+    values_.ticketAmt.reset();
 }
 
 // --- table ----------------------------------------------------------------------------------------

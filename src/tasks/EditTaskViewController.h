@@ -23,10 +23,16 @@
 // the waiting overlay; one request at a time, so a second press meanwhile sends nothing. The
 // hall answers with a centre toast; matching pushes the matching screen with the new order's id
 // and this very request as its model, also when the user left the form meanwhile (then on the
-// container that held it), since the order is being matched whatever the form does.
+// container that held it), since the order is being matched whatever the form does. Every other
+// end of a press (the hall's answer, an answer without an id, a refusal) shows its text on the
+// window when the form has gone or is covered, so the outcome is never lost. A request that got
+// no answer may have placed the order: the toast says "下单结果未知，请查看我的订单" (OrderSend)
+// and the reward and ticket rows are emptied, so the same order is not sent again by one more
+// tap; everything else stays.
 //
 // Main thread only.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -180,8 +186,15 @@ private:
     // Checks, shows the fault; true when the order may go.
     bool validate();
     std::shared_ptr<CreateTaskOutroomRequest> makeRequest(bool matching) const;
-    void publishAnswered(const std::optional<std::string>& taskId);
-    void sendFailed(const std::optional<std::string>& msg);
+    // Sends `request` under the waiting overlay; `answered` gets the server's order id.
+    void send(const std::shared_ptr<CreateTaskOutroomRequest>& request,
+              std::function<void(const std::optional<std::string>&)> answered);
+    void sendEnded();
+    // The end of a press: the overlay goes and `text` shows on the form, or on the window when
+    // the form has gone or is covered.
+    static void report(const std::weak_ptr<EditTaskViewController>& weak, const std::optional<std::string>& text);
+    // Empties the reward and ticket rows.
+    void clearAmounts();
 
     Values values_;
     std::optional<browse::ChannelRequestModel> channel_;

@@ -7,6 +7,7 @@
 #include "live/HintAlertView.h"
 #include "live/HostLiveViewController.h"
 #include "shell/BaseViewController.h"
+#include "tasks/OrderSend.h"
 #include "ui/AlertPresenter.h"
 #include "ui/NavigationController.h"
 
@@ -82,23 +83,33 @@ void GrabTaskFlow::confirm() {
         }
     };
     const Grab grab{weakSelf<GrabTaskFlow>(), screen_, screen ? screen->navigationController() : nullptr, *order_};
-    api::WebClient::sharedClient().nowGrabTaskOutroom(
-        order_->taskId,
-        [grab](const api::Task&, const std::optional<std::string>& sourceAddress,
-               const std::optional<std::string>& roomId, const std::optional<std::string>& channelId,
-               const std::optional<std::string>& groupId) {
-            grab.done();
-            auto navigation = grab.navigation.lock();
-            if (!navigation) {
-                QV_LOG("grabbed order " + grab.order.taskId.value_or("-") + " has no screen to go live on");
-                return;
-            }
-            navigation->pushViewController(
-                live::HostLiveViewController::initWithTaskInfo(grab.order, sourceAddress, roomId, channelId, groupId),
-                true);
+    const auto taskId = order_->taskId;
+    OrderSend::send(
+        [&taskId, grab](api::FailureBlock failed) {
+            return api::WebClient::sharedClient().nowGrabTaskOutroom(
+                taskId,
+                [grab](const api::Task&, const std::optional<std::string>& sourceAddress,
+                       const std::optional<std::string>& roomId, const std::optional<std::string>& channelId,
+                       const std::optional<std::string>& groupId) {
+                    grab.done();
+                    auto navigation = grab.navigation.lock();
+                    if (!navigation) {
+                        QV_LOG("grabbed order " + grab.order.taskId.value_or("-") + " has no screen to go live on");
+                        return;
+                    }
+                    navigation->pushViewController(live::HostLiveViewController::initWithTaskInfo(
+                                                       grab.order, sourceAddress, roomId, channelId, groupId),
+                                                   true);
+                },
+                std::move(failed));
         },
         [grab](const std::optional<std::string>& msg) {
             if (auto screen = grab.done()) screen->showFailure(msg);
+        },
+        [grab] {
+            // The room may have been made for this host: the order list tells, not a second grab.
+            QV_LOG("grab of order " + grab.order.taskId.value_or("-") + " ended without an answer");
+            if (auto screen = grab.done()) screen->showFailure(OrderSend::kUnknownText);
         });
 }
 

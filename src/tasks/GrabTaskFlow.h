@@ -18,7 +18,10 @@
 // 3. Success: the overlay goes and the host screen for the order
 //    (live::HostLiveViewController::initWithTaskInfo with the reply's push address, room,
 //    channel and group) is pushed; it starts broadcasting at once, with no form.
-//    Failure: the overlay goes and the message is the screen's failure toast.
+//    Refusal: the overlay goes and the message is the screen's failure toast. No answer (a
+//    transport error): the room may have been made, so the toast says the outcome is unknown
+//    and points to the order list (OrderSend::kUnknownText); the flow is idle again and only a
+//    fresh tap and question grab again.
 //
 // One question or one grab at a time: grab() does nothing while a question is up or a grab
 // runs, and a second "确定" (a tap on a dialog on its way out) sends nothing more. The grab

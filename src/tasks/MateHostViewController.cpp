@@ -12,6 +12,7 @@
 #include "shell/SystemNotiModel.h"
 #include "tasks/CreateTaskOutroomRequest.h"
 #include "tasks/GeneralContent.h"
+#include "tasks/OrderSend.h"
 #include "ui/BarButtonItem.h"
 #include "ui/BlockAlertView.h"
 #include "ui/Label.h"
@@ -257,7 +258,24 @@ void MateHostViewController::countDownFinished(widgets::RLKCircleCountDown& /*ci
     const bool dialogOpen = state_ == State::TipDialog;
     if (!advanceState(Event::TimeOut)) return;
     if (dialogOpen && cardAlertView_ && cardAlertView_->isVisible()) cardAlertView_->dismiss();
-    showAlert(kTimeOutTitle, std::nullopt, {kTimeOutButton}, {});
+    if (appearanceState() == AppearanceState::Appeared) {
+        showTimeOutAlert();
+    } else {
+        // Another screen covers the wait: the alert belongs to the wait, not to that screen.
+        QV_LOGF("matching %@: time-out while covered, its alert waits", taskId_);
+        timeOutDue_ = true;
+    }
+}
+
+void MateHostViewController::showTimeOutAlert() {
+    timeOutDue_ = false;
+    timeOutAlert_ = showAlert(kTimeOutTitle, std::nullopt, {kTimeOutButton}, {});
+}
+
+void MateHostViewController::viewDidAppear(bool animated) {
+    shell::BaseViewController::viewDidAppear(animated);
+    // Only while the time-out still stands: a tip, a notice or leaving has overtaken it otherwise.
+    if (timeOutDue_ && state_ == State::Stopped) showTimeOutAlert();
 }
 
 // --- "取消" and the tip dialog -----------------------------------------------------------------------
@@ -320,6 +338,9 @@ void MateHostViewController::tipAnswered(const std::optional<std::string>& taskI
     // Notices about the re-created order count as this order's from now on, whatever the state.
     if (std::ranges::find(orderIds_, *taskId) == orderIds_.end()) orderIds_.push_back(*taskId);
     if (!advanceState(Event::TipAdded)) return;
+    // The count starts again: a time-out it overtook no longer stands.
+    timeOutDue_ = false;
+    if (auto alert = timeOutAlert_.lock(); alert && alert->isVisible()) alert->dismiss();
     showSuccess(std::string(kTipAddedText));
     if (countDownView_) {
         countDownView_->setDelegate(std::weak_ptr<widgets::RLKCircleCountDownDelegate>(
@@ -423,8 +444,17 @@ void MateHostViewController::releaseShareHall() {
     showWaiting();
     // The form's order as it was sent, for the hall: a host chosen for matching stays named.
     model_->which = kToHall;
-    api::WebClient::sharedClient().createTaskOutroom(*model_, weakly(&MateHostViewController::publishAnswered),
-                                                     weakly(&MateHostViewController::publishFailed));
+    const auto model = model_;
+    OrderSend::send(
+        [this, &model](api::FailureBlock failed) {
+            return api::WebClient::sharedClient().createTaskOutroom(
+                *model, weakly(&MateHostViewController::publishAnswered), std::move(failed));
+        },
+        weakly(&MateHostViewController::publishFailed),
+        [weak = weakSelf<MateHostViewController>()] {
+            // The hall's order may exist: the order list tells, not a second publish.
+            if (auto self = weak.lock()) self->publishFailed(std::string(OrderSend::kUnknownText));
+        });
 }
 
 void MateHostViewController::publishAnswered(const std::optional<std::string>& taskId) {

@@ -17,7 +17,8 @@
 //   TipDialog   "加小费"                    reCreateTaskOutroom {taskId, tipAmt}    Counting
 //   TipDialog   "不加了"                    pop to root, wantAndCancelTask {taskId}  Left
 //   Counting, TipDialog, Stopped
-//               a tip answered with an id   toast, the circle restarts at 60        Counting (TipDialog stays)
+//               a tip answered with an id   "匹配超时" closed, toast, the circle     Counting (TipDialog stays)
+//                                           restarts at 60
 //   any but Left
 //               matched                     pop to root                             Left
 //   Counting, TipDialog, Stopped
@@ -29,8 +30,14 @@
 //   NoMatch     "返回首页"                  pop to root                             Left
 //   Publishing  published with an id        alert "发布结果", "返回首页" pops         Left
 //   Publishing  published without an id    alert "发布结果", "重试" publishes        Publishing
-//   Publishing  failure                     centre toast                            NoMatch
+//   Publishing  refused                     centre toast of the refusal             NoMatch
+//   Publishing  no answer                   centre toast "下单结果未知，请查看我的订单"  NoMatch
 //   any         the screen leaves its stack                                         Left
+//
+// The time-out alert belongs to the wait: a time-out while another screen covers it (pushed over
+// it, or the tab left) keeps its alert until the wait appears again, and only while the count
+// still stands stopped. A tip answered after the time-out (its request went before) restarts the
+// count and closes the alert, which no longer says what is going on.
 //
 // "取消" is decided by this state, not by the circle (which reads "not counting" during its
 // first second). A repeated no-match while its alert is up, or while the order goes to the hall,
@@ -183,6 +190,7 @@ public:
 
     void initUIView() override;
     void cleanSelf() override;
+    void viewDidAppear(bool animated) override;
 
 protected:
     void didCreate() override;
@@ -201,6 +209,7 @@ private:
     void cancelAnswered(const std::optional<std::string>& failure);
     void publishAnswered(const std::optional<std::string>& taskId);
     void publishFailed(const std::optional<std::string>& msg);
+    void showTimeOutAlert();
     void showNoMatchAlert();
     void showCancelledAlert();
     std::shared_ptr<ui::BlockAlertView> showAlert(const std::string& title, const std::optional<std::string>& message,
@@ -218,6 +227,9 @@ private:
     std::vector<std::string> priceArray_;
     std::optional<std::string> tipAmt_;
     bool publishRunning_ = false;
+    // A time-out came while another screen covered the wait: its alert shows when the wait does.
+    bool timeOutDue_ = false;
+    std::weak_ptr<ui::BlockAlertView> timeOutAlert_;
 
     std::shared_ptr<widgets::RLKCircleCountDown> countDownView_;
     std::shared_ptr<ui::Label> waitLabel_;

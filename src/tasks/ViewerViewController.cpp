@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "api/WebClient.h"
+#include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "live/HintAlertView.h"
 #include "shell/ColorHex.h"
@@ -209,17 +210,34 @@ bool ViewerViewController::removeOrder(Which which, const std::optional<std::str
 
 // --- actions --------------------------------------------------------------------------------
 
+bool ViewerViewController::startAction(const VRoomTaskOutroom& order) {
+    if (actionsOut_.start(order.taskId.value_or(""))) return true;
+    QV_LOG("order " + order.taskId.value_or("-") + ": its request is still out, nothing sent");
+    return false;
+}
+
+api::FailureBlock ViewerViewController::actionFailed(const std::optional<std::string>& taskId) {
+    return [self = weakSelf<ViewerViewController>(), taskId](const std::optional<std::string>& msg) {
+        auto screen = self.lock();
+        if (!screen) return;
+        screen->actionsOut_.finish(taskId.value_or(""));
+        screen->showFailure(msg);
+    };
+}
+
 void ViewerViewController::cancelTask(const VRoomTaskOutroom& order) {
+    if (!startAction(order)) return;
     auto self = weakSelf<ViewerViewController>();
     api::WebClient::sharedClient().cancelTask(
         order.taskId,
         [self, taskId = order.taskId] {
             if (auto screen = self.lock()) screen->onCancelled(taskId);
         },
-        weakly(&ViewerViewController::onActionFailed));
+        actionFailed(order.taskId));
 }
 
 void ViewerViewController::onCancelled(const std::optional<std::string>& taskId) {
+    actionsOut_.finish(taskId.value_or(""));
     showSuccess(std::string(kCancelledText));
     removeOrder(Which::NoSee, taskId);
     // The server's list has shrunk by one: its next page no longer starts where ours ends.
@@ -227,18 +245,24 @@ void ViewerViewController::onCancelled(const std::optional<std::string>& taskId)
 }
 
 void ViewerViewController::deleteTask(const VRoomTaskOutroom& order) {
+    if (!startAction(order)) return;
     auto self = weakSelf<ViewerViewController>();
     api::WebClient::sharedClient().notShowTask(
         order.taskId, std::string(kDeleteWhich),
         [self, taskId = order.taskId] {
             if (auto screen = self.lock()) screen->onDeleted(taskId);
         },
-        weakly(&ViewerViewController::onActionFailed));
+        actionFailed(order.taskId));
 }
 
 void ViewerViewController::onDeleted(const std::optional<std::string>& taskId) {
+    actionsOut_.finish(taskId.value_or(""));
     showSuccess(std::string(kDeletedText));
     removeOrder(Which::Seed, taskId);
+    // A page asked before the delete may still list the order: it is asked again, so that no
+    // reply older than the delete brings the order back.
+    const List& seen = list(Which::Seed);
+    if (seen.paging.isRefreshing() || seen.paging.isLoadingMore()) refresh(Which::Seed);
 }
 
 void ViewerViewController::onActionFailed(const std::optional<std::string>& msg) { showFailure(msg); }

@@ -17,7 +17,10 @@
 // - "取消": "/confined/cancelTask"; success toasts "取消成功", takes the order out of the
 //   not-seen list and asks that list's page 1 again (the server's list has shrunk by one).
 // - "删除" (deleteTask): "/confined/notShowTask" with which "1"; success toasts "删除成功" and
-//   takes the order out of the seen list.
+//   takes the order out of the seen list. A page of that list still out then (asked before the
+//   delete, it may list the order) is asked again from page 1, so it cannot bring the order back.
+// While an order's cancel or delete is out, its buttons send nothing more (a double tap would
+// send it twice and toast "取消成功" and then "取消失败").
 // - "申请退款": pushes RefundViewController with the order's taskId and rewardAmt.
 // - "评价": the hint dialog of the evaluation (type 5, the reward as its TaskInfo's quenvoxAmt)
 //   as a centred alert a background tap closes; its button closes it and sends
@@ -37,7 +40,9 @@
 #include <vector>
 
 #include "widgets/PagedList.h"
+#include "api/ApiTypes.h"
 #include "tasks/OrderList.h"
+#include "tasks/PendingOrders.h"
 #include "shell/BaseViewController.h"
 #include "tasks/VRoomTaskOutroom.h"
 #include "ui/TableViewDataSource.h"
@@ -140,12 +145,18 @@ private:
     void rowButton(Which which, const VRoomTaskOutroom& order, const std::string& title);
     // Takes the order with `taskId` out of a list; false when it is not there.
     bool removeOrder(Which which, const std::optional<std::string>& taskId);
+    // Counts the order's cancel or delete as out; false (nothing to send) while one is.
+    bool startAction(const VRoomTaskOutroom& order);
+    // The failure block of an order's cancel or delete.
+    api::FailureBlock actionFailed(const std::optional<std::string>& taskId);
     void onCancelled(const std::optional<std::string>& taskId);
     void onDeleted(const std::optional<std::string>& taskId);
     void onEvaluated();
     void onActionFailed(const std::optional<std::string>& msg);
 
     std::array<List, 2> lists_;
+    // The orders whose cancel or delete is out.
+    PendingOrders actionsOut_;
     std::shared_ptr<ViewerHeaderView> headerView_;
     std::shared_ptr<ui::AlertPresenter> notiAlertController_;
 };

@@ -9,8 +9,7 @@ namespace tasks {
 
 api::Task WantToggle::toggle(const TaskInfo& order, Marked marked, api::FailureBlock failed) {
     const std::string taskId = order.taskId.value_or("");
-    if (running_.contains(taskId)) return nullptr;
-    running_.insert(taskId);
+    if (!running_.start(taskId)) return nullptr;
     CancelTaskRequest request;
     request.taskId = taskId;
     request.isWant = !order.reservationed;
@@ -20,13 +19,13 @@ api::Task WantToggle::toggle(const TaskInfo& order, Marked marked, api::FailureB
         [weak, taskId, isWant = request.isWant, marked = std::move(marked)](std::int64_t count) {
             auto self = weak.lock();
             if (!self) return;
-            self->running_.erase(taskId);
+            self->running_.finish(taskId);
             if (marked) marked(taskId, isWant, count);
         },
         [weak, taskId, failed = std::move(failed)](const std::optional<std::string>& msg) {
             auto self = weak.lock();
             if (!self) return;
-            self->running_.erase(taskId);
+            self->running_.finish(taskId);
             if (failed) failed(msg);
         });
 }

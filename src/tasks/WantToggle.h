@@ -19,6 +19,7 @@
 
 #include "api/ApiTypes.h"
 #include "foundation/Object.h"
+#include "tasks/PendingOrders.h"
 #include "tasks/TaskInfo.h"
 #include "ui/IndexPath.h"
 
@@ -36,7 +37,7 @@ public:
     // once, after the order has left running().
     api::Task toggle(const TaskInfo& order, Marked marked, api::FailureBlock failed);
     // The orders whose toggle runs.
-    const std::set<std::string>& running() const { return running_; }
+    const std::set<std::string>& running() const { return running_.ids(); }
 
     // Every row of `taskId` in `rows` (section 0) takes the mark and the count; answers the
     // rows changed.
@@ -44,7 +45,7 @@ public:
                                             bool isWant, std::int64_t reservationCount);
 
 private:
-    std::set<std::string> running_;
+    PendingOrders running_;
 };
 
 }  // namespace tasks

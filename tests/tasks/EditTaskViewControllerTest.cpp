@@ -238,6 +238,69 @@ TEST_F(EditTaskTest, AnswersWithoutAnOrderAndRefusalsAreCentreToastsAndTheFormKe
     }
 }
 
+TEST_F(EditTaskTest, AnOrderSentWithoutAnAnswerIsUnknownAndItsAmountsGo) {
+    for (const bool matching : {false, true}) {
+        SCOPED_TRACE(matching ? "matching" : "hall");
+        auto form = filledForm();
+        server.replyOnce(api(kCreatePath), {.dropConnection = true});
+        press(matching ? form->matchButton() : form->hallButton());
+        answered();
+        EXPECT_EQ(toasts(*form), std::vector<std::string>{"下单结果未知，请查看我的订单"});
+        EXPECT_EQ(topScreen(), form) << "nothing pushed";
+        EXPECT_FALSE(form->isSending());
+        // The order may exist: one more tap does not send it again.
+        EXPECT_EQ(form->rewardAmt(), std::nullopt);
+        EXPECT_EQ(form->ticketAmt(), std::nullopt);
+        EXPECT_EQ(row(*form, Form::kRewardRow)->textField()->text(), "");
+        EXPECT_EQ(row(*form, Form::kTicketRow)->textField()->text(), "");
+        EXPECT_EQ(form->taskTitle(), "海边弹唱");
+        EXPECT_EQ(form->tags().size(), 2u);
+        advance(2.5);
+        press(matching ? form->matchButton() : form->hallButton());
+        EXPECT_EQ(toasts(*form), std::vector<std::string>{"请输入门票价格"});
+        EXPECT_EQ(requestsTo(kCreatePath).size(), 1u);
+        // Typed again, it goes.
+        fill(*form, "50", "5", "", "");
+        press(matching ? form->matchButton() : form->hallButton());
+        answered();
+        EXPECT_EQ(requestsTo(kCreatePath).size(), 2u);
+        backHome();
+    }
+}
+
+TEST_F(EditTaskTest, AnAnswerAfterTheFormLeftIsToastedOnTheWindow) {
+    struct Case {
+        const char* name;
+        bool matching;
+        FixtureServer::Reply reply;
+        std::string toast;
+    };
+    const std::vector<Case> cases = {
+        {"hall published", false, fixtureReply(kCreatePath, "hall"), "发布成功,已进入想看大厅"},
+        {"hall without id", false, fixtureReply(kCreatePath, "noTaskId"), "发布失败,请重试"},
+        {"hall refused", false, fixtureReply(kCreatePath, "refused"), "余额不足，请先充值"},
+        {"hall unanswered", false, {.dropConnection = true}, "下单结果未知，请查看我的订单"},
+        {"matching without id", true, fixtureReply(kCreatePath, "noTaskId"), "匹配失败,请重试"},
+        {"matching refused", true, fixtureReply(kCreatePath, "refused"), "余额不足，请先充值"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = filledForm();
+        server.replyOnce(api(kCreatePath), c.reply);
+        holdReplies(kCreatePath);
+        press(c.matching ? form->matchButton() : form->hallButton());
+        ASSERT_TRUE(awaitHeld(kCreatePath, 1));
+        homeNavigation()->popViewController(true);
+        settle();
+        form.reset();
+        ASSERT_TRUE(releaseInOrder({held(kCreatePath, 1)}));
+        answered();
+        EXPECT_EQ(windowToastTexts(), std::vector<std::string>{c.toast});
+        EXPECT_EQ(stack().size(), 1u);
+        backHome();
+    }
+}
+
 TEST_F(EditTaskTest, ASecondPressDuringARequestSendsNothing) {
     auto form = filledForm();
     pressHeld(form->hallButton(), "hall");

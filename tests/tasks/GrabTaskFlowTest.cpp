@@ -102,6 +102,21 @@ TEST_F(GrabTaskFlowTest, ARefusedGrabIsAToastAndNoHostScreen) {
     EXPECT_EQ(screen->grabFlow()->state(), GrabTaskFlow::State::Idle);
 }
 
+TEST_F(GrabTaskFlowTest, AGrabWithoutAnAnswerSaysTheOutcomeIsUnknown) {
+    auto screen = ask();
+    server.replyOnce(api(kGrabPath), {.dropConnection = true});
+    answer(1);
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    settle();
+    EXPECT_EQ(grabsSent(), 1u);
+    EXPECT_EQ(waitingText(screen), "");
+    EXPECT_EQ(WidgetFinder::toastTexts(screen->view()), std::vector<std::string>{"下单结果未知，请查看我的订单"});
+    EXPECT_TRUE(hostScreens().empty());
+    // Nothing is sent again but by a fresh tap and question.
+    EXPECT_EQ(screen->grabFlow()->state(), GrabTaskFlow::State::Idle);
+    EXPECT_FALSE(question());
+}
+
 TEST_F(GrabTaskFlowTest, ASecondConfirmOrGrabTapWhileTheFirstRunsSendsNothingMore) {
     auto slow = refused("稍后再试");
     slow.delaySeconds = 30;

@@ -199,7 +199,7 @@ TEST_F(HostViewControllerTest, AnEmptyFirstPageHidesTheFooterAndARefreshUnderThe
     EXPECT_TRUE(screen->refreshFooter(Which::NoSee)->isHidden());
     EXPECT_TRUE(screen->refreshFooter(Which::Seed)->isHidden());
 
-    hostReplies().add("1", 1, held(hostList(hostOrders(1, 3))));
+    hostReplies().add("1", 1, delayed(hostList(hostOrders(1, 3))));
     ASSERT_TRUE(RefreshDriver::pullToRefresh(screen->noSeeTableView()));
     ASSERT_TRUE(server.waitForRequests(3, kWait));
     runUntilIdle();
@@ -252,6 +252,13 @@ TEST_F(HostViewControllerTest, DeleteTakesOutTheSwipedCardOnTheDeviceAndARefresh
 
     pull(screen, hostList(hostOrders(1, 3)));
     EXPECT_EQ(taskIds(screen->noSeeDatas()), (std::vector<std::string>{"h1", "h2", "h3"}));
+
+    // A double tap on the first card's "删除" takes out that card only, not the one that moved up.
+    ASSERT_TRUE(ListDriver::swipeRow(table, ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(ListDriver::tapSwipeAction(table, 0));
+    ListDriver::tapSwipeAction(table, 0);
+    runUntilIdle();
+    EXPECT_EQ(taskIds(screen->noSeeDatas()), (std::vector<std::string>{"h2", "h3"}));
 }
 
 TEST_F(HostViewControllerTest, ADeleteTakesTheOrderItsCardShowedWhateverHappenedToTheListSince) {
@@ -280,7 +287,7 @@ TEST_F(HostViewControllerTest, ADeleteTakesTheOrderItsCardShowedWhateverHappened
 TEST_F(HostViewControllerTest, ALoadMoreOvertakenByARefreshIsDropped) {
     hostReplies().add("1", 1, hostList(hostOrders(1, 20)));
     auto screen = openHost();
-    hostReplies().add("1", 2, held(hostList(hostOrders(21, 20))));
+    hostReplies().add("1", 2, delayed(hostList(hostOrders(21, 20))));
     RefreshDriver::scrollFooterIntoView(screen->noSeeTableView());
     ASSERT_TRUE(server.waitForRequests(3, kWait));
 

@@ -247,6 +247,18 @@ TEST_F(MateHostTest, WalksThroughItsStates) {
              answered();
          },
          State::Left, {hallBody(), cancelBody()}, "", false, false, std::nullopt, {"余额不足，请先充值"}},
+        {"a hall publish without an answer is unknown, and 取消 then cancels the order",
+         [this] { server.replyOnce(api(kCreatePath), {.dropConnection = true}); },
+         [this](const auto& s) {
+             MateHostTest::postNotice(shell::NoMateResultNotification, kOwnOrder);
+             tapAlert(0);
+             answered();
+             EXPECT_EQ(s->state(), State::NoMatch);
+             EXPECT_EQ(toasts(*s), std::vector<std::string>{"下单结果未知，请查看我的订单"});
+             tapCancel(*s);
+             answered();
+         },
+         State::Left, {hallBody(), cancelBody()}, "", false, false, std::nullopt, {"下单结果未知，请查看我的订单"}},
         {"取消订单 sends nothing; 返回首页 leaves", nullptr,
          [this](const auto&) {
              MateHostTest::postNotice(shell::NoMateResultNotification, kOwnOrder);
@@ -338,6 +350,102 @@ TEST_F(MateHostTest, WalksThroughItsStates) {
         ui::ModalAlertView::dismissAll();
         backHome();
         server.clearRequests();
+    }
+}
+
+TEST_F(MateHostTest, ATipAnsweredAfterTheTimeOutClosesItsAlertAndCountsAgain) {
+    auto screen = openMatching();
+    holdReplies(kReCreatePath);
+    advance(50);
+    tapCancel(*screen);
+    tapTipButton(*screen, MateHostViewController::kAddTipButton);
+    ASSERT_TRUE(awaitHeld(kReCreatePath, 1));
+    // The count runs out before the tip is answered.
+    advance(11);
+    ASSERT_EQ(alertTitle(), "匹配超时");
+    ASSERT_EQ(screen->state(), State::Stopped);
+
+    ASSERT_TRUE(releaseInOrder({held(kReCreatePath, 1)}));
+    settle();
+    EXPECT_EQ(screen->state(), State::Counting);
+    EXPECT_EQ(alertTitle(), "") << "the time-out no longer stands";
+    EXPECT_EQ(toasts(*screen), std::vector<std::string>{"增加小费成功，正在重新匹配"});
+    EXPECT_EQ(circleText(*screen), "60s");
+    advance(61);
+    EXPECT_EQ(alertTitle(), "匹配超时") << "the new count has its own time-out";
+}
+
+TEST_F(MateHostTest, ATimeOutWhileAnotherScreenCoversTheWaitShowsItsAlertWhenTheWaitIsBack) {
+    struct Case {
+        const char* name;
+        bool tipOut;  // a tip sent before the time-out, answered while covered
+        std::string alert;
+        State state;
+    };
+    const Case cases[] = {
+        {"the time-out alone", false, "匹配超时", State::Stopped},
+        {"a tip answered meanwhile restarts the count instead", true, "", State::Counting},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = openMatching();
+        if (c.tipOut) {
+            holdReplies(kReCreatePath);
+            tapCancel(*screen);
+            tapTipButton(*screen, MateHostViewController::kAddTipButton);
+            ASSERT_TRUE(awaitHeld(kReCreatePath, 1));
+        }
+        homeNavigation()->pushViewController(shell::BaseViewController::make(), true);
+        settle();
+        advance(61);
+        EXPECT_EQ(screen->state(), State::Stopped);
+        EXPECT_EQ(alertTitle(), "") << "nothing of the wait over the other screen";
+        if (c.tipOut) { ASSERT_TRUE(releaseInOrder({held(kReCreatePath, 1)})); }
+        homeNavigation()->popViewController(true);
+        settle();
+        ASSERT_EQ(topScreen(), screen);
+        EXPECT_EQ(alertTitle(), c.alert);
+        EXPECT_EQ(screen->state(), c.state);
+        backHome();
+    }
+}
+
+TEST_F(MateHostTest, ADoubleTapOnEachButtonSendsOnce) {
+    struct Case {
+        const char* name;
+        const char* path;
+        std::function<void(Matching&)> reach;   // up to the button
+        std::function<void(Matching&)> tap;     // one tap on it
+    };
+    const std::vector<Case> cases = {
+        {"加小费", kReCreatePath, [this](Matching& s) { tapCancel(s); },
+         [](Matching& s) { TouchDriver::tap(s.cardAlertView()->buttonAtIndex(MateHostViewController::kAddTipButton)); }},
+        {"不加了", kWantPath, [this](Matching& s) { tapCancel(s); },
+         [](Matching& s) { TouchDriver::tap(s.cardAlertView()->buttonAtIndex(MateHostViewController::kNoTipButton)); }},
+        {"取消 after the time-out", kCancelPath,
+         [this](Matching& s) {
+             timeOut(s);
+             tapAlert(0);
+         },
+         [this](Matching& s) { tapBarItem(s.navigationItem()->rightBarButtonItem()); }},
+        {"发布到Quenvox大厅", kCreatePath,
+         [](Matching&) { MateHostTest::postNotice(shell::NoMateResultNotification, kOwnOrder); },
+         [](Matching&) { WidgetFinder::tapAlertButton(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = openMatching();
+        c.reach(*screen);
+        holdReplies(c.path);
+        c.tap(*screen);
+        c.tap(*screen);
+        settle();
+        ASSERT_TRUE(awaitHeld(c.path, 1));
+        ASSERT_TRUE(releaseInOrder({held(c.path, 1)}));
+        answered();
+        EXPECT_EQ(requestsTo(c.path).size(), 1u);
+        ui::ModalAlertView::dismissAll();
+        backHome();
     }
 }
 

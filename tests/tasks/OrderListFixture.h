@@ -177,7 +177,9 @@ protected:
     static qvtest::FixtureServer::Reply viewerPage(const std::vector<tasks::VRoomTaskOutroom>& orders, bool hasNext) {
         return page(jsonTexts(orders), hasNext);
     }
-    static qvtest::FixtureServer::Reply held(qvtest::FixtureServer::Reply reply) {
+    // A reply kept back until releaseHeldReplies(): for a request only meant to stay out (not
+    // for the order of replies, which the gates set: holdReplies / releaseInOrder).
+    static qvtest::FixtureServer::Reply delayed(qvtest::FixtureServer::Reply reply) {
         reply.delaySeconds = 30;
         return reply;
     }

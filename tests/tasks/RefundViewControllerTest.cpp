@@ -278,7 +278,7 @@ TEST_F(RefundViewControllerTest, EachSourceIsOfferedOnlyWhenThereAndAPickWithout
 TEST_F(RefundViewControllerTest, AFailedRequestLeavesTheButtonAndASentOneDisablesIt) {
     auto screen = openRefund();
     ASSERT_TRUE(TextInputDriver::type(screen->textView(), "没有按约定直播"));
-    server.replyOnce(api(kRefundPath), held(refused("该订单已申请过退款")));
+    server.replyOnce(api(kRefundPath), delayed(refused("该订单已申请过退款")));
     ASSERT_TRUE(TouchDriver::tap(screen->submitButton()));
     ASSERT_TRUE(server.waitForRequestsFor(api(kRefundPath), 1, kWait));
     runUntilIdle();

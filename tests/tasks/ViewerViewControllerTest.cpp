@@ -217,9 +217,10 @@ TEST_F(ViewerViewControllerTest, CancelTakesOutTheOrderAndAsksTheFirstPageAgain)
 
 TEST_F(ViewerViewControllerTest, ACancelAnsweredAfterARefreshTakesOutItsOwnOrder) {
     auto screen = openViewer(viewerOrders(1, 3), {});
-    server.replyOnce(api(kCancelPath), held(ok("{}")));
+    server.replyOnce(api(kCancelPath), ok("{}"));
+    holdReplies(kCancelPath);
     ASSERT_TRUE(tapButton(row(screen, Which::NoSee, 1), "取消"));
-    ASSERT_TRUE(server.waitForRequestsFor(api(kCancelPath), 1, kWait));
+    ASSERT_TRUE(awaitHeld(kCancelPath, 1));
 
     // Meanwhile a refresh puts the cancelled order first: its old row now holds another.
     viewerReplies().add("1", 1, viewerPage({viewerOrder(2), viewerOrder(5), viewerOrder(1)}, false));
@@ -228,11 +229,105 @@ TEST_F(ViewerViewControllerTest, ACancelAnsweredAfterARefreshTakesOutItsOwnOrder
     ASSERT_TRUE(runUntil([&] { return !screen->willSeeArray().empty() && screen->willSeeArray()[0].taskId == "v2"; }));
 
     viewerReplies().add("1", 1, viewerPage({viewerOrder(5), viewerOrder(1)}, false));
-    server.releaseHeldReplies();
-    ASSERT_TRUE(awaitReplies(server.requestCount() + 1));
+    ASSERT_TRUE(releaseInOrder({held(kCancelPath, 1)}));
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
     settle();
     EXPECT_EQ(toasts(screen), Texts{"取消成功"});
     EXPECT_EQ(taskIds(screen->willSeeArray()), (Texts{"v5", "v1"}));
+}
+
+TEST_F(ViewerViewControllerTest, ADoubleTapOnARowButtonSendsOneRequestForItsOrder) {
+    auto screen = openViewer(viewerOrders(1, 2), {viewerOrder(11, "1", "0"), viewerOrder(12, "3", "0")});
+    struct Case {
+        const char* path;
+        Which which;
+        const char* button;
+        std::string toast;
+    };
+    const Case cases[] = {
+        {kCancelPath, Which::NoSee, "取消", "取消成功"},
+        {kDeletePath, Which::Seed, "删除", "删除成功"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        if (c.which == Which::Seed) showSeen(screen);
+        server.reply(api(c.path), ok("{}"));
+        holdReplies(c.path);
+        // Both taps land before the first answer: the second is the one a slow network invites.
+        ASSERT_TRUE(tapButton(row(screen, c.which, 0), c.button));
+        tapButton(row(screen, c.which, 0), c.button);
+        ASSERT_TRUE(awaitHeld(c.path, 1));
+        // The other order's button is not held back by this one's request.
+        ASSERT_TRUE(tapButton(row(screen, c.which, 1), c.button));
+        ASSERT_TRUE(awaitHeld(c.path, 2));
+        ASSERT_TRUE(releaseInOrder({held(c.path, 1), held(c.path, 2)}));
+        ASSERT_TRUE(awaitReplies(server.requestCount()));
+        settle();
+        EXPECT_EQ(server.heldCount(api(c.path)), 2u) << "one request per order";
+        EXPECT_EQ(toasts(screen), (Texts{c.toast, c.toast}));
+        advance(2.5);
+    }
+    EXPECT_TRUE(screen->sawArray().empty());
+}
+
+TEST_F(ViewerViewControllerTest, ADoubleTapOnTheOtherRowButtonsOpensOnceAndSendsOnce) {
+    auto screen = openViewer({}, {viewerOrder(7, "1", "1")});
+    showSeen(screen);
+    auto doubleTap = [&](long r, const char* title) {
+        ASSERT_TRUE(tapButton(row(screen, Which::Seed, r), title));
+        tapButton(row(screen, Which::Seed, r), title);
+        settle();
+    };
+
+    const auto depth = navigation()->viewControllers().size();
+    doubleTap(0, "申请退款");
+    EXPECT_EQ(navigation()->viewControllers().size(), depth + 1) << "one refund screen";
+    navigation()->popViewController(false);
+    settle();
+
+    // The dialog's button is what sends the evaluation.
+    server.replyOnce(api(kEvaluatePath), ok("{}"));
+    holdReplies(kEvaluatePath);
+    ASSERT_TRUE(tapButton(row(screen, Which::Seed, 0), "评价"));
+    settle();
+    auto presenter = screen->notiAlertController();
+    ASSERT_TRUE(presenter && presenter->presentingViewController());
+    auto dialog = std::dynamic_pointer_cast<live::HintAlertView>(presenter->contentView());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(TouchDriver::tap(dialog->buttons()[0]));
+    TouchDriver::tap(dialog->buttons()[0]);
+    ASSERT_TRUE(awaitHeld(kEvaluatePath, 1));
+    ASSERT_TRUE(releaseInOrder({held(kEvaluatePath, 1)}));
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    settle();
+    EXPECT_EQ(requestsTo(kEvaluatePath).size(), 1u);
+}
+
+TEST_F(ViewerViewControllerTest, AnOrderDeletedWhileAnOlderPageIsOutStaysDeleted) {
+    auto screen = openViewer({}, {viewerOrder(1, "1", "0"), viewerOrder(2, "3", "0")});
+    showSeen(screen);
+    server.replyOnce(api(kDeletePath), ok("{}"));
+    holdReplies(kViewerListPath);
+    holdReplies(kDeletePath);
+    // A pull asked before the delete: the server still lists the order then.
+    viewerReplies().add("2", 1, viewerPage({viewerOrder(1, "1", "0"), viewerOrder(2, "3", "0")}, false));
+    screen->seedTableView()->setContentOffset({0, 0});
+    ASSERT_TRUE(RefreshDriver::pullToRefresh(screen->seedTableView()));
+    ASSERT_TRUE(awaitHeld(kViewerListPath, 1));
+    ASSERT_TRUE(tapButton(row(screen, Which::Seed, 1), "删除"));
+    ASSERT_TRUE(awaitHeld(kDeletePath, 1));
+
+    // The delete is answered first, the older pull after it.
+    viewerReplies().add("2", 1, viewerPage({viewerOrder(1, "1", "0")}, false));
+    ASSERT_TRUE(releaseInOrder({held(kDeletePath, 1), held(kViewerListPath, 1)}));
+    settle();
+    EXPECT_EQ(taskIds(screen->sawArray()), (Texts{"v1"})) << "the older pull does not bring it back";
+    ASSERT_TRUE(awaitHeld(kViewerListPath, 2)) << "the seen list is asked again";
+    ASSERT_TRUE(releaseInOrder({held(kViewerListPath, 2)}));
+    settle();
+    EXPECT_EQ(taskIds(screen->sawArray()), (Texts{"v1"}));
+    EXPECT_EQ(toasts(screen), Texts{"删除成功"});
+    EXPECT_FALSE(screen->refreshHeader(Which::Seed)->isRefreshing());
 }
 
 TEST_F(ViewerViewControllerTest, DeleteHidesTheSeenOrderOnTheServerAndTakesItOut) {
@@ -349,13 +444,14 @@ TEST_F(ViewerViewControllerTest, AnEvaluationSendsTheDialogsScoreAndTextThenRefr
 TEST_F(ViewerViewControllerTest, AnEvaluationAnsweredLateClosesNoLaterDialog) {
     auto screen = openViewer({}, {viewerOrder(3, "2", "1"), viewerOrder(4, "4", "1")});
     showSeen(screen);
-    server.replyOnce(api(kEvaluatePath), held(ok("{}")));
+    server.replyOnce(api(kEvaluatePath), ok("{}"));
+    holdReplies(kEvaluatePath);
     ASSERT_TRUE(tapButton(row(screen, Which::Seed, 0), "评价"));
     settle();
     auto first = screen->notiAlertController();
     auto dialog = std::dynamic_pointer_cast<live::HintAlertView>(first->contentView());
     ASSERT_TRUE(dialog && TouchDriver::tap(dialog->buttons()[0]));
-    ASSERT_TRUE(server.waitForRequestsFor(api(kEvaluatePath), 1, kWait));
+    ASSERT_TRUE(awaitHeld(kEvaluatePath, 1));
     settle();
     EXPECT_FALSE(first->presentingViewController()) << "its button closed it";
 
@@ -366,8 +462,8 @@ TEST_F(ViewerViewControllerTest, AnEvaluationAnsweredLateClosesNoLaterDialog) {
     ASSERT_NE(second, first);
     ASSERT_TRUE(second->presentingViewController());
     viewerReplies().add("2", 1, viewerPage({viewerOrder(3, "2", "0"), viewerOrder(4, "4", "1")}, false));
-    server.releaseHeldReplies();
-    ASSERT_TRUE(awaitReplies(server.requestCount() + 1));
+    ASSERT_TRUE(releaseInOrder({held(kEvaluatePath, 1)}));
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
     settle();
     EXPECT_EQ(toasts(screen), Texts{"评价成功"});
     EXPECT_TRUE(second->presentingViewController()) << "the later dialog stays open";
