@@ -376,9 +376,9 @@ TEST_F(PaymentQueueTest, TheQueueFileIsOwnerOnlyAndACorruptOneIsMovedAside) {
 }
 
 TEST_F(PaymentQueueTest, TheJournalReadsBackWhatItWroteAndRefusesAnythingElse) {
-    PaymentTransaction failed{"A", {"QVP_61", 1}, TransactionState::Failed, 1.5,
+    PaymentTransaction failed{"A", {"QVP_61", 1, std::nullopt}, TransactionState::Failed, 1.5,
                               StoreError::make(StoreErrorCode::PaymentCancelled), std::nullopt};
-    PaymentTransaction restored{"B", {"QVP_600", 2}, TransactionState::Restored, 2.0, std::nullopt, "O"};
+    PaymentTransaction restored{"B", {"QVP_600", 2, std::nullopt}, TransactionState::Restored, 2.0, std::nullopt, "O"};
     PaymentTransaction paid{"C", {"QVP_980", 1, "10001"}, TransactionState::Purchased, 3.0, std::nullopt, std::nullopt};
     const std::vector<PaymentTransaction> all{failed, restored, paid};
     EXPECT_EQ(store::TransactionJournal::decode(store::TransactionJournal::encode(all)), all);
