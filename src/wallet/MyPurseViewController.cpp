@@ -15,6 +15,7 @@
 #include "ui/Screen.h"
 #include "wallet/MyPurseTableViewCell.h"
 #include "wallet/MyPurseViewModel.h"
+#include "wallet/PurchaseFlow.h"
 #include "wallet/QVCashAccountViewController.h"
 #include "wallet/QVQMoneySeam.h"
 
@@ -57,6 +58,11 @@ void MyPurseViewController::viewDidLoad() {
 }
 
 // --- the values -----------------------------------------------------------------------------
+
+void MyPurseViewController::viewWillAppear(bool animated) {
+    shell::LayoutScreen<MyPurseViewController>::viewWillAppear(animated);
+    if (auto flow = PurchaseFlow::shared()) flow->retryPending();
+}
 
 void MyPurseViewController::getInitDate() { fetch(true); }
 

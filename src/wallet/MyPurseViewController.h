@@ -17,6 +17,9 @@
 // cash account (QVCashAccountViewController), the received gifts (the registry's
 // "MyGiftViewController").
 //
+// Each time it appears, purchases of the signed-in user that were paid but not yet credited go
+// up again (PurchaseFlow::retryPending).
+//
 // The layout "MyPurseViewController" (outlet tableView). Main thread only.
 
 #include <memory>
@@ -85,6 +88,7 @@ public:
 
     void initUIView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     long numberOfSectionsInTableView(ui::TableView&) override { return static_cast<long>(rightDatas_.size()); }
     long numberOfRowsInSection(ui::TableView&, long) override { return 1; }

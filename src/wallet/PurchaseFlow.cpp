@@ -30,6 +30,9 @@ std::shared_ptr<PurchaseFlow>& sharedSlot() {
 
 Outcome failedWith(std::optional<std::string> message) { return {Outcome::Kind::Failed, std::move(message)}; }
 
+// The payer is not signed in: the listener hears it without text.
+const Outcome kPayerAway = {Outcome::Kind::Failed, std::nullopt};
+
 }  // namespace
 
 std::shared_ptr<PurchaseFlow> PurchaseFlow::start(Options options) {
@@ -58,6 +61,16 @@ PurchaseFlow::PurchaseFlow(Options options)
 
 PurchaseFlow::~PurchaseFlow() = default;
 
+void PurchaseFlow::didCreate() {
+    foundation::Object::didCreate();
+    // A payer who signs in again gets what waited for them.
+    foundation::NotificationCenter::defaultCenter().addObserver(
+        weakSelf<PurchaseFlow>(), shell::kUserLoginNotificationName,
+        [weak = weakSelf<PurchaseFlow>()](const foundation::Notification&) {
+            if (auto self = weak.lock()) self->retryPending();
+        });
+}
+
 void PurchaseFlow::teardown() {
     if (running_ && running_->upload) api::WebClient::sharedClient().removeOperation(running_->upload);
     verifier_->cancelAll();
@@ -68,8 +81,15 @@ void PurchaseFlow::teardown() {
 
 bool PurchaseFlow::buy(const store::Product& product, const std::shared_ptr<PurchaseListener>& listener) {
     if (!listener || hasOpenPurchase(*listener)) return false;
-    buys_.push_back({product.productIdentifier, listener, std::nullopt, false});
-    store::PaymentQueue::defaultQueue().addPayment(store::Payment::withProduct(product));
+    const auto session = shell::QVAPPSingleton::instance().session();
+    if (!session.hasLogin()) {
+        QV_LOG("no session: nobody to credit a purchase to, nothing bought");
+        return false;
+    }
+    buys_.push_back({product.productIdentifier, session.userId, listener, std::nullopt, false});
+    auto payment = store::Payment::withProduct(product);
+    payment.applicationUsername = session.userId;
+    store::PaymentQueue::defaultQueue().addPayment(payment);
     return true;
 }
 
@@ -85,7 +105,8 @@ PurchaseFlow::Buy* PurchaseFlow::buyFor(const store::PaymentTransaction& transac
     const bool isNew = seen_.insert(id).second && inherited_.count(id) == 0;
     if (isNew) {
         for (auto& buy : buys_) {
-            if (!buy.transactionIdentifier && buy.productIdentifier == transaction.payment.productIdentifier) {
+            if (!buy.transactionIdentifier && buy.productIdentifier == transaction.payment.productIdentifier &&
+                transaction.payment.applicationUsername == buy.payer) {
                 buy.transactionIdentifier = id;
                 return &buy;
             }
@@ -104,6 +125,13 @@ void PurchaseFlow::conclude(const std::string& transactionIdentifier, const Outc
     const auto listener = it->listener;
     buys_.erase(it);
     if (listener->ended) listener->ended(outcome);
+}
+
+bool PurchaseFlow::payerSignedIn(const store::PaymentTransaction& transaction) {
+    const auto session = shell::QVAPPSingleton::instance().session();
+    if (!session.hasLogin()) return false;
+    const auto& payer = transaction.payment.applicationUsername;
+    return !payer || payer->empty() || *payer == session.userId;
 }
 
 // --- the queue's updates ------------------------------------------------------------------------
@@ -157,6 +185,18 @@ void PurchaseFlow::handle(store::PaymentQueue& queue, const store::PaymentTransa
 
 // --- checks and uploads, one at a time ----------------------------------------------------------
 
+void PurchaseFlow::retryPending() {
+    if (!shell::QVAPPSingleton::instance().hasLogin()) return;
+    for (const auto& transaction : store::PaymentQueue::defaultQueue().transactions()) {
+        if (transaction.state != TransactionState::Purchased || inProgress_.count(transaction.transactionIdentifier) != 0 ||
+            !payerSignedIn(transaction)) {
+            continue;
+        }
+        QV_LOGF("transaction %@ goes up again", transaction.transactionIdentifier);
+        enqueueCheck(transaction);
+    }
+}
+
 void PurchaseFlow::enqueueCheck(const store::PaymentTransaction& transaction) {
     inProgress_.insert(transaction.transactionIdentifier);
     waiting_.push_back(transaction);
@@ -172,9 +212,9 @@ void PurchaseFlow::runNextCheck() {
         running_->transaction = std::move(waiting_.front());
         waiting_.pop_front();
         const auto& transaction = running_->transaction;
-        if (!shell::QVAPPSingleton::instance().hasLogin()) {
-            QV_LOGF("no session: transaction %@ waits for its next delivery", transaction.transactionIdentifier);
-            endCheck(failedWith(std::nullopt));
+        if (!payerSignedIn(transaction)) {
+            QV_LOGF("the payer of transaction %@ is not signed in: it waits for them", transaction.transactionIdentifier);
+            endCheck(kPayerAway);
             continue;
         }
         const auto receipt = foundation::FileUtil::readFile(store::AppReceipt::path());
@@ -198,9 +238,10 @@ void PurchaseFlow::verified(const std::string& transactionIdentifier, bool passe
                             const std::optional<std::string>& jsonStr) {
     if (!running_ || running_->transaction.transactionIdentifier != transactionIdentifier) return;
     if (!passed) return endCheck(failedWith(kPurchaseFailedText));
-    if (!shell::QVAPPSingleton::instance().hasLogin()) {
-        QV_LOGF("the session ended: transaction %@ waits for its next delivery", transactionIdentifier);
-        return endCheck(failedWith(std::nullopt));
+    // The payer may have signed out, or another user in, while the store was asked.
+    if (!payerSignedIn(running_->transaction)) {
+        QV_LOGF("the payer of transaction %@ is not signed in: it waits for them", transactionIdentifier);
+        return endCheck(kPayerAway);
     }
     auto& client = api::WebClient::sharedClient();
     auto weak = weakSelf<PurchaseFlow>();
@@ -235,8 +276,10 @@ void PurchaseFlow::uploaded(const std::string& transactionIdentifier) {
 
 void PurchaseFlow::uploadFailed(const std::string& transactionIdentifier, const std::optional<std::string>& message) {
     if (!running_ || running_->transaction.transactionIdentifier != transactionIdentifier) return;
-    QV_LOGF("order of transaction %@ not accepted: it waits for its next delivery", transactionIdentifier);
-    endCheck(failedWith(message));
+    // The money is taken: the buyer hears it is on its way, not that the purchase failed.
+    QV_LOGF("order of transaction %@ not accepted (%@): it goes up again later", transactionIdentifier,
+            message.value_or("no answer"));
+    endCheck({Outcome::Kind::Crediting, kCreditingText});
 }
 
 void PurchaseFlow::endCheck(const Outcome& outcome) {

@@ -6,11 +6,14 @@
 // front ends (the recharge screen, the room's recharge pop-up) only start purchases through it
 // and hear their own (PurchaseListener).
 //
-// - buy(product, listener): adds a payment of the product for the listener's front end; while
-//   that listener still has a purchase without outcome, further buys add nothing (a second tap).
+// - buy(product, listener): adds a payment of the product for the listener's front end, naming
+//   the signed-in user as its payer (the payment's application user name, which the store keeps
+//   with the transaction across restarts); nothing without a session. While that listener still
+//   has a purchase without outcome, further buys add nothing (a second tap).
 // - Tying: the first update of a transaction unknown to the flow, and not left from before the
-//   flow started, belongs to the oldest open buy of its product; that buy's listener hears its
-//   begin (the first purchasing update; repeated ones call nothing) and its one outcome.
+//   flow started, belongs to the oldest open buy of its product and payer; that buy's listener
+//   hears its begin (the first purchasing update; repeated ones call nothing) and its one
+//   outcome.
 //   Transactions nobody started in this run are handled the same way without a listener (a debug
 //   line says so).
 // - Each update logs its state ("用户正在购买", "购买成功,将对应的商品给用户",
@@ -18,19 +21,30 @@
 // - Purchased: the receipt is checked with the store (ReceiptVerifier) and the order uploaded
 //   ("/confined/iapOrderInfo" with the parsed check reply as `jsonStr` and the receipt text as
 //   `base64`); only a `success` true finishes the transaction, posts
-//   shell::kIapOrderCreditedNotification and tells the listener Succeeded. A signed-out user, a
-//   missing receipt, a failed check (a time-out included), a transport error, `success` false
-//   or the 401 end leave it unfinished (retried at its next delivery, such as the next start)
-//   and tell the listener Failed ("购买失败" for the store's side, the server's message or the
-//   transport's text, no text for the session's end). Checks run one at a time in update order,
-//   off the interface's way (asynchronous), and a transaction is checked and uploaded at most
-//   once at a time: a delivery meanwhile starts nothing.
+//   shell::kIapOrderCreditedNotification and tells the listener Succeeded.
+// - The order goes up only in its payer's session: before the check and again before the
+//   upload, the signed-in user must be the payer. Otherwise (signed out, or another user signed
+//   in meanwhile, or at a start) nothing is checked or sent, the transaction stays unfinished
+//   and the listener hears Failed without text; it goes up once the payer is signed in again.
+//   A transaction that names no payer (kept by a version that recorded none) goes up in
+//   whichever session is signed in when it is handled, as it always did.
+// - Outcomes that leave the transaction unfinished: a missing receipt or a failed check (a
+//   time-out included) tell the listener Failed "购买失败"; an upload that went out and failed
+//   (a transport error, `success` false, the 401 end) tells it Crediting
+//   "支付成功，到账可能稍有延迟": the money is taken and the order goes up again.
+// - Going up again: retryPending() takes every purchased, unfinished transaction of the
+//   signed-in payer (and those naming no payer) that is not under way; it runs on each sign-in
+//   ("kUserLoginNotificationName"), and the wallet home and the recharge screen call it when
+//   they appear. A start does the same through the queue's catch-up. Checks and uploads run one
+//   at a time in the order they were asked for, off the interface's way (asynchronous), and a
+//   transaction is checked and uploaded at most once at a time: a delivery or a retry meanwhile
+//   starts nothing.
 // - Failed: finished; the listener hears Failed "购买失败". Restored: finished, nobody told.
 //   Deferred: left unfinished; the listener hears Deferred and the buy is closed.
 //
-// A reply lost after the server accepted an order reports the same order again at its next
-// delivery (the transport never sends a request twice): crediting once per transaction is the
-// server's.
+// A reply lost after the server accepted an order reports the same order again later (the
+// transport never sends a request twice): the server credits each store transaction of the
+// receipt once and answers a repeat as a success, which then finishes the transaction.
 //
 // Main thread only.
 
@@ -71,6 +85,8 @@ public:
     static constexpr const char* kDeferredLog = "未决定";
     // The failure text of the store's side (a failed payment, receipt or check).
     static constexpr const char* kPurchaseFailedText = "购买失败";
+    // A paid purchase whose order did not go up: it is credited later.
+    static constexpr const char* kCreditingText = "支付成功，到账可能稍有延迟";
 
     // The process-wide flow: made and added as the default queue's observer (again after a
     // stop). Returns it.
@@ -85,10 +101,14 @@ public:
     explicit PurchaseFlow(Options options);
     ~PurchaseFlow() override;
 
-    // False (nothing added) while `listener` has a purchase without outcome, or for a null
-    // listener.
+    // False (nothing added) while `listener` has a purchase without outcome, for a null
+    // listener, or without a session.
     bool buy(const store::Product& product, const std::shared_ptr<PurchaseListener>& listener);
     bool hasOpenPurchase(const PurchaseListener& listener) const;
+
+    // Checks and uploads again every purchased, unfinished transaction of the signed-in payer
+    // that is not under way (nothing without a session).
+    void retryPending();
 
     // Transactions being checked or uploaded, or waiting for their turn.
     std::size_t checksPending() const { return inProgress_.size(); }
@@ -98,11 +118,13 @@ public:
                                          const std::vector<store::PaymentTransaction>& transactions) override;
 
 protected:
+    void didCreate() override;
     void teardown() override;
 
 private:
     struct Buy {
         std::string productIdentifier;
+        std::string payer;
         std::shared_ptr<PurchaseListener> listener;
         std::optional<std::string> transactionIdentifier;
         bool began = false;
@@ -116,6 +138,9 @@ private:
     };
 
     void handle(store::PaymentQueue& queue, const store::PaymentTransaction& transaction);
+    // Whether the transaction's order may go up now: in its payer's session (in any session when
+    // it names none).
+    static bool payerSignedIn(const store::PaymentTransaction& transaction);
     // The open buy the transaction belongs to, tying a new transaction to one; null for none.
     Buy* buyFor(const store::PaymentTransaction& transaction);
     // Tells the transaction's listener (if any) its outcome and closes its buy.

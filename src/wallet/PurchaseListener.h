@@ -22,16 +22,19 @@ public:
         enum class Kind {
             // The server accepted the order: the balance has grown.
             Succeeded,
-            // No order was accepted: the store failed the payment, the receipt check failed,
-            // the server refused or could not be reached, or the session ended.
+            // No order was accepted and none went up: the store failed the payment, the
+            // receipt check failed, or the payer's session ended.
             Failed,
+            // The store took the payment, but the order that went up was not accepted (the
+            // server refused or could not be reached): it goes up again until it is.
+            Crediting,
             // The store waits for someone else's approval (ask to buy): the wait ends here; a
             // later approval is credited without a front end.
             Deferred,
         };
         Kind kind = Kind::Failed;
-        // Failed only: the text to show ("购买失败", the server's message, the transport's
-        // description); none when the session ended.
+        // Failed: the text to show ("购买失败"), none when the session ended; Crediting: the
+        // text that says the payment is being credited.
         std::optional<std::string> message;
 
         bool operator==(const Outcome&) const = default;

@@ -78,7 +78,9 @@ void RechargeAlertView::beginBuy(Block begin, Block success, Block failure) {
     // The flow keeps these until the outcome of a purchase, also after the pop-up has gone.
     purchases_->began = std::move(begin);
     purchases_->ended = [success = std::move(success), failure = std::move(failure)](const Outcome& outcome) {
-        const Block& block = outcome.kind == Outcome::Kind::Succeeded ? success : failure;
+        // A paid order that is still going up is the payment's success ("支付成功").
+        const bool paid = outcome.kind == Outcome::Kind::Succeeded || outcome.kind == Outcome::Kind::Crediting;
+        const Block& block = paid ? success : failure;
         if (block) block();
     };
 }

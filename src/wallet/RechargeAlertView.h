@@ -13,8 +13,9 @@
 // add nothing until that purchase's outcome.
 //
 // beginBuy(begin, success, failure): the owner's blocks. `begin` runs once per purchase (the
-// store's first purchasing update); `success` when the server accepted the order; `failure`
-// for every other end, a deferred one included. The flow holds them until the outcome, so a
+// store's first purchasing update); `success` when the payment went through (the server
+// accepted the order, or it is still going up); `failure` for every other end, a deferred one
+// included. The flow holds them until the outcome, so a
 // pop-up closed mid-purchase still gives its owner the outcome. Every order the server accepts
 // refreshes the balance label.
 //

@@ -84,6 +84,11 @@ void RechargeQMoneyViewController::initUIView() {
     showWaiting();
 }
 
+void RechargeQMoneyViewController::viewWillAppear(bool animated) {
+    shell::BaseViewController::viewWillAppear(animated);
+    if (auto flow = PurchaseFlow::shared()) flow->retryPending();
+}
+
 void RechargeQMoneyViewController::requestProductData() {
     if (productsRequest_) productsRequest_->cancel();
     productsRequest_ = store::ProductsRequest::make(RechargeProducts::identifiers());
@@ -159,6 +164,7 @@ void RechargeQMoneyViewController::purchaseEnded(const Outcome& outcome) {
     switch (outcome.kind) {
         case Outcome::Kind::Succeeded: showSuccess(kBoughtText); break;
         case Outcome::Kind::Failed: showFailure(outcome.message); break;
+        case Outcome::Kind::Crediting: showSuccess(outcome.message); break;
         case Outcome::Kind::Deferred: break;
     }
 }

@@ -15,8 +15,11 @@
 //
 // A row's button buys its product through the PurchaseFlow; further taps add nothing until that
 // purchase's outcome. Its begin shows the waiting overlay; success hides it and toasts
-// "购买成功", a failure hides it and toasts its text (none for an ended session), a deferred
-// purchase only hides it. A product request that fails toasts "请求内购商品失败".
+// "购买成功", a failure hides it and toasts its text (none for an ended session), a paid one
+// whose order did not go up toasts "支付成功，到账可能稍有延迟", a deferred purchase only hides
+// it. A product request that fails toasts "请求内购商品失败". Each time the screen appears,
+// purchases of the signed-in user that were paid but not yet credited go up again
+// (PurchaseFlow::retryPending).
 //
 // Main thread only.
 
@@ -83,6 +86,7 @@ public:
     void getInitDate();
 
     void initUIView() override;
+    void viewWillAppear(bool animated) override;
 
     // Table.
     long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(products_.size()); }

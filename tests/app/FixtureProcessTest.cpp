@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "api/WebClient.h"
@@ -446,6 +447,56 @@ TEST_F(FixtureProcessTest, ServesTheReceiptVerificationServiceAndAGivenPort) {
     const Answer receipt = call(std::string(FixtureService::kReceiptPath), "{}");
     EXPECT_EQ(receipt.status, 200);
     EXPECT_EQ(foundation::jsonMember(receipt.json(), "status"), 1);
+}
+
+// An order is credited once per store purchase its receipt lists, also across a restart of the
+// server; a repeat is answered as a success all the same, so the app can finish it.
+TEST_F(FixtureProcessTest, AnOrderIsCreditedOncePerStorePurchaseAndARepeatIsAnsweredAsASuccess) {
+    const auto orderFor = [](const std::vector<std::string>& transactions) {
+        Json inApp = Json::array();
+        for (const auto& id : transactions) inApp.push_back({{"product_id", "QVP_61"}, {"transaction_id", id}});
+        const Json reply = {{"status", 0}, {"receipt", {{"bundle_id", "net.quenvox.live"}, {"in_app", inApp}}}};
+        return foundation::toJsonText(Json{{"jsonStr", foundation::toJsonText(reply)}, {"base64", "UkVDRUlQVA=="}});
+    };
+    const auto orderLines = [this] {
+        std::vector<std::string> lines;
+        for (const auto& line : process->lines(ChildProcess::Stream::Err)) {
+            const auto at = line.find("/confined/iapOrderInfo 200 ");
+            if (at != std::string::npos) lines.push_back(line.substr(line.find('(', at)));
+        }
+        return lines;
+    };
+    // Waits until the log has n order lines (the process writes each after its answer).
+    const auto awaitOrderLines = [this](std::size_t n) {
+        std::size_t found = 0;
+        return process
+            ->waitForLine(
+                ChildProcess::Stream::Err,
+                [&](const std::string& line) {
+                    return line.find("/confined/iapOrderInfo 200 ") != std::string::npos && ++found == n;
+                },
+                kWait)
+            .has_value();
+    };
+    const std::string credited = "(a purchase credited)";
+    const std::string nothing = "(no new purchase: nothing credited)";
+    ASSERT_NO_FATAL_FAILURE(start());
+    auto [userId, ticket] = demoLogin();
+    for (const auto& transactions : std::vector<std::vector<std::string>>{{"t1"}, {"t1"}, {"t2", "t1"}}) {
+        const Answer answer = call(operation("/confined/iapOrderInfo"), orderFor(transactions), session(userId, ticket));
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_TRUE(foundation::jsonMember(answer.json(), "success").get<bool>()) << answer.body;
+    }
+    ASSERT_TRUE(awaitOrderLines(3)) << process->transcript();
+    EXPECT_EQ(orderLines(), (std::vector<std::string>{credited, nothing, credited}));
+    ASSERT_NO_FATAL_FAILURE(stop());
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::tie(userId, ticket) = demoLogin();
+    EXPECT_EQ(call(operation("/confined/iapOrderInfo"), orderFor({"t2", "t1"}), session(userId, ticket)).status, 200);
+    ASSERT_TRUE(awaitOrderLines(1)) << process->transcript();
+    EXPECT_EQ(orderLines(), (std::vector<std::string>{nothing}));
+    ASSERT_NO_FATAL_FAILURE(stop());
 }
 
 TEST_F(FixtureProcessTest, ARequestLineCannotForgeALineInItsLog) {

@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "WalletFixture.h"
+#include "fixtures/OrderLedger.h"
 #include "foundation/Base64.h"
 #include "foundation/FileUtil.h"
 #include "foundation/NotificationCenter.h"
 #include "shell/NotificationNames.h"
 #include "shell/QVAPPSingleton.h"
 #include "store/AppReceipt.h"
+#include "wallet/MyPurseViewController.h"
+#include "wallet/RechargeQMoneyViewController.h"
+#include "wallet/WalletScreenLayouts.h"
 
 namespace {
 
@@ -26,8 +30,37 @@ using wallet::PurchaseFlow;
 using wallettest::ListenerRecord;
 using Reply = qvtest::FixtureServer::Reply;
 
+// What a buyer hears when the store took the money but the order did not go up.
+const std::string kCrediting = "crediting:支付成功，到账可能稍有延迟";
+
 class PurchaseFlowTest : public wallettest::WalletTest {
 protected:
+    static constexpr const char* kOtherUser = "10002";
+    static constexpr const char* kOrderPath = "/confined/iapOrderInfo";
+    static constexpr const char* kCheckPath = "/verifyReceipt";
+
+    // The signed-in user changes as a sign-out and a sign-in do (the sign-in's notice
+    // included); "" only signs out.
+    void switchUser(const std::string& userId) {
+        shell::QVAPPSingleton::instance().logOut();
+        if (userId.empty()) return;
+        signIn(userId);
+        foundation::NotificationCenter::defaultCenter().post(shell::kUserLoginNotificationName);
+    }
+    // Runs the loop until the gate on the store's check holds its first request.
+    ::testing::AssertionResult awaitCheckHeld() {
+        const bool held = loop().runUntil([this] { return server.heldCount(kCheckPath) >= 1; }, kWait);
+        runUntilIdle();
+        if (held) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the store's check never came";
+    }
+    // The users the orders went up for (their "userId" header), in order.
+    std::vector<std::string> uploaders() const {
+        std::vector<std::string> users;
+        for (const auto& request : requestsTo(kOrderPath)) users.push_back(request.header("userId"));
+        return users;
+    }
+
     // The lines of the log that are the flow's state lines, in order.
     std::vector<std::string> stateLines() const {
         static const std::vector<std::string> states = {PurchaseFlow::kPurchasingLog, PurchaseFlow::kPurchasedLog,
@@ -64,18 +97,18 @@ TEST_F(PurchaseFlowTest, EveryWayAPurchaseEndsReachesItsBuyerOnceAndFinishesOnly
         {"accepted", nothing, confirm, {"began", "succeeded"}, true, 1, {F::kPurchasingLog, F::kPurchasedLog}},
         {"refused by the server",
          [&] { server.reply(api("/confined/iapOrderInfo"), refused(declined)); },
-         confirm, {"began", "failed:" + declined}, false, 1, {F::kPurchasingLog, F::kPurchasedLog}},
+         confirm, {"began", kCrediting}, false, 1, {F::kPurchasingLog, F::kPurchasedLog}},
         {"transport error",
          [this] {
              server.reply(api("/confined/iapOrderInfo"), Reply{.status = 500, .body = "oops", .contentType = "text/plain"});
          },
-         confirm, {"began", "failed:Request failed: internal server error (500)"}, false, 1,
+         confirm, {"began", kCrediting}, false, 1,
          {F::kPurchasingLog, F::kPurchasedLog}},
         {"the session ended (401)",
          [this] {
              server.reply(api("/confined/iapOrderInfo"), Reply::json(R"({"msg":"ticket expired"})", 401));
          },
-         confirm, {"began", "failed:-"}, false, 1, {F::kPurchasingLog, F::kPurchasedLog}},
+         confirm, {"began", kCrediting}, false, 1, {F::kPurchasingLog, F::kPurchasedLog}},
         {"the store's check times out",
          [this] {
              startFlow(wallettest::kShortVerifyTimeout);
@@ -251,7 +284,7 @@ TEST_F(PurchaseFlowTest, APurchaseLeftUnreportedIsUploadedOnceAtTheNextStartAndT
             server.replyOnce(api("/confined/iapOrderInfo"), refused("稍后再试"));
             confirmPurchase();
             ASSERT_TRUE(awaitFlow());
-            EXPECT_EQ(buyer.calls, (std::vector<std::string>{"began", "failed:稍后再试"}));
+            EXPECT_EQ(buyer.calls, (std::vector<std::string>{"began", kCrediting}));
         } else {
             confirmPurchase();
             wallet::PurchaseFlow::stop();  // the app ends before the update is handled
@@ -381,7 +414,7 @@ TEST_F(PurchaseFlowTest, ChecksRunOneAtATimeInUpdateOrder) {
     runUntilIdle();
     EXPECT_EQ(flow()->checksPending(), 2u);
     ASSERT_TRUE(awaitFlow());
-    EXPECT_EQ(first.calls, (std::vector<std::string>{"began", "failed:稍后再试"}));
+    EXPECT_EQ(first.calls, (std::vector<std::string>{"began", kCrediting}));
     EXPECT_EQ(second.calls, (std::vector<std::string>{"began", "succeeded"}));
     // Each check and its upload before the next check.
     std::vector<std::string> order;
@@ -392,6 +425,190 @@ TEST_F(PurchaseFlowTest, ChecksRunOneAtATimeInUpdateOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"check", "upload", "check", "upload"}));
     EXPECT_EQ(unfinished(), 1u);
     EXPECT_EQ(StoreTestControls::unfinished().front().payment.productIdentifier, "QVP_61");
+}
+
+// A purchase is credited only to the one who paid: whenever another user comes in (while the
+// store's check is out, while the order is out, after a refusal, at a restart) nothing is sent
+// in their session, whatever asks for it; the payer's next sign-in sends the order in theirs.
+TEST_F(PurchaseFlowTest, AnOrderGoesUpOnlyInThePayersSession) {
+    enum class When { CheckOut, SignedOutDuringCheck, OrderOut, AfterRefusal, AtRestart };
+    struct Row {
+        const char* name;
+        When when;
+        bool accepted;  // the first order's answer
+        std::vector<std::string> calls;
+        std::vector<std::string> uploaders;  // once the payer is back
+    };
+    const std::vector<Row> rows = {
+        {"another user signs in while the store's check is out", When::CheckOut, true, {"began", "failed:-"},
+         {wallettest::kUserId}},
+        {"signed out while the check is out, another user signs in after it", When::SignedOutDuringCheck, true,
+         {"began", "failed:-"}, {wallettest::kUserId}},
+        {"another user signs in while the order is out, and it is accepted", When::OrderOut, true,
+         {"began", "succeeded"}, {wallettest::kUserId}},
+        {"another user signs in while the order is out, and it is refused", When::OrderOut, false,
+         {"began", kCrediting}, {wallettest::kUserId, wallettest::kUserId}},
+        {"another user signs in after the order was refused", When::AfterRefusal, false, {"began", kCrediting},
+         {wallettest::kUserId, wallettest::kUserId}},
+        {"another user is signed in at the next start", When::AtRestart, false, {"began", kCrediting},
+         {wallettest::kUserId, wallettest::kUserId}},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshStore(dataDir.file("payer" + std::to_string(n++)));
+        signIn(wallettest::kUserId);
+        server.clearRequests();
+        server.reply(api(kOrderPath), row.accepted ? ok() : refused("稍后再试"));
+        ListenerRecord buyer;
+        ASSERT_TRUE(flow()->buy(product("QVP_61"), buyer.listener()));
+        const bool atTheCheck = row.when == When::CheckOut || row.when == When::SignedOutDuringCheck;
+        server.holdReplies(kCheckPath, 1);
+        if (!atTheCheck) holdReplies(kOrderPath, 1);
+        confirmPurchase();
+        ASSERT_TRUE(awaitCheckHeld());
+        if (row.when == When::CheckOut) switchUser(kOtherUser);
+        if (row.when == When::SignedOutDuringCheck) switchUser("");
+        ASSERT_TRUE(server.release({kCheckPath, 1}, kWait));
+        if (atTheCheck) {
+            ASSERT_TRUE(awaitFlow());
+            if (row.when == When::SignedOutDuringCheck) switchUser(kOtherUser);
+        } else {
+            ASSERT_TRUE(awaitHeld(kOrderPath, 1));
+            if (row.when == When::OrderOut) switchUser(kOtherUser);
+            ASSERT_TRUE(releaseInOrder({held(kOrderPath)}));
+            ASSERT_TRUE(awaitFlow());
+            if (row.when == When::AfterRefusal) switchUser(kOtherUser);
+            if (row.when == When::AtRestart) {
+                switchUser(kOtherUser);
+                restartApp();
+                ASSERT_TRUE(awaitFlow());
+            }
+        }
+        EXPECT_EQ(buyer.calls, row.calls);
+        EXPECT_EQ(unfinished(), row.accepted && row.when == When::OrderOut ? 0u : 1u);
+
+        // The other user's sign-in and wallet screens send nothing of it.
+        const int checksAway = checks();
+        const auto uploadsAway = uploads();
+        flow()->retryPending();
+        foundation::NotificationCenter::defaultCenter().post(shell::kUserLoginNotificationName);
+        ASSERT_TRUE(awaitFlow());
+        EXPECT_EQ(checks(), checksAway);
+        EXPECT_EQ(uploads(), uploadsAway);
+
+        // The payer signs in again: the order goes up in their session, and is finished.
+        server.reply(api(kOrderPath), ok());
+        switchUser(wallettest::kUserId);
+        ASSERT_TRUE(awaitFlow());
+        EXPECT_EQ(unfinished(), 0u);
+        EXPECT_EQ(uploaders(), row.uploaders);
+    }
+}
+
+// A transaction kept by a version that recorded no payer goes up in the session signed in when
+// it is handled, as it always did: nobody else can be told from it.
+TEST_F(PurchaseFlowTest, APurchaseKeptWithoutItsPayerGoesUpInTheSessionThatHandlesIt) {
+    ListenerRecord buyer;
+    server.replyOnce(api(kOrderPath), refused("稍后再试"));
+    ASSERT_TRUE(flow()->buy(product("QVP_600"), buyer.listener()));
+    confirmPurchase();
+    ASSERT_TRUE(awaitFlow());
+    ASSERT_EQ(unfinished(), 1u);
+    // The transaction file as that version wrote it.
+    const std::string file = store::PaymentQueue::defaultQueue().folder() + "/transactions.json";
+    const auto text = foundation::FileUtil::readFile(file);
+    ASSERT_TRUE(text);
+    auto json = nlohmann::json::parse(*text);
+    for (auto& item : json["transactions"]) item.erase("user");
+    ASSERT_TRUE(foundation::FileUtil::writeFileAtomic(file, json.dump(), 0600));
+
+    switchUser(kOtherUser);
+    restartApp();
+    ASSERT_TRUE(awaitFlow());
+    EXPECT_EQ(uploaders(), (std::vector<std::string>{wallettest::kUserId, kOtherUser}));
+    EXPECT_EQ(unfinished(), 0u);
+}
+
+// A paid purchase whose order was not taken reads as on its way, and goes up again, once at a
+// time, when its payer signs in or a wallet screen appears; once accepted nothing more goes up.
+TEST_F(PurchaseFlowTest, APaidOrderNotTakenGoesUpAgainOnSignInOrAWalletScreenOneAtATime) {
+    struct Row {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const std::vector<Row> rows = {
+        {"the payer signs in", [this] { switchUser(wallettest::kUserId); }},
+        {"the recharge screen appears", [this] { show(wallet::RechargeQMoneyViewController::make()); }},
+        {"the wallet home appears", [this] { show(wallet::MyPurseViewController::make()); }},
+    };
+    wallet::WalletScreenLayouts::registerAll();
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshStore(dataDir.file("again" + std::to_string(n++)));
+        server.clearRequests();
+        server.replyOnce(api(kOrderPath), refused("稍后再试"));
+        ListenerRecord buyer;
+        ASSERT_TRUE(flow()->buy(product("QVP_980"), buyer.listener()));
+        confirmPurchase();
+        ASSERT_TRUE(awaitFlow());
+        EXPECT_EQ(buyer.calls, (std::vector<std::string>{"began", kCrediting}));
+        ASSERT_EQ(unfinished(), 1u);
+
+        holdReplies(kOrderPath, 1);
+        row.ask();
+        ASSERT_TRUE(awaitHeld(kOrderPath, 1));
+        // Asked again while its order is out: nothing more starts.
+        flow()->retryPending();
+        foundation::NotificationCenter::defaultCenter().post(shell::kUserLoginNotificationName);
+        runUntilIdle();
+        EXPECT_EQ(flow()->checksPending(), 1u);
+        EXPECT_EQ(checks(), 2);
+        ASSERT_TRUE(releaseInOrder({held(kOrderPath)}));
+        ASSERT_TRUE(awaitFlow());
+        EXPECT_EQ(unfinished(), 0u);
+        EXPECT_EQ(uploads(), 2u);
+        flow()->retryPending();
+        ASSERT_TRUE(awaitFlow());
+        EXPECT_EQ(uploads(), 2u);
+        EXPECT_EQ(buyer.calls.size(), 2u) << "the buyer heard its outcome already";
+        releaseScreens();
+    }
+    wallet::WalletScreenLayouts::unregisterAll();
+}
+
+// The app is killed after the server took the order and before its answer came: the next start
+// sends the same order again, and the server, crediting each store transaction once, credits
+// nothing more and answers it as a success, which finishes the transaction.
+TEST_F(PurchaseFlowTest, AnOrderTakenButNeverAnsweredIsCreditedOnceAfterARestart) {
+    auto ledger = std::make_shared<fixtures::OrderLedger>("");
+    server.onRequest(api(kOrderPath), [ledger](const qvtest::FixtureServer::RecordedRequest& request) {
+        ledger->take(request.header("userId"), request.body);
+        return ok();
+    });
+    ListenerRecord buyer;
+    ASSERT_TRUE(flow()->buy(product("QVP_6480"), buyer.listener()));
+    holdReplies(kOrderPath, 1);
+    confirmPurchase();
+    ASSERT_TRUE(awaitHeld(kOrderPath, 1));
+    ASSERT_EQ(ledger->credits().size(), 1u) << "the server took it";
+
+    restartApp();
+    ASSERT_TRUE(awaitFlow());
+    ASSERT_EQ(uploads(), 2u);
+    const auto sent = bodies(kOrderPath);
+    EXPECT_EQ(sent[0], sent[1]) << "the same order, word for word";
+    const auto receipt = StoreTestControls::readReceipt();
+    ASSERT_TRUE(receipt);
+    EXPECT_EQ(ledger->credits(),
+              (std::vector<fixtures::OrderLedger::Credit>{
+                  {wallettest::kUserId, receipt->entries.front().transactionIdentifier, "QVP_6480"}}));
+    EXPECT_EQ(unfinished(), 0u);
+
+    restartApp();
+    ASSERT_TRUE(awaitFlow());
+    EXPECT_EQ(uploads(), 2u);
 }
 
 }  // namespace

@@ -168,8 +168,9 @@ TEST_F(RechargeAlertViewTest, WithoutProductsTheWaitTextStaysAndTheButtonAsksFor
     }
 }
 
-// The owner's blocks for each way a purchase ends: one begin, then success for an accepted
-// order and failure for everything else; a restore is nobody's.
+// The owner's blocks for each way a purchase ends: one begin, then success for a payment that
+// went through (its order accepted, or still going up) and failure for everything else; a
+// restore is nobody's.
 TEST_F(RechargeAlertViewTest, TheOwnersBlocksFollowEachPurchaseOnceBeginThenOneOutcome) {
     struct Row {
         const char* name;
@@ -186,6 +187,12 @@ TEST_F(RechargeAlertViewTest, TheOwnersBlocksFollowEachPurchaseOnceBeginThenOneO
         {"a restore meanwhile",
          [](const std::string& id) {
              StoreTestControls::restore("QVP_61");
+             ASSERT_TRUE(StoreTestControls::confirm(id));
+         },
+         {"begin", "success"}},
+        {"paid, the order not taken yet",
+         [this](const std::string& id) {
+             server.replyOnce(api("/confined/iapOrderInfo"), refused("稍后再试"));
              ASSERT_TRUE(StoreTestControls::confirm(id));
          },
          {"begin", "success"}},

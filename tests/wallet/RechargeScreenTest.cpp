@@ -166,11 +166,13 @@ TEST_F(RechargeScreenTest, ARowBuysItsProductAndTheOutcomeEndsTheWait) {
     const auto confirm = [](const std::string& id) { ASSERT_TRUE(StoreTestControls::confirm(id)); };
     const std::vector<Row> rows = {
         {"accepted", confirm, ok(), {"购买成功"}, "1300"},
-        {"refused", confirm, refused("订单重复"), {"订单重复"}, "1280"},
+        // The money is taken whatever the server says: the order goes up again later.
+        {"refused", confirm, refused("订单重复"), {"支付成功，到账可能稍有延迟"}, "1280"},
         {"cancelled", [](const std::string& id) { ASSERT_TRUE(StoreTestControls::cancel(id)); }, ok(), {"购买失败"},
          "1280"},
         {"deferred", [](const std::string& id) { ASSERT_TRUE(StoreTestControls::askToBuy(id)); }, ok(), {}, "1280"},
-        {"the session ended", confirm, qvtest::FixtureServer::Reply::json("{}", 401), {}, "1280"},
+        {"the session ended", confirm, qvtest::FixtureServer::Reply::json("{}", 401), {"支付成功，到账可能稍有延迟"},
+         "1280"},
     };
     auto screen = open();
     ASSERT_EQ(shownRows(*screen).size(), 5u);

@@ -35,7 +35,7 @@ inline constexpr const char* kBalance = "1280";
 inline constexpr double kShortVerifyTimeout = 0.3;
 
 // Records what a front end hears: "began", "succeeded", "failed:<text>" ("failed:-" without
-// one), "deferred".
+// one), "crediting:<text>", "deferred".
 class ListenerRecord {
 public:
     ListenerRecord() : listener_(std::make_shared<wallet::PurchaseListener>()) {
@@ -46,6 +46,7 @@ public:
                 case Kind::Succeeded: calls.push_back("succeeded"); break;
                 case Kind::Deferred: calls.push_back("deferred"); break;
                 case Kind::Failed: calls.push_back("failed:" + outcome.message.value_or("-")); break;
+                case Kind::Crediting: calls.push_back("crediting:" + outcome.message.value_or("-")); break;
             }
         };
     }

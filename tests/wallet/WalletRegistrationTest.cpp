@@ -40,7 +40,7 @@ TEST_F(WalletRegistrationTest, TheRegistrationStartsTheFlowAndFillsTheRechargeSc
         }
         // The flow hears the store: a payment nobody bought through it is still handled.
         clearLog();
-        store::PaymentQueue::defaultQueue().addPayment({"QVP_61", 1});
+        store::PaymentQueue::defaultQueue().addPayment({"QVP_61", 1, std::nullopt});
         runUntilIdle();
         EXPECT_TRUE(logged(wallet::PurchaseFlow::kPurchasingLog));
     }
@@ -53,7 +53,7 @@ TEST_F(WalletRegistrationTest, TheRegistrationStartsTheFlowAndFillsTheRechargeSc
     }
     // Nothing observes the store any more.
     clearLog();
-    store::PaymentQueue::defaultQueue().addPayment({"QVP_61", 1});
+    store::PaymentQueue::defaultQueue().addPayment({"QVP_61", 1, std::nullopt});
     runUntilIdle();
     EXPECT_FALSE(logged(wallet::PurchaseFlow::kPurchasingLog));
 }

@@ -260,7 +260,7 @@ std::string PaymentQueue::restore(const std::string& productIdentifier) {
     State& s = state();
     PaymentTransaction tx;
     tx.transactionIdentifier = foundation::Uuid::v4();
-    tx.payment = {productIdentifier, 1};
+    tx.payment = {productIdentifier, 1, std::nullopt};
     tx.state = TransactionState::Restored;
     tx.transactionDate = now();
     if (const auto receipt = AppReceipt::read(AppReceipt::pathIn(s.folder))) {

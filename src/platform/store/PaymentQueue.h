@@ -29,10 +29,11 @@ namespace store {
 //   delivered again. Finishing an unknown or finished transaction does nothing; one still
 //   purchasing or deferred cannot be finished (debug line).
 // - Unfinished transactions are kept in "transactions.json" in the store's folder
-//   ("<data folder>/store", owner-only) and come back after a restart; so the first observer
-//   added after a restart hears about each of them once. A transaction that was still
-//   waiting for the person when the app ended comes back purchased when the receipt holds its
-//   purchase, else failed (PaymentInterrupted). Deferred ones stay deferred.
+//   ("<data folder>/store", owner-only), each with its payment (the application user name
+//   included), and come back after a restart; so the first observer added after a restart
+//   hears about each of them once. A transaction that was still waiting for the person when
+//   the app ended comes back purchased when the receipt holds its purchase, else failed
+//   (PaymentInterrupted). Deferred ones stay deferred.
 //
 // Observers are held weakly. Main thread only. StoreTestControls stands in for the person and
 // for ask-to-buy approval in tests.

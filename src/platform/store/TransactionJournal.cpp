@@ -30,7 +30,13 @@ std::optional<PaymentTransaction> transactionFrom(const foundation::Json& item) 
     }
     PaymentTransaction tx;
     tx.transactionIdentifier = id.get<std::string>();
-    tx.payment = {product.get<std::string>(), static_cast<int>(*quantityValue)};
+    tx.payment = {product.get<std::string>(), static_cast<int>(*quantityValue), std::nullopt};
+    // Files written before the payer was kept have no "user": their payments name nobody.
+    const auto& user = jsonMember(item, "user");
+    if (!user.is_null()) {
+        if (!user.is_string()) return std::nullopt;
+        tx.payment.applicationUsername = user.get<std::string>();
+    }
     tx.state = static_cast<TransactionState>(*stateValue);
     tx.transactionDate = date.get<double>();
     const auto& error = jsonMember(item, "error");
@@ -57,6 +63,7 @@ std::string TransactionJournal::encode(const std::vector<PaymentTransaction>& tr
                                         {"quantity", tx.payment.quantity},
                                         {"state", static_cast<int>(tx.state)},
                                         {"date", tx.transactionDate}};
+        if (tx.payment.applicationUsername) item["user"] = *tx.payment.applicationUsername;
         if (tx.error) item["error"] = {{"code", static_cast<int>(tx.error->code)}, {"text", tx.error->text}};
         if (tx.originalTransactionIdentifier) item["original"] = *tx.originalTransactionIdentifier;
         list.push_back(std::move(item));

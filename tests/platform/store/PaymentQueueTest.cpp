@@ -376,11 +376,12 @@ TEST_F(PaymentQueueTest, TheQueueFileIsOwnerOnlyAndACorruptOneIsMovedAside) {
 }
 
 TEST_F(PaymentQueueTest, TheJournalReadsBackWhatItWroteAndRefusesAnythingElse) {
-    PaymentTransaction failed{"A", {"QVP_61", 1}, TransactionState::Failed, 1.5,
+    PaymentTransaction failed{"A", {"QVP_61", 1, std::nullopt}, TransactionState::Failed, 1.5,
                               StoreError::make(StoreErrorCode::PaymentCancelled), std::nullopt};
-    PaymentTransaction restored{"B", {"QVP_600", 2}, TransactionState::Restored, 2.0, std::nullopt, "O"};
-    const std::vector<PaymentTransaction> both{failed, restored};
-    EXPECT_EQ(store::TransactionJournal::decode(store::TransactionJournal::encode(both)), both);
+    PaymentTransaction restored{"B", {"QVP_600", 2, std::nullopt}, TransactionState::Restored, 2.0, std::nullopt, "O"};
+    PaymentTransaction paid{"C", {"QVP_980", 1, "10001"}, TransactionState::Purchased, 3.0, std::nullopt, std::nullopt};
+    const std::vector<PaymentTransaction> all{failed, restored, paid};
+    EXPECT_EQ(store::TransactionJournal::decode(store::TransactionJournal::encode(all)), all);
     for (const char* bad : {
              "", "[]", R"({"version":2,"transactions":[]})",
              R"({"version":1,"transactions":[{"id":"A","product":"p","quantity":1,"state":9,"date":0}]})",
@@ -392,9 +393,31 @@ TEST_F(PaymentQueueTest, TheJournalReadsBackWhatItWroteAndRefusesAnythingElse) {
              R"({"version":1,"transactions":[{"id":"A","product":"p","quantity":18446744073709551615,"state":1,"date":0}]})",
              R"({"version":1,"transactions":[{"id":"A","product":"p","quantity":1,"state":2,"date":0,)"
              R"("error":{"code":4294967298,"text":"x"}}]})",
+             R"({"version":1,"transactions":[{"id":"A","product":"p","quantity":1,"state":1,"date":0,"user":10001}]})",
          }) {
         EXPECT_FALSE(store::TransactionJournal::decode(bad)) << bad;
     }
+}
+
+// The app's name for the payer stays with the transaction through a restart; a file written
+// before names were kept still reads, its payments naming nobody.
+TEST_F(PaymentQueueTest, APaymentsUserNameStaysWithItsTransactionAndOldFilesStillRead) {
+    queue().addPayment({"QVP_61", 1, "10001"});
+    queue().addPayment({"QVP_600", 1, std::nullopt});
+    for (const auto& id : StoreTestControls::awaitingConfirmation()) ASSERT_TRUE(StoreTestControls::confirm(id));
+    StoreTestControls::restart();
+    auto kept = queue().transactions();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].payment.applicationUsername, "10001");
+    EXPECT_EQ(kept[1].payment.applicationUsername, std::nullopt);
+
+    dir.write("store/transactions.json",
+              R"({"version":1,"transactions":[{"id":"old","product":"QVP_61","quantity":1,"state":1,"date":0}]})");
+    StoreTestControls::restart();
+    kept = queue().transactions();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].transactionIdentifier, "old");
+    EXPECT_EQ(kept[0].payment.applicationUsername, std::nullopt);
 }
 
 TEST_F(PaymentQueueTest, AnAutomaticOutcomeDecidesEveryNewPaymentOnTheNextTurn) {

@@ -35,7 +35,7 @@ protected:
     }
 
     store::PaymentQueue& queue() { return store::PaymentQueue::defaultQueue(); }
-    void buy(const std::string& product) { queue().addPayment({product, 1}); }
+    void buy(const std::string& product) { queue().addPayment({product, 1, std::nullopt}); }
 
     qvtest::TempDir dir{"quenvox-store"};
     std::shared_ptr<RecordingObserver> observer = std::make_shared<RecordingObserver>();

@@ -51,7 +51,7 @@ public:
 // Adds a payment for the product to the default queue and returns its transaction's identifier.
 inline std::string addPayment(const std::string& productIdentifier, int quantity = 1) {
     auto& queue = store::PaymentQueue::defaultQueue();
-    queue.addPayment({productIdentifier, quantity});
+    queue.addPayment({productIdentifier, quantity, std::nullopt});
     const auto all = queue.transactions();
     return all.empty() ? std::string() : all.back().transactionIdentifier;
 }
