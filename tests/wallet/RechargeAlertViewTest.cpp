@@ -233,19 +233,13 @@ TEST_F(RechargeAlertViewTest, TheBalanceFollowsAcceptedOrdersAndKeepsItsTextThro
 // The pop-up's first balance and the refetch after a credited order cross: in either order of
 // their answers the label ends on the refetch's balance, never on the older one.
 TEST_F(RechargeAlertViewTest, TheBalanceEndsOnTheLatestSummaryWhicheverAnswerComesLast) {
-    constexpr const char* kSummaryPath = "/confined/getMyWalletInfo";
     for (const bool loadLast : {true, false}) {
         SCOPED_TRACE(loadLast ? "the first load answers last" : "in order");
-        server.replyOnce(api(kSummaryPath), ok(R"({"quenvoxAmt":"1280"})"));
-        server.replyOnce(api(kSummaryPath), ok(R"({"quenvoxAmt":"1880"})"));
-        holdReplies(kSummaryPath);
-        auto popUp = open();
-        ASSERT_TRUE(awaitHeld(kSummaryPath, 1));
-        EXPECT_EQ(popUp->currentGoldLabel()->text(), "");
-        foundation::NotificationCenter::defaultCenter().post(shell::kIapOrderCreditedNotification);
-        ASSERT_TRUE(awaitHeld(kSummaryPath, 2));
-        ASSERT_TRUE(loadLast ? releaseInOrder({held(kSummaryPath, 2), held(kSummaryPath, 1)})
-                             : releaseInOrder({held(kSummaryPath, 1), held(kSummaryPath, 2)}));
+        std::shared_ptr<RechargeAlertView> popUp;
+        ASSERT_NO_FATAL_FAILURE(crossSummaries(loadLast, [&] {
+            popUp = open();
+            EXPECT_EQ(popUp->currentGoldLabel()->text(), "");
+        }));
         EXPECT_EQ(popUp->currentGoldLabel()->text(), "1880");
         popUp->removeFromSuperview();
         popUp.reset();

@@ -10,8 +10,6 @@
 
 #include "WalletFixture.h"
 #include "foundation/Log.h"
-#include "foundation/NotificationCenter.h"
-#include "shell/NotificationNames.h"
 #include "store/Price.h"
 #include "support/Golden.h"
 #include "support/ListDriver.h"
@@ -129,18 +127,10 @@ TEST_F(RechargeScreenTest, TheHeaderShowsItsMoneyUntilTheSummaryAnswersAndKeepsI
 // The first load's summary and the refetch after a credited order cross: in either order of
 // their answers the header ends on the refetch's balance, never on the older one.
 TEST_F(RechargeScreenTest, TheHeaderEndsOnTheLatestSummaryWhicheverAnswerComesLast) {
-    constexpr const char* kSummaryPath = "/confined/getMyWalletInfo";
     for (const bool loadLast : {true, false}) {
         SCOPED_TRACE(loadLast ? "the first load answers last" : "in order");
-        server.replyOnce(api(kSummaryPath), ok(R"({"quenvoxAmt":"1280"})"));
-        server.replyOnce(api(kSummaryPath), ok(R"({"quenvoxAmt":"1880"})"));
-        holdReplies(kSummaryPath);
-        auto screen = show(RechargeQMoneyViewController::make());
-        ASSERT_TRUE(awaitHeld(kSummaryPath, 1));
-        foundation::NotificationCenter::defaultCenter().post(shell::kIapOrderCreditedNotification);
-        ASSERT_TRUE(awaitHeld(kSummaryPath, 2));
-        ASSERT_TRUE(loadLast ? releaseInOrder({held(kSummaryPath, 2), held(kSummaryPath, 1)})
-                             : releaseInOrder({held(kSummaryPath, 1), held(kSummaryPath, 2)}));
+        std::shared_ptr<RechargeQMoneyViewController> screen;
+        ASSERT_NO_FATAL_FAILURE(crossSummaries(loadLast, [&] { screen = show(RechargeQMoneyViewController::make()); }));
         EXPECT_EQ(headerAmount(*screen), "1880");
         screen.reset();
         releaseScreens();
