@@ -11,12 +11,13 @@ std::string MyPurseViewModel::quenvoxAmt() const {
 }
 
 void MyPurseViewModel::getMyWalletInfoOnSuccess(Success success, Failure failure) {
+    const std::uint64_t number = ++latest_;
     auto weak = weakSelf<MyPurseViewModel>();
     registerRequest(api::WebClient::sharedClient().getMyWalletInfo(
-        [weak, success = std::move(success), failure](const api::Task&, const std::optional<MyWalletInfo>& info,
-                                                      bool accepted, const std::optional<std::string>& msg) {
+        [weak, number, success = std::move(success), failure](const api::Task&, const std::optional<MyWalletInfo>& info,
+                                                              bool accepted, const std::optional<std::string>& msg) {
             auto self = weak.lock();
-            if (!self) return;
+            if (!self || number != self->latest_) return;
             if (!accepted) {
                 if (failure) failure(msg);
                 return;
@@ -24,8 +25,9 @@ void MyPurseViewModel::getMyWalletInfoOnSuccess(Success success, Failure failure
             self->walletInfoModel_ = info;
             if (success) success();
         },
-        [weak, failure](const std::optional<std::string>& message) {
-            if (weak.lock() && failure) failure(message);
+        [weak, number, failure](const std::optional<std::string>& message) {
+            auto self = weak.lock();
+            if (self && number == self->latest_ && failure) failure(message);
         }));
 }
 

@@ -9,9 +9,13 @@
 // summary, so its users show empty values) and then runs `success`; a reply the server refused
 // keeps walletInfoModel and runs `failure` with its message, so shown balances keep their text;
 // a failed request runs `failure` with the transport's text (none when cancelled).
+// Only the latest request answers: one overtaken by a later request of the same model (the
+// first load and the refetch after a credited order, say) runs neither block and stores
+// nothing, whenever its reply comes, so an older balance never replaces a newer one.
 //
 // Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +51,8 @@ private:
     MyPurseViewModel() = default;
 
     std::optional<MyWalletInfo> walletInfoModel_;
+    // The number of the latest request; an answer of an earlier one is dropped.
+    std::uint64_t latest_ = 0;
 };
 
 }  // namespace wallet

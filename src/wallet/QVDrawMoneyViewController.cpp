@@ -190,7 +190,13 @@ void QVDrawMoneyViewController::initUIView() {
 
 void QVDrawMoneyViewController::viewWillAppear(bool animated) {
     shell::BaseViewController::viewWillAppear(animated);
-    getMineBankCard();
+    // With a result still to show, the result screen comes next and this form is done.
+    if (!acceptedAmount_) getMineBankCard();
+}
+
+void QVDrawMoneyViewController::viewDidAppear(bool animated) {
+    shell::BaseViewController::viewDidAppear(animated);
+    showAcceptedResult();
 }
 
 void QVDrawMoneyViewController::viewWillDisappear(bool animated) {
@@ -276,6 +282,17 @@ void QVDrawMoneyViewController::noCardAnswered(long buttonIndex) {
     nav->pushViewController(MyBankCardSeam::make(false, {}, std::nullopt), true);
 }
 
+void QVDrawMoneyViewController::showAcceptedResult() {
+    if (!acceptedAmount_) return;
+    // Covered (another screen pushed or presented over it) or on its way in or out: the next
+    // appearance shows it.
+    auto nav = navigationController();
+    if (!nav || !isTopScreen() || appearanceState() != AppearanceState::Appeared) return;
+    const std::string amount = std::move(*acceptedAmount_);
+    acceptedAmount_.reset();
+    nav->pushViewController(QVDrawResultViewController::initWithMoney(amount), true);
+}
+
 bool QVDrawMoneyViewController::isTopScreen() const {
     auto nav = navigationController();
     return nav && nav->topViewController().get() == this;
@@ -338,9 +355,13 @@ void QVDrawMoneyViewController::withdrawalEnded(api::WebClient::RequestEnd end, 
             if (!withdrawal.accepted) {
                 // Refused: nothing was carried out, the amount stays for another try.
                 showFailure(withdrawal.failureText);
-            } else if (auto nav = navigationController(); nav && isTopScreen()) {
-                nav->pushViewController(QVDrawResultViewController::initWithMoney(withdrawal.amount), true);
+                break;
             }
+            // Carried out: the amount goes, so that no tap sends it again, and the result is
+            // kept until the user can see it.
+            if (auto field = drawMoneyTextField()) field->setText("");
+            acceptedAmount_ = withdrawal.amount;
+            showAcceptedResult();
             break;
         case End::Failed:
         case End::Cancelled:

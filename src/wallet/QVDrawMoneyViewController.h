@@ -17,7 +17,10 @@
 // amount; its sixth digit sends "/confined/withdrawCash" {"amount": the trimmed text,
 // "dealPwd": the digits}, both strings, under the waiting overlay. One withdrawal at a time:
 // from the sixth digit to the request's end nothing starts another. Its end:
-// - accepted: the result screen (QVDrawResultViewController) with the same text is pushed;
+// - accepted: the field is emptied (that withdrawal went; nothing is left to send it again)
+//   and the result screen (QVDrawResultViewController) with the same text is pushed. While
+//   another screen covers this one (pushed over it, presented over its container), the result
+//   is kept and pushed when this screen has appeared on top again;
 // - refused by the server: its message toasts, the amount stays for another try;
 // - no answer of the server (a transport error, a cancelled request): the withdrawal may have
 //   been carried out, so the field is emptied and "提现结果未知，请查看提现记录" sends the user to
@@ -105,6 +108,7 @@ public:
 
     void initUIView() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
 private:
@@ -117,6 +121,8 @@ private:
     void noCardAnswered(long buttonIndex);
     void sendWithdrawal(const std::string& amount, const std::string& password);
     void withdrawalEnded(api::WebClient::RequestEnd end, const Withdrawal& withdrawal);
+    // The accepted withdrawal's result screen, when this screen is shown on top; else later.
+    void showAcceptedResult();
     bool isTopScreen() const;
 
     std::optional<std::string> todayAmt_;
@@ -128,6 +134,8 @@ private:
     api::Task cardTask_;
     bool withdrawing_ = false;
     foundation::ObservationToken withdrawalEnd_;
+    // The amount of an accepted withdrawal whose result screen has not been shown yet.
+    std::optional<std::string> acceptedAmount_;
 };
 
 }  // namespace wallet

@@ -2,7 +2,7 @@
 
 // QVDrawResultViewController ("提现申请"): the confirmation of a withdrawal the server accepted,
 // made with the amount as the user typed it. No back button and no swipe-back (behind it lies
-// the filled-in withdrawal form). "提现金额：<amount>元" with the amount's first occurrence in
+// the withdrawal form it closes). "提现金额：<amount>元" with the amount's first occurrence in
 // the 15-pt theme colour; the button counts down 5 s ("确定(4s)" ... "确定(1s)", "确定" at 0)
 // and, about 6 s after the start, pops to the root screen, as its tap does at once.
 //

@@ -254,7 +254,7 @@ TEST_F(AddBankCardTest, OneBindingAtATimeAndALateAnswerStillReportsTheCard) {
     int runs = 0;
     auto form = openForm(false, [&runs] { ++runs; });
     fill(form, {});
-    server.replyOnce(api(kBindPath), held(shipped(kBindPath)));
+    server.replyOnce(api(kBindPath), stalled(shipped(kBindPath)));
     const auto before = server.requestCount();
     ASSERT_TRUE(qvtest::TouchDriver::tap(form->btnConfirm()));
     ASSERT_TRUE(server.waitForRequests(before + 1, kWait));

@@ -80,7 +80,7 @@ TEST_F(CashAccountTest, TheHeaderShowsTheStoredBalanceUntilTheFiguresAndKeepsItT
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        server.replyOnce(api(kAmountsPath), held(row.figures));
+        server.replyOnce(api(kAmountsPath), stalled(row.figures));
         const auto before = server.requestCount();
         auto screen = openOnRoot(QVCashAccountViewController::make());
         ASSERT_TRUE(server.waitForRequests(before + 2, kWait));
@@ -104,7 +104,7 @@ TEST_F(CashAccountTest, TheHeaderShowsTheStoredBalanceUntilTheFiguresAndKeepsItT
 // "提现" hands over the figures' todayAmt: before they came there is none, and that withdrawal
 // refuses every amount, also once the figures have come meanwhile.
 TEST_F(CashAccountTest, AWithdrawalOpenedBeforeTheFiguresRefusesEveryAmount) {
-    server.replyOnce(api(kAmountsPath), held(shipped(kAmountsPath)));
+    server.replyOnce(api(kAmountsPath), stalled(shipped(kAmountsPath)));
     show(shell::BaseViewController::make());
     auto screen = push(QVCashAccountViewController::make());
     ASSERT_TRUE(server.waitForRequestsFor(api(kAmountsPath), 1, kWait));
@@ -180,22 +180,19 @@ TEST_F(CashAccountTest, ALoadMoreOvertakenByARefreshIsDropped) {
     server.replyOnce(api(kRecordsPath), page(jsonTexts(records(1, 20)), true));
     auto screen = openOnRoot(QVCashAccountViewController::make(), 2);
     auto table = screen->tableView();
-    // Chosen by the page asked, not by arrival: the two requests are answered on threads of their
-    // own, in whichever order they get there.
-    const auto late = held(page(jsonTexts(records(21, 20)), true));
-    const auto fresh = page(jsonTexts(records(200, 5)), false);
-    server.onRequest(api(kRecordsPath), [late, fresh](const FixtureServer::RecordedRequest& request) {
-        return bodyField(request, "p") == "2" ? late : fresh;
-    });
+    // The load-more's page 2 is held and comes after the refresh's page 1.
+    server.replyOnce(api(kRecordsPath), page(jsonTexts(records(21, 20)), true));
+    server.replyOnce(api(kRecordsPath), page(jsonTexts(records(200, 5)), false));
+    holdReplies(kRecordsPath, 1);
     qvtest::RefreshDriver::scrollFooterIntoView(table);
     advance(0.1);
-    ASSERT_TRUE(server.waitForRequestsFor(api(kRecordsPath), 2, kWait));
+    ASSERT_TRUE(awaitHeld(kRecordsPath, 1));
+    EXPECT_EQ(bodyField(requestsTo(kRecordsPath).back(), "p"), "2");
     EXPECT_EQ(waitingText(screen), "加载中");
     screen->loadDrawRecord();
-    ASSERT_TRUE(server.waitForRequestsFor(api(kRecordsPath), 3, kWait));
-    ASSERT_TRUE(loop().runUntil([&] { return screen->viewModel()->darwRecordList().size() == 5; }, kWait));
-    server.releaseHeldReplies();
     ASSERT_TRUE(awaitReplies(server.requestCount()));
+    EXPECT_EQ(screen->viewModel()->darwRecordList().size(), 5u);
+    ASSERT_TRUE(releaseInOrder({held(kRecordsPath, 1)}));
     settle();
     EXPECT_EQ(screen->viewModel()->darwRecordList().size(), 5u);
     EXPECT_EQ(screen->viewModel()->darwRecordList().front().amount, "200.00");

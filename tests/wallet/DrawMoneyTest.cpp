@@ -144,7 +144,7 @@ TEST_F(DrawMoneyTest, TheScreenShowsTheLimitAndTheMaskedCard) {
 // empty one, the sixth digit sends once and closes it; while the withdrawal is out nothing
 // starts another.
 TEST_F(DrawMoneyTest, ThePopUpSendsOnceAtTheSixthDigitAndOneWithdrawalAtATime) {
-    server.replyOnce(api(kWithdrawPath), held(ok()));
+    server.replyOnce(api(kWithdrawPath), stalled(ok()));
     auto screen = openDrawMoney("100.00");
     ASSERT_TRUE(typeAmount(screen, "12"));
     ASSERT_TRUE(tapWithdraw(screen));
@@ -205,8 +205,8 @@ TEST_F(DrawMoneyTest, ThePopUpSendsOnceAtTheSixthDigitAndOneWithdrawalAtATime) {
     EXPECT_EQ(withdrawBodies().size(), 1u);
 }
 
-// How a withdrawal ends: accepted, the result screen; refused by the server, its message and
-// the amount kept; no answer at all (a dropped connection, an error page), the withdrawal may
+// How a withdrawal ends: accepted, the result screen and the amount gone; refused by the
+// server, its message and the amount kept; no answer at all (a dropped connection, an error page), the withdrawal may
 // have been carried out: the amount goes and the user is sent to the records.
 TEST_F(DrawMoneyTest, EachEndOfAWithdrawal) {
     struct Row {
@@ -217,7 +217,7 @@ TEST_F(DrawMoneyTest, EachEndOfAWithdrawal) {
         std::vector<std::string> toasts;
     };
     const std::vector<Row> rows = {
-        {"accepted", shipped(kWithdrawPath), true, "12.50", {}},
+        {"accepted", shipped(kWithdrawPath), true, "", {}},
         {"refused", shipped(kWithdrawPath, "wrongPassword"), false, "12.50", {"交易密码错误"}},
         {"refused without a message", FixtureServer::Reply::json(R"({"success":false,"code":3})"), false, "12.50", {}},
         {"no answer", dropped(), false, "", {kUnknown}},
@@ -246,6 +246,60 @@ TEST_F(DrawMoneyTest, EachEndOfAWithdrawal) {
             ASSERT_TRUE(tapWithdraw(screen));
             EXPECT_EQ(popUpText(screen), "¥1.00");
         }
+        screen.reset();
+        releaseScreens();
+    }
+}
+
+// A withdrawal accepted while another screen covers the form (pushed over it, or presented
+// over its container): nothing is pushed under the cover, the amount goes at once so the form
+// cannot send it again, and the result screen comes as soon as the form is on top again,
+// without a card fetch first.
+TEST_F(DrawMoneyTest, AWithdrawalAcceptedUnderAnotherScreenShowsItsResultWhenTheFormIsBack) {
+    for (const bool pushed : {true, false}) {
+        SCOPED_TRACE(pushed ? "pushed" : "presented");
+        server.clearRequests();
+        auto screen = openDrawMoney("100.00");
+        holdReplies(kWithdrawPath);
+        ASSERT_TRUE(typeAmount(screen, "12"));
+        ASSERT_TRUE(tapWithdraw(screen));
+        ASSERT_TRUE(typePassword(screen, "123456"));
+        ASSERT_TRUE(awaitHeld(kWithdrawPath, 1));
+        std::shared_ptr<ui::ViewController> cover = shell::BaseViewController::make();
+        if (pushed) {
+            push(cover);
+        } else {
+            navigation()->presentViewController(cover, true);
+            settle();
+        }
+        ASSERT_TRUE(releaseInOrder({held(kWithdrawPath)}));
+        settle();
+        EXPECT_FALSE(screen->isWithdrawing());
+        EXPECT_EQ(screen->drawMoneyTextField()->text(), "") << "nothing left to send again";
+        EXPECT_EQ(top(), pushed ? cover : screen) << "nothing pushed under the cover";
+        EXPECT_EQ(stackDepth(), pushed ? 3u : 2u);
+
+        const auto cards = requestsTo(kCardPath).size();
+        if (pushed) {
+            navigation()->popViewController(true);
+        } else {
+            navigation()->dismissViewController(true);
+        }
+        cover.reset();
+        settle();
+        auto result = std::dynamic_pointer_cast<QVDrawResultViewController>(top());
+        ASSERT_TRUE(result) << "the result screen once the form is back";
+        EXPECT_EQ(result->money(), "12");
+        EXPECT_EQ(stackDepth(), 3u) << "the form stays below it";
+        EXPECT_EQ(requestsTo(kCardPath).size(), cards) << "no card fetch for a form that is done";
+        EXPECT_EQ(withdrawBodies().size(), 1u);
+
+        // Shown once: back on the form, nothing comes again.
+        navigation()->popToViewController(screen.get(), false);
+        ASSERT_TRUE(awaitReplies(server.requestCount()));
+        settle();
+        EXPECT_EQ(top(), screen);
+        result.reset();
         screen.reset();
         releaseScreens();
     }
@@ -311,7 +365,7 @@ TEST_F(DrawMoneyTest, AFailedCardFetchToastsTwiceAndGoesBack) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         // Answered once the push has settled, so that the clock starts with the answer.
-        server.replyOnce(api(kCardPath), held(row.reply));
+        server.replyOnce(api(kCardPath), stalled(row.reply));
         const auto before = server.requestCount();
         const auto cards = requestsTo(kCardPath).size();
         show(shell::BaseViewController::make());
@@ -335,7 +389,7 @@ TEST_F(DrawMoneyTest, AFailedCardFetchToastsTwiceAndGoesBack) {
 // dropped (no alert over another screen); a failure's way back finds another screen on top and
 // pops nothing.
 TEST_F(DrawMoneyTest, AnswersForAScreenTheUserLeftChangeNothing) {
-    server.replyOnce(api(kCardPath), held(shipped(kCardPath, "noCard")));
+    server.replyOnce(api(kCardPath), stalled(shipped(kCardPath, "noCard")));
     auto screen = QVDrawMoneyViewController::make();
     show(shell::BaseViewController::make());
     push(screen);

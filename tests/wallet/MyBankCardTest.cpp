@@ -89,7 +89,7 @@ TEST_F(MyBankCardTest, APresetCardIsReplacedByTheFetch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server.replyOnce(api(kCardPath), held(c.reply));
+        server.replyOnce(api(kCardPath), stalled(c.reply));
         show(shell::BaseViewController::make());
         const auto before = server.requestCount();
         auto screen = push(MyBankCardViewController::make(false, {}, presetCard()));
@@ -180,10 +180,11 @@ TEST_F(MyBankCardTest, TheRemovalsThreeEnds) {
 TEST_F(MyBankCardTest, RemovalsCrossingAFetchAndTheScreensDeparture) {
     int runs = 0;
     auto screen = openCard(std::nullopt, [&runs] { ++runs; });
-    server.replyOnce(api(kCardPath), held(shipped(kCardPath)));
-    const auto before = server.requestCount();
+    // The fetch's card comes after the removal.
+    server.replyOnce(api(kCardPath), shipped(kCardPath));
+    holdReplies(kCardPath, 1);
     screen->refreshMyBankCardInfo();
-    ASSERT_TRUE(server.waitForRequests(before + 1, kWait));
+    ASSERT_TRUE(awaitHeld(kCardPath, 1));
     // The fetch's waiting overlay covers the row; the screen's own action still guards.
     screen->deleteCurrentBank();
     ASSERT_TRUE(screen->isRemoving());
@@ -192,7 +193,7 @@ TEST_F(MyBankCardTest, RemovalsCrossingAFetchAndTheScreensDeparture) {
     settle();
     EXPECT_EQ(requestsTo(kRemovePath).size(), 1u);
     EXPECT_EQ(shows(screen), "add");
-    server.releaseHeldReplies();
+    ASSERT_TRUE(releaseInOrder({held(kCardPath, 1)}));
     ASSERT_TRUE(awaitReplies(server.requestCount()));
     settle();
     EXPECT_EQ(shows(screen), "add") << "the older fetch's card stays forgotten";
@@ -202,7 +203,7 @@ TEST_F(MyBankCardTest, RemovalsCrossingAFetchAndTheScreensDeparture) {
 
     runs = 0;
     screen = openCard(std::nullopt, [&runs] { ++runs; });
-    server.replyOnce(api(kRemovePath), held(shipped(kRemovePath)));
+    server.replyOnce(api(kRemovePath), stalled(shipped(kRemovePath)));
     const auto sent = server.requestCount();
     ASSERT_TRUE(tapDelete(screen));
     ASSERT_TRUE(server.waitForRequests(sent + 1, kWait));

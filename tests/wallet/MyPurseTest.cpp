@@ -81,7 +81,7 @@ TEST_F(MyPurseTest, RowsAndTapsFollowTheReviewFlagAsReadWithTheAnswer) {
 }
 
 TEST_F(MyPurseTest, NoRowsBeforeTheAnswerAndAMissingValueShowsTheTitleAlone) {
-    server.replyOnce(api(kSummaryPath), held(ok(R"({"quenvoxAmt":"1280","cashAmt":""})")));
+    server.replyOnce(api(kSummaryPath), stalled(ok(R"({"quenvoxAmt":"1280","cashAmt":""})")));
     show(shell::BaseViewController::make());
     auto screen = push(MyPurseViewController::make());
     ASSERT_TRUE(server.waitForRequests(1, kWait));
@@ -136,14 +136,15 @@ TEST_F(MyPurseTest, ACreditedOrderRefetchesOnceAndOnlyTheLatestAnswerApplies) {
     EXPECT_EQ(rowTexts(screen).front(), "Q码\n1880");
 
     // Two more credits: the first answer is held and comes last.
-    server.replyOnce(api(kSummaryPath), held(ok(R"({"quenvoxAmt":"1900"})")));
+    server.replyOnce(api(kSummaryPath), ok(R"({"quenvoxAmt":"1900"})"));
     server.replyOnce(api(kSummaryPath), ok(R"({"quenvoxAmt":"2500","cashAmt":"36.5","giftCount":"18"})"));
+    holdReplies(kSummaryPath, 1);
     postCredited();
-    ASSERT_TRUE(server.waitForRequests(3, kWait));
+    ASSERT_TRUE(awaitHeld(kSummaryPath, 1));
     postCredited();
-    ASSERT_TRUE(loop().runUntil([&] { return rowTexts(screen).front() == "Q码\n2500"; }, kWait));
-    server.releaseHeldReplies();
     ASSERT_TRUE(awaitReplies(4));
+    EXPECT_EQ(rowTexts(screen).front(), "Q码\n2500");
+    ASSERT_TRUE(releaseInOrder({held(kSummaryPath, 1)}));
     EXPECT_EQ(rowTexts(screen), (std::vector<std::string>{"Q码\n2500", "现金账户\n36.5", "我的礼物\n18"}));
     EXPECT_EQ(tapRow(screen, 0), "QVQMoneyViewController 2500");
 

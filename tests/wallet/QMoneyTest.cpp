@@ -182,22 +182,18 @@ TEST_F(QMoneyTest, ARefreshWhileALoadMoreIsOutDropsTheLateReply) {
     for (const auto& list : kLists) {
         SCOPED_TRACE(list.name);
         auto screen = openOn(list);
-        // Chosen by the page asked, not by arrival: the two requests are answered on threads of
-        // their own, in whichever order they get there.
-        const auto late = held(replyOf(list, rowsOf(20, true), 21));
-        const auto fresh = replyOf(list, rowsOf(5, false), 200);
-        server.onRequest(api(list.path), [late, fresh](const FixtureServer::RecordedRequest& request) {
-            return bodyField(request, "p") == "2" ? late : fresh;
-        });
-        const auto asked = requestsTo(list.path).size();
+        // The load-more's page 2 is held and comes after the refresh's page 1.
+        server.replyOnce(api(list.path), replyOf(list, rowsOf(20, true), 21));
+        server.replyOnce(api(list.path), replyOf(list, rowsOf(5, false), 200));
+        holdReplies(list.path, 1);
         screen->loadMoreData();
-        ASSERT_TRUE(server.waitForRequestsFor(api(list.path), asked + 1, kWait));
+        ASSERT_TRUE(awaitHeld(list.path, 1));
+        EXPECT_EQ(bodyField(requestsTo(list.path).back(), "p"), "2");
         EXPECT_EQ(waitingText(screen), "加载中");
         screen->loadData();
-        ASSERT_TRUE(server.waitForRequestsFor(api(list.path), asked + 2, kWait));
-        ASSERT_TRUE(loop().runUntil([&] { return rowCount(screen) == 5; }, kWait));
-        server.releaseHeldReplies();
         ASSERT_TRUE(awaitReplies(server.requestCount()));
+        EXPECT_EQ(rowCount(screen), 5u);
+        ASSERT_TRUE(releaseInOrder({held(list.path, 1)}));
         settle();
         EXPECT_EQ(rowCount(screen), 5u) << "the overtaken page 2 is dropped";
         EXPECT_NE(ListDriver::visibleTexts(screen->table()).front().find("200.00Q码"), std::string::npos);

@@ -237,4 +237,21 @@ TEST_F(RechargeAlertViewTest, TheBalanceFollowsAcceptedOrdersAndKeepsItsTextThro
     EXPECT_EQ(popUp->currentGoldLabel()->text(), "1341");
 }
 
+// The pop-up's first balance and the refetch after a credited order cross: in either order of
+// their answers the label ends on the refetch's balance, never on the older one.
+TEST_F(RechargeAlertViewTest, TheBalanceEndsOnTheLatestSummaryWhicheverAnswerComesLast) {
+    for (const bool loadLast : {true, false}) {
+        SCOPED_TRACE(loadLast ? "the first load answers last" : "in order");
+        std::shared_ptr<RechargeAlertView> popUp;
+        ASSERT_NO_FATAL_FAILURE(crossSummaries(loadLast, [&] {
+            popUp = open();
+            EXPECT_EQ(popUp->currentGoldLabel()->text(), "");
+        }));
+        EXPECT_EQ(popUp->currentGoldLabel()->text(), "1880");
+        popUp->removeFromSuperview();
+        popUp.reset();
+        releaseScreens();
+    }
+}
+
 }  // namespace

@@ -124,6 +124,19 @@ TEST_F(RechargeScreenTest, TheHeaderShowsItsMoneyUntilTheSummaryAnswersAndKeepsI
     }
 }
 
+// The first load's summary and the refetch after a credited order cross: in either order of
+// their answers the header ends on the refetch's balance, never on the older one.
+TEST_F(RechargeScreenTest, TheHeaderEndsOnTheLatestSummaryWhicheverAnswerComesLast) {
+    for (const bool loadLast : {true, false}) {
+        SCOPED_TRACE(loadLast ? "the first load answers last" : "in order");
+        std::shared_ptr<RechargeQMoneyViewController> screen;
+        ASSERT_NO_FATAL_FAILURE(crossSummaries(loadLast, [&] { screen = show(RechargeQMoneyViewController::make()); }));
+        EXPECT_EQ(headerAmount(*screen), "1880");
+        screen.reset();
+        releaseScreens();
+    }
+}
+
 TEST_F(RechargeScreenTest, TheWaitEndsWithTheProductRequestAlsoWhenItBringsNothing) {
     struct Row {
         const char* name;

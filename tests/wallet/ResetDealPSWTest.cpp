@@ -106,7 +106,7 @@ TEST_F(ResetDealPSWTest, ARefusalClearsOnlyTheNewBoxesAndTheRetrySendsTheSameCur
 }
 
 TEST_F(ResetDealPSWTest, AnAnswerAfterTheUserWentBackMovesNoScreen) {
-    server.replyOnce(api(kResetPath), held(shipped(kResetPath)));
+    server.replyOnce(api(kResetPath), stalled(shipped(kResetPath)));
     auto screen = openReset();
     passCurrentStep(screen, "112233");
     ASSERT_TRUE(typeDigits(screen->thenewPSWView(), "445566"));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WalletHomeFixture.h"
@@ -91,7 +92,7 @@ TEST_F(SecuritCenterTest, RowTextsOverTheTwoAnswersAndTheReviewFlag) {
                 SCOPED_TRACE(std::string(inReview ? "in review, " : "") + card.name + ", " + password.name);
                 shell::QVAPPSingleton::instance().setIsInReview(inReview);
                 server.replyOnce(api(kCardPath), card.reply);
-                server.replyOnce(api(kPasswordPath), password.reply ? *password.reply : held(shipped(kPasswordPath)));
+                server.replyOnce(api(kPasswordPath), password.reply ? *password.reply : stalled(shipped(kPasswordPath)));
                 const auto requestsBefore = server.requestCount();
                 show(shell::BaseViewController::make());
                 auto screen = push(QVSecuritCenterViewController::make());
@@ -183,27 +184,40 @@ TEST_F(SecuritCenterTest, ATapWithoutAnAnswerAsksFirst) {
          "nothing", {"查询失败"}},
         {"refused, then the ask fails", shipped(kPasswordPath, "refused"), dropped(), "nothing", {"*"}},
     };
+    // A first query still out at the tap answers after the ask, and also before it.
+    std::vector<std::pair<const Row*, bool>> runs;
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
+        runs.emplace_back(&row, true);
+        if (!row.first) runs.emplace_back(&row, false);
+    }
+    for (const auto& [each, firstLast] : runs) {
+        const Row& row = *each;
+        SCOPED_TRACE(std::string(row.name) + (row.first ? "" : firstLast ? ", the first last" : ", the first first"));
         server.clearRequests();
-        server.replyOnce(api(kPasswordPath), row.first ? *row.first : held(shipped(kPasswordPath, "firstTime")));
-        server.replyOnce(api(kPasswordPath), held(row.ask));
+        server.replyOnce(api(kPasswordPath), row.first ? *row.first : shipped(kPasswordPath, "firstTime"));
+        server.replyOnce(api(kPasswordPath), row.ask);
+        holdReplies(kPasswordPath);
         show(shell::BaseViewController::make());
         auto screen = push(QVSecuritCenterViewController::make());
-        ASSERT_TRUE(server.waitForRequests(2, kWait));
+        ASSERT_TRUE(awaitHeld(kPasswordPath, 1));
         ASSERT_TRUE(loop().runUntil([&] { return waitingText(screen).empty(); }, kWait));
-        if (row.first) { ASSERT_TRUE(awaitReplies(2)); }
+        if (row.first) { ASSERT_TRUE(releaseInOrder({held(kPasswordPath, 1)})); }
         settle();
         EXPECT_FALSE(screen->passwordAnswered());
         clearOpened();
         ASSERT_TRUE(qvtest::TouchDriver::tap(cellAt(screen, 2)));
-        ASSERT_TRUE(server.waitForRequestsFor(api(kPasswordPath), 2, kWait));
+        ASSERT_TRUE(awaitHeld(kPasswordPath, 2));
         EXPECT_EQ(waitingText(screen), "加载中");
         // A second tap while it asks sends nothing more.
         screen->didSelectRowAtIndexPath(*screen->securitTableView(), ui::IndexPath::forRow(2, 0));
-        // The ask answers; a first query still out answers too, in either order, and decides
-        // nothing any more.
-        server.releaseHeldReplies();
+        // The ask answers; a first query still out decides nothing any more.
+        if (row.first) {
+            ASSERT_TRUE(releaseInOrder({held(kPasswordPath, 2)}));
+        } else if (firstLast) {
+            ASSERT_TRUE(releaseInOrder({held(kPasswordPath, 2), held(kPasswordPath, 1)}));
+        } else {
+            ASSERT_TRUE(releaseInOrder({held(kPasswordPath, 1), held(kPasswordPath, 2)}));
+        }
         ASSERT_TRUE(awaitReplies(server.requestCount()));
         settle();
         EXPECT_EQ(waitingText(screen), "");
@@ -237,7 +251,7 @@ TEST_F(SecuritCenterTest, LogoutAsksAndEndsTheSessionOnlyWhenTheServerDid) {
     EXPECT_TRUE(requestsTo(kLogoutPath).empty());
 
     // Refused: "退出失败", still signed in.
-    server.replyOnce(api(kLogoutPath), held(refused("会话异常")));
+    server.replyOnce(api(kLogoutPath), stalled(refused("会话异常")));
     ASSERT_TRUE(qvtest::TouchDriver::tap(screen->btnLogout()));
     ASSERT_TRUE(WidgetFinder::tapAlertButton(1));
     ASSERT_TRUE(server.waitForRequestsFor(api(kLogoutPath), 1, kWait));
@@ -261,7 +275,7 @@ TEST_F(SecuritCenterTest, LogoutAsksAndEndsTheSessionOnlyWhenTheServerDid) {
 
 // The server ends the session after the user has left the screen: it ends here too.
 TEST_F(SecuritCenterTest, ALogoutAnsweredAfterTheScreenWentStillEndsTheSession) {
-    server.replyOnce(api(kLogoutPath), held(shipped(kLogoutPath)));
+    server.replyOnce(api(kLogoutPath), stalled(shipped(kLogoutPath)));
     auto screen = openCentre();
     ASSERT_TRUE(qvtest::TouchDriver::tap(screen->btnLogout()));
     ASSERT_TRUE(WidgetFinder::tapAlertButton(1));

@@ -91,7 +91,7 @@ TEST_F(SetDealPSWTest, ARefusalKeepsTheDigitsAndRetypingTheLastOneSendsAgain) {
 }
 
 TEST_F(SetDealPSWTest, OneRequestAtATimeAndASuccessAfterTheScreenLeftTheTopMovesNoScreen) {
-    server.replyOnce(api(kResetPath), held(shipped(kResetPath)));
+    server.replyOnce(api(kResetPath), stalled(shipped(kResetPath)));
     auto screen = openSetScreen();
     ASSERT_TRUE(typeDigits(screen->dealPSWView(), "135790"));
     screen->setDealPSW();

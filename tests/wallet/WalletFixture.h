@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "api/WebClient.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "shell/NotificationNames.h"
 #include "store/PaymentQueue.h"
 #include "store/ProductCatalogue.h"
 #include "store/ReceiptVerificationService.h"
@@ -135,6 +138,22 @@ protected:
     int checks() const { return service->requestCount(); }
     std::size_t walletRequests() const { return requestsTo("/confined/getMyWalletInfo").size(); }
     static std::size_t unfinished() { return store::StoreTestControls::unfinished().size(); }
+
+    // A balance's first load crossed by the refetch after a credited order: `firstLoad` starts
+    // the load (its reply says "1280"), a credited order the refetch ("1880"); both replies are
+    // held, then let go with the load's last when `loadLast`, else in order.
+    void crossSummaries(bool loadLast, const std::function<void()>& firstLoad) {
+        const char* path = "/confined/getMyWalletInfo";
+        server.replyOnce(api(path), ok(R"({"quenvoxAmt":"1280"})"));
+        server.replyOnce(api(path), ok(R"({"quenvoxAmt":"1880"})"));
+        holdReplies(path);
+        firstLoad();
+        ASSERT_TRUE(awaitHeld(path, 1));
+        foundation::NotificationCenter::defaultCenter().post(shell::kIapOrderCreditedNotification);
+        ASSERT_TRUE(awaitHeld(path, 2));
+        ASSERT_TRUE(loadLast ? releaseInOrder({held(path, 2), held(path, 1)})
+                             : releaseInOrder({held(path, 1), held(path, 2)}));
+    }
 
     std::shared_ptr<store::ReceiptVerificationService> service;
 };

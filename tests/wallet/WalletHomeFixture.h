@@ -111,8 +111,9 @@ protected:
         }
         return qvtest::replyOf(*named, {server.baseUrl(), "", ""});
     }
-    // A reply held back until releaseHeldReplies().
-    static qvtest::FixtureServer::Reply held(qvtest::FixtureServer::Reply reply) {
+    // A reply that waits until releaseHeldReplies(): keeps a request out where the order of
+    // replies does not matter (crossing replies are ordered with the gates, holdReplies).
+    static qvtest::FixtureServer::Reply stalled(qvtest::FixtureServer::Reply reply) {
         reply.delaySeconds = kWait;
         return reply;
     }

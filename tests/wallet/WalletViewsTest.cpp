@@ -274,4 +274,45 @@ TEST_F(WalletViewsTest, TheSummaryKeepsItsModelThroughARefusal) {
     EXPECT_TRUE(heard.empty());
 }
 
+// Two requests of one model cross: only the later one answers, in either order of the replies
+// and whatever the earlier one brings, so an older balance never lands over a newer one.
+TEST_F(WalletViewsTest, OnlyTheLatestSummaryRequestAnswers) {
+    using qvtest::FixtureServer;
+    constexpr const char* kPath = "/confined/getMyWalletInfo";
+    struct Row {
+        const char* name;
+        FixtureServer::Reply earlier, later;
+        std::string heard, amount;
+    };
+    const std::vector<Row> rows = {
+        {"two balances", ok(R"({"quenvoxAmt":"1280"})"), ok(R"({"quenvoxAmt":"1880"})"), "success 1880", "1880"},
+        {"an earlier refusal", refused("查询失败"), ok(R"({"quenvoxAmt":"1880"})"), "success 1880", "1880"},
+        {"an earlier failure", FixtureServer::Reply{.status = 500}, ok(R"({"quenvoxAmt":"1880"})"), "success 1880",
+         "1880"},
+        {"a later failure", ok(R"({"quenvoxAmt":"1280"})"), FixtureServer::Reply{.status = 500}, "failure", ""},
+    };
+    for (const auto& row : rows) {
+        for (const bool earlierLast : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (earlierLast ? ", the earlier last" : ", in order"));
+            auto model = wallet::MyPurseViewModel::make();
+            std::vector<std::string> heard;
+            const auto ask = [&] {
+                model->getMyWalletInfoOnSuccess([&] { heard.push_back("success " + model->quenvoxAmt()); },
+                                                [&](const std::optional<std::string>&) { heard.push_back("failure"); });
+            };
+            server.replyOnce(api(kPath), row.earlier);
+            server.replyOnce(api(kPath), row.later);
+            holdReplies(kPath);
+            ask();
+            ASSERT_TRUE(awaitHeld(kPath, 1));
+            ask();
+            ASSERT_TRUE(awaitHeld(kPath, 2));
+            ASSERT_TRUE(releaseInOrder(earlierLast ? std::vector<FixtureServer::Held>{held(kPath, 2), held(kPath, 1)}
+                                                   : std::vector<FixtureServer::Held>{held(kPath, 1), held(kPath, 2)}));
+            EXPECT_EQ(heard, std::vector<std::string>{row.heard});
+            EXPECT_EQ(model->quenvoxAmt(), row.amount);
+        }
+    }
+}
+
 }  // namespace
