@@ -34,13 +34,6 @@ namespace profile {
 
 namespace {
 
-// The text of a message's first element when that is a text element.
-const im::TextElem* firstText(const im::Message& message) {
-    const auto first = message.getElem(0);
-    if (!first || first->type() != im::ElemType::Text) return nullptr;
-    return static_cast<const im::TextElem*>(first.get());
-}
-
 double screenWidth() { return ui::Screen::main().size().width; }
 double screenHeight() { return ui::Screen::main().size().height; }
 
@@ -52,7 +45,9 @@ std::shared_ptr<ChatViewController> ChatViewController::initWithConversation(
 }
 
 ChatViewController::ChatViewController(std::shared_ptr<im::Conversation> conversation, shell::UserBaseInfo baseInfo)
-    : conversation_(std::move(conversation)), userInfo_(std::move(baseInfo)) {
+    : conversation_(std::move(conversation)),
+      userInfo_(std::move(baseInfo)),
+      rows_(userInfo_.avatar.value_or(""), screenWidth()) {
     navigationItem()->setTitle(userInfo_.name.value_or(""));
 }
 
@@ -92,7 +87,7 @@ void ChatViewController::initUIView() {
         if (!latest.empty() && latest.front()) {
             lastMessages_ = {latest.front()};
             append(latest.front());
-            conversation_->setReadMessage(latest.front());
+            markHeldRead();
             turnMessage();
             tableView_->reloadData();
             scrollToBottom();
@@ -160,14 +155,15 @@ void ChatViewController::onPage(const std::vector<std::shared_ptr<im::Message>>&
         for (const auto& message : page) {
             if (!message || !heldIds_.insert(message->msgId()).second) continue;
             older.push_back(message);
-            if (firstText(*message)) ++inserted;
+            if (ChatRows::textOf(*message)) ++inserted;
         }
         std::reverse(older.begin(), older.end());
         historyMessages_.insert(historyMessages_.begin(), older.begin(), older.end());
-        turnMessage();
-        tableView_->reloadData();
+        ChatRows::Change change;
+        rows_.prepend(older, ownIdentifier(), change);
+        showRows(change);
         // The row that was first before the load goes back to the top.
-        if (inserted > 1 && inserted < static_cast<long>(dataSource_.size())) {
+        if (inserted > 1 && inserted < static_cast<long>(rows_.size())) {
             tableView_->scrollToRow(ui::IndexPath::forRow(inserted, 0), ui::TableView::ScrollPosition::Top, false);
         }
     } else {
@@ -194,54 +190,41 @@ std::string ChatViewController::ownIdentifier() {
     return record ? record->txIdentifier.value_or("") : std::string();
 }
 
-void ChatViewController::appendRow(const im::Message& message, const std::string& text, const std::string& time,
-                                   const std::string& me, double width) {
-    FriendMessageModel model;
-    model.text = text;
-    model.time = time;
-    model.avatar = userInfo_.avatar.value_or("");
-    model.type = !me.empty() && message.sender() == me ? FriendMessageModel::kOwn : FriendMessageModel::kPeer;
-    // The time shows only where it differs from the row above.
-    model.hiddenTime = !dataSource_.empty() && dataSource_.back().message().time == time;
-    auto size = textSizes_.find(message.msgId());
-    if (size == textSizes_.end()) {
-        size = textSizes_.emplace(message.msgId(), FriendMessageFrameModel::measureText(text)).first;
-    }
-    FriendMessageFrameModel frame;
-    frame.setMessage(model, width, size->second);
-    dataSource_.push_back(std::move(frame));
-}
+void ChatViewController::turnMessage() { rows_.rebuild(historyMessages_, ownIdentifier()); }
 
-void ChatViewController::turnMessage() {
-    dataSource_.clear();
-    dataSource_.reserve(historyMessages_.size());
-    const std::string me = ownIdentifier();
-    const double width = screenWidth();
-    for (const auto& message : historyMessages_) {
-        const im::TextElem* text = message ? firstText(*message) : nullptr;
-        if (!text) continue;
-        appendRow(*message, text->text(), shell::DateExtensions::shortTimeTextOfDate(message->timestamp()), me,
-                  width);
+void ChatViewController::showRows(const ChatRows::Change& change) {
+    if (!tableView_) return;
+    const auto paths = [](const std::vector<long>& rows) {
+        std::vector<ui::IndexPath> out;
+        out.reserve(rows.size());
+        for (const long row : rows) out.push_back(ui::IndexPath::forRow(row, 0));
+        return out;
+    };
+    if (!change.inserted.empty() && !tableView_->insertRows(paths(change.inserted), ui::TableView::RowAnimation::None)) {
+        // The table refused the update (it had not caught up with the rows): it asks them all.
+        tableView_->reloadData();
+        return;
     }
+    if (!change.reloaded.empty()) tableView_->reloadRows(paths(change.reloaded));
 }
 
 std::shared_ptr<ui::TableViewCell> ChatViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                              const ui::IndexPath& path) {
     auto cell = FriendMessageCell::cellWithTableView(table);
-    if (path.row >= 0 && path.row < static_cast<long>(dataSource_.size())) {
-        cell->setMessageFrame(dataSource_[static_cast<std::size_t>(path.row)]);
+    if (path.row >= 0 && path.row < static_cast<long>(rows_.size())) {
+        cell->setMessageFrame(rows_.rows()[static_cast<std::size_t>(path.row)]);
     }
     return cell;
 }
 
 std::optional<double> ChatViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
-    if (path.row < 0 || path.row >= static_cast<long>(dataSource_.size())) return 0.0;
-    return dataSource_[static_cast<std::size_t>(path.row)].cellHeight();
+    if (path.row < 0 || path.row >= static_cast<long>(rows_.size())) return 0.0;
+    return rows_.rows()[static_cast<std::size_t>(path.row)].cellHeight();
 }
 
 void ChatViewController::scrollToBottom(bool animated) {
-    if (!tableView_ || dataSource_.empty()) return;
-    tableView_->scrollToRow(ui::IndexPath::forRow(static_cast<long>(dataSource_.size()) - 1, 0),
+    if (!tableView_ || rows_.empty()) return;
+    tableView_->scrollToRow(ui::IndexPath::forRow(static_cast<long>(rows_.size()) - 1, 0),
                             ui::TableView::ScrollPosition::Bottom, animated);
 }
 
@@ -259,22 +242,32 @@ void ChatViewController::sendText(const std::string& text) {
         },
         [self, text](int code, const std::string& msg) {
             QV_LOGF("private message not sent: %@ %@", std::to_string(code), msg);
-            if (auto screen = self.lock()) screen->onSendFailed(text, msg);
+            if (auto screen = self.lock()) screen->onSendFailed(text, code);
         });
 }
 
 void ChatViewController::onSent(const std::shared_ptr<im::Message>& message) {
     if (!append(message)) return;
-    const im::TextElem* text = firstText(*message);
-    if (!text) return;
-    appendRow(*message, text->text(), shell::DateExtensions::shortTimeTextOfDate(shell::DateExtensions::now()),
-              ownIdentifier(), screenWidth());
-    tableView_->reloadData();
+    ChatRows::Change change;
+    if (!rows_.appendSent(*message, shell::DateExtensions::now(), ownIdentifier(), change)) return;
+    showRows(change);
     scrollToBottom(true);
 }
 
-void ChatViewController::onSendFailed(const std::string& text, const std::string& msg) {
-    showFailure(msg);
+const char* ChatViewController::sendFailureText(int code) {
+    switch (code) {
+    case im::ImError::kPeerBlocked: return kSendBlockedText;
+    case im::ImError::kNotLoggedIn:
+    case im::ImError::kDetached: return kSendSignedOutText;
+    case im::ImError::kStoreFailure: return kSendNotStoredText;
+    default: return kSendFailedText;
+    }
+}
+
+void ChatViewController::onSendFailed(const std::string& text, int code) {
+    showFailure(std::string(sendFailureText(code)));
+    // The line went out; only keeping it here failed. Giving it back would invite a second one.
+    if (code == im::ImError::kStoreFailure) return;
     // The bar cleared its field when it handed the text over; give it back unless the user
     // has started another line.
     if (toolBar_ && toolBar_->textField()->text().empty()) toolBar_->textField()->setText(text);
@@ -285,12 +278,19 @@ void ChatViewController::receivedNewMessage(const foundation::Notification& noti
     if (!object || !object->msg || !conversation_) return;
     const auto& message = object->msg;
     if (message->sender() != conversation_->getReceiver()) return;
-    // Seen as it arrives: it leaves the unread counts.
-    if (isVisibleTop()) conversation_->setReadMessage(message);
     if (!append(message)) return;
-    turnMessage();
-    tableView_->reloadData();
+    // Seen as it arrives: it leaves the unread counts.
+    if (isVisibleTop()) markHeldRead();
+    ChatRows::Change change;
+    rows_.append(*message, ownIdentifier(), change);
+    showRows(change);
     scrollToBottom(true);
+}
+
+void ChatViewController::markHeldRead() {
+    if (!conversation_ || historyMessages_.empty() || historyMessages_.back() == markedRead_) return;
+    markedRead_ = historyMessages_.back();
+    conversation_->setReadMessage(markedRead_);
 }
 
 bool ChatViewController::isVisibleTop() const {
@@ -306,7 +306,7 @@ void ChatViewController::keyboardChange(const foundation::Notification& notifica
     const auto keyboard = ui::KeyboardNotification::from(notification);
     const double offset = keyboard.endFrame.origin.y - screenHeight();
     double rowsHeight = 0;
-    for (const auto& row : dataSource_) rowsHeight += row.cellHeight() + FriendMessageFrameModel::kRowBottom;
+    for (const auto& row : rows_.rows()) rowsHeight += row.cellHeight() + FriendMessageFrameModel::kRowBottom;
     const bool fillsHalf = rowsHeight > screenHeight() / 2;
     // Weakly: the animation may keep its block after the screen has gone.
     std::weak_ptr<ui::View> weakRoot = view();
@@ -345,6 +345,8 @@ void ChatViewController::scrollViewWillBeginDragging(ui::ScrollView&) { hideKeyb
 
 void ChatViewController::viewWillAppear(bool animated) {
     shell::BaseViewController::viewWillAppear(animated);
+    // Lines that came while another screen covered the chat are seen now.
+    markHeldRead();
     ui::KeyboardAvoider::shared().setEnable(false);
     ui::KeyboardAvoider::shared().setEnableAutoToolbar(false);
     navigationControllerShouldReceiveGestural = false;

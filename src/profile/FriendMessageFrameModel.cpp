@@ -23,6 +23,7 @@ void FriendMessageFrameModel::setMessage(const FriendMessageModel& message, doub
 
 void FriendMessageFrameModel::setMessage(const FriendMessageModel& message, double screenWidth, ui::Size textSize) {
     message_ = message;
+    textSize_ = textSize;
     timeF_ = message.hiddenTime ? ui::Rect{} : ui::Rect{0, 0, screenWidth, kTimeHeight};
     const double iconY = timeF_.maxY() + kIconGap;
     const double iconX = message.isOwn() ? screenWidth - kEdgeInset - kIconSide : kEdgeInset;

@@ -38,12 +38,15 @@ public:
     const ui::Rect& iconF() const { return iconF_; }
     const ui::Rect& textF() const { return textF_; }
     double cellHeight() const { return cellHeight_; }
+    // The measured text the bubble was laid out for.
+    const ui::Size& textSize() const { return textSize_; }
 
 private:
     FriendMessageModel message_;
     ui::Rect timeF_;
     ui::Rect iconF_;
     ui::Rect textF_;
+    ui::Size textSize_;
     double cellHeight_ = 0;
 };
 

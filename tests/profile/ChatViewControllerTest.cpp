@@ -10,14 +10,17 @@
 #include <vector>
 
 #include "MessagesFixture.h"
+#include "foundation/Calendar.h"
 #include "im/ImageElem.h"
 #include "im/LocalImService.h"
 #include "im/Message.h"
 #include "live/LivePlayerViewController.h"
+#include "profile/ChatRows.h"
 #include "profile/ChatToolBarView.h"
 #include "profile/FriendMessageCell.h"
 #include "shell/ChatScreenSeam.h"
 #include "shell/DateExtensions.h"
+#include "shell/QVAPPSingleton.h"
 #include "support/Golden.h"
 #include "support/LiveObjects.h"
 #include "support/RefreshDriver.h"
@@ -225,6 +228,152 @@ TEST_F(ChatTest, PagesFollowTheAnchorChainUntilAnEmptyPageHidesTheHeader) {
     EXPECT_EQ(texts(chat), lines(1, 42));
 }
 
+// --- rows kept up to date -----------------------------------------------------------------------
+
+// Each message and each page changes only its own rows, and the rows always equal what a rebuild
+// from the whole history gives at that moment, for histories whose time lines sit at the limits:
+// lines a second either side of a minute, a page boundary inside one minute, midnight in the
+// history and passing while the chat is open, the week after which a weekday becomes a date,
+// and a new year. The table follows: its row heights and the cells on screen are the rows'.
+TEST_F(ChatTest, RowsKeptOneMessageAtATimeEqualARebuildFromTheWholeHistory) {
+    enum class Act { Pull, Receive, Send };
+    struct Step {
+        Act act;
+        double after;  // seconds the wall clock moves first
+    };
+    struct Case {
+        const char* name;
+        double start;
+        std::vector<double> gaps;  // seconds before each line of the history
+        double openAfter;
+        std::vector<Step> steps;
+    };
+    const auto local = [](int year, int month, int day, int hour, int minute, double second) {
+        return foundation::Calendar().date(year, month, day, hour, minute, second);
+    };
+    std::vector<double> oneMinute = {0, 60};
+    oneMinute.insert(oneMinute.end(), 44, 1);
+    const std::vector<Case> cases = {
+        {"a second either side of a minute", local(2026, 3, 2, 10, 0, 0), {0, 59, 1, 60, 30, 29, 1}, 0.5,
+         {{Act::Pull, 0}, {Act::Receive, 0}, {Act::Send, 59}, {Act::Receive, 0}, {Act::Receive, 0.5}}},
+        {"a page boundary inside one minute", local(2026, 3, 2, 11, 0, 0), oneMinute, 1,
+         {{Act::Pull, 0}, {Act::Pull, 0}, {Act::Receive, 10}, {Act::Pull, 0}, {Act::Pull, 0}}},
+        {"midnight in the history and while open", local(2026, 3, 3, 23, 58, 30), {0, 29, 1, 30, 30}, 0,
+         {{Act::Pull, 0},
+          {Act::Receive, 30},
+          {Act::Receive, 86400},
+          {Act::Send, 0},
+          {Act::Receive, 5 * 86400 + 3600},
+          {Act::Receive, 86400}}},
+        {"the week limit while open", local(2026, 3, 11, 12, 0, 0), {0, 60}, 7 * 86400 - 90,
+         {{Act::Receive, 29}, {Act::Receive, 1}, {Act::Receive, 59}, {Act::Receive, 1}, {Act::Pull, 0}}},
+        {"a new year", local(2026, 12, 31, 23, 59, 0), {0, 30}, 0,
+         {{Act::Receive, 31}, {Act::Send, 0}, {Act::Receive, 8 * 86400}}},
+    };
+    const std::string me = shell::QVAPPSingleton::instance().currentLoginUserInfo()->txIdentifier.value_or("");
+    const auto describe = [](const FriendMessageFrameModel& row) {
+        const auto& m = row.message();
+        const auto rect = [](const ui::Rect& r) {
+            return std::to_string(r.origin.x) + "," + std::to_string(r.origin.y) + "," + std::to_string(r.size.width) +
+                   "," + std::to_string(r.size.height);
+        };
+        return std::string(m.isOwn() ? "own " : "peer ") + (m.hiddenTime ? "(" + m.time + ") " : "[" + m.time + "] ") +
+               m.text + " " + m.avatar + " " + rect(row.timeF()) + " " + rect(row.iconF()) + " " + rect(row.textF()) +
+               " " + std::to_string(row.cellHeight());
+    };
+    const auto described = [&](const auto& rows) {
+        Texts out;
+        for (const auto& row : rows) out.push_back(describe(row));
+        return out;
+    };
+    const auto expectAsRebuilt = [&](const std::shared_ptr<ChatViewController>& chat) {
+        profile::ChatRows rebuilt(chat->userInfo().avatar.value_or(""), ui::Screen::main().size().width);
+        rebuilt.rebuild(chat->historyMessages(), me);
+        const auto rows = described(chat->dataSource());
+        EXPECT_EQ(rows, described(rebuilt.rows()));
+        auto table = chat->tableView();
+        table->layoutIfNeeded();
+        ASSERT_EQ(table->numberOfRowsInSection(0), static_cast<long>(rows.size()));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(table->rectForRow(ui::IndexPath::forRow(static_cast<long>(i), 0)).size.height,
+                      chat->dataSource()[i].cellHeight())
+                << "row " << i;
+        }
+        for (const auto& cell : table->visibleCells()) {
+            const auto path = table->indexPathForCell(*cell);
+            const auto row = std::dynamic_pointer_cast<profile::FriendMessageCell>(cell);
+            ASSERT_TRUE(path && row);
+            EXPECT_EQ(describe(row->messageFrame()), rows[static_cast<std::size_t>(path->row)]) << "row " << path->row;
+        }
+    };
+    // The wall clock alone: days pass without every timer of the app firing on the way.
+    const auto moveWall = [&](double seconds) { clock().setWallNow(clock().wallNow() + seconds); };
+    int peerNumber = 30100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string peer = "quenvox_" + std::to_string(++peerNumber);
+        clock().setWallNow(c.start);
+        int line = 0;
+        for (const double gap : c.gaps) {
+            moveWall(gap);
+            imService().injectIncoming(roomtest::kViewerIm, peer, im::ConversationType::C2C, "",
+                                       {im::TextElem::make("第" + std::to_string(++line) + "句")});
+        }
+        runUntilIdle();
+        moveWall(c.openAfter);
+        auto chat = pushChat(peer, "对方");
+        ASSERT_TRUE(chat);
+        expectAsRebuilt(chat);
+        int step = 0;
+        for (const auto& s : c.steps) {
+            SCOPED_TRACE("step " + std::to_string(++step));
+            moveWall(s.after);
+            switch (s.act) {
+            case Act::Pull: pullHistory(chat); break;
+            case Act::Receive:
+                imService().injectIncoming(roomtest::kViewerIm, peer, im::ConversationType::C2C, "",
+                                           {im::TextElem::make("新的第" + std::to_string(step) + "句")});
+                runUntilIdle();
+                break;
+            case Act::Send:
+                ASSERT_TRUE(TextInputDriver::type(chat->toolBar()->textField(), "回第" + std::to_string(step) + "句\n"));
+                runUntilIdle();
+                break;
+            }
+            expectAsRebuilt(chat);
+        }
+        EXPECT_EQ(chat->dataSource().size(), c.gaps.size() + c.steps.size() -
+                                                 static_cast<std::size_t>(std::count_if(
+                                                     c.steps.begin(), c.steps.end(),
+                                                     [](const Step& s) { return s.act == Act::Pull; })))
+            << "every line has its row";
+        backToMine();
+    }
+}
+
+// A message asks the table for its own row alone, and a page for its rows and the one that was
+// first, however many rows the chat holds.
+TEST_F(ChatTest, AMessageOrAPageAsksTheTableOnlyForItsOwnRows) {
+    peerLines(kHost2Im, 81);
+    auto chat = pushChat(kHost2Im, kHost2Name);
+    ASSERT_TRUE(chat);
+    while (pullHistory(chat) && chat->dataSource().size() < 61) {
+    }
+    ASSERT_EQ(chat->dataSource().size(), 61u);
+    auto table = chat->tableView();
+    table->layoutIfNeeded();
+
+    auto asked = table->heightRequests();
+    peerMessage(kHost2Im, "新的一句");
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->heightRequests() - asked, 1) << "the new row alone";
+
+    asked = table->heightRequests();
+    ASSERT_TRUE(pullHistory(chat));
+    EXPECT_EQ(chat->dataSource().size(), 82u);
+    EXPECT_LE(table->heightRequests() - asked, 21) << "the page's rows and the one that was first";
+}
+
 // A message the history already holds is not added again, in whichever order the send's answer
 // and the page holding it arrive.
 TEST_F(ChatTest, AMessageSentBeforeTheFirstPageArrivedShowsOnce) {
@@ -285,9 +434,9 @@ TEST_F(ChatTest, ARefusedAnchorHidesTheHeaderOtherFailuresLeaveItForAnotherPull)
 // --- sending and receiving ----------------------------------------------------------------------
 
 // The return key sends the text as typed (blanks too; nothing for an empty field) and clears
-// the field; a sent line adds its row at the bottom. A refused send toasts the client's text,
-// adds no row, stores nothing, and gives the text back to the field unless the user has
-// started another line.
+// the field; a sent line adds its row at the bottom. A refused send toasts why, adds no row,
+// stores nothing, and gives the text back to the field unless the user has started another
+// line.
 TEST_F(ChatTest, SendingAddsARowAndAFailedSendGivesTheTextBack) {
     peerMessage(kHost2Im, "在吗");
     auto chat = openChatWith(kHost2Im);
@@ -310,7 +459,7 @@ TEST_F(ChatTest, SendingAddsARowAndAFailedSendGivesTheTextBack) {
     imControls().failNext("sendMessage", im::ImError::kPeerBlocked, "对方拒收了你的消息");
     ASSERT_TRUE(TextInputDriver::type(field, "被拒的一句\n"));
     runUntilIdle();
-    EXPECT_EQ(qvtest::WidgetFinder::toastTexts(chat->view()), (Texts{"对方拒收了你的消息"}));
+    EXPECT_EQ(qvtest::WidgetFinder::toastTexts(chat->view()), (Texts{ChatViewController::kSendBlockedText}));
     EXPECT_EQ(field->text(), "被拒的一句");
     EXPECT_EQ(texts(chat).size(), 3u);
     EXPECT_EQ(conversationWith(kHost2Im)->getLastMessages(5).size(), 3u) << "nothing stored";
@@ -327,10 +476,54 @@ TEST_F(ChatTest, SendingAddsARowAndAFailedSendGivesTheTextBack) {
     EXPECT_EQ(field->text(), "第二句");
 }
 
+// A failed send says why in the interface's language, by the IM client's code, whatever text
+// the client gave; a line that went out but was not stored is not given back for a second send.
+// The peer on the own black list is refused by the IM service itself.
+TEST_F(ChatTest, AFailedSendSaysWhyByTheClientsCode) {
+    struct Case {
+        int code;
+        const char* clientText;
+        const char* shown;
+        bool givenBack;
+    };
+    const std::vector<Case> cases = {
+        {im::ImError::kPeerBlocked, "the peer is on the black list", ChatViewController::kSendBlockedText, true},
+        {im::ImError::kNotLoggedIn, "not logged in", ChatViewController::kSendSignedOutText, true},
+        {im::ImError::kDetached, "signed out during the send", ChatViewController::kSendSignedOutText, true},
+        {im::ImError::kNoTransport, "no IM service", ChatViewController::kSendFailedText, true},
+        {6014, "network timeout", ChatViewController::kSendFailedText, true},
+        {im::ImError::kStoreFailure, "the sent message was not stored", ChatViewController::kSendNotStoredText,
+         false},
+    };
+    auto chat = pushChat(kHost2Im, kHost2Name);
+    ASSERT_TRUE(chat);
+    auto field = chat->toolBar()->textField();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clientText);
+        advance(3);  // the last toast has gone
+        imControls().failNext("sendMessage", c.code, c.clientText);
+        ASSERT_TRUE(TextInputDriver::type(field, "这一句\n"));
+        runUntilIdle();
+        EXPECT_EQ(qvtest::WidgetFinder::toastTexts(chat->view()), (Texts{c.shown}));
+        EXPECT_EQ(field->text(), c.givenBack ? "这一句" : "");
+        field->setText("");
+    }
+
+    bool blocked = false;
+    im::ImClient::shared().addBlackList({kHost2Im}, [&] { blocked = true; }, {});
+    runUntilIdle();
+    ASSERT_TRUE(blocked);
+    advance(3);
+    ASSERT_TRUE(TextInputDriver::type(field, "拉黑以后\n"));
+    runUntilIdle();
+    EXPECT_EQ(qvtest::WidgetFinder::toastTexts(chat->view()), (Texts{ChatViewController::kSendBlockedText}));
+    EXPECT_TRUE(texts(chat).empty());
+}
+
 // A message of the peer shows at once, one row however many text elements it has, and, while
-// the chat is the screen on top, counts as read; covered by another screen it stays unread.
-// Another user's message is not shown here.
-TEST_F(ChatTest, ThePeersMessagesShowAtOnceAndAreReadWhileTheChatIsOnTop) {
+// the chat is the screen on top, counts as read; covered by another screen it stays unread
+// until the chat is back on top. Another user's message is not shown here.
+TEST_F(ChatTest, ThePeersMessagesShowAtOnceAndAreReadWhileTheChatIsOnTopOrOnceItIsBack) {
     peerMessage(kHost2Im, "在吗");
     auto chat = openChatWith(kHost2Im);
     ASSERT_TRUE(chat);
@@ -351,6 +544,11 @@ TEST_F(ChatTest, ThePeersMessagesShowAtOnceAndAreReadWhileTheChatIsOnTop) {
     peerMessage(kHost2Im, "看不见的一句");
     EXPECT_EQ(texts(chat).back(), "看不见的一句");
     EXPECT_EQ(conversationWith(kHost2Im)->getUnReadMessageNum(), 1);
+
+    mineNavigation()->popViewController(false);
+    settle();
+    EXPECT_EQ(mineTop(), chat);
+    EXPECT_EQ(conversationWith(kHost2Im)->getUnReadMessageNum(), 0) << "seen once the chat is back";
 }
 
 // --- keyboard and switches ------------------------------------------------------------------------
