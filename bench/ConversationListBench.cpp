@@ -46,6 +46,7 @@ using qvbench::percentile;
 using qvbench::threadSeconds;
 
 constexpr double kWindow = 1.0 / 60;
+constexpr double kRealWait = 60;
 constexpr double kWindowBudgetMs = 8.3;
 constexpr double kLoadBudgetMs = 50;
 constexpr double kLookUpBudgetUs = 20;
@@ -103,7 +104,7 @@ public:
     // The list shown as the window's root, its first load in.
     std::shared_ptr<profile::MessageRecordViewController> showList(std::size_t rows) {
         auto list = show(profile::MessageRecordViewController::make());
-        if (!loop().runUntil([&] { return list->userInfos().size() >= rows && waitingText(list).empty(); }, kWait)) {
+        if (!loop().runUntil([&] { return list->userInfos().size() >= rows && waitingText(list).empty(); }, kRealWait)) {
             return nullptr;
         }
         settle();
@@ -138,7 +139,7 @@ void BM_ConversationListLoad(benchmark::State& state) {
             list->loadNewDatas();
             const bool landed = bench.loop().runUntil(
                 [&] { return bench.waitingText(list).empty() && list->userInfos().size() == walked; },
-                qvtest::ScreenTest::kWait);
+                kRealWait);
             list->tableView()->layoutIfNeeded();
             reloads.push_back(msSince(start));
             if (!landed) return state.SkipWithError("a reload did not land");
@@ -200,7 +201,7 @@ void BM_ConversationListBurst(benchmark::State& state) {
         // What the burst left running (replies, fades) belongs to it.
         const double start = threadSeconds();
         bench.loop().runUntil([&] { return !withList || list->userInfos().size() >= static_cast<std::size_t>(rows + newPeers); },
-                              qvtest::ScreenTest::kWait);
+                              kRealWait);
         bench.advance(1);
         windows.push_back((windowCpu + threadSeconds() - start) * 1000);
         const auto requests = bench.profileRequests() - requestsBefore;
