@@ -3,7 +3,7 @@
 // one-to-one text, the loopback fixture server answering every profile request with the profile
 // of the IM identity asked for). The fixture's debug log is set back to the app's level.
 //
-// BM_ConversationListLoad/N: the conversation list over N private conversations: its first load
+// BM_ConversationListReload/N: the conversation list over N private conversations: its first load
 // (every peer's profile asked), then a reload as a return from a chat makes it, from the call to
 // the rows laid out in the table, with the profile requests it sent. The reference in the same
 // run is the IM client's walk of its private conversations alone (what any load reads). Real
@@ -92,12 +92,10 @@ public:
             }
         }
         imControls().waitForStoreCheckpoints();
-        return !::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed();
+        return shell::ImClientExtension::privateConversations(im::ImClient::shared()).size() ==
+               static_cast<std::size_t>(conversations);
     }
-    void finish() {
-        releaseScreens();
-        TearDown();
-    }
+    void finish() { TearDown(); }
 
     std::size_t profileRequests() const { return requestsTo(kProfilePath).size(); }
 
@@ -114,7 +112,7 @@ public:
 
 // --- load -------------------------------------------------------------------------------------
 
-void BM_ConversationListLoad(benchmark::State& state) {
+void BM_ConversationListReload(benchmark::State& state) {
     const auto conversations = static_cast<int>(state.range(0));
     for (auto _ : state) {
         ListBench bench;
@@ -159,7 +157,7 @@ void BM_ConversationListLoad(benchmark::State& state) {
         bench.finish();
     }
 }
-BENCHMARK(BM_ConversationListLoad)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConversationListReload)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- burst ------------------------------------------------------------------------------------
 
