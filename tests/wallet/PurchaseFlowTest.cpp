@@ -18,6 +18,7 @@
 #include "shell/NotificationNames.h"
 #include "shell/QVAPPSingleton.h"
 #include "store/AppReceipt.h"
+#include "net/JsonResponseSerializer.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(PurchaseFlowTest, EveryWayAPurchaseEndsReachesItsBuyerOnceAndFinishesOnly
          [this] {
              server.reply(api("/confined/iapOrderInfo"), Reply{.status = 500, .body = "oops", .contentType = "text/plain"});
          },
-         confirm, {"began", "failed:Request failed: internal server error (500)"}, false, 1,
+         confirm, {"began", "failed:" + net::JsonResponseSerializer::statusFailureText(500)}, false, 1,
          {F::kPurchasingLog, F::kPurchasedLog}},
         {"the session ended (401)",
          [this] {
