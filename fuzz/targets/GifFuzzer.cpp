@@ -23,9 +23,12 @@ void checkFrame(image::GiflibImageSource& source, std::size_t index) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The fuzzer's memory and time, not a different code path: every frame handed out is a copy
+    // of the whole canvas, so the canvas cap sets the pace. A 128 x 128 canvas still has room for
+    // frames off, across and on its edges, and keeps the target in the hundreds of runs a second.
     image::DecodeLimits limits;
-    limits.maxPixels = 1024 * 1024;  // the fuzzer's memory and time, not a different code path
-    limits.maxAnimationPixels = 8 * 1024 * 1024;
+    limits.maxPixels = 128 * 128;
+    limits.maxAnimationPixels = 8 * 128 * 128;
     auto source = image::GiflibImageSource::createWithData(
         std::string(reinterpret_cast<const char*>(data), size), limits, 64);
     if (!source) return 0;

@@ -13,8 +13,8 @@
 namespace {
 
 constexpr std::string_view kMarker = "Qv7SecretMarker";
-constexpr const char* kKeys[] = {"password",   "ticket", "userSig",
-                                 "qiNiuToken", "cardNo", "receipt-data"};
+constexpr const char* kKeys[] = {"password", "ticket",       "userSig",   "qiNiuToken",
+                                 "cardNo",   "receipt-data", "userPhone", "paySign"};
 
 void checkNoMarker(const std::string& text) {
     QV_FUZZ_CHECK(foundation::LogScrubber::scrubText(text).find(kMarker) == std::string::npos);

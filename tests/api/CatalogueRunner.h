@@ -25,6 +25,7 @@
 #include "api/ApiServerTest.h"
 #include "api/CatalogueRecorder.h"
 #include "api/CatalogueValueText.h"
+#include "net/JsonResponseSerializer.h"
 
 class CatalogueRunner : public ApiServerTest {
 public:
@@ -67,7 +68,7 @@ public:
         std::optional<std::string> msg = std::nullopt;
     };
 
-    static constexpr const char* kHttp500Text = "Request failed: internal server error (500)";
+    static inline const std::string kHttp500Text = net::JsonResponseSerializer::statusFailureText(500);
 
     // The answers of a table that names none: accepted with and without `data`, refused with
     // `data` and `msg`, with `msg` only and bare, and HTTP 500.

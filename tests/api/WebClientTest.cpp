@@ -27,6 +27,8 @@
 #include "live/LiveInfo.h"
 #include "shell/NotificationNames.h"
 #include "shell/QVAPPSingleton.h"
+#include "net/HttpError.h"
+#include "net/JsonResponseSerializer.h"
 
 namespace {
 
@@ -250,17 +252,17 @@ TEST_F(WebClientTest, RepliesThatAreNotJsonSuccessesFailWithTheTransportText) {
     };
     const std::vector<Case> cases = {
         {"HTTP 500 with a JSON body", Reply::json(R"({"success":true,"msg":"ok"})", 500),
-         "Request failed: internal server error (500)"},
-        {"HTTP 404", Reply::json("{}", 404), "Request failed: not found (404)"},
+         net::JsonResponseSerializer::statusFailureText(500)},
+        {"HTTP 404", Reply::json("{}", 404), net::JsonResponseSerializer::statusFailureText(404)},
         {"body that is not JSON", Reply{.garbage = true},
-         "The data couldn't be read because it isn't in the correct format."},
+         net::JsonResponseSerializer::kUnreadableText},
         {"other content type", Reply{.body = "{}", .contentType = "text/html"},
-         "Request failed: unacceptable content-type: text/html"},
+         net::JsonResponseSerializer::contentTypeFailureText("text/html")},
         {"reply nested past the parser's limit",
          Reply::json(std::string(100000, '[') + std::string(100000, ']')),
-         "The data couldn't be read because it isn't in the correct format."},
+         net::JsonResponseSerializer::kUnreadableText},
         // On the connection the earlier cases kept open: a copy sent again would be answered.
-        {"dropped connection", Reply{.dropConnection = true}, "The network connection was lost."},
+        {"dropped connection", Reply{.dropConnection = true}, net::HttpError::descriptionFor(net::HttpError::Code::ConnectionLost)},
     };
     // A second copy of any request would be answered with success.
     server.reply(serverPath("/open/x"), Reply::json(R"({"success":true})"));
@@ -283,7 +285,7 @@ TEST_F(WebClientTest, RepliesThatAreNotJsonSuccessesFailWithTheTransportText) {
     Outcome outcome;
     send("/open/x", outcome);
     ASSERT_TRUE(runUntilDone(outcome));
-    EXPECT_EQ(outcome.errorText, "Could not connect to the server.");
+    EXPECT_EQ(outcome.errorText, net::HttpError::descriptionFor(net::HttpError::Code::CannotConnect));
 }
 
 TEST_F(WebClientTest, Http401CancelsEverythingPendingPostsOnceAndCallsNoBlock) {
@@ -316,7 +318,7 @@ TEST_F(WebClientTest, Http401CancelsEverythingPendingPostsOnceAndCallsNoBlock) {
     }
     EXPECT_EQ(client->taskCount(), 0u);
     // The stored session is left alone; the shell decides.
-    EXPECT_TRUE(logContains("requestBody error: Request failed: unauthorized (401)"
+    EXPECT_TRUE(logContains("requestBody error: " + net::JsonResponseSerializer::statusFailureText(401) +
                             "/confined/expired"));
 
     // A second 401 reply posts again.

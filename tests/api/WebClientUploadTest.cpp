@@ -10,6 +10,7 @@
 #include "api/WebClient.h"
 #include "foundation/Settings.h"
 #include "shell/QVAPPSingleton.h"
+#include "net/JsonResponseSerializer.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST_F(WebClientUploadTest, RefusedTokenFetchFailsOnceWithoutLoopingOrUploading)
          WebClient::kNoUploadTokenText},
         {"empty token", Reply::json(R"({"success":true,"data":{"token":""}})"),
          WebClient::kNoUploadTokenText},
-        {"transport failure", Reply::json("{}", 500), "Request failed: internal server error (500)"},
+        {"transport failure", Reply::json("{}", 500), net::JsonResponseSerializer::statusFailureText(500)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -37,11 +37,10 @@
 
 namespace roomtest {
 
-// The toasts of the view, shown ones first, then those waiting their turn.
+// The toast shown on the view (none or one: a newer toast replaces it).
 inline std::vector<std::string> toastTexts(const std::shared_ptr<ui::View>& view) {
     std::vector<std::string> texts;
     for (const auto& toast : ui::ToastView::shownToasts(*view)) texts.push_back(toast->text());
-    for (const auto& toast : ui::ToastView::queuedToasts(*view)) texts.push_back(toast->text());
     return texts;
 }
 

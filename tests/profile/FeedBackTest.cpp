@@ -23,6 +23,7 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/TextView.h"
+#include "net/JsonResponseSerializer.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_F(FeedBackTest, ARefusedOrFailedCategoryListToastsAndLeavesTheFormEmpty) {
     const std::vector<Case> cases = {
         {"refused with rows", refusedWithRows, {"暂不可反馈"}},
         {"refused bare", refused(""), {}},
-        {"failed", FixtureServer::Reply::json("down", 500), {"Request failed: internal server error (500)"}},
+        {"failed", FixtureServer::Reply::json("down", 500), {net::JsonResponseSerializer::statusFailureText(500)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +168,7 @@ TEST_F(FeedBackTest, EachAnswerEndsTheSubmitItsWayAndTheFormStays) {
     const std::vector<Case> cases = {
         {"accepted", ok(), {FeedBackViewController::kThanksText}},
         {"refused", refused("反馈过于频繁"), {}},
-        {"failed", FixtureServer::Reply::json("down", 500), {"Request failed: internal server error (500)"}},
+        {"failed", FixtureServer::Reply::json("down", 500), {net::JsonResponseSerializer::statusFailureText(500)}},
         {"accepted again", ok(), {FeedBackViewController::kThanksText}},
     };
     for (const auto& c : cases) {

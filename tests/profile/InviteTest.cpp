@@ -20,6 +20,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
+#include "net/JsonResponseSerializer.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST_F(InviteTest, AServerFailurePostsNothingAndAPictureFailureStillPosts) {
     };
     const std::vector<Case> cases = {
         {"refused", refused("获取失败"), {"获取失败"}, false},
-        {"failed", FixtureServer::Reply::json("down", 500), {"Request failed: internal server error (500)"}, false},
+        {"failed", FixtureServer::Reply::json("down", 500), {net::JsonResponseSerializer::statusFailureText(500)}, false},
         {"no picture to be had", ok(content()), {}, true},
     };
     for (const auto& c : cases) {

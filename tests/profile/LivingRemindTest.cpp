@@ -23,6 +23,7 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "widgets/RLKSwitch.h"
+#include "net/JsonResponseSerializer.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ using qvtest::WidgetFinder;
 
 constexpr const char* kRemindListPath = "/confined/getMyLiveStartNotice";
 constexpr const char* kSwitchPath = "/confined/changeLiveStartStatus";
-constexpr const char* kFailedText = "Request failed: internal server error (500)";
+const std::string kFailedText = net::JsonResponseSerializer::statusFailureText(500);
 
 std::vector<NoticeUser> users(int first, int count) {
     std::vector<NoticeUser> list;

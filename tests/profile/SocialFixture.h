@@ -44,6 +44,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 #include "webimage/FakeImageFetcher.h"
+#include "net/JsonResponseSerializer.h"
 
 namespace socialtest {
 
@@ -59,7 +60,7 @@ inline constexpr const char* kListPath = "/confined/getFollowList";
 inline constexpr const char* kReminderPath = "/confined/changeLiveStartStatus";
 inline constexpr const char* kReportPath = "/confined/tipOff";
 inline constexpr const char* kProfilePath = "/confined/getSimpleUserData";
-inline constexpr const char* kFailedText = "Request failed: internal server error (500)";
+inline const std::string kFailedText = net::JsonResponseSerializer::statusFailureText(500);
 
 class SocialTest : public minetest::MineTest {
 protected:

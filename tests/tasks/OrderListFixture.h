@@ -38,6 +38,7 @@
 #include "tasks/VRoomTaskOutroom.h"
 #include "ui/ImagePickerController.h"
 #include "ui/Window.h"
+#include "net/JsonResponseSerializer.h"
 
 namespace ordertest {
 
@@ -45,7 +46,7 @@ inline constexpr const char* kUserId = "10001";
 inline constexpr const char* kHostListPath = "/confined/hosterList";
 inline constexpr const char* kViewerListPath = "/confined/viewerList";
 // What the client says when the server answers 500.
-inline constexpr const char* kFailedText = "Request failed: internal server error (500)";
+inline const std::string kFailedText = net::JsonResponseSerializer::statusFailureText(500);
 
 // The replies of one list operation, chosen by the list type in the request's body (`field`,
 // "hType" or "vType") and its page: each type and page has its own queue, answered in order;

@@ -16,6 +16,7 @@
 #include "wallet/MoneyHeaderView.h"
 #include "wallet/QVCashAccountViewModel.h"
 #include "wallet/WithDrawRecord.h"
+#include "net/JsonResponseSerializer.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(CashAccountTest, TheHeaderShowsTheStoredBalanceUntilTheFiguresAndKeepsItT
         {"answered", shipped(kAmountsPath), "￥56.80", "￥50.00", "￥6.80", {}},
         {"refused", shipped(kAmountsPath, "refused"), kStoredCash, "￥--", "￥--", {"查询失败"}},
         {"failed", FixtureServer::Reply::json("down", 500), kStoredCash, "￥--", "￥--",
-         {"Request failed: internal server error (500)"}},
+         {net::JsonResponseSerializer::statusFailureText(500)}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -15,6 +15,7 @@
 #include "ui/Layer.h"
 #include "ui/NavigationItem.h"
 #include "widgets/RLKTextFiled.h"
+#include "net/JsonResponseSerializer.h"
 
 namespace {
 
@@ -360,7 +361,7 @@ TEST_F(DrawMoneyTest, AFailedCardFetchToastsTwiceAndGoesBack) {
     const std::vector<Row> rows = {
         {"refused", shipped(kCardPath, "refused"), {"银行卡查询失败", "获取银行卡信息失败，请返回重试"}},
         {"failed", FixtureServer::Reply::json("down", 500),
-         {"Request failed: internal server error (500)", "获取银行卡信息失败，请返回重试"}},
+         {net::JsonResponseSerializer::statusFailureText(500), "获取银行卡信息失败，请返回重试"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

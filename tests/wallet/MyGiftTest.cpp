@@ -23,6 +23,7 @@
 #include "wallet/GiftCollectionViewCell.h"
 #include "wallet/MyGiftViewModel.h"
 #include "webimage/FakeImageFetcher.h"
+#include "net/JsonResponseSerializer.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(MyGiftTest, AnEmptyListARefusalAndAFailure) {
     };
     const std::vector<Case> cases = {
         {"refused", shipped(kGiftsPath, "refused"), "礼物查询失败"},
-        {"failed", FixtureServer::Reply::json("down", 500), "Request failed: internal server error (500)"},
+        {"failed", FixtureServer::Reply::json("down", 500), net::JsonResponseSerializer::statusFailureText(500)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

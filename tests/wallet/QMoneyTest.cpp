@@ -27,6 +27,7 @@
 #include "wallet/QVQMoneyViewModel.h"
 #include "wallet/RechargeQMoneyViewController.h"
 #include "webimage/FakeImageFetcher.h"
+#include "net/JsonResponseSerializer.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ using wallet::QVQMoneyTableViewCell;
 using wallet::QVQMoneyViewController;
 using namespace walletrecordstest;
 
-constexpr const char* kFailedText = "Request failed: internal server error (500)";
+const std::string kFailedText = net::JsonResponseSerializer::statusFailureText(500);
 
 class QMoneyTest : public WalletRecordsTest {
 protected:

@@ -19,6 +19,7 @@
 #include "wallet/MoneyHeaderView.h"
 #include "wallet/MyPurseViewModel.h"
 #include "webimage/FakeImageFetcher.h"
+#include "net/JsonResponseSerializer.h"
 
 namespace {
 
@@ -259,7 +260,7 @@ TEST_F(WalletViewsTest, TheSummaryKeepsItsModelThroughARefusal) {
     server.replyOnce(api("/confined/getMyWalletInfo"), qvtest::FixtureServer::Reply{.status = 500});
     fetch();
     EXPECT_EQ(heard, (std::vector<std::string>{"success 1280", "failure 查询失败 1280", "success ", "success 7",
-                                               "failure Request failed: internal server error (500) 7"}));
+                                               "failure " + net::JsonResponseSerializer::statusFailureText(500) + " 7"}));
     // Destroyed, it cancels what it still asks.
     auto held = ok();
     held.delaySeconds = kWait;

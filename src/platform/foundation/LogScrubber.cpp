@@ -1,6 +1,7 @@
 #include "foundation/LogScrubber.h"
 
 #include <array>
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "foundation/Json.h"
@@ -35,17 +36,23 @@ bool shouldMask(std::string_view key, const J& value) {
     return true;
 }
 
-std::optional<std::string> scrubEmbedded(const std::string& text, int depth);
+std::optional<std::string> scrubEmbedded(const std::string& text, int depth, bool realNames);
+std::string scrubTextWith(std::string_view text, bool realNames);
 
 // An object key as the log shows it: scanned as text when it could hold a pair.
-std::string scrubbedKey(const std::string& key) {
+std::string scrubbedKey(const std::string& key, bool realNames) {
     if (key.find_first_of("\"=:") == std::string::npos) return key;
-    return LogScrubber::scrubText(key);
+    return scrubTextWith(key, realNames);
 }
 
 // Masks in place; true when anything changed.
+// Whether a key's value is masked: a secret anywhere, a real name where the exchange carries one.
+bool masksKey(std::string_view key, bool realNames) {
+    return LogScrubber::isSecretKey(key) || (realNames && LogScrubber::isRealNameKey(key));
+}
+
 template <class J>
-bool scrubInPlace(J& value, int depth) {
+bool scrubInPlace(J& value, int depth, bool realNames) {
     if (depth > kMaxDepth) {
         value = std::string(LogScrubber::kMask);
         return true;
@@ -54,26 +61,26 @@ bool scrubInPlace(J& value, int depth) {
     if (value.is_object()) {
         bool keysChanged = false;
         for (auto it = value.begin(); it != value.end(); ++it) {
-            if (LogScrubber::isSecretKey(it.key()) && shouldMask(it.key(), it.value())) {
+            if (masksKey(it.key(), realNames) && shouldMask(it.key(), it.value())) {
                 it.value() = std::string(LogScrubber::kMask);
                 changed = true;
             } else {
-                changed = scrubInPlace(it.value(), depth + 1) || changed;
+                changed = scrubInPlace(it.value(), depth + 1, realNames) || changed;
             }
-            keysChanged = keysChanged || scrubbedKey(it.key()) != it.key();
+            keysChanged = keysChanged || scrubbedKey(it.key(), realNames) != it.key();
         }
         if (keysChanged) {
             // A key that is itself text with a pair in it ("a token=..."): rebuilt in order.
             J rebuilt = J::object();
             for (auto it = value.begin(); it != value.end(); ++it)
-                rebuilt[scrubbedKey(it.key())] = std::move(it.value());
+                rebuilt[scrubbedKey(it.key(), realNames)] = std::move(it.value());
             value = std::move(rebuilt);
             changed = true;
         }
     } else if (value.is_array()) {
-        for (auto& element : value) changed = scrubInPlace(element, depth + 1) || changed;
+        for (auto& element : value) changed = scrubInPlace(element, depth + 1, realNames) || changed;
     } else if (value.is_string()) {
-        if (auto scrubbed = scrubEmbedded(value.template get_ref<const std::string&>(), depth)) {
+        if (auto scrubbed = scrubEmbedded(value.template get_ref<const std::string&>(), depth, realNames)) {
             value = std::move(*scrubbed);
             changed = true;
         }
@@ -89,17 +96,17 @@ std::string dumpCompact(const nlohmann::ordered_json& value) {
 // A string value may itself hold JSON (a payload passed through as text) or a URL with a
 // query: scrub those too. The embedded document counts toward the depth of the one holding
 // it, and its nesting is checked before it is parsed. Nullopt when nothing had to change.
-std::optional<std::string> scrubEmbedded(const std::string& text, int depth) {
+std::optional<std::string> scrubEmbedded(const std::string& text, int depth, bool realNames) {
     std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && (text[first] == '{' || text[first] == '[')) {
         nlohmann::ordered_json inner;
         if (parseJson(text, inner)) {
-            if (!scrubInPlace(inner, depth + 1)) return std::nullopt;
+            if (!scrubInPlace(inner, depth + 1, realNames)) return std::nullopt;
             return dumpCompact(inner);
         }
     }
     if (text.find_first_of("\"=:") == std::string::npos) return std::nullopt;
-    std::string scrubbed = LogScrubber::scrubText(text);
+    std::string scrubbed = scrubTextWith(text, realNames);
     if (scrubbed == text) return std::nullopt;
     return scrubbed;
 }
@@ -209,7 +216,9 @@ std::size_t closingQuote(std::string_view s, std::size_t from, std::size_t level
 
 class Scanner {
 public:
-    explicit Scanner(std::string_view text) : s_(text) { out_.reserve(text.size()); }
+    Scanner(std::string_view text, bool realNames) : s_(text), realNames_(realNames) {
+        out_.reserve(text.size());
+    }
 
     std::string run() {
         while (pos_ < s_.size()) {
@@ -252,12 +261,12 @@ private:
         for (char ch : s_.substr(keyStart, keyEnd - keyStart)) {
             if (ch != '\\') key.push_back(ch);
         }
-        if (!LogScrubber::isSecretKey(key)) return false;
+        if (!masksKey(key, realNames_)) return false;
         p = skipBlanks(p + 1);
         // The key's own text is scanned too: in free text a quoted "key" can span a pair. Its
         // text holds no quote of its own level, so this nests at most once per level.
         copyTo(keyStart);
-        out_.append(Scanner(s_.substr(keyStart, keyEnd - keyStart)).run());
+        out_.append(Scanner(s_.substr(keyStart, keyEnd - keyStart), realNames_).run());
         pos_ = keyEnd;
         copyTo(p);  // the closing quote, the colon and the space as they were
         maskJsonValue(level, isCodeKey(key));
@@ -326,7 +335,7 @@ private:
         if (p >= s_.size() || (s_[p] != '=' && s_[p] != ':')) return false;
         if (p + 1 < s_.size() && s_[p + 1] == s_[p]) return false;
         const std::string_view key = s_.substr(pos_, keyEnd - pos_);
-        if (!LogScrubber::isSecretKey(key)) return false;
+        if (!masksKey(key, realNames_)) return false;
         if (isCodeKey(key)) {
             const bool inQuery =
                 s_[p] == '=' && pos_ > 0 && (s_[pos_ - 1] == '?' || s_[pos_ - 1] == '&');
@@ -348,9 +357,74 @@ private:
     }
 
     std::string_view s_;
+    bool realNames_;
     std::size_t pos_ = 0;
     std::string out_;
 };
+
+std::string scrubTextWith(std::string_view text, bool realNames) {
+    return Scanner(text, realNames || LogScrubber::carriesRealNames(text)).run();
+}
+
+// A key in words as its writer spelled it: "userPhone" -> user, phone; "TEL_NO" -> tel, no;
+// "IDCard2" -> id, card, 2. Lower case.
+std::vector<std::string> wordParts(std::string_view key) {
+    std::vector<std::string> parts;
+    std::string part;
+    auto isUpper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    auto isLower = [](char c) { return c >= 'a' && c <= 'z'; };
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    auto flush = [&] {
+        if (!part.empty()) parts.push_back(std::move(part));
+        part.clear();
+    };
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char c = key[i];
+        if (!isUpper(c) && !isLower(c) && !isDigit(c)) {
+            flush();
+            continue;
+        }
+        if (i > 0 && !part.empty()) {
+            const char prev = key[i - 1];
+            const bool next = i + 1 < key.size() && isLower(key[i + 1]);
+            if ((isUpper(c) && (isLower(prev) || isDigit(prev))) ||  // userPhone, id2Card
+                (isUpper(c) && isUpper(prev) && next) ||               // IDCard: ID | Card
+                (isDigit(c) != isDigit(prev))) {                      // tel2, card2no
+                flush();
+            }
+        }
+        part.push_back(isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    flush();
+    return parts;
+}
+
+// "phone" or "mobile" in a key names a phone number, except inside the words that only
+// look like one (a microphone switch, a car).
+bool namesPhoneNumber(const std::string& normalized) {
+    static constexpr std::string_view kNotPhones[] = {"microphone", "headphone", "earphone",
+                                                      "megaphone", "iphone", "automobile"};
+    for (std::string_view word : {std::string_view("phone"), std::string_view("mobile")}) {
+        for (std::size_t at = normalized.find(word); at != std::string::npos;
+             at = normalized.find(word, at + 1)) {
+            const std::string_view upTo = std::string_view(normalized).substr(0, at + word.size());
+            bool lookalike = false;
+            for (std::string_view notPhone : kNotPhones) lookalike = lookalike || upTo.ends_with(notPhone);
+            if (!lookalike) return true;
+        }
+    }
+    return false;
+}
+
+// Words that name a phone number or a payment signature. "tel" only as a word of its own, so a
+// hotel or a telescope are not phones; "sign" only as the last word (sign, paySign, order_sign),
+// so signIn, signType or a user's signLine pass.
+bool wordsNameSecret(const std::vector<std::string>& words) {
+    for (const std::string& w : words) {
+        if (w == "tel" || w.starts_with("telno") || w.starts_with("telnum")) return true;
+    }
+    return !words.empty() && words.back() == "sign";
+}
 
 template <class Pair>
 std::string scrubHeaderValue(const Pair& header) {
@@ -363,43 +437,60 @@ std::string scrubHeaderValue(const Pair& header) {
 bool LogScrubber::isSecretKey(std::string_view key) {
     const std::string k = normalizedKey(key);
     if (k.empty()) return false;
-    // "psw" covers the server's own spellings of passwords: psw, oldPsw, dealPsw.
-    static constexpr std::array<std::string_view, 15> kContains = {
-        "password", "passwd",  "pwd",    "psw",     "secret", "ticket",        "usersig", "token",
-        "cardno",   "cardnum", "idcard", "receipt", "cookie", "authorization", "captcha"};
+    // "psw" covers the server's own spellings of passwords: psw, oldPsw, dealPsw. "signstr" and
+    // "orderstr" are the signed order strings of the third-party payments.
+    static constexpr std::array<std::string_view, 20> kContains = {
+        "password", "passwd",   "pwd",      "psw",     "secret",   "ticket",  "usersig",
+        "token",    "cardno",   "cardnum",  "idcard",  "receipt",  "cookie",  "authorization",
+        "captcha",  "realname", "truename", "signstr", "orderstr", "cardholder"};
     for (std::string_view part : kContains) {
         if (k.find(part) != std::string::npos) return true;
     }
     // "card" is the full bank card number of the card forms; "base64" and "jsonstr" carry the
     // store's purchase receipt to the server.
-    static constexpr std::array<std::string_view, 25> kExact = {
+    static constexpr std::array<std::string_view, 18> kExact = {
         "code",      "verifycode",     "smscode",      "vcode",       "checkcode",   "authcode",
         "validcode", "validatecode",   "sig",          "bankcard",    "idno",        "identityno",
-        "idnumber",  "identitynumber", "identitycard", "card",        "base64",      "jsonstr",
-        "phone",     "phoneno",        "phonenumber",  "mobile",      "mobileno",    "mobilephone",
-        "telephone"};
+        "idnumber",  "identitynumber", "identitycard", "card",        "base64",      "jsonstr"};
     for (std::string_view exact : kExact) {
         if (k == exact) return true;
+    }
+    return namesPhoneNumber(k) || wordsNameSecret(wordParts(key));
+}
+
+bool LogScrubber::isRealNameKey(std::string_view key) {
+    return normalizedKey(key) == "name";
+}
+
+bool LogScrubber::carriesRealNames(std::string_view text) {
+    // The bank card's holder: the card reply and the binding request.
+    static constexpr std::string_view kPaths[] = {"/confined/myBankCard", "/confined/bindingBankCard"};
+    for (std::string_view path : kPaths) {
+        for (std::size_t at = text.find(path); at != std::string_view::npos; at = text.find(path, at + 1)) {
+            const std::size_t end = at + path.size();
+            const char next = end < text.size() ? text[end] : ' ';
+            if (!std::isalnum(static_cast<unsigned char>(next)) && next != '_') return true;
+        }
     }
     return false;
 }
 
-std::string LogScrubber::scrubJsonText(std::string_view jsonText) {
+std::string LogScrubber::scrubJsonText(std::string_view jsonText, bool realNames) {
     nlohmann::ordered_json value;
     // Malformed, truncated or too deeply nested text: the scanner never recurses.
-    if (!parseJson(jsonText, value)) return scrubText(jsonText);
-    scrubInPlace(value, 0);
+    if (!parseJson(jsonText, value)) return scrubTextWith(jsonText, realNames);
+    scrubInPlace(value, 0, realNames);
     return dumpCompact(value);
 }
 
-nlohmann::json LogScrubber::scrubJson(const nlohmann::json& value) {
+nlohmann::json LogScrubber::scrubJson(const nlohmann::json& value, bool realNames) {
     nlohmann::json copy = value;
-    scrubInPlace(copy, 0);
+    scrubInPlace(copy, 0, realNames);
     return copy;
 }
 
 std::string LogScrubber::scrubText(std::string_view text) {
-    return Scanner(text).run();
+    return scrubTextWith(text, false);
 }
 
 std::map<std::string, std::string> LogScrubber::scrubHeaders(

@@ -83,6 +83,12 @@ void ClientCore::postFail(const std::string& op, const FailBlock& fail, int code
     if (fail) post(op + ".fail", [fail, code, msg] { fail(code, msg); });
 }
 
+void ClientCore::postError(const std::string& op, const FailBlock& fail, int code,
+                           const std::string& detail) {
+    QV_LOGF("IM %@ failed (%d): %@", op, code, detail);
+    postFail(op, fail, code, ImError::descriptionFor(code));
+}
+
 void ClientCore::postOk(const std::string& op, const SuccessBlock& ok) {
     if (ok) post(op + ".ok", ok);
 }
@@ -101,11 +107,11 @@ bool ClientCore::begin(const std::string& op, std::vector<std::string> args, con
     record(op, std::move(args));
     if (injectedFailure(op, fail)) return false;
     if (needsLogin && user.empty()) {
-        postFail(op, fail, ImError::kNotLoggedIn, "not logged in");
+        postError(op, fail, ImError::kNotLoggedIn, "not logged in");
         return false;
     }
     if (needsLogin && !transport) {
-        postFail(op, fail, ImError::kNoTransport, "no IM service");
+        postError(op, fail, ImError::kNoTransport, "no IM service");
         return false;
     }
     return true;
@@ -404,7 +410,7 @@ void ClientCore::getMessages(uint64_t gen, ConversationType type, const std::str
     if (!begin(op, {receiver, std::to_string(count), anchor ? anchor->msgId() : ""}, fail)) return;
     MessageStore* s = storeFor(gen);
     if (!s)
-        return postFail(op, fail, ImError::kDetached, "the conversation belongs to another login");
+        return postError(op, fail, ImError::kDetached, "the conversation belongs to another login");
     std::optional<int64_t> before;
     if (anchor) {
         auto found = s->place(type, receiver, anchor->msgId(), anchor->seq());
@@ -419,7 +425,7 @@ void ClientCore::getMessages(uint64_t gen, ConversationType type, const std::str
             // since) would pick an unrelated page.
             before = anchor->seq();
         } else {
-            return postFail(op, fail, ImError::kInvalidParam,
+            return postError(op, fail, ImError::kInvalidParam,
                             "the anchor is not in this conversation");
         }
     }
@@ -451,9 +457,9 @@ void ClientCore::sendMessage(uint64_t gen, ConversationType type, const std::str
     if (!begin(op, {receiver, msg ? texts(*msg) : ""}, fail)) return;
     MessageStore* s = storeFor(gen);
     if (!s)
-        return postFail(op, fail, ImError::kDetached, "the conversation belongs to another login");
+        return postError(op, fail, ImError::kDetached, "the conversation belongs to another login");
     if (!msg || msg->elemCount() == 0) {
-        return postFail(op, fail, ImError::kInvalidParam, "a message needs at least one element");
+        return postError(op, fail, ImError::kInvalidParam, "a message needs at least one element");
     }
     ImEnvelope env;
     // A message object sent a second time after success goes out as a new message.
@@ -474,7 +480,7 @@ void ClientCore::sendMessage(uint64_t gen, ConversationType type, const std::str
                         if (!self || !self->alive) return;
                         if (code != 0) return self->postFail(op, fail, code, text);
                         if (!self->storeFor(gen))
-                            return self->postFail(op, fail, ImError::kDetached,
+                            return self->postError(op, fail, ImError::kDetached,
                                                   "signed out during the send");
                         std::vector<MessageStore::MessageRow> rows(1);
                         auto& row = rows[0];
@@ -489,7 +495,7 @@ void ClientCore::sendMessage(uint64_t gen, ConversationType type, const std::str
                         if (self->storeRows(rows) <= 0) {
                             // Delivered but not kept locally: report it rather than pretend the
                             // line is in history.
-                            return self->postFail(op, fail, ImError::kStoreFailure,
+                            return self->postError(op, fail, ImError::kStoreFailure,
                                                   "the sent message was not stored");
                         }
                         self->applyRow(*msg, row);

@@ -68,8 +68,12 @@ public:
     void record(std::string op, std::vector<std::string> args = {});
     // When a failure is queued for op, posts it to fail and returns true.
     bool injectedFailure(const std::string& op, const FailBlock& fail);
-    // Posts (code, msg) to fail (when set) under the name "<op>.fail".
+    // Posts (code, msg) to fail (when set) under the name "<op>.fail": the text as the service
+    // (or an injected failure) gave it.
     void postFail(const std::string& op, const FailBlock& fail, int code, const std::string& msg);
+    // A failure of the client's own: the callback gets the code's text for the user
+    // (ImError::descriptionFor) and the log gets `detail`.
+    void postError(const std::string& op, const FailBlock& fail, int code, const std::string& detail);
     // Posts ok (when set) under the name "<op>.ok".
     void postOk(const std::string& op, const SuccessBlock& ok);
     // Records the call and checks injected failures and the login; true when the call may go on.

@@ -35,7 +35,7 @@ namespace {
 void failDetached(const FailBlock& fail) {
     if (!fail) return;
     foundation::RunLoop::main().post(
-        [fail] { fail(ImError::kDetached, "the conversation is not attached to a client"); });
+        [fail] { fail(ImError::kDetached, ImError::descriptionFor(ImError::kDetached)); });
 }
 
 }  // namespace

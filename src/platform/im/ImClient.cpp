@@ -96,9 +96,9 @@ void ImClient::login(const LoginParam& param, SuccessBlock ok, FailBlock fail) {
     }
     if (param.identifier.empty() || param.userSig.empty() ||
         param.identifier.size() > kMaxIdentifierBytes) {
-        return core->postFail(op, fail, ImError::kInvalidParam, "invalid identifier or signature");
+        return core->postError(op, fail, ImError::kInvalidParam, "invalid identifier or signature");
     }
-    if (!core->transport) return core->postFail(op, fail, ImError::kNoTransport, "no IM service");
+    if (!core->transport) return core->postError(op, fail, ImError::kNoTransport, "no IM service");
     if (core->user == param.identifier) return core->postOk(op, ok);
 
     // One login per client: whatever login there was ends here, whatever the service answers,
@@ -126,7 +126,7 @@ void ImClient::login(const LoginParam& param, SuccessBlock ok, FailBlock fail) {
                 if (code == 0)
                     self->transport->logout(identifier, weakReceiver,
                                             [](int, const std::string&) {});
-                return self->postFail(op, fail, ImError::kCancelled,
+                return self->postError(op, fail, ImError::kCancelled,
                                       "the login was called off before it completed");
             }
             self->pendingUser.clear();
@@ -139,7 +139,7 @@ void ImClient::login(const LoginParam& param, SuccessBlock ok, FailBlock fail) {
                 QV_LOGF("im: %@", error);
                 self->transport->logout(identifier, weakReceiver, [](int, const std::string&) {});
                 self->receiver.reset();
-                return self->postFail(op, fail, ImError::kStoreFailure,
+                return self->postError(op, fail, ImError::kStoreFailure,
                                       "cannot open the message store");
             }
             self->user = identifier;
@@ -164,8 +164,8 @@ void ImClient::logout(SuccessBlock ok, FailBlock fail) {
     core->closeStore();
     // A login still on its way is called off; its answer is ignored when it comes.
     if (ended.wasPending) return core->postOk(op, ok);
-    if (ended.user.empty()) return core->postFail(op, fail, ImError::kNotLoggedIn, "not logged in");
-    if (!core->transport) return core->postFail(op, fail, ImError::kNoTransport, "no IM service");
+    if (ended.user.empty()) return core->postError(op, fail, ImError::kNotLoggedIn, "not logged in");
+    if (!core->transport) return core->postError(op, fail, ImError::kNoTransport, "no IM service");
     std::weak_ptr<ClientCore> weak = core;
     core->transport->logout(ended.user, ended.receiver,
                             [weak, ok, fail, op](int code, const std::string& msg) {
@@ -257,7 +257,7 @@ void ImClient::getGroupSelfInfo(const std::string& groupId, std::function<void(G
                                            if (code != 0)
                                                return self->postFail(op, fail, code, msg);
                                            if (members.empty()) {
-                                               return self->postFail(op, fail,
+                                               return self->postError(op, fail,
                                                                      ImError::kNotGroupMember,
                                                                      "not a member of the group");
                                            }
@@ -345,7 +345,7 @@ void ImClient::addBlackList(const std::vector<std::string>& peers, SuccessBlock 
     if (!core_->begin(op, {joined(peers)}, fail)) return;
     bool any = false;
     for (const auto& peer : peers) any = any || !peer.empty();
-    if (!any) return core_->postFail(op, fail, ImError::kInvalidParam, "no peer given");
+    if (!any) return core_->postError(op, fail, ImError::kInvalidParam, "no peer given");
     std::weak_ptr<ClientCore> weak = core_;
     core_->transport->addBlackList(
         core_->user, peers,

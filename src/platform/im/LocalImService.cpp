@@ -152,7 +152,7 @@ void LocalImService::login(const LoginParam& param, std::weak_ptr<ImTransportSin
         return done(it->second.first, it->second.second);
     }
     if (param.identifier.empty() || param.userSig.empty()) {
-        return done(ImError::kLoginRejected, "identifier and signature are required");
+        return done(ImError::kLoginRejected, ImError::descriptionFor(ImError::kLoginRejected));
     }
     auto& list = impl_->sessions[param.identifier];
     auto owner = sink.lock();
@@ -186,8 +186,8 @@ void LocalImService::joinGroup(const std::string& user, const std::string& group
     impl_->record("joinGroup", {user, groupId, msg});
     if (auto failure = impl_->takeFailure("joinGroup"))
         return done(failure->first, failure->second);
-    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in");
-    if (groupId.empty()) return done(ImError::kInvalidParam, "empty group id");
+    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, ImError::descriptionFor(ImError::kNotLoggedIn));
+    if (groupId.empty()) return done(ImError::kInvalidParam, ImError::descriptionFor(ImError::kInvalidParam));
     Group& g = impl_->groups[groupId];
     g.add(user);
     g.members[user].joinMessage = msg;
@@ -198,10 +198,10 @@ void LocalImService::quitGroup(const std::string& user, const std::string& group
     impl_->record("quitGroup", {user, groupId});
     if (auto failure = impl_->takeFailure("quitGroup"))
         return done(failure->first, failure->second);
-    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in");
+    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, ImError::descriptionFor(ImError::kNotLoggedIn));
     Group* g = impl_->group(groupId);
-    if (!g) return done(ImError::kNoSuchGroup, "no such group");
-    if (!g->has(user)) return done(ImError::kNotGroupMember, "not a member of the group");
+    if (!g) return done(ImError::kNoSuchGroup, ImError::descriptionFor(ImError::kNoSuchGroup));
+    if (!g->has(user)) return done(ImError::kNotGroupMember, ImError::descriptionFor(ImError::kNotGroupMember));
     g->remove(user);
     done(0, "");
 }
@@ -211,9 +211,9 @@ void LocalImService::groupMembers(const std::string& user, const std::string& gr
     impl_->record("groupMembers", {user, groupId});
     if (auto failure = impl_->takeFailure("groupMembers"))
         return done(failure->first, failure->second, {});
-    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in", {});
+    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, ImError::descriptionFor(ImError::kNotLoggedIn), {});
     Group* g = impl_->group(groupId);
-    if (!g) return done(ImError::kNoSuchGroup, "no such group", {});
+    if (!g) return done(ImError::kNoSuchGroup, ImError::descriptionFor(ImError::kNoSuchGroup), {});
     done(0, "", Impl::infos(*g, g->order));
 }
 
@@ -222,9 +222,9 @@ void LocalImService::groupMemberCount(const std::string& user, const std::string
     impl_->record("groupMemberCount", {user, groupId});
     if (auto failure = impl_->takeFailure("groupMemberCount"))
         return done(failure->first, failure->second, 0);
-    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in", 0);
+    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, ImError::descriptionFor(ImError::kNotLoggedIn), 0);
     Group* g = impl_->group(groupId);
-    if (!g) return done(ImError::kNoSuchGroup, "no such group", 0);
+    if (!g) return done(ImError::kNoSuchGroup, ImError::descriptionFor(ImError::kNoSuchGroup), 0);
     done(0, "", static_cast<int64_t>(g->order.size()));
 }
 
@@ -233,35 +233,35 @@ void LocalImService::groupMembersInfo(const std::string& user, const std::string
     impl_->record("groupMembersInfo", {user, groupId});
     if (auto failure = impl_->takeFailure("groupMembersInfo"))
         return done(failure->first, failure->second, {});
-    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in", {});
+    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, ImError::descriptionFor(ImError::kNotLoggedIn), {});
     Group* g = impl_->group(groupId);
-    if (!g) return done(ImError::kNoSuchGroup, "no such group", {});
+    if (!g) return done(ImError::kNoSuchGroup, ImError::descriptionFor(ImError::kNoSuchGroup), {});
     done(0, "", Impl::infos(*g, members));
 }
 
 void LocalImService::send(const std::string& user, const ImEnvelope& env, Done done) {
     impl_->record("send", {user, std::to_string(static_cast<int>(env.type)), env.receiver});
     if (auto failure = impl_->takeFailure("send")) return done(failure->first, failure->second);
-    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in");
-    if (env.receiver.empty()) return done(ImError::kInvalidParam, "no receiver");
+    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, ImError::descriptionFor(ImError::kNotLoggedIn));
+    if (env.receiver.empty()) return done(ImError::kInvalidParam, ImError::descriptionFor(ImError::kInvalidParam));
     ImEnvelope out = env;
     out.sender = user;
     if (env.type == ConversationType::C2C) {
         if (impl_->blocks(user, env.receiver))
-            return done(ImError::kPeerBlocked, "the peer is on the black list");
+            return done(ImError::kPeerBlocked, ImError::descriptionFor(ImError::kPeerBlocked));
         out.receiver = user;  // the recipient's conversation is the one with the sender
         if (env.receiver != user) impl_->deliverTo(env.receiver, out);
         return done(0, "");
     }
     if (env.type != ConversationType::Group)
-        return done(ImError::kInvalidParam, "unsupported type");
+        return done(ImError::kInvalidParam, ImError::descriptionFor(ImError::kInvalidParam));
     Group* g = impl_->group(env.receiver);
-    if (!g) return done(ImError::kNoSuchGroup, "no such group");
+    if (!g) return done(ImError::kNoSuchGroup, ImError::descriptionFor(ImError::kNoSuchGroup));
     auto self = g->members.find(user);
     if (self == g->members.end())
-        return done(ImError::kNotGroupMember, "not a member of the group");
+        return done(ImError::kNotGroupMember, ImError::descriptionFor(ImError::kNotGroupMember));
     if (self->second.silentUntil > foundation::RunLoop::main().wallNow()) {
-        return done(ImError::kSilenced, "silenced in this group");
+        return done(ImError::kSilenced, ImError::descriptionFor(ImError::kSilenced));
     }
     std::vector<std::string> recipients = g->order;  // delivery may not change it, but be safe
     for (const auto& member : recipients) {
@@ -274,7 +274,7 @@ void LocalImService::blackList(const std::string& user, ListDone done) {
     impl_->record("blackList", {user});
     if (auto failure = impl_->takeFailure("blackList"))
         return done(failure->first, failure->second, {});
-    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in", {});
+    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, ImError::descriptionFor(ImError::kNotLoggedIn), {});
     auto it = impl_->blackLists.find(user);
     done(0, "", it == impl_->blackLists.end() ? std::vector<std::string>{} : it->second);
 }
@@ -284,7 +284,7 @@ void LocalImService::addBlackList(const std::string& user, const std::vector<std
     impl_->record("addBlackList", {user});
     if (auto failure = impl_->takeFailure("addBlackList"))
         return done(failure->first, failure->second);
-    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in");
+    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, ImError::descriptionFor(ImError::kNotLoggedIn));
     auto& list = impl_->blackLists[user];
     for (const auto& peer : peers) {
         if (!peer.empty() && std::find(list.begin(), list.end(), peer) == list.end())
@@ -298,13 +298,13 @@ void LocalImService::deleteBlackList(const std::string& user, const std::vector<
     impl_->record("deleteBlackList", {user});
     if (auto failure = impl_->takeFailure("deleteBlackList"))
         return done(failure->first, failure->second);
-    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, "not logged in");
+    if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, ImError::descriptionFor(ImError::kNotLoggedIn));
     auto& list = impl_->blackLists[user];
     size_t before = list.size();
     for (const auto& peer : peers)
         list.erase(std::remove(list.begin(), list.end(), peer), list.end());
     if (list.size() == before)
-        return done(ImError::kNotFound, "none of the peers is on the black list");
+        return done(ImError::kNotFound, ImError::descriptionFor(ImError::kNotFound));
     done(0, "");
 }
 

@@ -20,7 +20,7 @@ struct HttpError {
     };
 
     Code code = Code::None;
-    // Text meant for the user, e.g. "The request timed out.".
+    // Text meant for the user, in the device's language (Simplified Chinese), e.g. "请求超时。".
     std::string description;
     // The transport library's own words, for logs only.
     std::string detail;
@@ -32,7 +32,8 @@ struct HttpError {
     static HttpError cancelled();
     // An error of this code with its standard description.
     static HttpError make(Code code, std::string detail = {});
-    // The standard user-facing text of a code ("" for None and Other).
+    // The standard user-facing text of a code ("" for None; Other has a generic text, its
+    // specifics stay in `detail`).
     static std::string descriptionFor(Code code);
 };
 

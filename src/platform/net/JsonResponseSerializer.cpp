@@ -23,40 +23,49 @@ std::string mediaType(std::string_view contentType) {
     return lowered;
 }
 
+// The phone platform's Chinese names of the statuses, as its users read them.
 std::string reasonPhrase(int status) {
     static constexpr std::pair<int, const char*> kPhrases[] = {
-        {300, "multiple choices"},
-        {301, "moved permanently"},
-        {302, "found"},
-        {303, "see other"},
-        {304, "not modified"},
-        {307, "temporary redirect"},
-        {308, "permanent redirect"},
-        {400, "bad request"},
-        {401, "unauthorized"},
-        {403, "forbidden"},
-        {404, "not found"},
-        {405, "method not allowed"},
-        {408, "request timed out"},
-        {409, "conflict"},
-        {413, "request too large"},
-        {429, "too many requests"},
-        {500, "internal server error"},
-        {501, "unimplemented"},
-        {502, "bad gateway"},
-        {503, "service unavailable"},
-        {504, "gateway timed out"},
+        {300, "多种选择"},
+        {301, "永久移动"},
+        {302, "已找到"},
+        {303, "参见其他"},
+        {304, "未修改"},
+        {307, "临时重定向"},
+        {308, "永久重定向"},
+        {400, "错误请求"},
+        {401, "未授权"},
+        {403, "禁止访问"},
+        {404, "未找到"},
+        {405, "不允许的方法"},
+        {408, "请求超时"},
+        {409, "冲突"},
+        {413, "请求太大"},
+        {429, "请求过多"},
+        {500, "内部服务器错误"},
+        {501, "未实现"},
+        {502, "错误网关"},
+        {503, "服务不可用"},
+        {504, "网关超时"},
     };
     for (const auto& [code, phrase] : kPhrases) {
         if (code == status) return phrase;
     }
-    if (status >= 100 && status < 200) return "informational";
-    if (status >= 300 && status < 400) return "redirected";
-    if (status >= 400 && status < 500) return "client error";
-    return "server error";
+    if (status >= 100 && status < 200) return "信息";
+    if (status >= 300 && status < 400) return "已重定向";
+    if (status >= 400 && status < 500) return "客户端错误";
+    return "服务器错误";
 }
 
 }  // namespace
+
+std::string JsonResponseSerializer::statusFailureText(int status) {
+    return "请求失败：" + reasonPhrase(status) + " (" + std::to_string(status) + ")";
+}
+
+std::string JsonResponseSerializer::contentTypeFailureText(std::string_view type) {
+    return "请求失败：不可接受的内容类型：" + (type.empty() ? std::string("(无)") : std::string(type));
+}
 
 bool JsonResponseSerializer::isAcceptableContentType(std::string_view contentType) {
     const std::string type = mediaType(contentType);
@@ -73,15 +82,12 @@ bool JsonResponseSerializer::acceptsBody(const HttpResponse& response, Result& r
     }
     if (!isAcceptableStatus(response.statusCode)) {
         result.failure = Failure::Status;
-        result.error = "Request failed: " + reasonPhrase(response.statusCode) + " (" +
-                       std::to_string(response.statusCode) + ")";
+        result.error = statusFailureText(response.statusCode);
         return false;
     }
     if (!isAcceptableContentType(response.contentType())) {
-        const std::string type = mediaType(response.contentType());
         result.failure = Failure::ContentType;
-        result.error =
-            "Request failed: unacceptable content-type: " + (type.empty() ? "(none)" : type);
+        result.error = contentTypeFailureText(mediaType(response.contentType()));
         return false;
     }
     if (isEmptyBody(response.body)) {
@@ -95,7 +101,7 @@ namespace {
 
 void refuseBody(JsonResponseSerializer::Result& result) {
     result.failure = JsonResponseSerializer::Failure::Parse;
-    result.error = "The data couldn't be read because it isn't in the correct format.";
+    result.error = JsonResponseSerializer::kUnreadableText;
 }
 
 }  // namespace

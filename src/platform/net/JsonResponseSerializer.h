@@ -36,7 +36,7 @@ public:
         // failure.
         foundation::JsonValue value;
         Failure failure = Failure::None;
-        // Human-readable reason; empty on success.
+        // Reason for the user, in the device's language; empty on success.
         std::string error;
     };
 
@@ -47,6 +47,13 @@ public:
     // The same checks and answers, the reply kept as the parser read it
     // (Result::value): no generic JSON is built unless someone asks for it.
     Result read(const HttpResponse& response) const;
+
+    // The failure texts (the transport's own are HttpError's descriptions).
+    static constexpr const char* kUnreadableText = "未能读取数据，因为它的格式不正确。";
+    // "请求失败：内部服务器错误 (500)"
+    static std::string statusFailureText(int status);
+    // For a refused media type, lower case without parameters ("" when the reply named none).
+    static std::string contentTypeFailureText(std::string_view type);
 
     static bool isAcceptableStatus(int status) { return status >= 200 && status <= 299; }
     // An empty or single-blank body: a success with no JSON.

@@ -1,7 +1,6 @@
 #include "ui/ToastView.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "foundation/RunLoop.h"
 #include "ui/Window.h"
@@ -9,16 +8,23 @@
 namespace ui {
 
 namespace {
-constexpr const char* kStateKey = "ui.ToastView.state";
 constexpr double kPadding = 10;
 constexpr double kMaxWidthFraction = 0.8;
 bool queueEnabled = true;
-}  // namespace
 
-struct ToastView::HostState {
-    std::vector<std::weak_ptr<ToastView>> shown;
-    std::deque<std::shared_ptr<ToastView>> queue;
-};
+// The toasts on screen, at most one per window. Main thread only.
+std::vector<std::weak_ptr<ToastView>>& shownList() {
+    static std::vector<std::weak_ptr<ToastView>> list;
+    return list;
+}
+
+// The topmost ancestor of a view: its window when it is in one.
+const View* rootOf(const View& view) {
+    const View* root = &view;
+    for (auto up = view.superview(); up; up = up->superview()) root = up.get();
+    return root;
+}
+}  // namespace
 
 ToastView::ToastView(const Rect& frame, std::string text, double duration, Position position)
     : View(frame), text_(std::move(text)), duration_(duration), position_(position) {
@@ -37,33 +43,12 @@ ToastView::ToastView(const Rect& frame, std::string text, double duration, Posit
 void ToastView::setQueueEnabled(bool enabled) { queueEnabled = enabled; }
 bool ToastView::isQueueEnabled() { return queueEnabled; }
 
-std::shared_ptr<ToastView::HostState> ToastView::stateOf(const View& view) {
-    const auto* state = view.associated<std::shared_ptr<HostState>>(kStateKey);
-    return state ? *state : nullptr;
-}
-
-std::shared_ptr<ToastView::HostState> ToastView::makeStateOf(View& view) {
-    auto state = stateOf(view);
-    if (!state) {
-        state = std::make_shared<HostState>();
-        view.setAssociatedValue(kStateKey, state);
-    }
-    return state;
-}
-
 std::shared_ptr<ToastView> ToastView::makeToast(const std::shared_ptr<View>& view, std::string text, double duration,
                                                 Position position) {
     if (!view) return nullptr;
     auto toast = foundation::Object::create<ToastView>(Rect{}, std::move(text), std::max(0.0, duration), position);
     toast->host_ = view;
-    auto state = makeStateOf(*view);
-    std::erase_if(state->shown, [](const std::weak_ptr<ToastView>& w) { return w.expired(); });
-    if (queueEnabled && !state->shown.empty()) {
-        toast->queued_ = true;
-        state->queue.push_back(toast);
-    } else {
-        showNow(toast, *view);
-    }
+    showNow(toast, *view);
     return toast;
 }
 
@@ -74,11 +59,23 @@ std::shared_ptr<ToastView> ToastView::makeWindowToast(std::string text, double d
 }
 
 void ToastView::showNow(const std::shared_ptr<ToastView>& toast, View& host) {
-    toast->queued_ = false;
+    // The toast shown in the same window gives way at once.
+    const View* root = rootOf(host);
+    auto& list = shownList();
+    std::vector<std::shared_ptr<ToastView>> replaced;
+    for (const auto& weak : list) {
+        auto shown = weak.lock();
+        if (!shown || !shown->showing_) continue;
+        auto shownHost = shown->host_.lock();
+        if (shownHost && rootOf(*shownHost) == root) replaced.push_back(shown);
+    }
+    for (const auto& old : replaced) finish(old);
+    std::erase_if(list, [](const std::weak_ptr<ToastView>& w) { return w.expired(); });
+
     toast->showing_ = true;
     toast->placeIn(host);
     host.addSubview(toast);
-    makeStateOf(host)->shown.push_back(toast);
+    list.push_back(toast);
     auto& loop = foundation::RunLoop::main();
     toast->endsAt_ = loop.now() + toast->duration_;
     std::weak_ptr<ToastView> weak = toast;
@@ -89,54 +86,30 @@ void ToastView::showNow(const std::shared_ptr<ToastView>& toast, View& host) {
 }
 
 void ToastView::finish(const std::shared_ptr<ToastView>& toast) {
+    if (!toast->showing_) return;  // replaced before its time ran out
     toast->showing_ = false;
-    toast->done_ = true;
-    auto host = toast->host_.lock();
     toast->removeFromSuperview();
-    if (!host) return;
-    auto state = stateOf(*host);
-    if (!state) return;
-    std::erase_if(state->shown, [&](const std::weak_ptr<ToastView>& w) {
+    std::erase_if(shownList(), [&](const std::weak_ptr<ToastView>& w) {
         auto t = w.lock();
         return !t || t == toast;
     });
-    // The next waiting toast shows when the last shown one has gone.
-    if (state->shown.empty() && !state->queue.empty()) {
-        auto next = state->queue.front();
-        state->queue.pop_front();
-        showNow(next, *host);
-    }
 }
 
-void ToastView::cancelAllToast(View& view) {
-    auto state = stateOf(view);
-    if (!state) return;
-    while (!state->queue.empty()) {
-        auto toast = state->queue.front();
-        state->queue.pop_front();
-        toast->queued_ = false;
-        toast->done_ = true;
-    }
+void ToastView::cancelAllToast(View&) {
+    // No toast ever waits: the shown one runs its time out.
 }
 
 std::vector<std::shared_ptr<ToastView>> ToastView::shownToasts(const View& view) {
     std::vector<std::shared_ptr<ToastView>> out;
-    if (auto state = stateOf(view)) {
-        for (auto& w : state->shown) {
-            if (auto t = w.lock(); t && t->showing_) out.push_back(t);
-        }
+    for (const auto& weak : shownList()) {
+        auto t = weak.lock();
+        if (!t || !t->showing_) continue;
+        if (t->host_.lock().get() == &view) out.push_back(t);
     }
     return out;
 }
 
-std::vector<std::shared_ptr<ToastView>> ToastView::queuedToasts(const View& view) {
-    std::vector<std::shared_ptr<ToastView>> out;
-    if (auto state = stateOf(view)) out.assign(state->queue.begin(), state->queue.end());
-    return out;
-}
-
 double ToastView::remainingTime() const {
-    if (queued_) return duration_;
     if (!showing_) return 0;
     return std::max(0.0, endsAt_ - foundation::RunLoop::main().now());
 }

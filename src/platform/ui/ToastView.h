@@ -12,15 +12,19 @@ namespace ui {
 // A transient message on a view: a dark rounded box with one or more lines of
 // white text, shown for a duration and then removed.
 //
-// Per host view there is a queue: while a toast shows on a view, the next
-// toast made for that view waits and shows when the shown one has ended. The
-// queue can be switched off for the whole application (setQueueEnabled),
-// after which every toast shows at once, beside any shown one. A shown toast
-// always runs its whole duration on the main run loop's clock (also while the
-// loop is tracking) and cannot be cut short: cancelAllToast drops only the
-// toasts that still wait in a view's queue. Toasts take no touches; they pass
-// to the views behind. The toast keeps its host view weakly: a host freed
-// meanwhile takes its toasts with it.
+// One toast per window at a time: a new toast takes the place of the one shown
+// anywhere in the same window (on the window itself or on any view in it); the
+// shown one goes at once and the new one gets its whole duration. Toasts never
+// wait for each other, so a message always shows when its action happens. (A
+// host outside any window counts as a window of its own: its topmost ancestor.)
+// A shown toast runs its duration on the main run loop's clock (also while the
+// loop is tracking) unless a newer toast replaces it. Toasts take no touches;
+// they pass to the views behind. The toast keeps its host view weakly: a host
+// freed meanwhile takes its toast with it.
+//
+// The queue switch and cancelAllToast are kept for the screens that call them:
+// as no toast ever waits, the switch changes nothing and there is never a
+// waiting toast to drop.
 class ToastView : public View {
     QV_VIEW_CLASS(ToastView, View)
 public:
@@ -40,16 +44,15 @@ public:
     static std::shared_ptr<ToastView> makeWindowToast(std::string text, double duration = kWindowDuration,
                                                       Position position = Position::Bottom);
 
-    // Application-wide queue switch; on by default.
+    // Application-wide queue switch (on by default); it only records the setting.
     static void setQueueEnabled(bool enabled);
     static bool isQueueEnabled();
-    // Drops the toasts waiting in the queue of `view`, in queue order; the
-    // toasts already shown run out. Nothing happens for an empty queue.
+    // Drops the toasts waiting for `view`: there are none, so the shown toast
+    // runs out and nothing else happens.
     static void cancelAllToast(View& view);
 
-    // Shown toasts of `view`, oldest first, and those waiting in its queue.
+    // The toast shown on `view` itself (none or one).
     static std::vector<std::shared_ptr<ToastView>> shownToasts(const View& view);
-    static std::vector<std::shared_ptr<ToastView>> queuedToasts(const View& view);
 
     ToastView(const Rect& frame, std::string text, double duration, Position position);
 
@@ -59,9 +62,7 @@ public:
     std::shared_ptr<View> hostView() const { return host_.lock(); }
     const std::shared_ptr<Label>& messageLabel() const { return label_; }
     bool isShowing() const { return showing_; }
-    bool isQueued() const { return queued_; }
-    // Shown: the time left before it goes; waiting: its whole duration;
-    // gone or dropped: 0.
+    // Shown: the time left before it goes; gone or replaced: 0.
     double remainingTime() const;
 
     void appendDebugProperties(DebugProperties& out) const override;
@@ -69,9 +70,6 @@ public:
     static std::string positionName(Position p);
 
 private:
-    struct HostState;
-    static std::shared_ptr<HostState> stateOf(const View& view);
-    static std::shared_ptr<HostState> makeStateOf(View& view);
     static void showNow(const std::shared_ptr<ToastView>& toast, View& host);
     static void finish(const std::shared_ptr<ToastView>& toast);
     void placeIn(const View& host);
@@ -82,8 +80,6 @@ private:
     std::weak_ptr<View> host_;
     std::shared_ptr<Label> label_;
     bool showing_ = false;
-    bool queued_ = false;
-    bool done_ = false;
     double endsAt_ = 0;
 };
 

@@ -223,16 +223,68 @@ TEST(LogScrubberTest, SecretKeyTable) {
           "cardNo",        "bankCardNo",   "cardNumber",   "secretNumber", "idNo",
           "idno",          "identityNo",   "idCard",       "receipt",      "receipt-data",
           "receiptData",   "RECEIPT_DATA", "Cookie",       "psw",          "oldPsw",
-          "passPwd",       "card",         "base64",       "jsonStr",      "phone",
-          "PHONE",         "phoneNumber",  "phone_no",     "mobile",       "mobilePhone",
-          "telephone"}) {
+          "passPwd",       "card",         "base64",       "jsonStr",      "realName",
+          "true_name",     "cardHolder"}) {
         EXPECT_TRUE(LogScrubber::isSecretKey(key)) << key;
     }
-    for (const char* key : {"phoneTextField", "isPhoneBound", "nickname", "userId", "roomId", "msg", "success", "count",
-                            "signature_text_x", "cardType", "idx", "", "describe", "bankName",
-                            "branch"}) {
+    // Phone numbers and payment signatures by what the key says, not by one spelling. A key
+    // that only mentions a phone is masked too (its value, unless a flag or null, is hidden).
+    struct Case {
+        const char* key;
+        bool secret;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"phone", true},           {"PHONE", true},           {"userPhone", true},
+             {"phoneNumber", true},     {"phone_no", true},        {"bindphone", true},
+             {"mobile", true},          {"mobileNo", true},        {"mobilePhone", true},
+             {"user-mobile", true},     {"tel", true},             {"TEL", true},
+             {"telNo", true},           {"contact_tel", true},     {"hotelTel", true},
+             {"telephone", true},       {"phoneTextField", true},  {"isPhoneBound", true},
+             {"hotel", false},          {"hotelName", false},      {"intel", false},
+             {"telescope", false},      {"title", false},          {"contacttel", false},
+             {"microphone", false},     {"isMicrophoneOn", false}, {"headphones", false},
+             {"automobile", false},     {"iphoneModel", false},    {"sign", true},
+             {"paySign", true},         {"order_sign", true},      {"signStr", true},
+             {"sign_str", true},        {"orderStr", true},        {"signIn", false},
+             {"signInDays", false},     {"signType", false},       {"signLine", false},
+             {"design", false},         {"assigned", false},       {"sigLine", false}}) {
+        EXPECT_EQ(LogScrubber::isSecretKey(c.key), c.secret) << c.key;
+    }
+    for (const char* key : {"nickname", "userId", "roomId", "msg", "success", "count", "signature_text_x", "cardType",
+                            "idx", "", "describe", "bankName", "branch", "name"}) {
         EXPECT_FALSE(LogScrubber::isSecretKey(key)) << key;
     }
+}
+
+TEST(LogScrubberTest, ANameIsMaskedOnlyInTheExchangesThatCarryARealName) {
+    const std::string card = R"({"success":true,"data":{"name":"张三","card":"6222021234567890",)"
+                             R"("idno":"110101199001011234","bankName":"工商银行","branch":"西城支行"}})";
+    struct Case {
+        std::string line;
+        bool masked;
+    };
+    const std::vector<Case> cases = {
+        // The reply's debug line, as the web client writes it.
+        {"http://127.0.0.1:8080/confined/myBankCard=====debug response ==== " + card + " ", true},
+        // The binding request with the holder's name.
+        {R"(请求的url:http://127.0.0.1:8080/confined/bindingBankCard postbody{"name":"张三","idNo":"1"})", true},
+        // The same fields in the reply of another operation: a room's or a gift's name.
+        {"http://127.0.0.1:8080/confined/getLiveInfo=====debug response ==== " + card, false},
+        {"http://127.0.0.1:8080/confined/myBankCardList=====debug response ==== " + card, false},
+    };
+    for (const Case& c : cases) {
+        const std::string out = LogScrubber::scrubText(c.line);
+        EXPECT_EQ(out.find("张三") == std::string::npos, c.masked) << out;
+        expectNoneOf(out, {"6222021234567890"});
+        if (c.line.find("bankName") != std::string::npos)
+            EXPECT_NE(out.find("工商银行"), std::string::npos) << "the bank's name stays: " << out;
+    }
+    // A body whose exchange the caller knows.
+    const json room = json::parse(LogScrubber::scrubJsonText(R"({"name":"房间1"})"));
+    EXPECT_EQ(room["name"], "房间1");
+    const json holder = json::parse(LogScrubber::scrubJsonText(card, /*realNames=*/true));
+    EXPECT_EQ(holder["data"]["name"], "***");
+    EXPECT_EQ(holder["data"]["bankName"], "工商银行");
 }
 
 TEST(LogScrubberTest, JsonValueScrubKeepsTypesOfPlainFields) {

@@ -136,6 +136,8 @@ TEST_F(ImClientTest, CallsBeforeLoginFailWithNotLoggedIn) {
         bool conversationCall =
             std::string(op.name) == "sendMessage" || std::string(op.name) == "getMessages";
         EXPECT_EQ(outcome.code, conversationCall ? ImError::kDetached : ImError::kNotLoggedIn);
+        // The text is for the user, who reads Chinese; the details go to the log.
+        EXPECT_EQ(outcome.msg, conversationCall ? "会话已失效" : "未登录");
     }
     EXPECT_TRUE(service->calls().empty()) << "nothing reaches the service without a login";
 }
@@ -172,6 +174,8 @@ TEST_F(ImClientTest, AfterLogoutNoStoreIsOpenAndCallsFail) {
         bool conversationCall =
             std::string(op.name) == "sendMessage" || std::string(op.name) == "getMessages";
         EXPECT_EQ(outcome.code, conversationCall ? ImError::kDetached : ImError::kNotLoggedIn);
+        // The text is for the user, who reads Chinese; the details go to the log.
+        EXPECT_EQ(outcome.msg, conversationCall ? "会话已失效" : "未登录");
     }
     int code = 0;
     EXPECT_FALSE(page(ann, 5, nullptr, &code).has_value());

@@ -10,6 +10,7 @@
 #include "net/HttpTask.h"
 #include "support/FixtureServer.h"
 #include "support/MainLoopFixture.h"
+#include "net/HttpError.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(CloudUploaderTest, RefusedOrUnreadableRepliesAreFailures) {
         {"nested past the parser's limit",
          FixtureServer::Reply::json(std::string(100000, '[') + std::string(100000, ']')), 200,
          false, "The upload reply could not be read."},
-        {"dropped", {.dropConnection = true}, 0, false, "The network connection was lost."},
+        {"dropped", {.dropConnection = true}, 0, false, net::HttpError::descriptionFor(net::HttpError::Code::ConnectionLost)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +148,7 @@ TEST_F(CloudUploaderTest, UploadCutOffOnAReusedConnectionIsNeverSentAgain) {
     EXPECT_FALSE(cut.result.ok);
     EXPECT_FALSE(cut.result.cancelled);
     EXPECT_EQ(cut.result.status, 0);
-    EXPECT_EQ(cut.result.error, "The network connection was lost.");
+    EXPECT_EQ(cut.result.error, net::HttpError::descriptionFor(net::HttpError::Code::ConnectionLost));
 
     const auto seen = server.requestsFor("/upload");
     ASSERT_EQ(seen.size(), 2u) << "the upload reached the server twice";

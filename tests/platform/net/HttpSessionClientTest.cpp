@@ -16,6 +16,7 @@
 #include "net/JsonResponseSerializer.h"
 #include "support/FixtureServer.h"
 #include "support/MainLoopFixture.h"
+#include "net/HttpError.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(HttpSessionClientTest, CompletionNeverRunsInsideTheStartingCall) {
         EXPECT_TRUE(outcome.onMainThread);
         EXPECT_EQ(outcome.response.error.code, c.code);
         if (c.code == HttpError::Code::CannotConnect) {
-            EXPECT_EQ(outcome.response.error.description, "Could not connect to the server.");
+            EXPECT_EQ(outcome.response.error.description, net::HttpError::descriptionFor(net::HttpError::Code::CannotConnect));
             EXPECT_EQ(outcome.response.statusCode, 0);
         }
     }
@@ -185,7 +186,7 @@ TEST_F(HttpSessionClientTest, CancellingARequestInFlightReportsCancellation) {
 
     EXPECT_EQ(slow.calls, 1);
     EXPECT_TRUE(slow.response.error.isCancelled());
-    EXPECT_EQ(slow.response.error.description, "cancelled");
+    EXPECT_EQ(slow.response.error.description, net::HttpError::descriptionFor(net::HttpError::Code::Cancelled));
     EXPECT_EQ(slow.response.statusCode, 0);
     EXPECT_EQ(slow.stateDuring, HttpTask::State::Cancelling)
         << "the completion can tell a cancellation";
@@ -303,7 +304,7 @@ TEST_F(HttpSessionClientTest, DroppedConnectionIsATransportErrorWithoutStatus) {
     auto task = client->post(server.url("/drop"), {}, "{}", capture(outcome));
     ASSERT_TRUE(runUntilDone(outcome));
     EXPECT_EQ(outcome.response.error.code, HttpError::Code::ConnectionLost);
-    EXPECT_EQ(outcome.response.error.description, "The network connection was lost.");
+    EXPECT_EQ(outcome.response.error.description, net::HttpError::descriptionFor(net::HttpError::Code::ConnectionLost));
     EXPECT_FALSE(outcome.response.error.detail.empty());
     EXPECT_EQ(outcome.response.statusCode, 0);
     EXPECT_EQ(task->statusCode(), 0);
@@ -336,7 +337,7 @@ TEST_F(HttpSessionClientTest, RequestCutOffOnAReusedConnectionIsNeverSentAgain) 
         client->start(request, capture(cut));
         ASSERT_TRUE(runUntilDone(cut));
         EXPECT_EQ(cut.response.error.code, HttpError::Code::ConnectionLost);
-        EXPECT_EQ(cut.response.error.description, "The network connection was lost.");
+        EXPECT_EQ(cut.response.error.description, net::HttpError::descriptionFor(net::HttpError::Code::ConnectionLost));
         EXPECT_EQ(cut.response.statusCode, 0);
 
         const auto seen = server.requestsFor("/withdraw");
@@ -364,7 +365,7 @@ TEST_F(HttpSessionClientTest, SilentServerTimesOut) {
     client->post(server.url("/silent"), {}, "{}", capture(outcome));
     ASSERT_TRUE(loop().runUntil([&] { return outcome.done; }, 30.0));
     EXPECT_EQ(outcome.response.error.code, HttpError::Code::TimedOut);
-    EXPECT_EQ(outcome.response.error.description, "The request timed out.");
+    EXPECT_EQ(outcome.response.error.description, net::HttpError::descriptionFor(net::HttpError::Code::TimedOut));
     EXPECT_EQ(outcome.response.statusCode, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/Json.h"
 #include "net/HttpResponse.h"
 #include "net/JsonResponseSerializer.h"
+#include "net/HttpError.h"
 
 namespace {
 
@@ -84,14 +85,26 @@ TEST(JsonResponseSerializerTest, AcceptsOnlySuccessStatusesJsonTypesAndJsonBodie
     }
 }
 
-TEST(JsonResponseSerializerTest, FailureTexts) {
+// The texts reach the user as toasts: in the device's language, Simplified Chinese.
+TEST(JsonResponseSerializerTest, FailureTextsAreChinese) {
+    struct Case {
+        int status;
+        const char* contentType;
+        const char* body;
+        const char* text;
+    };
     const JsonResponseSerializer serializer;
-    EXPECT_EQ(serializer.parse(reply(500, "application/json", "{}")).error,
-              "Request failed: internal server error (500)");
-    EXPECT_EQ(serializer.parse(reply(200, "text/html; charset=utf-8", "x")).error,
-              "Request failed: unacceptable content-type: text/html");
-    EXPECT_EQ(serializer.parse(reply(200, "application/json", "nope")).error,
-              "The data couldn't be read because it isn't in the correct format.");
+    for (const Case& c : std::initializer_list<Case>{
+             {500, "application/json", "{}", "请求失败：内部服务器错误 (500)"},
+             {404, "application/json", "{}", "请求失败：未找到 (404)"},
+             {401, "application/json", "{}", "请求失败：未授权 (401)"},
+             {418, "application/json", "{}", "请求失败：客户端错误 (418)"},
+             {599, "application/json", "{}", "请求失败：服务器错误 (599)"},
+             {200, "text/html; charset=utf-8", "x", "请求失败：不可接受的内容类型：text/html"},
+             {200, "", "x", "请求失败：不可接受的内容类型：(无)"},
+             {200, "application/json", "nope", "未能读取数据，因为它的格式不正确。"}}) {
+        EXPECT_EQ(serializer.parse(reply(c.status, c.contentType, c.body)).error, c.text) << c.status;
+    }
 }
 
 TEST(JsonResponseSerializerTest, TransportErrorsAndCancellationPassThrough) {
@@ -101,7 +114,7 @@ TEST(JsonResponseSerializerTest, TransportErrorsAndCancellationPassThrough) {
     auto result = serializer.parse(lost);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.failure, Failure::Transport);
-    EXPECT_EQ(result.error, "The network connection was lost.");
+    EXPECT_EQ(result.error, net::HttpError::descriptionFor(net::HttpError::Code::ConnectionLost));
     EXPECT_EQ(result.status, 0);
 
     // A cancelled task whose reply had arrived is still a cancellation.

@@ -86,75 +86,68 @@ TEST_F(ToastViewTest, LongTextWrapsInsideTheBox) {
     EXPECT_TRUE(Rect({}, f.size).contains(toast->messageLabel()->frame()));
 }
 
-TEST_F(ToastViewTest, QueueWaitsPerViewAndTheSwitchOffShowsEveryToastAtOnce) {
-    auto other = View::make({{0, 0}, {100, 100}});
-    window()->addSubview(other);
+TEST_F(ToastViewTest, ANewToastReplacesTheOneShownAnywhereInTheWindowAndGetsItsWholeTime) {
+    auto sibling = View::make({{0, 0}, {100, 100}});
+    window()->addSubview(sibling);
+    auto detached = View::make({{0, 0}, {200, 200}});  // in no window: a window of its own
 
-    auto first = ToastView::makeToast(host, "一", 2.0);
-    auto second = ToastView::makeToast(host, "二", 2.0);
-    auto elsewhere = ToastView::makeToast(other, "别处", 2.0);
-    EXPECT_TRUE(first->isShowing());
-    EXPECT_TRUE(second->isQueued());
-    EXPECT_EQ(second->superview(), nullptr);
-    EXPECT_DOUBLE_EQ(second->remainingTime(), 2.0);  // its time has not started
-    EXPECT_TRUE(elsewhere->isShowing());               // the queue is per view
-    EXPECT_EQ(ToastView::queuedToasts(*host), (std::vector<std::shared_ptr<ToastView>>{second}));
+    // The queue switch changes nothing: a toast never waits for another.
+    for (bool queue : {true, false}) {
+        SCOPED_TRACE(queue ? "queue on" : "queue off");
+        ToastView::setQueueEnabled(queue);
+        auto first = ToastView::makeToast(host, "请选择反馈类别", 2.0);
+        auto apart = ToastView::makeToast(detached, "别处", 5.0);
+        advance(0.5);
+        auto second = ToastView::makeToast(host, "反馈成功", 2.0);
+        EXPECT_FALSE(first->isShowing());
+        EXPECT_EQ(first->superview(), nullptr);
+        EXPECT_DOUBLE_EQ(first->remainingTime(), 0);
+        EXPECT_TRUE(second->isShowing());
+        EXPECT_DOUBLE_EQ(second->remainingTime(), 2.0);
+        EXPECT_EQ(WidgetFinder::toastTexts(*host), (std::vector<std::string>{"反馈成功"}));
 
-    advance(2.0);
-    EXPECT_FALSE(first->isShowing());
-    EXPECT_TRUE(second->isShowing());
-    EXPECT_DOUBLE_EQ(second->remainingTime(), 2.0);
-    advance(2.0);
-    EXPECT_TRUE(WidgetFinder::toasts(*host).empty());
+        // The replaced toast's own end, when it comes, leaves the new one alone.
+        advance(1.5);
+        EXPECT_TRUE(second->isShowing());
+        EXPECT_DOUBLE_EQ(second->remainingTime(), 0.5);
 
-    ToastView::setQueueEnabled(false);
-    auto a = ToastView::makeToast(host, "甲", 2.0);
-    advance(1.0);
-    auto b = ToastView::makeToast(host, "乙", 2.0);
-    EXPECT_EQ(WidgetFinder::toastTexts(*host), (std::vector<std::string>{"甲", "乙"}));
-    EXPECT_TRUE(ToastView::queuedToasts(*host).empty());
-    advance(1.0);
-    EXPECT_EQ(WidgetFinder::toastTexts(*host), (std::vector<std::string>{"乙"}));
-    EXPECT_DOUBLE_EQ(b->remainingTime(), 1.0);
+        // Another view of the same window, then the window itself: each takes the place.
+        auto onSibling = ToastView::makeToast(sibling, "已拉黑", 2.0);
+        EXPECT_FALSE(second->isShowing());
+        auto onWindow = ToastView::makeToast(window(), "已开启开播提醒", 2.0);
+        EXPECT_FALSE(onSibling->isShowing());
+        EXPECT_TRUE(WidgetFinder::toasts(*host).empty());
+        EXPECT_TRUE(WidgetFinder::toasts(*sibling).empty());
+        EXPECT_EQ(WidgetFinder::toastTexts(window()), (std::vector<std::string>{"已开启开播提醒"}));
+
+        // A view outside the window keeps its own toast meanwhile.
+        EXPECT_TRUE(apart->isShowing());
+        advance(5.0);
+        EXPECT_FALSE(onWindow->isShowing());
+        EXPECT_FALSE(apart->isShowing());
+    }
 }
 
-TEST_F(ToastViewTest, CancelAllToastDropsTheQueuedOnesAndLeavesTheShownOneToRunOut) {
+TEST_F(ToastViewTest, CancelAllToastLeavesTheShownToastToRunOut) {
     ToastView::cancelAllToast(*host);  // no toasts yet: nothing happens
     auto shown = ToastView::makeToast(host, "shown", 2.0);
-    auto q1 = ToastView::makeToast(host, "q1", 2.0);
-    auto q2 = ToastView::makeToast(host, "q2", 2.0);
     advance(0.5);
     ToastView::cancelAllToast(*host);
-    EXPECT_TRUE(ToastView::queuedToasts(*host).empty());
-    EXPECT_FALSE(q1->isQueued());
-    EXPECT_DOUBLE_EQ(q1->remainingTime(), 0);
     EXPECT_TRUE(shown->isShowing());
     EXPECT_DOUBLE_EQ(shown->remainingTime(), 1.5);
     advance(1.5);
     EXPECT_FALSE(shown->isShowing());
-    advance(5);
-    EXPECT_FALSE(q1->isShowing());
-    EXPECT_FALSE(q2->isShowing());
     EXPECT_TRUE(host->subviews().empty());
-
-    // With the queue off nothing ever waits, so cancelling touches nothing.
-    ToastView::setQueueEnabled(false);
-    auto x = ToastView::makeToast(host, "x", 2.0);
-    auto y = ToastView::makeToast(host, "y", 2.0);
-    ToastView::cancelAllToast(*host);
-    EXPECT_EQ(WidgetFinder::toastTexts(*host), (std::vector<std::string>{"x", "y"}));
 }
 
 TEST_F(ToastViewTest, AFreedHostTakesItsToastsAlong) {
     std::weak_ptr<ToastView> weakToast = ToastView::makeToast(host, "bye", 2.0);
-    std::weak_ptr<ToastView> weakQueued = ToastView::makeToast(host, "later", 2.0);
     std::weak_ptr<View> weakHost = host;
     host->removeFromSuperview();
     host.reset();
     runUntilIdle();  // pending layout passes let go of the host
     ASSERT_TRUE(weakHost.expired());
     EXPECT_TRUE(weakToast.expired());
-    EXPECT_TRUE(weakQueued.expired());
     advance(5);  // the pending end finds nothing
     EXPECT_EQ(ToastView::makeToast(nullptr, "none"), nullptr);
 }
@@ -167,9 +160,9 @@ TEST_F(WindowToastTest, AWindowToastOutlivesThePoppedScreen) {
     nav->pushViewController(screen, false);
     runUntilIdle();
 
-    ToastView::setQueueEnabled(false);
     auto onScreen = ToastView::makeToast(screen->view(), "屏幕", 2.0, ToastView::Position::Center);
     auto onWindow = ToastView::makeWindowToast("重置密码成功");
+    EXPECT_FALSE(onScreen->isShowing()) << "one toast per window";
     ASSERT_TRUE(onWindow);
     EXPECT_EQ(onWindow->superview(), appWindow());
     EXPECT_DOUBLE_EQ(onWindow->duration(), 2.0);
@@ -183,9 +176,6 @@ TEST_F(WindowToastTest, AWindowToastOutlivesThePoppedScreen) {
     EXPECT_EQ(WidgetFinder::windowToasts()[0]->text(), "重置密码成功");
     EXPECT_TRUE(qvtest::ViewFinder::isVisible(*onWindow));
     EXPECT_GT(onWindow->remainingTime(), 0);
-    // The popped screen's own toast still runs its time out.
-    EXPECT_TRUE(onScreen->isShowing());
     advance(2.0);
     EXPECT_TRUE(WidgetFinder::windowToasts().empty());
-    EXPECT_FALSE(onScreen->isShowing());
 }
