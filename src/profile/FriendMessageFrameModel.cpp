@@ -15,15 +15,14 @@ FriendMessageFrameModel::FriendMessageFrameModel(const FriendMessageModel& messa
 ui::Size FriendMessageFrameModel::measureText(const std::string& text) {
     const ui::Font font = ui::Font::systemFont(kTextFontSize);
     ui::Size size = ui::TextMeasurer::boundingRect(text, font, {kTextWrapWidth, ui::TextMeasurer::kUnlimited}).size;
-    // A text of blanks only is sent as typed: it measures no visible glyph, but its bubble keeps
-    // the blanks' width and at least one line, never shrinking to a bare frame.
+    // A text of blanks only is sent as typed: it measures one line but no visible glyph; its
+    // bubble keeps the blanks' width, never shrinking to a bare frame.
     if (!text.empty() && size.width <= 0) {
         double blanks = 0;
         for (const char c : text) {
             if (c == ' ' || c == '\t') blanks += font.advance(static_cast<char32_t>(c));
         }
         size.width = std::min(kTextWrapWidth, std::ceil(blanks));
-        size.height = std::max(size.height, std::ceil(font.lineHeight()));
     }
     return size;
 }
