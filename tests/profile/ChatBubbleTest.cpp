@@ -11,6 +11,7 @@
 #include "profile/FriendMessageCell.h"
 #include "profile/FriendMessageFrameModel.h"
 #include "ui/Button.h"
+#include "ui/Font.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TextField.h"
