@@ -7,6 +7,7 @@
 #include "support/WidgetFinder.h"
 #include "ui/BlockAlertView.h"
 #include "ui/NavigationController.h"
+#include "ui/TextMeasurer.h"
 
 using namespace ui;
 using qvtest::TouchDriver;
@@ -164,7 +165,8 @@ TEST_F(BlockAlertViewTest, TwoButtonsShareARowOnlyWhileBothTitlesFit) {
             EXPECT_EQ(frame.width(), c.sideBySide ? card / 2 : card);
             EXPECT_EQ(frame.minX(), c.sideBySide ? card / 2 * static_cast<double>(i) : 0);
             // The whole title shows: no button cuts its title short.
-            EXPECT_LE(button->titleLabel()->intrinsicContentSize().width, button->titleLabel()->frame().width())
+            const auto& title = button->titleLabel();
+            EXPECT_LE(TextMeasurer::size(alert->buttonTitleAtIndex(i), title->font()).width, title->frame().width() + 1e-9)
                 << alert->buttonTitleAtIndex(i);
             EXPECT_LE(frame.maxY(), alert->cardView()->bounds().maxY());
         }
