@@ -2,10 +2,10 @@
 """Draws the pictures the fixture server hands out as avatars, room covers and the bank card's
 icon (the "{server}/images/..." addresses of tests/fixtures) into resources/fixtures/.
 
-Our own drawings: a head-and-shoulders figure on a coloured disc for each avatar, a gradient
-sky with hills, a sun and a simple stage for each room cover, and a pillared hall on a red disc
-for the bank. RGB PNG written with
-the standard library only. Run it again after a change:
+Our own drawings: a head-and-shoulders figure filling a coloured square for each avatar (the
+screens that show an avatar round clip it themselves; a card that the picture fills shows it
+whole), a gradient sky with hills, a sun and a simple stage for each room cover, and a pillared
+hall on a red disc for the bank. RGB PNG written with the standard library only. Run it again after a change:
     python3 resources/drawings/fixture-images.py
 """
 import math
@@ -41,9 +41,7 @@ def avatar(background, skin, shirt, hair):
     size = 120
 
     def pixel(x, y):
-        cx, cy = size / 2, size / 2
-        if (x - cx) ** 2 + (y - cy) ** 2 > (size / 2) ** 2:
-            return (255, 255, 255)
+        cx = size / 2
         # shoulders: the top half of an ellipse below the head
         if ((x - cx) / 42) ** 2 + ((y - 118) / 40) ** 2 <= 1:
             return shirt

@@ -2,8 +2,8 @@
 """Draws the home tab's and the search screen's pictures into the resources folder.
 
 Our own drawings, painted with pngsketch.py (standard library only):
-- logo@2x: the home tab's bar logo (a theme-red rounded plate with a white play sign and a
-  white eye ring beside it);
+- logo@2x: the home tab's bar logo (a theme-red rounded plate with the app's initials in
+  white: a "Q" whose ring holds a play sign, and a "V");
 - search@2x: the bar's search button (a white magnifying glass);
 - right-arrow@2x: the arrow of the hottest-lives title row and the want-order heading (a grey
   chevron pointing right).
@@ -14,7 +14,7 @@ Run it again after a change:
 """
 import os
 
-from pngsketch import circle, paint, polygon, rect, ring, union
+from pngsketch import circle, paint, polygon, rect, ring, stroke, union
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..")
@@ -30,13 +30,14 @@ def rounded(x0, y0, x1, y1, r):
 
 
 def logo():
+    # The app's initials: a "Q" whose ring holds a play sign, and a "V".
     w, h = 110, 50
     paint(os.path.join(OUT, "logo@2x.png"), w, h, [
         (rounded(0, 0, w, h, 12), THEME, 1.0),
-        (polygon([(18, 13), (18, 37), (38, 25)]), WHITE, 1.0),
-        (ring(70, 25, 15, 10), WHITE, 1.0),
-        (circle(70, 25, 5), WHITE, 1.0),
-        (rect(92, 12, 97, 38), WHITE, 1.0),
+        (ring(38, 24, 15, 11), WHITE, 1.0),
+        (stroke(44, 31, 52, 40, 4.5), WHITE, 1.0),
+        (polygon([(34, 17), (34, 31), (45, 24)]), WHITE, 1.0),
+        (union(stroke(61, 10, 72, 38, 4.5), stroke(72, 38, 83, 10, 4.5)), WHITE, 1.0),
     ])
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the share panel's target icons, 40 x 40 points at 2x, into the
-resources folder, each a white symbol on a coloured disc:
+resources folder, each a white symbol on a coloured disc 34 points across, centred with a clear
+margin, so that a caption right under the picture stands apart from the disc:
 
 - "invite_weixin" (chat with friends): two overlapping speech bubbles on green;
 - "invitePYQ" (the friends' feed): a ring of six petals around a hole, on teal;
@@ -22,6 +23,12 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SIZE = 40 * 2
 C = SIZE / 2
 WHITE = (255, 255, 255)
+DISC = 34 / 39  # the disc's share of the picture's width (the first drawing filled 39 of 40 points)
+
+
+def shrunk(shape):
+    """The shape scaled by DISC about the picture's centre."""
+    return lambda x, y: shape(C + (x - C) / DISC, C + (y - C) / DISC)
 
 
 def out(name):
@@ -62,4 +69,4 @@ if __name__ == "__main__":
                                 ("invitePYQ", (30, 170, 160), petals()),
                                 ("invite_qq", (30, 140, 230), smile_bubble()),
                                 ("invite_weibo", (230, 60, 50), broadcast())):
-        paint(out(name), SIZE, SIZE, [(circle(C, C, C - 1), colour, 1), (glyph, WHITE, 1)])
+        paint(out(name), SIZE, SIZE, [(shrunk(circle(C, C, C - 1)), colour, 1), (shrunk(glyph), WHITE, 1)])

@@ -53,6 +53,7 @@ void GiftAlertView::setUpUI() {
     const int pages = static_cast<int>(gifts_.size() / kPerPage) + 1;
     scrollView_ = ui::ScrollView::make({0, 0, width, gridHeight});
     scrollView_->setAccessibilityIdentifier("giftGrid");
+    scrollView_->setBackgroundColor(ui::Color::white(kGridBackingWhite));
     scrollView_->setPagingEnabled(true);
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setContentSize({width * pages, gridHeight});

@@ -55,6 +55,9 @@ public:
     static constexpr int kPerPage = kColumns * kRows;
     static constexpr long kTileTagBase = 1000;
     static constexpr double kBackgroundAlpha = 0.8;
+    // The grid's own backing: opaque, so the room's lines and the video never show through the
+    // tiles; as dark as the translucent panel looks over a picture.
+    static constexpr double kGridBackingWhite = 0.1;
     static constexpr double kSelectedBorderWidth = 2;
 
     static constexpr const char* kComboGiftName = "玫瑰花";

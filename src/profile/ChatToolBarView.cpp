@@ -20,6 +20,10 @@ void ChatToolBarView::didCreate() {
     textField_->setReturnKeyType(ui::TextInput::ReturnKeyType::Send);
     textField_->setBorderStyle(ui::TextField::BorderStyle::None);
     textField_->setBackgroundColor(ui::Color::white());
+    // A borderless field draws its text from its very edge: a blank side view keeps the text
+    // and the placeholder off the bar's left edge.
+    textField_->setLeftView(ui::View::make(ui::Rect{0, 0, kTextInset, area.size.height}));
+    textField_->setLeftViewMode(ui::TextField::ViewMode::Always);
     textField_->setAccessibilityIdentifier("chatTextField");
     textField_->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(sharedSelf<ChatToolBarView>()));
     container_->addSubview(textField_);

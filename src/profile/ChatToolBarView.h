@@ -2,7 +2,8 @@
 
 // ChatToolBarView: the private chat's one-line input bar, 40 high: a container of the bar's
 // bounds holding a borderless white text field of the same bounds ("输入您想说的", return key
-// Send; accessibility id chatTextField). The return key hands the field's text to the
+// Send; accessibility id chatTextField), whose text and placeholder start kTextInset in from
+// the bar's left edge (a blank left view). The return key hands the field's text to the
 // delegate's sendText and then clears the field; the keyboard stays up.
 //
 // Main thread only.
@@ -26,6 +27,7 @@ class ChatToolBarView : public ui::View, public ui::TextFieldDelegate {
 public:
     static constexpr double kHeight = 40;
     static constexpr const char* kPlaceholder = "输入您想说的";
+    static constexpr double kTextInset = 10;
 
     static std::shared_ptr<ChatToolBarView> make(const ui::Rect& frame) {
         return foundation::Object::create<ChatToolBarView>(frame);

@@ -17,6 +17,10 @@ namespace profile {
 
 using ui::LayoutConstraintMaker;
 
+namespace {
+ui::Color pageGrey() { return ui::Color::rgb(245 / 255.0, 245 / 255.0, 245 / 255.0); }
+}  // namespace
+
 void FeedBackViewController::initUIView() {
     navigationItem()->setTitle(kTitle);
     const double width = ui::Screen::main().size().width;
@@ -50,8 +54,14 @@ void FeedBackViewController::initUIView() {
         make.bottom().equalTo(btnSubmit_, ui::LayoutAttribute::Top).offset(-kMargin);
     });
 
+    // The text view is a white box: the grey strip above it and the grey page below it frame
+    // it, and its text keeps the text view's own margins inside.
+    view()->setBackgroundColor(pageGrey());
+    tableView_->setBackgroundColor(pageGrey());
     auto footer = ui::View::make(ui::Rect{0, 0, width, kFooterHeight});
+    footer->setBackgroundColor(pageGrey());
     textView_ = ui::TextView::make(ui::Rect{0, 10, width, kFooterHeight - 10});
+    textView_->setBackgroundColor(ui::Color::white());
     textView_->setAccessibilityIdentifier("textView");
     shell::TextViewPlaceholder::setFont(*textView_, ui::Font::systemFont(13));
     shell::TextViewPlaceholder::setPlaceholder(*textView_, kPlaceholder);

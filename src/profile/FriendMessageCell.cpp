@@ -49,6 +49,9 @@ void FriendMessageCell::didCreate() {
     contentButton_ = ui::Button::make();
     contentButton_->titleLabel()->setFont(ui::Font::systemFont(FriendMessageFrameModel::kTextFontSize));
     contentButton_->titleLabel()->setNumberOfLines(0);
+    // A bubble's lines start at its left, as in any chat; the bubble is as wide as its longest line.
+    contentButton_->titleLabel()->setTextAlignment(ui::TextAlignment::Left);
+    contentButton_->setContentHorizontalAlignment(ui::Control::HorizontalAlignment::Left);
     contentButton_->setTitleColor(ui::Color::black());
     const double pad = FriendMessageFrameModel::kTextPadding;
     contentButton_->setContentEdgeInsets({pad, pad, pad, pad});

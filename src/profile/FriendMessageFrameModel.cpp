@@ -1,6 +1,7 @@
 #include "profile/FriendMessageFrameModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/Font.h"
 #include "ui/TextMeasurer.h"
@@ -12,9 +13,18 @@ FriendMessageFrameModel::FriendMessageFrameModel(const FriendMessageModel& messa
 }
 
 ui::Size FriendMessageFrameModel::measureText(const std::string& text) {
-    return ui::TextMeasurer::boundingRect(text, ui::Font::systemFont(kTextFontSize),
-                                          {kTextWrapWidth, ui::TextMeasurer::kUnlimited})
-        .size;
+    const ui::Font font = ui::Font::systemFont(kTextFontSize);
+    ui::Size size = ui::TextMeasurer::boundingRect(text, font, {kTextWrapWidth, ui::TextMeasurer::kUnlimited}).size;
+    // A text of blanks only is sent as typed: it measures one line but no visible glyph; its
+    // bubble keeps the blanks' width, never shrinking to a bare frame.
+    if (!text.empty() && size.width <= 0) {
+        double blanks = 0;
+        for (const char c : text) {
+            if (c == ' ' || c == '\t') blanks += font.advance(static_cast<char32_t>(c));
+        }
+        size.width = std::min(kTextWrapWidth, std::ceil(blanks));
+    }
+    return size;
 }
 
 void FriendMessageFrameModel::setMessage(const FriendMessageModel& message, double screenWidth) {

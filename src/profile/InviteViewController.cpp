@@ -39,6 +39,8 @@ constexpr double kCardTop = 190;
 constexpr double kCardHeight = 140;
 constexpr double kIconsBottom = 70;
 constexpr double kIconsHeight = 100;
+constexpr double kSheetPadding = 16;
+constexpr double kSheetCornerRadius = 12;
 
 }  // namespace
 
@@ -87,8 +89,17 @@ void InviteViewController::registerLayout() {
         hint->setFrame({0, 104, cardWidth, 18});
         card->addSubview(hint);
 
-        auto shareTitle = ProfileLayout::label("分享到", ui::Font::systemFont(14), ui::Color::white());
-        shareTitle->setFrame({0, bounds.height() - kIconsBottom - kIconsHeight - 28, bounds.width(), 20});
+        // The share row stands on a white sheet at the bottom, so that the grey captions under
+        // the icons read clearly whatever the picture behind.
+        const double shareTop = bounds.height() - kIconsBottom - kIconsHeight - 28;
+        auto sheet = ui::View::make(ui::Rect{0, shareTop - kSheetPadding, bounds.width(),
+                                             bounds.height() - shareTop + kSheetPadding + kSheetCornerRadius});
+        sheet->setBackgroundColor(ui::Color::white());
+        sheet->layer()->setCornerRadius(kSheetCornerRadius);
+        sheet->setUserInteractionEnabled(false);
+        root->addSubview(sheet);
+        auto shareTitle = ProfileLayout::label("分享到", ui::Font::systemFont(14), ui::Color::white(0.27));
+        shareTitle->setFrame({0, shareTop, bounds.width(), 20});
         root->addSubview(shareTitle);
         auto icons = ui::View::make(ui::Rect{0, bounds.height() - kIconsBottom - kIconsHeight, bounds.width(), kIconsHeight});
         root->addSubview(icons);

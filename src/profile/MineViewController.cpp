@@ -24,6 +24,7 @@
 #include "ui/LayoutConstraint.h"
 #include "ui/LayoutConstraintMaker.h"
 #include "ui/LayoutRegistry.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
@@ -43,6 +44,9 @@ using ui::LayoutConstraintMaker;
 constexpr const char* kSettingImage = "mine-setting";
 constexpr const char* kEditImage = "mine-edit";
 constexpr double kHeaderHeight = 178;
+// The screen shows no navigation bar: the header reaches up under the status bar, and its
+// content starts below it.
+constexpr double kStatusBarTop = ui::NavigationBar::kStatusBarHeight;
 constexpr double kCornerButtonSide = 30;
 constexpr double kSideMargin = 12;
 constexpr double kMarkSide = 14;
@@ -122,7 +126,7 @@ void MineViewController::registerLayout() {
         LayoutConstraintMaker::make(header, [](LayoutConstraintMaker& make) {
             make.top().equalToSuperview();
             make.horizontalEdges().equalToSuperview();
-            make.height().equalTo(kHeaderHeight);
+            make.height().equalTo(kStatusBarTop + kHeaderHeight);
         });
 
         auto setting = iconButton(kSettingImage, "settingButton");
@@ -134,12 +138,12 @@ void MineViewController::registerLayout() {
         b.action(message, ui::ControlEvent::TouchUpInside, "messageAction:");
         LayoutConstraintMaker::make(setting, [](LayoutConstraintMaker& make) {
             make.left().equalTo(kSideMargin);
-            make.top().equalTo(kSideMargin);
+            make.top().equalTo(kStatusBarTop + kSideMargin);
             make.size().equalTo(kCornerButtonSide);
         });
         LayoutConstraintMaker::make(message, [](LayoutConstraintMaker& make) {
             make.right().equalTo(-kSideMargin);
-            make.top().equalTo(kSideMargin);
+            make.top().equalTo(kStatusBarTop + kSideMargin);
             make.size().equalTo(kCornerButtonSide);
         });
 
@@ -148,7 +152,7 @@ void MineViewController::registerLayout() {
         ProfileLayout::outlet(b, "imgAvatar", avatar);
         LayoutConstraintMaker::make(avatar, [](LayoutConstraintMaker& make) {
             make.centerX().equalToSuperview();
-            make.top().equalTo(18);
+            make.top().equalTo(kStatusBarTop + 18);
             make.size().equalTo(2 * kAvatarRadius);
         });
 
@@ -353,8 +357,15 @@ void MineViewController::viewDidLoad() {
 
 void MineViewController::viewWillAppear(bool animated) {
     shell::BaseViewController::viewWillAppear(animated);
+    // The red header is the top of this screen; the screens it pushes show the bar again.
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, animated);
     configureUserInfo();
     refreshMessageButton();
+}
+
+void MineViewController::viewWillDisappear(bool animated) {
+    shell::BaseViewController::viewWillDisappear(animated);
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
 }
 
 // --- the header -----------------------------------------------------------------------------

@@ -136,6 +136,7 @@ public:
     void initUIView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     long numberOfSectionsInTableView(ui::TableView&) override { return 2; }

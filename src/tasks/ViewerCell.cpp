@@ -18,7 +18,7 @@ using ui::LayoutConstraintMaker;
 
 constexpr double kMargin = 15;
 constexpr double kLineHeight = 18;
-constexpr double kTopRow = 12;
+constexpr double kTopRow = 10;
 constexpr double kStatusWidth = 120;
 
 }  // namespace
@@ -35,10 +35,12 @@ void ViewerCell::registerLayout() {
         auto channel = TaskLayout::label({kMargin, kTopRow, 160, kLineHeight + 2}, 15, "282828");
         auto status = TaskLayout::label({0, kTopRow, kStatusWidth, kLineHeight + 2}, 13, "EA4335");
         status->setTextAlignment(ui::TextAlignment::Right);
-        auto ticket = TaskLayout::label({kMargin, 38, 130, kLineHeight}, 13, "454547");
-        auto reward = TaskLayout::label({kMargin + 140, 38, 130, kLineHeight}, 13, "454547");
-        auto specifi = TaskLayout::label({kMargin, 60, 260, kLineHeight}, 13, "454547");
-        auto time = TaskLayout::label({kMargin, 82, 260, kLineHeight}, 12, "9C9C9C");
+        // The lines end high enough that the bar below the time line holds its 25-pt buttons
+        // with room to spare above the row's bottom edge.
+        auto ticket = TaskLayout::label({kMargin, 34, 130, kLineHeight}, 13, "454547");
+        auto reward = TaskLayout::label({kMargin + 140, 34, 130, kLineHeight}, 13, "454547");
+        auto specifi = TaskLayout::label({kMargin, 52, 260, kLineHeight}, 13, "454547");
+        auto time = TaskLayout::label({kMargin, 70, 260, kLineHeight}, 12, "9C9C9C");
         TaskLayout::addOutlets(b, cell, *content,
                                {{"liveTypeLabel", channel},
                                 {"sourceLabel", status},

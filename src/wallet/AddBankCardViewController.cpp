@@ -249,6 +249,8 @@ void AddBankCardViewController::buildBranchBlock() {
         field->layer()->setBorderWidth(pixel);
         field->layer()->setBorderColor(ui::Color::lightGray());
         field->layer()->setCornerRadius(kFieldCornerRadius);
+        field->setLeftView(ui::View::make({0, 0, kBranchFieldTextInset, kBranchFieldHeight}));
+        field->setLeftViewMode(ui::TextField::ViewMode::Always);
         branchView_->addSubview(field);
     }
 }

@@ -115,6 +115,8 @@ public:
     static constexpr double kFieldFontSize = 12;
     static constexpr double kBranchFieldHeight = 35;
     static constexpr double kBranchFieldFontSize = 15;
+    // The boxed location and branch fields keep their text this far from their left border.
+    static constexpr double kBranchFieldTextInset = 8;
     static constexpr double kMargin = 15;
     static constexpr long kBankRow = 0;
     static constexpr long kNameRow = 1;

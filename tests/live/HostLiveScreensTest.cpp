@@ -12,12 +12,14 @@
 #include "live/EndLiveGiftView.h"
 #include "live/LiveScrollView.h"
 #include "live/LiveVideoView.h"
+#include "live/SyntheticPicture.h"
 #include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/ViewDump.h"
 #include "support/WidgetFinder.h"
 #include "ui/AlertPresenter.h"
+#include "ui/Image.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -28,9 +30,16 @@ using qvtest::RenderedPng;
 
 class HostLiveScreensTest : public hosttest::HostTest {
 protected:
-    // A picture in the camera preview, as the camera's first frame: the demo account's cover.
+    // A picture in the camera preview, as the platform's camera stand-in draws it, so the
+    // pictures show how readable the screens are over it.
     void showAFrame() {
-        auto frame = roomtest::fixturePicture("cover-demo");
+        livevideo::SyntheticPicture camera(360, 640);
+        livevideo::SyntheticPicture::Scene scene;
+        scene.seconds = 1;
+        scene.wallTime = 1767225600;
+        scene.label = "room30100";
+        camera.render(scene);
+        auto frame = ui::Image::fromBitmap(camera.toBitmap());
         ASSERT_TRUE(frame);
         pusher()->previewView()->showFrame(frame);
     }

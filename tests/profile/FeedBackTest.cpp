@@ -197,6 +197,18 @@ TEST_F(FeedBackTest, TheFormAsSeen) {
     auto form = openForm();
     ASSERT_TRUE(TouchDriver::tap(row(form, 1)));
     settle();
+    // The text view: a white box across the screen on the grey page, its text inside the text
+    // view's margins, its placeholder showing while it is empty.
+    const auto& text = form->textView();
+    const double width = ui::Screen::main().size().width;
+    EXPECT_EQ(text->frame(), (ui::Rect{0, 10, width, 150}));
+    EXPECT_EQ(text->backgroundColor(), ui::Color::white());
+    EXPECT_NE(text->superview()->backgroundColor(), ui::Color::white());
+    EXPECT_EQ(text->textRect(), (ui::Rect{5, 8, width - 10, 134}));
+    const auto& placeholder = shell::TextViewPlaceholder::placeholderLabel(*text);
+    ASSERT_TRUE(placeholder);
+    EXPECT_FALSE(placeholder->isHidden());
+    EXPECT_EQ(placeholder->frame().minX(), 10);
     EXPECT_TRUE(qvtest::Golden::matches("profile/feedback", dump(form->view())));
     const auto size = ui::Screen::main().size();
     const auto png = qvtest::RenderedPng::of(*appWindow());

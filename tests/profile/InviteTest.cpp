@@ -9,6 +9,7 @@
 
 #include "ProfileFixture.h"
 #include "profile/InviteViewController.h"
+#include "image/PngCodec.h"
 #include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
@@ -245,6 +246,23 @@ TEST_F(InviteTest, TheInvitationAsSeen) {
     const auto png = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
     qvtest::saveScreenshot(appWindow(), "profile-invitation");
+
+    // Each grey caption stands on white, and its icon's disc ends above it: a white line runs
+    // between the picture and the caption's text.
+    const auto picture = image::PngCodec::decode(png);
+    ASSERT_TRUE(picture);
+    auto whiteAt = [&](ui::Point p) {
+        const auto pixel = picture->pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+        return pixel.r > 245 && pixel.g > 245 && pixel.b > 245;
+    };
+    ASSERT_EQ(screen->shareButtons().size(), 4u);
+    for (const auto& button : screen->shareButtons()) {
+        SCOPED_TRACE(button->accessibilityIdentifier());
+        const ui::Rect frame = button->convertRect(button->bounds(), nullptr);
+        EXPECT_TRUE(whiteAt({frame.minX() + 1, frame.maxY() - 10})) << "beside the caption's text";
+        EXPECT_TRUE(whiteAt({frame.midX(), frame.minY() + 39})) << "between the disc and the caption";
+        EXPECT_FALSE(whiteAt({frame.midX(), frame.minY() + 35})) << "the disc's lower edge";
+    }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "support/Screenshot.h"
 #include "support/WidgetFinder.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
@@ -248,7 +250,10 @@ TEST_F(MineTabTest, EachShortcutAndRowPushesItsScreen) {
             EXPECT_EQ(top, stand) << "the registry's screen itself";
         }
         EXPECT_EQ(mineNavigation()->viewControllers().size(), 2u);
+        // The bar the Mine tab hides comes back for what it pushes (the invitation hides its own).
+        EXPECT_EQ(mineNavigation()->isNavigationBarHidden(), c.pushed == profile::InviteViewController::kClassName);
         backToMine();
+        EXPECT_TRUE(mineNavigation()->isNavigationBarHidden());
         advance(3);
     }
     EXPECT_EQ(mine->tableview()->indexPathForSelectedRow(), std::nullopt) << "a tapped row is deselected";
@@ -306,7 +311,12 @@ TEST_F(MineTabTest, TheTabAsSeen) {
     const auto size = ui::Screen::main().size();
     const auto png = qvtest::RenderedPng::of(*appWindow());
     EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, {0, 64, size.width, 170})) << "the header";
+    // No bar: the header is the top of the screen, its content below the status bar.
+    EXPECT_TRUE(mineNavigation()->isNavigationBarHidden());
+    EXPECT_EQ(mine->headerView()->convertRect(mine->headerView()->bounds(), nullptr).minY(), 0);
+    EXPECT_GE(mine->messageButton()->convertRect(mine->messageButton()->bounds(), nullptr).minY(),
+              ui::NavigationBar::kStatusBarHeight);
+    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, {0, 0, size.width, 198})) << "the header";
     qvtest::saveScreenshot(appWindow(), "profile-mine-tab");
 }
 

@@ -88,7 +88,7 @@ TEST_F(OrderScreensTest, TheViewersSeenOrders) {
     settle();
     EXPECT_TRUE(qvtest::Golden::matches("tasks/viewer_orders", dump()));
     // The first row's texts and its buttons at the right.
-    expectSeen("tasks-viewer-orders", {{0, 64 + 40, 375, 100}, {375 - 210, 64 + 40 + 114, 210, 26}});
+    expectSeen("tasks-viewer-orders", {{0, 64 + 40, 375, 100}, {375 - 210, 64 + 40 + 110, 210, 26}});
 }
 
 TEST_F(OrderScreensTest, TheRefundRequestWithAReasonAndTwoPictures) {

@@ -167,6 +167,12 @@ TEST_F(ViewerViewControllerTest, RowsShowTheirSixTextsAndTheirButtonsUnderTheTim
         EXPECT_EQ(buttonTitles(cell), c.buttons);
         const double y = cell->timeLabel()->frame().maxY() + ViewerCell::kBarGap;
         EXPECT_EQ(cell->bottomView()->frame(), (ui::Rect{0, y, ui::Screen::main().size().width, ViewerCell::kHeight - y}));
+        // The buttons stand inside their row, clear of its bottom edge and of the next row.
+        for (const auto& button : cell->bottomView()->buttons()) {
+            const ui::Rect inRow = button->convertRect(button->bounds(), cell.get());
+            EXPECT_GE(inRow.minY(), cell->timeLabel()->frame().maxY());
+            EXPECT_LE(inRow.maxY(), ViewerCell::kHeight - 4) << button->currentTitle().value_or("");
+        }
     }
     // A reused row gets a new bar: the first seen row's old buttons are gone.
     auto reused = row(screen, Which::Seed, 0);

@@ -7,6 +7,7 @@
 #include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
+#include "ui/BlockAlertView.h"
 #include "ui/ImageView.h"
 #include "ui/ModalAlertView.h"
 #include "ui/Screen.h"
@@ -65,4 +66,22 @@ TEST_F(WantOrderScreensTest, TheTipDialogOverTheWait) {
     auto screen = openMatching();
     tapCancel(*screen);
     expectSeen("tasks/mate_host_tip_dialog", "tasks-mate-host-tip", {52, 250, 270, 167}, screen->cardAlertView());
+}
+
+TEST_F(WantOrderScreensTest, TheNoMatchResultShowsItsButtonsWhole) {
+    auto screen = openMatching();
+    postNotice(shell::NoMateResultNotification, kMatchingOrder);
+    settle();
+    auto alert = ui::BlockAlertView::currentAlert();
+    ASSERT_TRUE(alert);
+    alert->layoutIfNeeded();
+    // The long first title takes the card's whole width; the second stands under it.
+    const auto publish = alert->buttonAtIndex(0);
+    EXPECT_EQ(publish->titleForState(ui::ControlState::Normal), "发布到Quenvox大厅");
+    EXPECT_EQ(publish->frame().width(), ui::BlockAlertView::kWidth);
+    EXPECT_EQ(alert->buttonAtIndex(1)->frame().minY(), publish->frame().maxY());
+    const auto card = alert->cardView();
+    expectSeen("tasks/mate_host_no_match", "tasks-mate-host-no-match", card->convertRect(card->bounds(), nullptr),
+               alert);
+    alert->dismiss();
 }

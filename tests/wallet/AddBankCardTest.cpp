@@ -299,6 +299,11 @@ TEST_F(AddBankCardTest, TheFormAsSeen) {
     EXPECT_EQ(form->navigationItem()->title(), "我的银行卡");
     fill(form, {});
     ASSERT_TRUE(form->txtBank()->becomeFirstResponder());
+    // The boxed fields' texts keep off their borders.
+    for (const auto& box : {form->txtArea(), form->txtZHInfo()}) {
+        EXPECT_EQ(box->textRectForBounds(box->bounds()).minX(), AddBankCardViewController::kBranchFieldTextInset)
+            << box->accessibilityIdentifier();
+    }
     seen("add_bank_card", form->tableView());
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "foundation/Format.h"
 
@@ -23,14 +25,6 @@ void setColour(cairo_t* cr, image::Bitmap::Pixel p) {
     cairo_set_source_rgb(cr, p.r / 255.0, p.g / 255.0, p.b / 255.0);
 }
 
-void centredText(cairo_t* cr, const std::string& text, double centreX, double baseline, double size) {
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    cairo_move_to(cr, centreX - extents.width / 2 - extents.x_bearing, baseline);
-    cairo_show_text(cr, text.c_str());
-}
-
 std::string clockText(double wallTime) {
     const auto whole = static_cast<std::time_t>(std::floor(wallTime));
     std::tm parts{};
@@ -45,7 +39,7 @@ SyntheticPicture::SyntheticPicture(int width, int height)
     : width_(std::max(width, 16)), height_(std::max(height, 16)), surface_(std::make_unique<Surface>()) {
     surface_->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
     surface_->cr = cairo_create(surface_->surface);
-    cairo_select_font_face(surface_->cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(surface_->cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 }
 
 SyntheticPicture::~SyntheticPicture() {
@@ -54,13 +48,13 @@ SyntheticPicture::~SyntheticPicture() {
 }
 
 SyntheticPicture::Box SyntheticPicture::markerBox(int width, int height) {
-    const int side = std::max(8, std::min(width, height) * 3 / 10);
+    const int side = std::max(8, std::min(width, height) * 12 / 100);
     const int margin = std::max(4, std::min(width, height) / 20);
     return {margin, margin, side, side};
 }
 
 image::Bitmap::Pixel SyntheticPicture::markerColour(bool frontCamera) {
-    return frontCamera ? image::Bitmap::Pixel{40, 110, 235, 255} : image::Bitmap::Pixel{240, 130, 30, 255};
+    return frontCamera ? image::Bitmap::Pixel{30, 70, 150, 255} : image::Bitmap::Pixel{150, 80, 25, 255};
 }
 
 void SyntheticPicture::render(const Scene& scene) {
@@ -69,47 +63,54 @@ void SyntheticPicture::render(const Scene& scene) {
     const double h = height_;
     const double unit = std::min(w, h);
 
-    // Background: a vertical gradient in the camera's tone.
+    // The picture stands behind the app's screens, so it stays quiet: a dark gradient in the
+    // camera's tone, dim shapes and small text in one corner; nothing bright or large that
+    // would run through the texts and fields drawn over it.
     cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, h);
     if (scene.frontCamera) {
-        cairo_pattern_add_color_stop_rgb(gradient, 0, 0.06, 0.14, 0.25);
-        cairo_pattern_add_color_stop_rgb(gradient, 1, 0.12, 0.30, 0.48);
+        cairo_pattern_add_color_stop_rgb(gradient, 0, 0.05, 0.08, 0.13);
+        cairo_pattern_add_color_stop_rgb(gradient, 1, 0.08, 0.15, 0.23);
     } else {
-        cairo_pattern_add_color_stop_rgb(gradient, 0, 0.25, 0.10, 0.06);
-        cairo_pattern_add_color_stop_rgb(gradient, 1, 0.48, 0.23, 0.12);
+        cairo_pattern_add_color_stop_rgb(gradient, 0, 0.13, 0.07, 0.04);
+        cairo_pattern_add_color_stop_rgb(gradient, 1, 0.23, 0.12, 0.07);
     }
     cairo_set_source(cr, gradient);
     cairo_paint(cr);
     cairo_pattern_destroy(gradient);
 
-    // The camera marker and its name.
+    // The camera marker: a small block whose colour tells the side in any decoded frame.
     const Box marker = markerBox(width_, height_);
     setColour(cr, markerColour(scene.frontCamera));
     cairo_rectangle(cr, marker.x, marker.y, marker.width, marker.height);
     cairo_fill(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_set_font_size(cr, unit * 0.06);
-    cairo_move_to(cr, marker.x, marker.y + marker.height + unit * 0.08);
-    cairo_show_text(cr, scene.frontCamera ? "FRONT CAMERA" : "BACK CAMERA");
 
-    // Motion: a ball swinging from side to side and a bar sweeping across.
+    // Motion: a dim ball swinging from side to side and a dim bar sweeping across.
     const double swing = 0.5 + 0.5 * std::sin(2 * kPi * scene.seconds / 4.0);
-    const double radius = unit * 0.08;
-    cairo_set_source_rgb(cr, 1.0, 0.85, 0.2);
+    const double radius = unit * 0.05;
+    cairo_set_source_rgb(cr, 0.42, 0.36, 0.14);
     cairo_arc(cr, radius + swing * (w - 2 * radius), h * 0.62, radius, 0, 2 * kPi);
     cairo_fill(cr);
     const double sweep = std::fmod(scene.seconds / 3.0, 1.0);
-    cairo_set_source_rgb(cr, 0.9, 0.9, 0.95);
-    cairo_rectangle(cr, sweep * (w - unit * 0.04), h * 0.75, unit * 0.04, h * 0.08);
+    cairo_set_source_rgb(cr, 0.30, 0.30, 0.34);
+    cairo_rectangle(cr, sweep * (w - unit * 0.03), h * 0.75, unit * 0.03, h * 0.06);
     cairo_fill(cr);
 
-    // The clock, the levels and the label.
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    centredText(cr, clockText(scene.wallTime), w / 2, h * 0.45, unit * 0.13);
-    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
-    centredText(cr, foundation::Format::format("beauty %d  whitening %d", scene.beautyLevel, scene.whiteningLevel),
-                w / 2, h * 0.92, unit * 0.05);
-    if (!scene.label.empty()) centredText(cr, scene.label, w / 2, h * 0.52, unit * 0.07);
+    // The clock, the camera, the levels and the label: small grey lines in the lower left corner.
+    const double size = std::max(7.0, unit * 0.035);
+    const double left = marker.x;
+    double baseline = h - marker.y;
+    std::vector<std::string> lines = {
+        clockText(scene.wallTime),
+        foundation::Format::format("%s  beauty %d  whitening %d", scene.frontCamera ? "front" : "back",
+                                   scene.beautyLevel, scene.whiteningLevel)};
+    if (!scene.label.empty()) lines.push_back(scene.label);
+    cairo_set_source_rgb(cr, 0.55, 0.55, 0.58);
+    cairo_set_font_size(cr, size);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        cairo_move_to(cr, left, baseline);
+        cairo_show_text(cr, it->c_str());
+        baseline -= size * 1.3;
+    }
 
     cairo_surface_flush(surface_->surface);
 }

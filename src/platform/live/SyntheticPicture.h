@@ -8,11 +8,12 @@
 
 namespace livevideo {
 
-// The publisher's camera on this platform: a moving test picture. A gradient background and a
-// marker block coloured by the camera side (front blue, back orange, so a switch shows in any
-// decoded frame), a ball and a bar that move with time, the wall-clock time to a tenth of a
-// second, which camera it is, the beauty and whitening levels and an optional label (the
-// stream name). Each instance draws into its own pixels; use one per thread.
+// The publisher's camera on this platform: a moving test picture that stays quiet behind the
+// screens drawn over it. A dark gradient and a small marker block coloured by the camera side
+// (front blue, back orange, so a switch shows in any decoded frame), a dim ball and bar that
+// move with time, and in the lower left corner, in small grey text, the wall-clock time to a
+// tenth of a second, which camera it is, the beauty and whitening levels and an optional label
+// (the stream name). Each instance draws into its own pixels; use one per thread.
 class SyntheticPicture {
 public:
     struct Scene {

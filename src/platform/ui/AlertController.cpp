@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Log.h"
+#include "ui/AlertButtonRow.h"
 #include "ui/Label.h"
 
 namespace ui {
@@ -126,8 +127,8 @@ void AlertController::viewWillLayoutSubviews() {
         y += kFieldHeight;
     }
     y += kPadding - 4;
-    // Two actions of an alert sit side by side; otherwise they stack.
-    const bool sideBySide = style_ == Style::Alert && buttons_.size() == 2;
+    // Two actions of an alert whose titles fit sit side by side; otherwise they stack.
+    const bool sideBySide = style_ == Style::Alert && AlertButtonRow::sideBySide(buttons_, width);
     for (size_t i = 0; i < buttons_.size(); ++i) {
         if (sideBySide) {
             buttons_[i]->setFrame({{width / 2 * static_cast<double>(i), y}, {width / 2, kButtonHeight}});

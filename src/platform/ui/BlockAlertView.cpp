@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/AlertButtonRow.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -156,8 +157,8 @@ void BlockAlertView::layoutSubviews() {
         y += s.height + 4;
     }
     y += kPadding - 4;
-    // Two buttons sit side by side (cancel on the left); other counts stack.
-    if (buttons_.size() == 2) {
+    // Two buttons whose titles fit sit side by side (cancel on the left); otherwise they stack.
+    if (AlertButtonRow::sideBySide(buttons_, kWidth)) {
         buttons_[0]->setFrame({{0, y}, {kWidth / 2, kButtonHeight}});
         buttons_[1]->setFrame({{kWidth / 2, y}, {kWidth / 2, kButtonHeight}});
         y += kButtonHeight;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LiveFrameCheck.h"
 #include "live/SyntheticPicture.h"
 
@@ -26,4 +28,34 @@ TEST(SyntheticPictureTest, CameraSideShowsInTheMarkerAndTimeMovesThePicture) {
     scene.wallTime += 1;
     picture.render(scene);
     EXPECT_NE(picture.toBitmap(), front) << "the ball, the bar and the clock move";
+}
+
+// The picture lies behind every screen over video: nothing in it is bright enough to run
+// through the white texts and fields drawn over it, whichever camera and with a label.
+TEST(SyntheticPictureTest, ThePictureStaysDarkBehindTheScreens) {
+    SyntheticPicture picture(360, 640);
+    SyntheticPicture::Scene scene;
+    scene.wallTime = 1767225600;
+    scene.label = "room30100";
+    for (const bool front : {true, false}) {
+        SCOPED_TRACE(front);
+        scene.frontCamera = front;
+        for (const double seconds : {0.0, 1.0, 2.5}) {
+            scene.seconds = seconds;
+            picture.render(scene);
+            const image::Bitmap frame = picture.toBitmap();
+            long bright = 0;
+            double sum = 0;
+            for (int y = 0; y < frame.height(); ++y) {
+                for (int x = 0; x < frame.width(); ++x) {
+                    const auto p = frame.pixel(x, y);
+                    const int top = std::max({p.r, p.g, p.b});
+                    if (top > 170) ++bright;
+                    sum += (p.r + p.g + p.b) / 3.0;
+                }
+            }
+            EXPECT_EQ(bright, 0) << "at " << seconds << " s";
+            EXPECT_LT(sum / (frame.width() * frame.height()), 60) << "at " << seconds << " s";
+        }
+    }
 }

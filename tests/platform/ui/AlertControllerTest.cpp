@@ -72,3 +72,30 @@ TEST_F(AlertControllerTest, SheetsTakeNoFieldsAndUnpresentedAlertsRunTheirAction
     EXPECT_TRUE(alert->tapActionTitled("on"));
     EXPECT_EQ(runs, 1);
 }
+
+TEST_F(AlertControllerTest, TwoActionsWhoseTitlesDoNotFitHalfTheAlertStack) {
+    for (const bool longTitle : {false, true}) {
+        SCOPED_TRACE(longTitle);
+        auto alert = AlertController::make("请输入直播间密码", std::nullopt);
+        auto cancel = AlertAction::make("取消", AlertAction::Style::Cancel, [](AlertAction&) {});
+        auto other = AlertAction::make(longTitle ? "发布到Quenvox大厅" : "确定", AlertAction::Style::Default,
+                                       [](AlertAction&) {});
+        alert->addAction(cancel);
+        alert->addAction(other);
+        root->presentViewController(alert, false);
+        TransitionDriver::finishAll();
+        alert->view()->layoutIfNeeded();
+        const Rect first = alert->buttonForAction(*cancel)->frame();
+        const Rect second = alert->buttonForAction(*other)->frame();
+        if (longTitle) {
+            EXPECT_EQ(first.width(), second.width());
+            EXPECT_EQ(second.minX(), 0);
+            EXPECT_EQ(second.minY(), first.maxY());
+        } else {
+            EXPECT_EQ(second.minX(), first.maxX());
+            EXPECT_EQ(second.minY(), first.minY());
+        }
+        alert->dismissViewController(false);
+        TransitionDriver::finishAll();
+    }
+}

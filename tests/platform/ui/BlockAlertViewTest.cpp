@@ -7,6 +7,7 @@
 #include "support/WidgetFinder.h"
 #include "ui/BlockAlertView.h"
 #include "ui/NavigationController.h"
+#include "ui/TextMeasurer.h"
 
 using namespace ui;
 using qvtest::TouchDriver;
@@ -139,4 +140,39 @@ TEST_F(BlockAlertViewTest, SeveralAlertsStackAndAHandlerMayOpenTheNext) {
     quiet->dismiss();
     EXPECT_EQ(log.size(), 3u);
     EXPECT_EQ(quiet->superview(), nullptr);
+}
+
+TEST_F(BlockAlertViewTest, TwoButtonsShareARowOnlyWhileBothTitlesFit) {
+    struct Case {
+        std::vector<std::string> titles;
+        bool sideBySide;
+    };
+    const std::vector<Case> cases = {
+        {{"取消", "登录"}, true},
+        {{"发布到Quenvox大厅", "取消订单"}, false},
+        {{"返回首页", "重新发起订单"}, true},
+        {{"好的"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.titles.front());
+        auto alert = BlockAlertView::make("匹配结果", "很遗憾，没有匹配到适合您的主播", std::nullopt, c.titles);
+        alert->show();
+        alert->layoutIfNeeded();
+        const double card = BlockAlertView::kWidth;
+        for (long i = 0; i < alert->numberOfButtons(); ++i) {
+            const auto button = alert->buttonAtIndex(i);
+            const Rect frame = button->frame();
+            EXPECT_EQ(frame.width(), c.sideBySide ? card / 2 : card);
+            EXPECT_EQ(frame.minX(), c.sideBySide ? card / 2 * static_cast<double>(i) : 0);
+            // The whole title shows: no button cuts its title short.
+            const auto& title = button->titleLabel();
+            EXPECT_LE(TextMeasurer::size(alert->buttonTitleAtIndex(i), title->font()).width, title->frame().width() + 1e-9)
+                << alert->buttonTitleAtIndex(i);
+            EXPECT_LE(frame.maxY(), alert->cardView()->bounds().maxY());
+        }
+        if (c.titles.size() == 2 && !c.sideBySide) {
+            EXPECT_EQ(alert->buttonAtIndex(1)->frame().minY(), alert->buttonAtIndex(0)->frame().maxY()) << "stacked";
+        }
+        alert->dismiss();
+    }
 }
