@@ -189,8 +189,8 @@ TEST_F(ConsoleTest, AnswersEachLineOkOrWithWhatWentWrong) {
         {"tap Covered", "error: \"Covered\" is covered (a touch there reaches a View)\n"},
         {"tap Nowhere", "error: nothing shows \"Nowhere\"\n"},
         {"tap #nope", "error: no view #nope\n"},
-        {"tap", "error: tap needs one TEXT or #ID (quote a text with blanks)\n"},
-        {"tap Press me", "error: tap needs one TEXT or #ID (quote a text with blanks)\n"},
+        {"tap", "error: tap needs one TEXT, #ID or X,Y (quote a text with blanks)\n"},
+        {"tap Press me", "error: tap needs one TEXT, #ID or X,Y (quote a text with blanks)\n"},
         {"tap \"Press me", "error: a quoted text is not closed\n"},
         {"frobnicate", "error: unknown command \"frobnicate\" (help lists the commands)\n"},
         {"type #name \"Ann \\\"A1\\\" Lee\"", "ok\n"},
@@ -607,10 +607,11 @@ TEST_F(ConsoleTest, ClearEmptiesAFieldThroughItsEditPath) {
     EXPECT_EQ(run("clear #ghost"), "error: no view #ghost\n");
     // A delegate that refuses the deletion keeps the text, and the answer says so.
     EXPECT_EQ(run("type #name Ann"), "ok\n");
+    ASSERT_EQ(form->name->text(), "BoAnn");
     auto keeper = std::make_shared<KeepsItsText>();
     form->name->setDelegate(keeper);
     EXPECT_EQ(run("clear #name"), "error: #name kept its text\n");
-    EXPECT_EQ(form->name->text(), "Ann");
+    EXPECT_EQ(form->name->text(), "BoAnn");
     EXPECT_EQ(out.str().find("hunter2"), std::string::npos);
 }
 
