@@ -8,6 +8,7 @@
 #include "app/ConsoleMessages.h"
 #include "automation/CommandParser.h"
 #include "foundation/RunLoop.h"
+#include "live/LiveVideoView.h"
 #include "shell/AppImageLoader.h"
 #include "ui/View.h"
 #include "webimage/WebImageLoader.h"
@@ -45,8 +46,10 @@ std::shared_ptr<automation::CommandSession> Console::start(
     session->addScript(std::move(script), folder);
     // `receive` goes through the in-process IM service, as messages from the network do.
     automation::CommandRunner::setReceiver(&ConsoleMessages::deliver);
-    // `wait images`: a view whose last web picture has not come yet, while pictures load.
+    // `wait images`: a video view that has shown no frame yet (a room's stream still
+    // connecting), or a view whose last web picture has not come yet while pictures load.
     automation::CommandRunner::setImageProbe([](const ui::View& view) {
+        if (auto* video = dynamic_cast<const livevideo::LiveVideoView*>(&view)) return !video->currentFrame();
         auto loader = shell::AppImageLoader::existing();
         if (!loader || loader->loadingCount() == 0) return false;
         const std::string url = loader->lastUrl(&view);

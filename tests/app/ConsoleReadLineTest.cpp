@@ -24,7 +24,9 @@ std::vector<std::string> reads(const std::string& input, std::size_t cap) {
             break;
         }
         out.push_back(read == Console::LineRead::Line ? "line:" + line : "too long");
-        if (read == Console::LineRead::TooLong) EXPECT_TRUE(line.empty());
+        if (read == Console::LineRead::TooLong) {
+            EXPECT_TRUE(line.empty());
+        }
     }
     return out;
 }

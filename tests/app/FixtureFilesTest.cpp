@@ -459,7 +459,8 @@ TEST_F(ShippedFixturesTest, TheDemoAccountsFiguresAgreeAcrossItsScreens) {
     EXPECT_LE(std::stod(cash["todayAmt"].get<std::string>()), std::stod(cash["totalFoz"].get<std::string>()));
     EXPECT_LE(std::stod(cash["totalFoz"].get<std::string>()), std::stod(cash["totalAmt"].get<std::string>()));
     long gifts = 0;
-    for (const Json& gift : data("/confined/getRevGiftList")["dataList"]) gifts += gift["giftCount"].get<long>();
+    const Json received = data("/confined/getRevGiftList");
+    for (const Json& gift : received["dataList"]) gifts += gift["giftCount"].get<long>();
     EXPECT_EQ(wallet["giftCount"], std::to_string(gifts));
     EXPECT_EQ(record["followerCount"], rows("fans"));
     EXPECT_EQ(record["followingCount"], rows("nineFollowed"));
