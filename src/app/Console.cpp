@@ -8,8 +8,14 @@
 #include "app/ConsoleMessages.h"
 #include "automation/CommandParser.h"
 #include "foundation/RunLoop.h"
+#include "live/LiveVideoView.h"
+#include "shell/AppImageLoader.h"
+#include "ui/View.h"
+#include "webimage/WebImageLoader.h"
 
 namespace app {
+
+using LineRead = Console::LineRead;
 
 std::shared_ptr<automation::CommandSession> Console::start(
     const std::optional<std::string>& scriptPath, std::string& error) {
@@ -20,7 +26,15 @@ std::shared_ptr<automation::CommandSession> Console::start(
             error = "cannot read the script " + *scriptPath;
             return nullptr;
         }
-        for (std::string line; std::getline(in, line);) script.push_back(line);
+        std::string line;
+        for (LineRead read; (read = readLine(in, line)) != LineRead::End;) {
+            if (read == LineRead::TooLong) {
+                error = "cannot read the script " + *scriptPath + ": line " + std::to_string(script.size() + 1) +
+                        " is longer than " + std::to_string(kMaxLineBytes >> 20) + " MB";
+                return nullptr;
+            }
+            script.push_back(line);
+        }
     }
     auto session =
         automation::CommandSession::make(std::cout, [] { foundation::RunLoop::main().stop(); });
@@ -32,6 +46,15 @@ std::shared_ptr<automation::CommandSession> Console::start(
     session->addScript(std::move(script), folder);
     // `receive` goes through the in-process IM service, as messages from the network do.
     automation::CommandRunner::setReceiver(&ConsoleMessages::deliver);
+    // `wait images`: a video view that has shown no frame yet (a room's stream still
+    // connecting), or a view whose last web picture has not come yet while pictures load.
+    automation::CommandRunner::setImageProbe([](const ui::View& view) {
+        if (auto* video = dynamic_cast<const livevideo::LiveVideoView*>(&view)) return !video->currentFrame();
+        auto loader = shell::AppImageLoader::existing();
+        if (!loader || loader->loadingCount() == 0) return false;
+        const std::string url = loader->lastUrl(&view);
+        return !url.empty() && !loader->cachedImage(url);
+    });
 
     // Blocking reads stay off the main loop; each line reaches the session on
     // the loop. The thread is left to the end of the process, which may come
@@ -40,16 +63,55 @@ std::shared_ptr<automation::CommandSession> Console::start(
     std::cin.tie(nullptr);
     std::thread([weak = std::weak_ptr<automation::CommandSession>(session)] {
         auto& loop = foundation::RunLoop::main();
-        for (std::string line; std::getline(std::cin, line);) {
-            loop.post([weak, line] {
+        std::string line;
+        for (LineRead read; (read = readLine(std::cin, line)) != LineRead::End;) {
+            if (read == LineRead::TooLong) {
+                loop.post([weak] {
+                    if (auto session = weak.lock()) session->addRefusedLine(tooLongAnswer());
+                });
+                continue;
+            }
+            loop.post([weak, line = std::move(line)] {
                 if (auto session = weak.lock()) session->addLine(line);
             });
+            line = {};
         }
         loop.post([weak] {
             if (auto session = weak.lock()) session->endInput();
         });
     }).detach();
     return session;
+}
+
+Console::LineRead Console::readLine(std::istream& in, std::string& line, std::size_t maxBytes) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer || !in.good()) return LineRead::End;
+    bool tooLong = false;
+    bool any = false;
+    for (;;) {
+        const auto c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            if (!any) return LineRead::End;
+            break;
+        }
+        any = true;
+        if (c == '\n') break;
+        if (tooLong) continue;
+        if (line.size() == maxBytes) {
+            // The line grows no further: what follows, up to its line break, is dropped.
+            tooLong = true;
+            std::string().swap(line);
+            continue;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return tooLong ? LineRead::TooLong : LineRead::Line;
+}
+
+std::string Console::tooLongAnswer() {
+    return "the line is longer than " + std::to_string(kMaxLineBytes >> 20) + " MB (skipped; the next line is read)";
 }
 
 std::string Console::help() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,18 @@ public:
         const std::optional<std::string>& scriptPath, std::string& error);
     // What `quenvox --help` prints: the options and the console's commands.
     static std::string help();
+
+    // The most a line may hold (without its line break): a longer one is answered with an
+    // error, its bytes dropped as they come, and reading goes on with the next line.
+    static constexpr std::size_t kMaxLineBytes = 16u << 20;
+    enum class LineRead { Line, TooLong, End };
+    // Reads the next line of `in` into `line` (without its '\n'), keeping at most `maxBytes`:
+    // Line; TooLong when it held more (the rest of it up to its line break is read and
+    // dropped; `line` empty); End when the input has ended (a last line without a line
+    // break still comes as a Line first).
+    static LineRead readLine(std::istream& in, std::string& line, std::size_t maxBytes = kMaxLineBytes);
+    // The answer to a line longer than the cap.
+    static std::string tooLongAnswer();
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "app/ChildProcess.h"
 #include "foundation/FileUtil.h"
@@ -42,4 +43,22 @@ TEST(ConsoleProcessTest, ASigtermWhileALongTextIsTypedEndsTheApp) {
     const auto status = app.waitForExit(kSignalWait);
     ASSERT_TRUE(status) << "still running " << kSignalWait << " s after SIGTERM\n" << app.transcript();
     EXPECT_TRUE(*status == 0 || *status == 128 + SIGTERM) << *status;
+}
+
+TEST(ConsoleProcessTest, ALineOverSixteenMegabytesIsAnsweredAndTheNextLineRuns) {
+    qvtest::TempDir dir{"quenvox-console"};
+    ChildProcess::Options options;
+    options.args = {QV_BUILD_DIR "/quenvox"};
+    options.env = {{"QV_DATA_DIR", dir.file("data")}};
+    options.inputPipe = true;
+    ChildProcess app(options);
+    ASSERT_TRUE(app.started()) << app.error();
+    // One byte past the cap, then a line that runs.
+    ASSERT_TRUE(app.writeInput("tap " + std::string((16u << 20) - 3, 'a') + "\nwait 0\nquit\n"));
+    const auto status = app.waitForExit(kAppStartWait);
+    ASSERT_TRUE(status) << app.transcript();
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(app.lines(ChildProcess::Stream::Out),
+              (std::vector<std::string>{"error: the line is longer than 16 MB (skipped; the next line is read)", "ok", "ok"}))
+        << app.transcript().substr(0, 2000);
 }

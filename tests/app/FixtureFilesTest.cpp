@@ -369,6 +369,151 @@ TEST_F(ShippedFixturesTest, TheDemoAccountSignsInWithItsCredentialsOnly) {
     EXPECT_FALSE(login->choose("{}").account);
 }
 
+namespace {
+
+// The records of a reply's `data.dataList` (none when it has no list), and whether the reply
+// says another page follows.
+struct ListReply {
+    std::vector<Json> records;
+    bool hasNextPage = false;
+};
+ListReply listOf(const qvtest::FixtureVariant& variant) {
+    ListReply list;
+    Json reply;
+    if (!foundation::parseJsonObject(variant.body, reply)) return list;
+    const Json& data = foundation::jsonMember(reply, "data");
+    const Json& records = foundation::jsonMember(data, "dataList");
+    if (records.is_array()) list.records.assign(records.begin(), records.end());
+    list.hasNextPage = foundation::jsonMember(data, "hasNextPage") == Json(true);
+    return list;
+}
+
+// A request body for which every condition of the variant holds.
+Json bodyFor(const qvtest::FixtureVariant& variant) {
+    Json body = Json::object();
+    for (const auto& condition : variant.when) {
+        if (condition.kind == qvtest::FixtureVariant::Condition::Kind::Equals) body[condition.key] = condition.value;
+        if (condition.kind == qvtest::FixtureVariant::Condition::Kind::Present) body[condition.key] = "x";
+    }
+    return body;
+}
+
+}  // namespace
+
+// A list asks the page after one that held rows (without "hasNextPage": always; with it: while
+// it says so). Served as the process serves them, that next page never brings the same rows
+// again, or the list shows every row twice.
+TEST_F(ShippedFixturesTest, ANextPageNeverRepeatsThePageBefore) {
+    int checked = 0;
+    for (const auto& fixture : set.fixtures()) {
+        if (!fixture.page && !fixture.list) continue;
+        // An operation is paged when its replies depend on the page ("p").
+        const bool paged = std::any_of(fixture.variants.begin(), fixture.variants.end(), [](const auto& v) {
+            return std::any_of(v.when.begin(), v.when.end(), [](const auto& c) { return c.key == "p"; });
+        });
+        for (const auto& name : fixture.serve) {
+            const auto* variant = fixture.variant(name);
+            ASSERT_NE(variant, nullptr);
+            const ListReply first = listOf(*variant);
+            if (first.records.empty() || (fixture.page ? !first.hasNextPage : !paged)) continue;
+            Json body = bodyFor(*variant);
+            ASSERT_EQ(&fixture.choose(body.dump()), variant) << fixture.file << " (" << name << ")";
+            const std::string page = body.contains("p") ? body["p"].get<std::string>() : "1";
+            body["p"] = std::to_string(std::stoi(page) + 1);
+            const auto& next = fixture.choose(body.dump());
+            for (const Json& record : listOf(next).records) {
+                EXPECT_EQ(std::count(first.records.begin(), first.records.end(), record), 0)
+                    << fixture.file << ": page " << body["p"] << " (" << next.name << ") repeats a row of "
+                    << name << ": " << record.dump();
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 5);
+}
+
+// The demo account's figures read alike on every screen that shows them: its record (the Mine
+// tab), the wallet home, the cash account, the received gifts and the follow lists; and the
+// store sells ten Q码 a yuan, as every product's title says.
+TEST_F(ShippedFixturesTest, TheDemoAccountsFiguresAgreeAcrossItsScreens) {
+    auto data = [&](const char* path, const char* variant = nullptr) {
+        const Fixture* fixture = set.find(path);
+        EXPECT_NE(fixture, nullptr) << path;
+        if (fixture == nullptr) return Json();
+        const auto* chosen = variant ? fixture->variant(variant) : &fixture->defaultVariant();
+        EXPECT_NE(chosen, nullptr) << path << " " << variant;
+        Json reply;
+        if (chosen == nullptr || !foundation::parseJsonObject(chosen->body, reply)) return Json();
+        return foundation::jsonMember(reply, "data");
+    };
+    auto rows = [&](const char* variant) {
+        return data("/confined/getFollowList", variant)["dataList"].size();
+    };
+    const Json record = data("/confined/getUserData", "demo");
+    const Json wallet = data("/confined/getMyWalletInfo");
+    const Json cash = data("/confined/getCashAccAmts");
+    EXPECT_EQ(record["cashAccountCount"], wallet["cashAmt"]);
+    EXPECT_EQ(record["cashAccountCount"], cash["totalAmt"]);
+    EXPECT_EQ(record["quenvoxcurrencyCount"], wallet["quenvoxAmt"]);
+    // What may be withdrawn in all is at least what may be withdrawn today, and at most the balance.
+    EXPECT_LE(std::stod(cash["todayAmt"].get<std::string>()), std::stod(cash["totalFoz"].get<std::string>()));
+    EXPECT_LE(std::stod(cash["totalFoz"].get<std::string>()), std::stod(cash["totalAmt"].get<std::string>()));
+    long gifts = 0;
+    const Json received = data("/confined/getRevGiftList");
+    for (const Json& gift : received["dataList"]) gifts += gift["giftCount"].get<long>();
+    EXPECT_EQ(wallet["giftCount"], std::to_string(gifts));
+    EXPECT_EQ(record["followerCount"], rows("fans"));
+    EXPECT_EQ(record["followingCount"], rows("nineFollowed"));
+
+    const auto catalogue = foundation::FileUtil::readFile(QV_SOURCE_DIR "/resources/store/products.json");
+    ASSERT_TRUE(catalogue);
+    Json products;
+    ASSERT_TRUE(foundation::parseJsonObject(*catalogue, products));
+    for (const Json& product : products["products"]) {
+        const std::string title = product["title"];
+        EXPECT_EQ(title, std::to_string(std::stoi(product["price"].get<std::string>()) * 10) + "Q码Quenvox值")
+            << product["identifier"];
+    }
+}
+
+// The messages and pushes the demos deliver (scripts/demo/*.json) show shipped pictures, and
+// a gift notice shows a gift's picture, not a person or a landscape.
+TEST(DemoMessagesTest, PointAtShippedPicturesAndGiftsAtGiftPictures) {
+    const std::string demo = QV_SOURCE_DIR "/scripts/demo/";
+    const std::string images = QV_SOURCE_DIR "/resources/fixtures/";
+    const std::string prefix = "{server}/images/";
+    int gifts = 0;
+    std::function<void(const Json&, const std::string&)> walk = [&](const Json& json, const std::string& file) {
+        if (json.is_object()) {
+            for (const auto& [key, value] : json.items()) {
+                if (value.is_string()) {
+                    const std::string text = value;
+                    if (text.rfind(prefix, 0) == 0) {
+                        EXPECT_TRUE(foundation::FileUtil::isRegularFile(images + text.substr(prefix.size())))
+                            << file << ": " << key << " points at a missing image " << text;
+                    }
+                    if (key == "giftUrl") {
+                        EXPECT_EQ(text.rfind(prefix + "gift-", 0), 0u) << file << ": a gift shows " << text;
+                        ++gifts;
+                    }
+                }
+                walk(value, file);
+            }
+        } else if (json.is_array()) {
+            for (const Json& item : json) walk(item, file);
+        }
+    };
+    for (const std::string& name : foundation::FileUtil::subpaths(demo)) {
+        if (name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
+        const auto text = foundation::FileUtil::readFile(demo + name);
+        ASSERT_TRUE(text) << name;
+        Json json;
+        ASSERT_TRUE(foundation::parseJson(*text, json)) << name;
+        walk(json, name);
+    }
+    EXPECT_GT(gifts, 0);
+}
+
 // Screens list the operations they call in tests/fixtures/screens.json; each must be an
 // operation of the catalogue with a default fixture, so a built screen can be tried against
 // the fixture process.

@@ -314,6 +314,30 @@ TEST_F(FixtureProcessTest, ConfinedCallsNeedTheTicketOfTheAccountTheyNameAndExpi
     EXPECT_FALSE(answered);
 }
 
+TEST_F(FixtureProcessTest, AConfinedCallIsAnsweredForItsSignedInAccountWhichNoBodyCanClaim) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto [demoId, demoTicket] = demoLogin();
+    const Answer login = call(operation("/open/phoneLogin"), R"({"phone":"13800138005","psw":"demo1234"})");
+    const Json data = foundation::jsonMember(login.json(), "data");
+    const std::string newcomerId = foundation::jsonText(data, "userId").value_or("");
+    const std::string newcomerTicket = foundation::jsonText(data, "ticket").value_or("");
+    ASSERT_EQ(newcomerId, "10005") << login.body;
+    ASSERT_NE(newcomerTicket, demoTicket);
+
+    const std::string path = operation("/confined/isFirstModifyDealPwd");
+    auto isFirst = [&](const std::string& body, const net::HttpHeaders& headers) {
+        const Answer answer = call(path, body, headers);
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        return foundation::jsonMember(foundation::jsonMember(answer.json(), "data"), "isFirst");
+    };
+    // The new account has no trade password yet; the demo account has one.
+    EXPECT_EQ(isFirst("{}", session(newcomerId, newcomerTicket)), true);
+    EXPECT_EQ(isFirst("{}", session(demoId, demoTicket)), false);
+    // A body naming the account speaks for nobody: the ticket decides.
+    EXPECT_EQ(isFirst(R"({"@account":"10005"})", session(demoId, demoTicket)), false);
+    EXPECT_EQ(isFirst(R"({"@account":"10001"})", session(newcomerId, newcomerTicket)), true);
+}
+
 TEST_F(FixtureProcessTest, TheTicketSurvivesARestart) {
     ASSERT_NO_FATAL_FAILURE(start());
     const auto [userId, ticket] = demoLogin();

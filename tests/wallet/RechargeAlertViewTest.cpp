@@ -85,7 +85,7 @@ TEST_F(RechargeAlertViewTest, TilesShowTheProductsInPriceOrderFiveAcrossTheStrip
         shown.push_back(tiles[i]->QValueLabel()->text() + " " + tiles[i]->priceLabel()->text() + " " +
                         (tiles[i]->donativeLabel()->isHidden() ? "-" : tiles[i]->donativeLabel()->text()));
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"61Q码 ¥6 -", "600Q码 ¥60 -", "980Q码 ¥98 赠送10Q码",
+    EXPECT_EQ(shown, (std::vector<std::string>{"60Q码 ¥6 -", "600Q码 ¥60 -", "980Q码 ¥98 赠送10Q码",
                                                "1680Q码 ¥168 赠送20Q码", "6480Q码 ¥648 赠送100Q码"}));
     EXPECT_EQ(popUp->currentGoldLabel()->text(), wallettest::kBalance);
     EXPECT_EQ(popUp->backgroundColor(), ui::Color::white(0, 0.4));

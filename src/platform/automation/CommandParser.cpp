@@ -122,12 +122,45 @@ CommandParser::Parsed done(Command command) {
     return {std::move(command), {}};
 }
 
+// "receive {...}" or "push [...]": the verb, blanks, then a JSON object or list that runs to the
+// end of the line (blanks after it dropped), taken as written: no quotes, no escapes. None when
+// the line is not one.
+std::optional<CommandParser::Parsed> rawJson(std::string_view line) {
+    size_t end = 0;
+    while (end < line.size() && !isBlank(line[end])) ++end;
+    const std::string_view verb = line.substr(0, end);
+    if (verb != "receive" && verb != "push") return std::nullopt;
+    size_t from = end;
+    while (from < line.size() && isBlank(line[from])) ++from;
+    if (from == end || from >= line.size() || (line[from] != '{' && line[from] != '[')) return std::nullopt;
+    size_t to = line.size();
+    while (to > from && isBlank(line[to - 1])) --to;
+    Command command;
+    command.verb = verb == "receive" ? Command::Verb::Receive : Command::Verb::Push;
+    command.text = std::string(line.substr(from, to - from));
+    return done(command);
+}
+
+// "X,Y": two plain decimals and a comma between them, a point in the window.
+std::optional<std::pair<double, double>> pointIn(const Word& word) {
+    if (word.quoted) return std::nullopt;
+    const auto comma = word.text.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const std::string x = word.text.substr(0, comma);
+    const std::string y = word.text.substr(comma + 1);
+    if (!isDecimal(x) || !isDecimal(y)) return std::nullopt;
+    return std::make_pair(std::strtod(x.c_str(), nullptr), std::strtod(y.c_str(), nullptr));
+}
+
 }  // namespace
 
 CommandParser::Parsed CommandParser::parse(std::string_view line) {
     size_t start = 0;
     while (start < line.size() && isBlank(line[start])) ++start;
     if (start < line.size() && line[start] == '#') return {};  // a comment
+
+    // `receive` and `push` take JSON as it is written, to the end of the line.
+    if (auto raw = rawJson(line.substr(start))) return *raw;
 
     std::vector<Word> words;
     std::string error;
@@ -169,10 +202,23 @@ CommandParser::Parsed CommandParser::parse(std::string_view line) {
         return done(command);
     }
     if (verb == "tap") {
-        const std::string usage = "tap needs one TEXT or #ID (quote a text with blanks)";
+        const std::string usage = "tap needs one TEXT, #ID or X,Y (quote a text with blanks)";
         if (args.size() != 1) return fail(usage);
+        if (const auto point = pointIn(args[0])) {
+            if (!std::isfinite(point->first) || !std::isfinite(point->second)) return fail("tap X,Y needs a point in the window");
+            command.verb = Command::Verb::TapAt;
+            command.x = point->first;
+            command.y = point->second;
+            return done(command);
+        }
         command.verb = Command::Verb::Tap;
         return takeTarget(0, usage) ? done(command) : fail(error);
+    }
+    if (verb == "clear") {
+        const std::string usage = "clear needs one #ID";
+        if (args.size() != 1 || !takeId(0, usage)) return fail(args.size() == 1 ? error : usage);
+        command.verb = Command::Verb::Clear;
+        return done(command);
     }
     if (verb == "type") {
         const std::string usage = "type needs #ID and one TEXT (quote a text with blanks)";
@@ -211,13 +257,35 @@ CommandParser::Parsed CommandParser::parse(std::string_view line) {
     }
     if (verb == "wait") {
         const std::string usage = "wait needs SECONDS, or a TEXT or #ID and optional SECONDS";
-        if (args.empty() || args.size() > 2) return fail(usage);
+        if (args.empty() || args.size() > 3) return fail(usage);
         auto checked = [&](std::optional<double> s) {
             if (!s) return fail(usage);
             if (!std::isfinite(*s)) return fail("wait needs a number of seconds, 0 or more");
             command.seconds = *s;
             return done(command);
         };
+        // Optional seconds after `at`: the time-out, 10 s without them.
+        auto timeOut = [&](size_t at) {
+            if (args.size() == at) {
+                command.seconds = kDefaultWaitSeconds;
+                return done(command);
+            }
+            if (!args[at].quoted && !isDecimal(args[at].text) && looksNumeric(args[at].text)) return fail(kDecimalSeconds);
+            return checked(secondsIn(args[at]));
+        };
+        const std::string& first = args[0].quoted ? std::string() : args[0].text;
+        if (first == "images" && args.size() <= 2) {
+            command.verb = Command::Verb::WaitImages;
+            return timeOut(1);
+        }
+        if (first == "gone" && args.size() >= 2) {
+            const std::string goneUsage = "wait gone needs a TEXT or #ID and optional SECONDS";
+            command.verb = Command::Verb::WaitGone;
+            if (!args[1].quoted && looksNumeric(args[1].text)) return fail(goneUsage + " (quote a text that looks like a number)");
+            if (!takeTarget(1, goneUsage)) return fail(error);
+            return timeOut(2);
+        }
+        if (args.size() > 2) return fail(usage);
         if (args.size() == 1) {
             if (auto seconds = secondsIn(args[0])) {
                 command.verb = Command::Verb::Wait;
@@ -228,12 +296,7 @@ CommandParser::Parsed CommandParser::parse(std::string_view line) {
         }
         command.verb = Command::Verb::WaitFor;
         if (!takeTarget(0, usage)) return fail(error);
-        if (args.size() == 1) {
-            command.seconds = kDefaultWaitSeconds;
-            return done(command);
-        }
-        if (!args[1].quoted && !isDecimal(args[1].text) && looksNumeric(args[1].text)) return fail(kDecimalSeconds);
-        return checked(secondsIn(args[1]));
+        return timeOut(1);
     }
     if (verb == "receive") {
         const std::string usage = "receive needs a FILE or JSON of messages, then optionally --every SECONDS";
@@ -279,7 +342,9 @@ std::string CommandParser::summary() {
            "                              secure fields show no text)\n"
            "  tap TEXT | tap #ID          a finger's tap on the view showing TEXT, or with that\n"
            "                              accessibility id or outlet name; a covered view fails\n"
+           "  tap X,Y                     a finger's tap at that point of the window (points)\n"
            "  type #ID TEXT               types TEXT into that field, key by key (\\n: return)\n"
+           "  clear #ID                   empties that field, as deleting its text would\n"
            "  back                        the navigation bar's back button (else its first\n"
            "                              left item; with the bar hidden, the edge swipe)\n"
            "  swipe left|right|up|down [#ID]\n"
@@ -287,9 +352,13 @@ std::string CommandParser::summary() {
            "  scroll #ID TEXT             drags the list until a row showing TEXT is in view\n"
            "  wait SECONDS                lets the app run\n"
            "  wait TEXT|#ID [SECONDS]     until it shows (default 10 s); fails at the time-out\n"
+           "  wait gone TEXT|#ID [SECONDS]\n"
+           "                              until it no longer shows (default 10 s)\n"
+           "  wait images [SECONDS]       until the pictures in view have loaded (default 10 s)\n"
            "  screenshot FILE.png         the key window as a PNG, one pixel per point (a regular\n"
            "                              file only)\n"
            "  receive FILE|JSON [--every SECONDS]\n"
+           "                              (JSON as written to the end of the line, or quoted)\n"
            "                              delivers IM messages as the service would: a JSON\n"
            "                              object or list of {\"from\", \"group\"?, \"text\" or\n"
            "                              \"elems\"}; with --every one of them in turn, each time\n"

@@ -14,11 +14,16 @@ namespace automation {
 // view; a quoted one is always text. Blank lines and lines starting with '#'
 // say nothing.
 //
-//   dump                    tap TEXT | tap #ID        type #ID TEXT
+//   dump                    tap TEXT | tap #ID | tap X,Y    type #ID TEXT     clear #ID
 //   back                    swipe left|right|up|down [#ID]
 //   scroll #ID TEXT         wait SECONDS | wait TEXT [SECONDS]
+//   wait gone TEXT [SECONDS]                wait images [SECONDS]
 //   screenshot FILE.png     quit                      help
 //   receive FILE|JSON [--every SECONDS]     push FILE|JSON     pick [FILE]
+//
+// `receive` and `push` also take a JSON object or list as written, from its '{' or '[' to the
+// end of the line. An unquoted "X,Y" of two decimals is a point, not a text; unquoted "gone"
+// and "images" after `wait` are the kinds of wait (quote them to wait for those texts).
 //
 // Seconds are decimal ("2", "0.5"); a plain word that reads as another kind of
 // number ("0x10", "1e3") is refused. An error text never repeats typed text

@@ -93,6 +93,13 @@ std::string nameOf(const Command& command) {
     return command.id.empty() ? AnswerText::quoted(command.text) : AnswerText::id(command.id);
 }
 
+// "X,Y" as a point's place in an answer.
+std::string pointText(Point point) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g,%g", point.x, point.y);
+    return buffer;
+}
+
 std::shared_ptr<View> hitAt(Window& window, Point point) {
     return window.hitTest(window.convertPointFrom(point, nullptr));
 }
@@ -155,7 +162,8 @@ void CommandRunner::run(const Command& command, Done done) {
         wait(command.seconds, std::move(done));
         return;
     }
-    if (command.verb == Command::Verb::WaitFor) {
+    if (command.verb == Command::Verb::WaitFor || command.verb == Command::Verb::WaitGone ||
+        command.verb == Command::Verb::WaitImages) {
         waitFor(command, foundation::RunLoop::main().now() + command.seconds, std::move(done));
         return;
     }
@@ -183,8 +191,12 @@ Result CommandRunner::act(Window& window, const Command& command) {
             return dump(window);
         case Command::Verb::Tap:
             return tap(window, command);
+        case Command::Verb::TapAt:
+            return tapAt(window, command);
         case Command::Verb::Type:
             return type(window, command);
+        case Command::Verb::Clear:
+            return clear(window, command);
         case Command::Verb::Back:
             return back(window);
         case Command::Verb::Swipe:
@@ -236,6 +248,18 @@ Result CommandRunner::tap(Window& window, const Command& command) {
     return failure(nameOf(command) + " is covered" + cover);
 }
 
+Result CommandRunner::tapAt(Window& window, const Command& command) {
+    const Point point{command.x, command.y};
+    const Rect bounds = window.bounds();
+    if (!bounds.contains(point)) {
+        return failure(pointText(point) + " is outside the window (" + pointText({bounds.width(), bounds.height()}) + ")");
+    }
+    if (!hitAt(window, point)) return failure("nothing at " + pointText(point) + " takes a touch");
+    TouchDriver::tapAt(window, point);
+    settle();
+    return {};
+}
+
 Result CommandRunner::type(Window& window, const Command& command) {
     std::string error;
     auto view = named(window, command.id, error);
@@ -249,11 +273,29 @@ Result CommandRunner::type(Window& window, const Command& command) {
     return {};
 }
 
+Result CommandRunner::clear(Window& window, const Command& command) {
+    std::string error;
+    auto view = named(window, command.id, error);
+    if (!view) return failure(error);
+    auto* input = dynamic_cast<TextInput*>(view.get());
+    if (!input) return failure(nameOf(command) + " is not a text input");
+    Point point;
+    std::string cover;
+    if (!reaches(window, *view, point, cover)) return failure(nameOf(command) + " is covered" + cover);
+    if (!TextInputDriver::clear(view)) return failure(nameOf(command) + " does not take the input focus");
+    // The field's delegate may keep the text, as it may refuse a key.
+    if (!input->text().empty()) return failure(nameOf(command) + " kept its text");
+    return {};
+}
+
 Result CommandRunner::back(Window& window) {
     auto screen = window.visibleViewController();
     auto navigation = screen ? screen->navigationController() : nullptr;
-    if (!navigation || navigation->viewControllers().size() < 2)
-        return failure("there is no screen to go back to");
+    // The first screen of a presented container goes back by being dismissed, through its own
+    // back arrow (the bar's first left item); there is no edge swipe to fall back on.
+    const bool canPop = navigation && navigation->viewControllers().size() >= 2;
+    const bool presented = navigation && !canPop && navigation->presentingViewController();
+    if (!canPop && !presented) return failure("there is no screen to go back to");
     std::shared_ptr<View> button;
     if (!navigation->isNavigationBarHidden()) {
         const auto& bar = navigation->navigationBar();
@@ -266,6 +308,8 @@ Result CommandRunner::back(Window& window) {
     std::string cover;
     if (button && shows(*button) && reaches(window, *button, point, cover)) {
         TouchDriver::tapAt(window, point);
+    } else if (!canPop) {
+        return failure("there is no back control to dismiss the screen with" + cover);
     } else {
         // No back button to tap: the swipe from the container's left edge.
         auto container = navigation->view();
@@ -379,6 +423,18 @@ CommandRunner::Receiver& receiverSlot() {
     return receiver;
 }
 
+CommandRunner::ImageProbe& imageProbeSlot() {
+    static CommandRunner::ImageProbe probe;
+    return probe;
+}
+
+// How many views that show are still waiting for their pictures.
+std::size_t picturesAwaited(View& root) {
+    const CommandRunner::ImageProbe& probe = imageProbeSlot();
+    if (!probe) return 0;
+    return ViewFinder::all(root, [&](const View& v) { return probe(v) && shows(v); }).size();
+}
+
 // The content of the regular file at `path`, at most kMaxInputBytes: a pipe or a device there
 // is never read, nor waited on.
 bool readInput(const std::string& path, std::string& content, std::string& error) {
@@ -406,6 +462,10 @@ bool jsonSource(const Command& command, std::string& json, std::string& error) {
 
 void CommandRunner::setReceiver(Receiver receiver) {
     receiverSlot() = std::move(receiver);
+}
+
+void CommandRunner::setImageProbe(ImageProbe probe) {
+    imageProbeSlot() = std::move(probe);
 }
 
 Result CommandRunner::receive(const Command& command) {
@@ -494,19 +554,30 @@ void CommandRunner::waitFor(const Command& command, double deadline, Done done) 
     auto& loop = foundation::RunLoop::main();
     auto window = Window::keyWindow();
     bool found = false;
+    std::size_t awaited = 0;
     if (window) {
         window->layoutIfNeeded();
-        std::string ignored;
-        found = command.id.empty() ? !showing(*window, command.text).empty()
-                                   : named(*window, command.id, ignored) != nullptr;
+        if (command.verb == Command::Verb::WaitImages) {
+            awaited = picturesAwaited(*window);
+        } else {
+            std::string ignored;
+            found = command.id.empty() ? !showing(*window, command.text).empty()
+                                       : named(*window, command.id, ignored) != nullptr;
+        }
     }
-    if (found) {
+    const bool holds = command.verb == Command::Verb::WaitFor ? found : command.verb == Command::Verb::WaitGone ? !found : awaited == 0;
+    if (holds) {
         done({});
         return;
     }
     const double left = deadline - loop.now();
     if (left <= 0) {
-        done(failure(nameOf(command) + " did not show within " + secondsText(command.seconds)));
+        const std::string within = " within " + secondsText(command.seconds);
+        if (command.verb == Command::Verb::WaitImages) {
+            done(failure(std::to_string(awaited) + (awaited == 1 ? " picture" : " pictures") + " in view did not load" + within));
+        } else {
+            done(failure(nameOf(command) + (found ? " did not go" : " did not show") + within));
+        }
         return;
     }
     waitJob_ = loop.postAfter(std::min(kPollSeconds, left),

@@ -30,7 +30,7 @@ namespace automation {
 // real in the app; see Pace).
 //
 // Views are named "#ID" (an accessibility id, else an outlet name) or by the
-// text they show; only views that show count (visible, and not clipped away
+// text they show, or a point of the window is tapped ("tap X,Y"); only views that show count (visible, and not clipped away
 // by a list). A tap, back or swipe lets the screen transitions it started
 // finish before it answers. `wait` answers on a later turn while the loop
 // runs on. No answer repeats text typed into a field; texts, ids and paths an
@@ -67,6 +67,12 @@ public:
     // The app's receiver for every runner (empty: `receive` fails). Main thread only.
     static void setReceiver(Receiver receiver);
 
+    // Whether a view's picture is still on its way (a web image loading into it): what
+    // `wait images` waits for, in every view that shows. Set by the app (empty: no picture is
+    // ever awaited). Main thread only.
+    using ImageProbe = std::function<bool(const ui::View& view)>;
+    static void setImageProbe(ImageProbe probe);
+
     // The payload `push` delivers, from a file or given inline (starting with '{'): a JSON
     // object. None, with `error` set, otherwise. The executable's --push reads it the same way.
     static std::optional<foundation::JsonValue> pushPayload(const std::string& source, std::string& error);
@@ -95,7 +101,9 @@ private:
     Result act(ui::Window& window, const Command& command);
     Result dump(ui::Window& window);
     Result tap(ui::Window& window, const Command& command);
+    Result tapAt(ui::Window& window, const Command& command);
     Result type(ui::Window& window, const Command& command);
+    Result clear(ui::Window& window, const Command& command);
     Result back(ui::Window& window);
     Result swipe(ui::Window& window, const Command& command);
     Result scroll(ui::Window& window, const Command& command);
@@ -104,6 +112,8 @@ private:
     Result push(const Command& command);
     Result pick(ui::Window& window, const Command& command);
     void wait(double seconds, Done done);
+    // `wait TEXT`, `wait gone` and `wait images`: looks every kPollSeconds until the command's
+    // condition holds, failing at the deadline.
     void waitFor(const Command& command, double deadline, Done done);
 
     uint64_t waitJob_ = 0;

@@ -16,12 +16,17 @@ CommandSession::CommandSession(std::ostream& out, std::function<void()> finish)
 void CommandSession::addScript(std::vector<std::string> lines, std::string folder) {
     scriptFolder_ = std::move(folder);
     int number = 0;
-    for (auto& text : lines) script_.push_back({std::move(text), ++number});
+    for (auto& text : lines) script_.push_back({std::move(text), ++number, {}});
     schedule();
 }
 
 void CommandSession::addLine(std::string line) {
-    input_.push_back({std::move(line), 0});
+    input_.push_back({std::move(line), 0, {}});
+    schedule();
+}
+
+void CommandSession::addRefusedLine(std::string why) {
+    input_.push_back({{}, 0, std::move(why)});
     schedule();
 }
 
@@ -48,6 +53,10 @@ void CommandSession::runNext() {
     }
     const Line line = std::move(queue.front());
     queue.pop_front();
+    if (!line.refusal.empty()) {
+        answer(line, {false, {}, line.refusal, false});
+        return;
+    }
     auto parsed = CommandParser::parse(line.text);
     if (!parsed.command) {
         if (parsed.error.empty()) {

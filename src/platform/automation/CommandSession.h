@@ -33,6 +33,9 @@ public:
     void addScript(std::vector<std::string> lines, std::string folder = {});
     // A line of input, run after the script and the input before it.
     void addLine(std::string line);
+    // A line of input that could not be read (`why`: what was wrong with it), answered with
+    // that error in its turn, as an unusable line is.
+    void addRefusedLine(std::string why);
     // No more input will come.
     void endInput();
 
@@ -44,6 +47,7 @@ private:
     struct Line {
         std::string text;
         int scriptLine = 0;  // 1-based place in the script; 0 for input
+        std::string refusal;  // set for a line that could not be read: its answer
     };
 
     void schedule();

@@ -67,6 +67,14 @@ bool TextInputDriver::deleteBackward(ViewRef<View> view, int times) {
     return true;
 }
 
+bool TextInputDriver::clear(ViewRef<View> view) {
+    TextInput* input = focus(view);
+    if (!input) return false;
+    const std::size_t length = Utf16::length(input->text());
+    if (length > 0) input->replace({0, length}, "");
+    return true;
+}
+
 bool TextInputDriver::paste(ViewRef<View> view, std::string_view text) {
     TextInput* input = focus(view);
     if (!input) return false;

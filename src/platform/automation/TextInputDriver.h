@@ -28,6 +28,10 @@ public:
     // user-visible character: a surrogate pair or an emoji sequence), `times`
     // times. Nothing happens, and nothing is asked, at the start of the text.
     static bool deleteBackward(ViewRef<ui::View> view, int times = 1);
+    // Empties the input as a user deleting all of its text does: one change over the whole
+    // text through the edit path, which the delegate may refuse. Answers false when the view
+    // cannot take the focus.
+    static bool clear(ViewRef<ui::View> view);
     // Pastes `text` over the selection as one change, when the view's
     // canPerformAction allows paste; hides the edit menu. Answers whether
     // the paste happened.

@@ -15,8 +15,12 @@ std::string verbName(Command::Verb verb) {
             return "dump";
         case Command::Verb::Tap:
             return "tap";
+        case Command::Verb::TapAt:
+            return "tap-at";
         case Command::Verb::Type:
             return "type";
+        case Command::Verb::Clear:
+            return "clear";
         case Command::Verb::Back:
             return "back";
         case Command::Verb::Swipe:
@@ -27,6 +31,10 @@ std::string verbName(Command::Verb verb) {
             return "wait";
         case Command::Verb::WaitFor:
             return "wait-for";
+        case Command::Verb::WaitGone:
+            return "wait-gone";
+        case Command::Verb::WaitImages:
+            return "wait-images";
         case Command::Verb::Screenshot:
             return "screenshot";
         case Command::Verb::Quit:
@@ -66,11 +74,12 @@ std::string describe(const CommandParser::Parsed& parsed) {
     std::string out = verbName(c.verb);
     if (!c.id.empty()) out += " id=" + c.id;
     if (!c.text.empty()) out += " text=[" + c.text + "]";
-    if (c.verb == Command::Verb::Wait || c.verb == Command::Verb::WaitFor ||
-        (c.verb == Command::Verb::Receive && c.seconds > 0)) {
+    if (c.verb == Command::Verb::Wait || c.verb == Command::Verb::WaitFor || c.verb == Command::Verb::WaitGone ||
+        c.verb == Command::Verb::WaitImages || (c.verb == Command::Verb::Receive && c.seconds > 0)) {
         out += " seconds=" + std::to_string(c.seconds).substr(0, 4);
     }
     if (c.verb == Command::Verb::Swipe) out += " dir=" + directionName(c.direction);
+    if (c.verb == Command::Verb::TapAt) out += " at=" + std::to_string(c.x).substr(0, 5) + "," + std::to_string(c.y).substr(0, 5);
     if (c.readsFile()) out += " file";
     return out;
 }
@@ -135,9 +144,9 @@ TEST(CommandParserTest, ReadsWordsQuotesEscapesAndEveryCommand) {
         {"Tap OK", "error: unknown command \"Tap\" (help lists the commands)"},
         {"\"tap\" OK", "error: a line starts with a command (help lists them)"},
         {"dump now", "error: dump takes no arguments"},
-        {"tap", "error: tap needs one TEXT or #ID (quote a text with blanks)"},
-        {"tap Sign in", "error: tap needs one TEXT or #ID (quote a text with blanks)"},
-        {"tap \"\"", "error: tap needs one TEXT or #ID (quote a text with blanks)"},
+        {"tap", "error: tap needs one TEXT, #ID or X,Y (quote a text with blanks)"},
+        {"tap Sign in", "error: tap needs one TEXT, #ID or X,Y (quote a text with blanks)"},
+        {"tap \"\"", "error: tap needs one TEXT, #ID or X,Y (quote a text with blanks)"},
         {"tap #", "error: '#' needs the view's id after it"},
         {"type #name", "error: type needs #ID and one TEXT (quote a text with blanks)"},
         {"type name Ann", "error: type needs #ID and one TEXT (quote a text with blanks)"},
@@ -175,6 +184,64 @@ TEST(CommandParserTest, ReadsWordsQuotesEscapesAndEveryCommand) {
         {"screenshot", "error: screenshot needs one FILE.png"},
         {"screenshot shot.jpg", "error: screenshot needs one FILE.png"},
         {"screenshot .png", "error: screenshot needs one FILE.png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(describe(CommandParser::parse(c.line)), c.expected) << "line: " << c.line;
+    }
+}
+
+TEST(CommandParserTest, ReadsPointsClearsAndTheWaitsForWhatGoesAndForPictures) {
+    const char* kGoneUsage = "error: wait gone needs a TEXT or #ID and optional SECONDS";
+    const std::string gone = std::string(kGoneUsage) + " (quote a text that looks like a number)";
+    const struct {
+        std::string line;
+        std::string expected;
+    } cases[] = {
+        // A point of the window: two plain decimals; anything else is a text, as before.
+        {"tap 187.5,600", "tap-at at=187.5,600.0"},
+        {"tap 0,0", "tap-at at=0.000,0.000"},
+        {"tap \"187,600\"", "tap text=[187,600]"},
+        {"tap 1,2,3", "tap text=[1,2,3]"},
+        {"tap -1,2", "tap text=[-1,2]"},
+        {"tap 1e3,2", "tap text=[1e3,2]"},
+        {"tap 12,", "tap text=[12,]"},
+        {"tap 1,2 3,4", "error: tap needs one TEXT, #ID or X,Y (quote a text with blanks)"},
+        {"tap 1," + std::string(400, '9'), "error: tap X,Y needs a point in the window"},
+        // Emptying a field.
+        {"clear #PSDTextField", "clear id=PSDTextField"},
+        {"clear", "error: clear needs one #ID"},
+        {"clear name", "error: clear needs one #ID"},
+        {"clear \"#name\"", "error: clear needs one #ID"},
+        {"clear #a #b", "error: clear needs one #ID"},
+        {"clear #", "error: '#' needs the view's id after it"},
+        // Waiting for something to go.
+        {"wait gone \"登录成功\"", "wait-gone text=[登录成功] seconds=10.0"},
+        {"wait gone Toast 3", "wait-gone text=[Toast] seconds=3.00"},
+        {"wait gone #hud 0.5", "wait-gone id=hud seconds=0.50"},
+        {"wait gone \"5\"", "wait-gone text=[5] seconds=10.0"},
+        {"wait gone 5", gone},
+        {"wait gone Toast soon", "error: wait needs SECONDS, or a TEXT or #ID and optional SECONDS"},
+        {"wait gone Toast 0x3", "error: seconds are written in decimal, like 2 or 0.5 (quote a text that looks like a number)"},
+        {"wait gone Toast 3 4", "error: wait needs SECONDS, or a TEXT or #ID and optional SECONDS"},
+        // The word alone, or quoted, is still a text to wait for.
+        {"wait gone", "wait-for text=[gone] seconds=10.0"},
+        {"wait gone 2", gone},
+        {"wait \"gone\" 2", "wait-for text=[gone] seconds=2.00"},
+        // Waiting for pictures.
+        {"wait images", "wait-images seconds=10.0"},
+        {"wait images 4.5", "wait-images seconds=4.50"},
+        {"wait \"images\"", "wait-for text=[images] seconds=10.0"},
+        {"wait images later", "error: wait needs SECONDS, or a TEXT or #ID and optional SECONDS"},
+        {"wait images 2 3", "error: wait needs SECONDS, or a TEXT or #ID and optional SECONDS"},
+        // JSON for receive and push as written, to the end of the line, blanks after it dropped.
+        {"receive {\"from\": \"syslogic\", \"text\": \"a \\\"b\\\" \\u00e9\"}  ",
+         "receive text=[{\"from\": \"syslogic\", \"text\": \"a \\\"b\\\" \\u00e9\"}]"},
+        {"  receive\t[1, 2]", "receive text=[[1, 2]]"},
+        {"push {\"pType\": \"1\"}", "push text=[{\"pType\": \"1\"}]"},
+        {"receive {\"a\": 1} --every 2", "receive text=[{\"a\": 1} --every 2]"},
+        {"receive {not json", "receive text=[{not json]"},
+        {"receive{}", "error: unknown command \"receive{}\" (help lists the commands)"},
+        {"receive notices.json --every 2", "receive text=[notices.json] seconds=2.00 file"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(describe(CommandParser::parse(c.line)), c.expected) << "line: " << c.line;

@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <cstdio>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +68,14 @@ public:
             if (c >= '0' && c <= '9') return false;
         }
         return true;
+    }
+};
+
+// Keeps whatever the field holds: every change is refused.
+class KeepsItsText : public TextFieldDelegate {
+public:
+    bool textFieldShouldChangeCharacters(TextField&, foundation::Utf16Range, std::string_view) override {
+        return false;
     }
 };
 
@@ -134,6 +144,7 @@ protected:
     void TearDown() override {
         session.reset();
         CommandRunner::setReceiver({});
+        CommandRunner::setImageProbe({});
         automation::Pace::resetInterruption();
         ControllerTest::TearDown();
     }
@@ -178,8 +189,8 @@ TEST_F(ConsoleTest, AnswersEachLineOkOrWithWhatWentWrong) {
         {"tap Covered", "error: \"Covered\" is covered (a touch there reaches a View)\n"},
         {"tap Nowhere", "error: nothing shows \"Nowhere\"\n"},
         {"tap #nope", "error: no view #nope\n"},
-        {"tap", "error: tap needs one TEXT or #ID (quote a text with blanks)\n"},
-        {"tap Press me", "error: tap needs one TEXT or #ID (quote a text with blanks)\n"},
+        {"tap", "error: tap needs one TEXT, #ID or X,Y (quote a text with blanks)\n"},
+        {"tap Press me", "error: tap needs one TEXT, #ID or X,Y (quote a text with blanks)\n"},
         {"tap \"Press me", "error: a quoted text is not closed\n"},
         {"frobnicate", "error: unknown command \"frobnicate\" (help lists the commands)\n"},
         {"type #name \"Ann \\\"A1\\\" Lee\"", "ok\n"},
@@ -576,4 +587,122 @@ TEST_F(ConsoleTest, PickPlaysThePersonAtThePhotoPicker) {
     openPicker(false, {ImagePickerController::kMediaTypeMovie});
     EXPECT_EQ(run("pick \"" + dir.file("photo.png") + "\""), "error: the photo picker offers no pictures\n");
     EXPECT_EQ(recorder.picked.size(), 1u);
+}
+
+TEST_F(ConsoleTest, ClearEmptiesAFieldThroughItsEditPath) {
+    EXPECT_EQ(run("type #name \"Ann Lee\""), "ok\n");
+    const int edits = form->nameEdits;
+    EXPECT_EQ(run("clear #name"), "ok\n");
+    EXPECT_EQ(form->name->text(), "");
+    EXPECT_EQ(form->nameEdits, edits + 1);  // one change, as the field's delete would send
+    EXPECT_EQ(run("type #name Bo"), "ok\n");
+    EXPECT_EQ(form->name->text(), "Bo");  // typing starts over, not after the old text
+
+    EXPECT_EQ(run("type #password \"hunter2\""), "ok\n");
+    EXPECT_EQ(run("clear #password"), "ok\n");
+    EXPECT_EQ(form->password->text(), "");
+    EXPECT_EQ(run("clear #password"), "ok\n");  // already empty
+
+    EXPECT_EQ(run("clear #list"), "error: #list is not a text input\n");
+    EXPECT_EQ(run("clear #ghost"), "error: no view #ghost\n");
+    // A delegate that refuses the deletion keeps the text, and the answer says so.
+    EXPECT_EQ(run("type #name Ann"), "ok\n");
+    ASSERT_EQ(form->name->text(), "BoAnn");
+    auto keeper = std::make_shared<KeepsItsText>();
+    form->name->setDelegate(keeper);
+    EXPECT_EQ(run("clear #name"), "error: #name kept its text\n");
+    EXPECT_EQ(form->name->text(), "BoAnn");
+    EXPECT_EQ(out.str().find("hunter2"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, TapAtAPointReachesWhatAFingerThereWould) {
+    // The middle of "Press me" (20, 100, 150 x 44), in window points.
+    EXPECT_EQ(run("tap 95,122"), "ok\n");
+    EXPECT_EQ(form->presses, 1);
+    // Over the covered button a finger meets the cover: the tap happens, the button hears nothing.
+    EXPECT_EQ(run("tap 275,122"), "ok\n");
+    EXPECT_EQ(form->coveredPresses, 0);
+    const Size size = appWindow()->bounds().size;
+    const std::string outside = "tap " + std::to_string(static_cast<int>(size.width)) + ",10";
+    char window[64];
+    std::snprintf(window, sizeof window, "%g,%g", size.width, size.height);
+    EXPECT_EQ(run(outside), "error: " + std::to_string(static_cast<int>(size.width)) + ",10 is outside the window (" +
+                                std::string(window) + ")\n");
+    EXPECT_EQ(run("tap 10,100000"), "error: 10,100000 is outside the window (" + std::string(window) + ")\n");
+    EXPECT_EQ(form->presses, 1);
+}
+
+TEST_F(ConsoleTest, BackDismissesAPresentedScreenThroughItsOwnBackArrow) {
+    // A sign-in form presented in a container of its own, with a back arrow that dismisses it.
+    auto presented = ViewController::make();
+    auto arrow = BarButtonItem::withTitle("<", BarButtonItem::Style::Plain);
+    std::weak_ptr<ViewController> weakPresented = presented;
+    arrow->setAction([weakPresented](BarButtonItem&) {
+        if (auto screen = weakPresented.lock()) screen->navigationController()->dismissViewController(true);
+    });
+    presented->navigationItem()->setLeftBarButtonItem(arrow);
+    navigation->presentViewController(NavigationController::make(presented), true);
+    TransitionDriver::finishAll();
+    ASSERT_EQ(appWindow()->visibleViewController(), presented);
+    EXPECT_EQ(run("back"), "ok\n");
+    EXPECT_EQ(appWindow()->visibleViewController(), form);
+    EXPECT_EQ(run("back"), "error: there is no screen to go back to\n");
+
+    // Presented without any back control: nothing to tap, and no edge to swipe a first screen from.
+    auto bare = ViewController::make();
+    navigation->presentViewController(NavigationController::make(bare), true);
+    TransitionDriver::finishAll();
+    EXPECT_EQ(run("back"), "error: there is no back control to dismiss the screen with\n");
+    EXPECT_EQ(appWindow()->visibleViewController(), bare);
+}
+
+TEST_F(ConsoleTest, WaitGoneAnswersOnceTheTextOrViewNoLongerShows) {
+    auto toast = Label::make({20, 240, 200, 20});
+    toast->setText("Saved");
+    toast->setAccessibilityIdentifier("toast");
+    form->view()->addSubview(toast);
+    foundation::RunLoop::main().postAfter(1.0, [toast] { toast->setHidden(true); });
+    const double start = clock().now();
+    EXPECT_EQ(run("wait gone Saved 5"), "ok\n");
+    EXPECT_GE(clock().now() - start, 1.0);
+    EXPECT_LT(clock().now() - start, 1.5);
+    EXPECT_EQ(run("wait gone #toast 0.5"), "ok\n");
+    EXPECT_EQ(run("wait gone Nowhere 0.5"), "ok\n");  // what never showed is gone already
+
+    EXPECT_EQ(run("wait gone \"Press me\" 0.5"), "error: \"Press me\" did not go within 0.5 s\n");
+    EXPECT_EQ(run("wait gone #name 0.25"), "error: #name did not go within 0.25 s\n");
+}
+
+TEST_F(ConsoleTest, WaitImagesAnswersOncePicturesInViewHaveCome) {
+    // Pictures still on their way: the probe's set. One in view, one in a hidden view.
+    std::set<const View*> loading;
+    CommandRunner::setImageProbe([&](const View& view) { return loading.count(&view) > 0; });
+    auto inView = View::make({20, 240, 40, 40});
+    auto hidden = View::make({80, 240, 40, 40});
+    hidden->setHidden(true);
+    form->view()->addSubview(inView);
+    form->view()->addSubview(hidden);
+    loading = {inView.get(), hidden.get()};
+    foundation::RunLoop::main().postAfter(1.0, [&] { loading.erase(inView.get()); });
+
+    const double start = clock().now();
+    EXPECT_EQ(run("wait images 5"), "ok\n");
+    EXPECT_GE(clock().now() - start, 1.0);
+    EXPECT_LT(clock().now() - start, 1.5);
+
+    loading.insert(inView.get());
+    EXPECT_EQ(run("wait images 0.5"), "error: 1 picture in view did not load within 0.5 s\n");
+    CommandRunner::setImageProbe({});
+    EXPECT_EQ(run("wait images 0.5"), "ok\n");  // an app that loads no pictures waits for none
+}
+
+TEST_F(ConsoleTest, ALineThatCouldNotBeReadIsAnsweredInItsTurn) {
+    session->addLine("tap \"Press me\"");
+    session->addRefusedLine("the line is too long");
+    session->addLine("tap \"Press me\"");
+    session->endInput();
+    settleSession([&] { return session->isFinished(); });
+    EXPECT_EQ(out.str(), "ok\nerror: the line is too long\nok\n");
+    EXPECT_EQ(session->exitStatus(), 0);
+    EXPECT_EQ(form->presses, 2);
 }

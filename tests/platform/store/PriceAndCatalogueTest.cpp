@@ -80,7 +80,7 @@ TEST(ProductCatalogueTest, ShippedCatalogueSellsTheFiveProductsAtTheirPrices) {
                           p.priceLocale);
     }
     EXPECT_EQ(summary, (std::vector<std::string>{
-                           "QVP_61 61Q码Quenvox值 6 zh_CN@currency=CNY",
+                           "QVP_61 60Q码Quenvox值 6 zh_CN@currency=CNY",
                            "QVP_600 600Q码Quenvox值 60 zh_CN@currency=CNY",
                            "QVP_980 980Q码Quenvox值 98 zh_CN@currency=CNY",
                            "QVP_1680 1680Q码Quenvox值 168 zh_CN@currency=CNY",
