@@ -10,7 +10,7 @@
 
 namespace {
 
-using app::Console;
+using LineReader = app::Console;
 
 // Every read of `input` with a cap of `cap` bytes: "line:TEXT", "too long", the end as "end".
 std::vector<std::string> reads(const std::string& input, std::size_t cap) {
@@ -18,13 +18,13 @@ std::vector<std::string> reads(const std::string& input, std::size_t cap) {
     std::vector<std::string> out;
     std::string line;
     for (int i = 0; i < 20; ++i) {
-        const auto read = Console::readLine(in, line, cap);
-        if (read == Console::LineRead::End) {
+        const auto read = LineReader::readLine(in, line, cap);
+        if (read == LineReader::LineRead::End) {
             out.push_back("end");
             break;
         }
-        out.push_back(read == Console::LineRead::Line ? "line:" + line : "too long");
-        if (read == Console::LineRead::TooLong) {
+        out.push_back(read == LineReader::LineRead::Line ? "line:" + line : "too long");
+        if (read == LineReader::LineRead::TooLong) {
             EXPECT_TRUE(line.empty());
         }
     }
