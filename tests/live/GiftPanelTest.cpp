@@ -343,7 +343,7 @@ TEST_F(GiftPanelTest, TheRoomIsLockedFromAPurchasesBeginUntilItsOneOutcome) {
         {"an outcome without a begin changes nothing", {Event::Fail}, {}},
         {"a second purchase keeps the room locked until its own outcome",
          {Event::Begin, Event::Begin, Event::Succeed, Event::Fail, Event::Fail},
-         {"支付成功", "支付失败"}},
+         {"支付失败"}},  // the second outcome's toast takes the first one's place
     };
     fillRechargeSeam();
     auto overlay = viewerOverlay();

@@ -243,7 +243,8 @@ TEST_F(HostScreenTest, ARepeatedStartToastsAgainAndAClosedConnectionOnlyToasts) 
     goLive(screen);
     ASSERT_TRUE(pusher()->emit(PushEvent::PushStarted));
     runUntilIdle();
-    EXPECT_EQ(WidgetFinder::toastTexts(screen->view()), (std::vector<std::string>{"直播成功", "直播成功"}));
+    // Toasted again: the second takes the first one's place.
+    EXPECT_EQ(WidgetFinder::toastTexts(screen->view()), (std::vector<std::string>{"直播成功"}));
     EXPECT_TRUE(overlayShown(screen));
 
     const auto seen = server.requestCount();

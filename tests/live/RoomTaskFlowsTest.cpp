@@ -251,7 +251,8 @@ TEST_F(RoomTaskFlowsTest, ConfirmingTheRewardOffersTheEvaluationWhichSendsWhatWa
         answerAll();
         EXPECT_EQ(lastBody(kEvaluate, {"taskId", "cnt", "content", "source"}), c.expectedBody);
         EXPECT_FALSE(shownHint(*overlay));
-        EXPECT_EQ(overlayToasts(*overlay), (Texts{RoomTaskFlows::kRewardConfirmedText, c.toast}));
+        // The evaluation's toast takes the place of the reward's.
+        EXPECT_EQ(overlayToasts(*overlay), (Texts{c.toast}));
         leaveRoom();
     }
 }

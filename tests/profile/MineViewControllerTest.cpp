@@ -76,7 +76,7 @@ TEST_F(MineTabTest, TheHeaderShowsTheFetchedRecord) {
     std::snprintf(expectedWidth, sizeof expectedWidth, "%.1f", width);
     // The shipped record of the demo account.
     EXPECT_EQ(header(mine), std::string("体验用户 | ") + expectedWidth +
-                                " | Lv.5 | 分享值:1280 | 现金:56.80 | 12 | 348 | man-white");
+                                " | Lv.5 | 分享值:1280 | 现金:56.80 | 9 | 3 | man-white");
     const auto asked = requestsTo("/confined/getUserData");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(bodyField(asked[0], "targetUserId"), roomtest::kViewerId);

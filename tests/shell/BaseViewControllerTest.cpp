@@ -440,17 +440,18 @@ TEST_F(BaseViewControllerTest, ToastsFollowTheirEmptyTextRulesPositionsAndHosts)
     }
 }
 
-TEST_F(BaseViewControllerTest, ToastsShowAtOnceBesideEachOtherAndAWindowToastOutlivesItsScreen) {
+TEST_F(BaseViewControllerTest, ANewToastReplacesTheShownOneAtOnceAndAWindowToastOutlivesItsScreen) {
     auto nav = showInContainer(screen("a"));
     auto b = screen("b");
     nav->pushViewController(b, false);
     TransitionDriver::finishAll();
     auto first = b->showFailure("一");
     auto second = b->showFailure("二");
-    EXPECT_TRUE(first->isShowing());
+    EXPECT_FALSE(first->isShowing());
     EXPECT_TRUE(second->isShowing());
 
     auto onWindow = b->showToastOnWindow("已发送");
+    EXPECT_FALSE(second->isShowing());
     std::weak_ptr<TestScreen> weakB = b;
     b.reset();
     nav->popViewController(true);

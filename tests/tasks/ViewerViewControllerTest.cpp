@@ -270,7 +270,8 @@ TEST_F(ViewerViewControllerTest, ADoubleTapOnARowButtonSendsOneRequestForItsOrde
         ASSERT_TRUE(awaitReplies(server.requestCount()));
         settle();
         EXPECT_EQ(server.heldCount(api(c.path)), 2u) << "one request per order";
-        EXPECT_EQ(toasts(screen), (Texts{c.toast, c.toast}));
+        // One toast at a time: the second order's takes the first one's place.
+        EXPECT_EQ(toasts(screen), (Texts{c.toast}));
         advance(2.5);
     }
     EXPECT_TRUE(screen->sawArray().empty());

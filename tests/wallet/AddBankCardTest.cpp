@@ -231,7 +231,7 @@ TEST_F(AddBankCardTest, TheBindingsThreeEnds) {
 
     server.replyOnce(api(kBindPath), dropped());
     ASSERT_TRUE(confirm(form));
-    ASSERT_EQ(toasts(form).size(), 2u);
+    ASSERT_EQ(toasts(form).size(), 1u);  // it took the place of the last end's toast
     EXPECT_FALSE(toasts(form).back().empty());
     EXPECT_NE(toasts(form).back(), "绑定失败,请重试");
     EXPECT_EQ(top(), form);

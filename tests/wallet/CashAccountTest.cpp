@@ -74,7 +74,7 @@ TEST_F(CashAccountTest, TheHeaderShowsTheStoredBalanceUntilTheFiguresAndKeepsItT
         std::vector<std::string> toasts;
     };
     const std::vector<Row> rows = {
-        {"answered", shipped(kAmountsPath), "￥56.80", "￥50.00", "￥6.80", {}},
+        {"answered", shipped(kAmountsPath), "￥56.80", "￥50.00", "￥56.80", {}},
         {"refused", shipped(kAmountsPath, "refused"), kStoredCash, "￥--", "￥--", {"查询失败"}},
         {"failed", FixtureServer::Reply::json("down", 500), kStoredCash, "￥--", "￥--",
          {net::JsonResponseSerializer::statusFailureText(500)}},

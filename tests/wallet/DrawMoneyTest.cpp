@@ -15,7 +15,6 @@
 #include "ui/Layer.h"
 #include "ui/NavigationItem.h"
 #include "widgets/RLKTextFiled.h"
-#include "net/JsonResponseSerializer.h"
 
 namespace {
 
@@ -351,17 +350,18 @@ TEST_F(DrawMoneyTest, WithoutACardTheAlertLeadsBackOrToTheCardScreenAndTheReturn
     EXPECT_EQ(stackDepth(), 1u);
 }
 
-// A failed or refused fetch: its text, then "获取银行卡信息失败，请返回重试", and back 0.3 s later.
-TEST_F(DrawMoneyTest, AFailedCardFetchToastsTwiceAndGoesBack) {
+// A failed or refused fetch: its text, at once replaced by "获取银行卡信息失败，请返回重试" (one toast
+// at a time), and back 0.3 s later.
+TEST_F(DrawMoneyTest, AFailedCardFetchSaysSoAndGoesBack) {
     struct Row {
         const char* name;
         FixtureServer::Reply reply;
         std::vector<std::string> toasts;
     };
     const std::vector<Row> rows = {
-        {"refused", shipped(kCardPath, "refused"), {"银行卡查询失败", "获取银行卡信息失败，请返回重试"}},
+        {"refused", shipped(kCardPath, "refused"), {"获取银行卡信息失败，请返回重试"}},
         {"failed", FixtureServer::Reply::json("down", 500),
-         {net::JsonResponseSerializer::statusFailureText(500), "获取银行卡信息失败，请返回重试"}},
+         {"获取银行卡信息失败，请返回重试"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

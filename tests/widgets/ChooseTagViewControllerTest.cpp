@@ -231,7 +231,8 @@ TEST_F(ChooseTagViewControllerTest, ChoosingByRecordAtMostTwoAndRemovingMovesThe
     EXPECT_EQ(strip[1]->imageView()->image()->name(), "x-myTag");
 
     ASSERT_TRUE(TouchDriver::tap(*chips[1]));
-    EXPECT_EQ(toasts(*screen), (std::vector<std::string>{"此标签已经选过了", "最多选择两个标签"}));
+    // The second toast takes the first one's place.
+    EXPECT_EQ(toasts(*screen), (std::vector<std::string>{"最多选择两个标签"}));
     expectOneChipPerTag(*screen);
     EXPECT_EQ(screen->choosedTags().size(), 2u);
 
