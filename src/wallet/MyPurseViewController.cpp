@@ -69,31 +69,29 @@ void MyPurseViewController::getInitDate() { fetch(true); }
 void MyPurseViewController::orderCredited(const foundation::Notification&) { fetch(false); }
 
 void MyPurseViewController::fetch(bool withWaiting) {
-    const std::uint64_t number = ++fetch_;
     if (withWaiting) showWaiting();
     auto weak = weakSelf<MyPurseViewController>();
+    // The view model answers only its latest request, so an overtaken fetch ends in neither block.
     viewModel()->getMyWalletInfoOnSuccess(
-        [weak, number] {
-            if (auto screen = weak.lock()) screen->answered(number);
+        [weak] {
+            if (auto screen = weak.lock()) screen->answered();
         },
-        [weak, number, withWaiting](const std::optional<std::string>& msg) {
-            if (auto screen = weak.lock()) screen->failed(number, withWaiting, msg);
+        [weak, withWaiting](const std::optional<std::string>& msg) {
+            if (auto screen = weak.lock()) screen->failed(withWaiting, msg);
         });
 }
 
-void MyPurseViewController::answered(std::uint64_t number) {
+void MyPurseViewController::answered() {
     hideWaiting();
-    // An answer overtaken by a later request changes nothing.
-    if (number != fetch_) return;
     summary_ = viewModel()->walletInfoModel();
     configreRightArray();
     if (auto table = tableView()) table->reloadData();
 }
 
-void MyPurseViewController::failed(std::uint64_t number, bool withWaiting, const std::optional<std::string>& msg) {
+void MyPurseViewController::failed(bool withWaiting, const std::optional<std::string>& msg) {
     hideWaiting();
     // A refetch that fails keeps the values it would have replaced, silently.
-    if (number == fetch_ && withWaiting) showFailure(msg);
+    if (withWaiting) showFailure(msg);
 }
 
 void MyPurseViewController::configreRightArray() {

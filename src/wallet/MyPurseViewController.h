@@ -100,8 +100,8 @@ public:
 
 private:
     void fetch(bool withWaiting);
-    void answered(std::uint64_t fetch);
-    void failed(std::uint64_t fetch, bool withWaiting, const std::optional<std::string>& msg);
+    void answered();
+    void failed(bool withWaiting, const std::optional<std::string>& msg);
     void configreRightArray();
     void orderCredited(const foundation::Notification& notification);
     void push(const std::shared_ptr<ui::ViewController>& screen);
@@ -111,7 +111,6 @@ private:
     std::vector<std::string> rightDatas_;
     // The summary of the last applied answer.
     std::optional<MyWalletInfo> summary_;
-    std::uint64_t fetch_ = 0;
 };
 
 }  // namespace wallet

@@ -174,19 +174,18 @@ void QVQMoneyViewController::fetchBalance() {
         purse_ = MyPurseViewModel::make();
         registerVM(purse_);
     }
-    const std::uint64_t number = ++balanceFetch_;
     auto weak = weakSelf<QVQMoneyViewController>();
-    // A failed or refused summary leaves the header as it is.
+    // A failed or refused summary leaves the header as it is; the view model answers only its
+    // latest request, so an overtaken one changes nothing.
     purse_->getMyWalletInfoOnSuccess(
-        [weak, number] {
-            if (auto self = weak.lock()) self->balanceAnswered(number);
+        [weak] {
+            if (auto self = weak.lock()) self->balanceAnswered();
         },
         [](const std::optional<std::string>&) {});
 }
 
-void QVQMoneyViewController::balanceAnswered(std::uint64_t number) {
-    // An answer overtaken by a later request changes nothing.
-    if (number != balanceFetch_ || !header_ || !purse_) return;
+void QVQMoneyViewController::balanceAnswered() {
+    if (!header_ || !purse_) return;
     header_->setTitle(kHeaderTitle, purse_->quenvoxAmt());
 }
 

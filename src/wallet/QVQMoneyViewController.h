@@ -114,13 +114,12 @@ private:
     bool currentListIsEmpty();
     void orderCredited(const foundation::Notification& notification);
     void fetchBalance();
-    void balanceAnswered(std::uint64_t fetch);
+    void balanceAnswered();
 
     std::optional<std::string> money_;
     int currentIndex_ = kRecharges;
     std::shared_ptr<QVQMoneyViewModel> viewModel_;
     std::shared_ptr<MyPurseViewModel> purse_;
-    std::uint64_t balanceFetch_ = 0;
     std::shared_ptr<MoneyHeaderView> header_;
     std::shared_ptr<ui::SegmentedControl> segmentedControl_;
     std::shared_ptr<ui::TableView> table_;
