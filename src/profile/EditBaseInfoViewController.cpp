@@ -322,12 +322,8 @@ void EditBaseInfoViewController::changeUserInfo() {
 
 void EditBaseInfoViewController::saveProfile(const EditUserInfoRequestModel& request) {
     saving_ = true;
-    auto self = weakSelf<EditBaseInfoViewController>();
     api::WebClient::sharedClient().editUserProfile(
-        request,
-        [self](const api::Task&, bool) {
-            if (auto editor = self.lock()) editor->onSaved(false);
-        },
+        request, [saved = savedBlock(false)](const api::Task&, bool) { saved(); },
         weakly(&EditBaseInfoViewController::onSaveFailed));
 }
 
@@ -343,13 +339,18 @@ void EditBaseInfoViewController::saveTags() {
     CurrentTagsRequestModel request;
     request.tagArray = std::move(numbered);
     saving_ = true;
-    auto self = weakSelf<EditBaseInfoViewController>();
-    api::WebClient::sharedClient().setMyTags(
-        request,
-        [self] {
-            if (auto editor = self.lock()) editor->onSaved(true);
-        },
+    api::WebClient::sharedClient().setMyTags(request, savedBlock(true),
         weakly(&EditBaseInfoViewController::onSaveFailed));
+}
+
+std::function<void()> EditBaseInfoViewController::savedBlock(bool tags) {
+    return [self = weakSelf<EditBaseInfoViewController>(), afterClose = savedAfterCloseBlock, tags] {
+        if (auto editor = self.lock()) {
+            editor->onSaved(tags);
+        } else if (afterClose) {
+            afterClose(tags);
+        }
+    };
 }
 
 void EditBaseInfoViewController::onSaved(bool tags) {

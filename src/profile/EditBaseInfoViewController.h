@@ -14,7 +14,8 @@
 // client before success), the tags through "/confined/setMyTags". A save that succeeds toasts
 // "修改资料成功" or "修改标签成功" and runs reloadTableViewBlock (false, or true for the tags),
 // with which the page closes the editor; a failure toasts its message and the editor stays. One
-// save at a time: "确定" sends nothing while a save is out.
+// save at a time: "确定" sends nothing while a save is out. A save that succeeds after the editor
+// has gone runs savedAfterCloseBlock instead.
 //
 // Text forms: lengths are UTF-16 units. A text over its limit is cut to the longest run of whole
 // characters (an emoji, a flag, a letter with its marks) that fits, so no character is ever
@@ -134,6 +135,10 @@ public:
 
     // Run after a successful save: true after the tags, false after the other forms.
     std::function<void(bool tagsChanged)> reloadTableViewBlock;
+    // Run instead when a save succeeds after the editor has gone ("取消" while it was out): the
+    // change is made, so whoever shows the profile shows it. The save holds the block, not the
+    // editor.
+    std::function<void(bool tagsChanged)> savedAfterCloseBlock;
 
     // Whether a save is out.
     bool isSaving() const { return saving_; }
@@ -157,6 +162,8 @@ private:
     void saveTags();
     void saveProfile(const EditUserInfoRequestModel& request);
     void onSaved(bool tags);
+    // What a save's success runs: onSaved while the editor lives, else savedAfterCloseBlock.
+    std::function<void()> savedBlock(bool tags);
     void onSaveFailed(const std::optional<std::string>& message);
 
     std::int64_t viewControllerType_ = kSignature;

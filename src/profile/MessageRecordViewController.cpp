@@ -1,16 +1,16 @@
 #include "profile/MessageRecordViewController.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 #include <utility>
 
-#include "api/WebClient.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
 #include "im/Conversation.h"
 #include "im/ImClient.h"
 #include "profile/ChatViewController.h"
 #include "profile/MessageRecordCell.h"
+#include "profile/MessageRecordProfiles.h"
 #include "profile/ProfileLayout.h"
 #include "shell/C2CMessageObject.h"
 #include "shell/ColorHex.h"
@@ -23,19 +23,6 @@
 #include "ui/TableViewRowAction.h"
 
 namespace profile {
-
-namespace {
-
-// The peers of the private conversations the IM client lists now.
-std::set<std::string> listedPeers() {
-    std::set<std::string> peers;
-    for (const auto& conversation : shell::ImClientExtension::privateConversations(im::ImClient::shared())) {
-        peers.insert(conversation->getReceiver());
-    }
-    return peers;
-}
-
-}  // namespace
 
 void MessageRecordViewController::registerLayout() { ProfileLayout::registerTableLayout(kLayoutName); }
 
@@ -82,20 +69,52 @@ void MessageRecordViewController::teardown() {
 void MessageRecordViewController::loadNewDatas() {
     showWaiting();
     const std::uint64_t load = ++load_;
+    loading_ = true;
+    addedDuringLoad_.clear();
+    if (!profiles_) profiles_ = MessageRecordProfiles::make();
+    auto conversations = shell::ImClientExtension::privateConversations(im::ImClient::shared());
+    std::vector<std::string> missing;
+    for (const auto& conversation : conversations) {
+        const std::string peer = conversation->getReceiver();
+        if (!profiles_->find(peer)) missing.push_back(peer);
+    }
     auto self = weakSelf<MessageRecordViewController>();
-    shell::ImClientExtension::getRecentSession(
-        [self, load](std::vector<shell::UserBaseInfo> profiles, std::vector<std::shared_ptr<im::Conversation>> list) {
-            if (auto screen = self.lock()) screen->onRecentSession(load, std::move(profiles), std::move(list));
-        });
+    profiles_->requestAll(missing, [self, load, conversations = std::move(conversations)] {
+        if (auto screen = self.lock()) screen->onLoaded(load, conversations);
+    });
 }
 
-void MessageRecordViewController::onRecentSession(std::uint64_t load, std::vector<shell::UserBaseInfo> profiles,
-                                                  std::vector<std::shared_ptr<im::Conversation>> conversations) {
+void MessageRecordViewController::onLoaded(std::uint64_t load,
+                                           const std::vector<std::shared_ptr<im::Conversation>>& conversations) {
     if (load != load_) return;  // a newer load is on its way
+    loading_ = false;
     if (refreshHeader_) refreshHeader_->endRefreshing();
+    std::vector<shell::UserBaseInfo> profiles;
+    std::vector<std::shared_ptr<im::Conversation>> kept;
+    // Rows a message added while the load was out stay on top, in the order they show: the
+    // conversations walked at the start did not hold their peers yet.
+    const std::unordered_set<std::string> added(addedDuringLoad_.begin(), addedDuringLoad_.end());
+    addedDuringLoad_.clear();
+    if (!added.empty()) {
+        for (std::size_t i = 0; i < conversations_.size(); ++i) {
+            if (!added.contains(conversations_[i]->getReceiver())) continue;
+            profiles.push_back(userInfos_[i]);
+            kept.push_back(conversations_[i]);
+        }
+    }
+    auto& client = im::ImClient::shared();
+    for (const auto& conversation : conversations) {
+        const std::string peer = conversation->getReceiver();
+        // Deleted while the load was out: the row went then, and stays gone.
+        if (added.contains(peer) || !client.isListed(im::ConversationType::C2C, peer)) continue;
+        const shell::UserBaseInfo* profile = profiles_->find(peer);
+        if (!profile) continue;
+        profiles.push_back(*profile);
+        kept.push_back(conversation);
+    }
     // Replaced together: the two lists stay aligned.
     userInfos_ = std::move(profiles);
-    conversations_ = std::move(conversations);
+    conversations_ = std::move(kept);
     hideWaiting();
     if (auto table = tableView()) table->reloadData();
 }
@@ -156,13 +175,16 @@ void MessageRecordViewController::receivedNewMessage(const foundation::Notificat
     const auto object = notification.objectAs<shell::C2CMessageObject>();
     if (!object || !object->conversation) return;
     auto conversation = object->conversation;
+    if (!profiles_) profiles_ = MessageRecordProfiles::make();
+    if (const shell::UserBaseInfo* known = profiles_->find(conversation->getReceiver())) {
+        onPeerProfile(conversation, *known);
+        return;
+    }
     auto self = weakSelf<MessageRecordViewController>();
-    api::WebClient::sharedClient().getOtherUserBaseInfo(
-        conversation->getReceiver(),
-        [self, conversation](const api::Task&, const std::optional<shell::UserBaseInfo>& profile) {
-            if (auto screen = self.lock()) screen->onPeerProfile(conversation, profile);
-        },
-        {});
+    profiles_->request(conversation->getReceiver(),
+                       [self, conversation](const std::optional<shell::UserBaseInfo>& profile) {
+                           if (auto screen = self.lock()) screen->onPeerProfile(conversation, profile);
+                       });
 }
 
 void MessageRecordViewController::onPeerProfile(const std::shared_ptr<im::Conversation>& conversation,
@@ -177,11 +199,12 @@ void MessageRecordViewController::onPeerProfile(const std::shared_ptr<im::Conver
         if (table) table->reloadRows({ui::IndexPath::forRow(known - userInfos_.begin(), 0)});
         return;
     }
-    // Its row deleted while the profile was on its way (the client no longer lists it, and no
-    // message came since): it stays out.
-    if (!listedPeers().contains(conversation->getReceiver())) return;
+    // Its conversation deleted while the profile was on its way (and no message came since):
+    // it stays out.
+    if (!im::ImClient::shared().isListed(im::ConversationType::C2C, conversation->getReceiver())) return;
     userInfos_.insert(userInfos_.begin(), *profile);
     conversations_.insert(conversations_.begin(), conversation);
+    if (loading_) addedDuringLoad_.push_back(conversation->getReceiver());
     if (table) table->insertRows({ui::IndexPath::forRow(0, 0)}, ui::TableView::RowAnimation::Fade);
 }
 

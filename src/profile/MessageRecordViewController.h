@@ -1,21 +1,29 @@
 #pragma once
 
 // MessageRecordViewController ("会话"): the signed-in user's private conversations, one 75-pt
-// MessageRecordCell per peer, in the IM client's order, each with the peer's server profile
-// (shell::ImClientExtension::getRecentSession). The Mine tab's message button pushes it.
+// MessageRecordCell per peer, in the IM client's order, each with the peer's server profile.
+// The Mine tab's message button pushes it.
 //
+// - Profiles ("/confined/getSimpleUserData") are kept for the screen's life
+//   (MessageRecordProfiles): a load asks only for peers without one, a message from a peer
+//   with one asks nothing, and a peer's request is never sent twice while it is out. A new
+//   screen asks every peer again, so a changed nickname shows on the next visit.
 // - loadNewDatas, under the waiting overlay: at build (the pull header starts at once), on a
-//   pull and when a chat opened from here goes back. Only the latest load lands: the answer of
-//   a load overtaken by another changes nothing. userInfos and conversations always change
-//   together and stay aligned.
+//   pull and when a chat opened from here goes back. It walks the client's private
+//   conversations, asks for the profiles it lacks, and shows, in the client's order, every
+//   conversation whose peer has a profile (one without is left out). Only the latest load
+//   lands: the answer of a load overtaken by another changes nothing. A peer whose row was
+//   added by a message while the load was out keeps it, at the top: the load's answer was read
+//   before that message came. userInfos and conversations always change together and stay
+//   aligned.
 // - A row opens ChatViewController with its conversation and profile; its backActionBlock
 //   reloads this list.
 // - The row action "删除" deletes the conversation from the IM client (type 1, its peer; the
 //   messages are kept) and the row, without asking.
-// - A private message ("C2CMessagesNotification") asks for its sender's profile: a row whose
-//   profile has that userId is reloaded in place, else the peer goes in at row 0 (unless its
-//   row was deleted while the profile was on its way). A failed request, or a reply without a
-//   profile, changes nothing.
+// - A private message ("C2CMessagesNotification"): a row whose profile has the sender's userId
+//   is reloaded in place, else the peer goes in at row 0 (unless its conversation was deleted
+//   while the profile was on its way). A failed request, or a reply without a profile,
+//   changes nothing.
 //
 // The table comes from the interface layout "MessageRecordViewController" (outlet tableView).
 //
@@ -46,6 +54,8 @@ class TableView;
 }  // namespace ui
 
 namespace profile {
+
+class MessageRecordProfiles;
 
 class MessageRecordViewController : public shell::LayoutScreen<MessageRecordViewController>,
                                     public ui::TableViewDataSource,
@@ -88,16 +98,19 @@ protected:
     void teardown() override;
 
 private:
-    void onRecentSession(std::uint64_t load, std::vector<shell::UserBaseInfo> profiles,
-                         std::vector<std::shared_ptr<im::Conversation>> conversations);
+    void onLoaded(std::uint64_t load, const std::vector<std::shared_ptr<im::Conversation>>& conversations);
     void onPeerProfile(const std::shared_ptr<im::Conversation>& conversation,
                        const std::optional<shell::UserBaseInfo>& profile);
 
     std::vector<shell::UserBaseInfo> userInfos_;
     std::vector<std::shared_ptr<im::Conversation>> conversations_;
     std::shared_ptr<ui::RefreshControl> refreshHeader_;
+    std::shared_ptr<MessageRecordProfiles> profiles_;
     // The latest load; answers of earlier ones are dropped.
     std::uint64_t load_ = 0;
+    bool loading_ = false;
+    // The peers whose rows a message added while the latest load was out.
+    std::vector<std::string> addedDuringLoad_;
 };
 
 }  // namespace profile

@@ -106,6 +106,28 @@ void UserInfoViewController::setupTableViewHeader() {
     if (auto table = tableView()) table->setTableHeaderView(headerView_);
 }
 
+void UserInfoViewController::viewWillAppear(bool animated) {
+    shell::LayoutScreen<UserInfoViewController>::viewWillAppear(animated);
+    // The record may have changed while another screen covered this one.
+    if (headerView_) showRecord();
+}
+
+void UserInfoViewController::showRecord() {
+    const shell::UserInfo record = storedRecord();
+    if (headerView_) {
+        const auto& shown = headerView_->userInfo();
+        const auto same = [&record](const shell::UserInfo& other) {
+            return other.avatar == record.avatar && other.name == record.name && other.level == record.level &&
+                   other.followingCount == record.followingCount && other.followerCount == record.followerCount &&
+                   other.gender == record.gender && other.isRemained == record.isRemained;
+        };
+        if (!shown ? shell::QVAPPSingleton::instance().currentLoginUserInfo().has_value() : !same(*shown)) {
+            headerView_->setUserInfo(record);
+        }
+    }
+    getRightDataWithTags(viewModel()->tagsList());
+}
+
 void UserInfoViewController::viewDidLayoutSubviews() {
     shell::LayoutScreen<UserInfoViewController>::viewDidLayoutSubviews();
     // Separators run the full width.
@@ -212,6 +234,9 @@ void UserInfoViewController::pushEditor(const std::string& title) {
     editor->reloadTableViewBlock = [self](bool tagsChanged) {
         if (auto page = self.lock()) page->editorSaved(tagsChanged);
     };
+    editor->savedAfterCloseBlock = [self](bool tagsChanged) {
+        if (auto page = self.lock()) page->showSaved(tagsChanged);
+    };
     nav->pushViewController(editor, true);
 }
 
@@ -220,10 +245,14 @@ void UserInfoViewController::editorSaved(bool tagsChanged) {
     if (auto nav = navigationController(); nav && nav->topViewController().get() != this) {
         nav->popToViewController(this, true);
     }
+    showSaved(tagsChanged);
+}
+
+void UserInfoViewController::showSaved(bool tagsChanged) {
     if (tagsChanged) {
         getTags();
     } else {
-        getRightDataWithTags(viewModel()->tagsList());
+        showRecord();
     }
 }
 

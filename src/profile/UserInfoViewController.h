@@ -13,7 +13,11 @@
 //   show no tags.
 // - The nickname, tag, age/constellation, hobby and signature rows push the field editor
 //   (EditBaseInfoViewController); a save there closes it and shows the rows again: the tags
-//   loaded again after a tag save, the rows rebuilt from the refreshed record otherwise.
+//   loaded again after a tag save, the rows rebuilt from the refreshed record otherwise. A save
+//   that lands after the editor was left ("取消") does the same without closing anything.
+// - Header and rows show the session's record as it stands whenever the page appears (the
+//   header is set again only when a value it shows has changed, so a picked avatar waiting for
+//   its upload stays).
 // - The avatar (a tap on the header's) and the live cover (its row) are changed from a sheet
 //   ("拍照", "从相册中选择", "取消"): the picker, the picture as JPEG at quality 1, the cloud upload
 //   (type 0) and then an edit holding only "avatar" or only "coverUrl" with the uploaded address,
@@ -118,6 +122,7 @@ public:
     void imagePickerDidCancel(ui::ImagePickerController& picker) override;
 
     void initUIView() override;
+    void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     long numberOfSectionsInTableView(ui::TableView&) override { return UserInfoRows::kSections; }
@@ -139,6 +144,10 @@ private:
     void pushEditor(const std::string& title);
     // After a save in the editor: back to this page, then the rows again.
     void editorSaved(bool tagsChanged);
+    // The session's record in the header (when what it shows has changed) and the rows.
+    void showRecord();
+    // The rows and header after a save: the tags loaded again, or the record shown.
+    void showSaved(bool tagsChanged);
     void presentPicker(ui::ImagePickerController::SourceType source);
     void onPhotoSaved(std::int64_t type);
     void onPhotoFailed(std::int64_t type, const std::optional<std::string>& message);

@@ -99,23 +99,17 @@ std::int64_t ImClientExtension::getAllUnReadMessageNum() {
 }
 
 std::int64_t ImClientExtension::getAllUnReadMessageNum(const im::ImClient& client) {
-    std::int64_t total = 0;
-    forEachPrivateConversation(client, [&total](const std::shared_ptr<im::Conversation>& conversation) {
-        total += conversation->getUnReadMessageNum();
-        return true;
-    });
-    return total;
+    // The store keeps the total of the one-to-one conversations: the notice account's is the
+    // only one to take out.
+    static const std::vector<std::string> leftOut{AppDelegate::kSystemSender};
+    return client.getUnreadTotal(im::ConversationType::C2C, leftOut);
 }
 
 bool ImClientExtension::hasNoRead() { return hasNoRead(im::ImClient::shared()); }
 
 bool ImClientExtension::hasNoRead(const im::ImClient& client) {
-    bool unread = false;
-    forEachPrivateConversation(client, [&unread](const std::shared_ptr<im::Conversation>& conversation) {
-        unread = conversation->getUnReadMessageNum() > 0;
-        return !unread;
-    });
-    return unread;
+    // No count is below zero: the total is above zero exactly when one of them is.
+    return getAllUnReadMessageNum(client) > 0;
 }
 
 void ImClientExtension::getRecentSession(RecentSessionBlock succ, RecentSessionFailBlock fail) {

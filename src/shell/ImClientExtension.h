@@ -36,13 +36,13 @@ public:
     using ImFailBlock = std::function<void(int code, const std::string& msg)>;
 
     // The unread messages of the signed-in user's private conversations: the count the app's
-    // badge and unread marks show.
+    // badge and unread marks show. The IM store keeps the total as counts change, so neither
+    // counter walks the conversations.
     static std::int64_t getAllUnReadMessageNum();
     static std::int64_t getAllUnReadMessageNum(const im::ImClient& client);
 
-    // Whether any private conversation holds an unread message: the conversations are walked in
-    // the client's own order and the answer is true at the first one with unread messages. The
-    // Mine tab's message button shows it.
+    // Whether any private conversation holds an unread message (their unread total is above
+    // zero). The Mine tab's message button shows it on every private message.
     static bool hasNoRead();
     static bool hasNoRead(const im::ImClient& client);
 

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "MessagesFixture.h"
+#include "api/WebClient.h"
 #include "im/ImageElem.h"
 #include "im/Message.h"
 #include "shell/AppDelegate.h"
@@ -36,6 +39,29 @@ protected:
     static std::string profileOf(const std::string& userId, const std::string& name, const std::string& im) {
         return ok(R"({"userId":")" + userId + R"(","name":")" + name + R"(","txIdentifier":")" + im + R"("})").body;
     }
+    // A peer without a shipped profile.
+    static constexpr const char* kStranger = "quenvox_20009";
+
+    // The stranger's name on the server; none: no profile for it.
+    using StrangerName = std::shared_ptr<std::atomic<const char*>>;
+    // Profiles by targetId: the two hosts' shipped ones, and the stranger's under `name`.
+    StrangerName answerProfiles(const char* name = nullptr) {
+        auto stranger = std::make_shared<std::atomic<const char*>>(name);
+        const auto host1 = fixtureReply("/confined/getSimpleUserData", "host1Im");
+        const auto host2 = fixtureReply("/confined/getSimpleUserData", "host2Im");
+        const auto unknown = refused("用户不存在");
+        server.onRequest(api("/confined/getSimpleUserData"), [host1, host2, unknown, stranger](const qvtest::FixtureServer::RecordedRequest& r) {
+            const auto body = nlohmann::json::parse(r.body, nullptr, false);
+            const std::string target = body.is_object() ? body.value("targetId", "") : "";
+            if (target == kHost1Im) return host1;
+            if (target == kHost2Im) return host2;
+            const char* shown = stranger->load();
+            if (target != kStranger || !shown) return unknown;
+            return qvtest::FixtureServer::Reply{.body = profileOf("20009", shown, kStranger)};
+        });
+        return stranger;
+    }
+
     // The time text of the conversation's latest message.
     static std::string latestTime(const std::string& peer) {
         const auto latest = conversationWith(peer)->getLastMessages(1);
@@ -142,23 +168,25 @@ TEST_F(MessageRecordTest, TheLiveUpdateRefreshesInPlaceOrInsertsAtTheTop) {
     ASSERT_TRUE(list);
     const Texts before = entries(list);
 
-    // A known peer: the row stays where it is, with its new line and count.
+    // A known peer: the row stays where it is, with its new line and count, and its profile is
+    // not asked again.
     auto seen = server.requestCount();
     peerMessage(kHost2Im, "还在吗");
-    ASSERT_TRUE(awaitReplies(seen + 1));
     settle();
+    EXPECT_EQ(server.requestCount(), seen);
     EXPECT_EQ(entries(list), before);
     EXPECT_EQ(rows(list)[1], std::string(kHost2Name) + " " + latestTime(kHost2Im) + " 还在吗 2");
 
-    // A profile that cannot be had: nothing changes.
-    server.replyOnce(api("/confined/getSimpleUserData"), refused("用户不存在"));
-    server.replyOnce(api("/confined/getSimpleUserData"), {.status = 500, .body = "down", .contentType = "text/plain"});
-    seen = server.requestCount();
-    peerMessage("quenvox_20009", "陌生人");
-    peerMessage("quenvox_20009", "陌生人");
-    ASSERT_TRUE(awaitReplies(seen + 2));
-    settle();
-    EXPECT_EQ(entries(list), before);
+    // A profile that cannot be had: nothing changes, and the next message asks again.
+    for (const auto& reply : {refused("用户不存在"), qvtest::FixtureServer::Reply{.status = 500, .body = "down",
+                                                                                 .contentType = "text/plain"}}) {
+        server.replyOnce(api("/confined/getSimpleUserData"), reply);
+        seen = server.requestCount();
+        peerMessage("quenvox_20009", "陌生人");
+        ASSERT_TRUE(awaitReplies(seen + 1));
+        settle();
+        EXPECT_EQ(entries(list), before);
+    }
 
     // A new peer: at the top.
     server.replyOnce(api("/confined/getSimpleUserData"), {.body = profileOf("20009", "新朋友", "quenvox_20009")});
@@ -204,30 +232,20 @@ TEST_F(MessageRecordTest, DeletingARowDeletesTheConversationAndALaterMessageBrin
     EXPECT_EQ(rows(list).front(), std::string(kHost1Name) + " " + latestTime(kHost1Im) + " 我回来了 1");
 }
 
-// A message of a listed peer, then the peer's row deleted while its profile is on its way: the
-// profile's arrival leaves the row out.
-TEST_F(MessageRecordTest, ARowDeletedWhileItsProfileIsOnItsWayStaysDeleted) {
+// A new peer's message, then its conversation deleted while the profile is on its way: the
+// profile's arrival leaves it out.
+TEST_F(MessageRecordTest, AConversationDeletedWhileItsProfileIsOnItsWayStaysOut) {
     peerMessage(kHost2Im, "第一句");
-    peerMessage(kHost1Im, "晚上好");
     auto list = openList();
     ASSERT_TRUE(list);
-    const std::string path = api("/confined/getSimpleUserData");
-    auto held = fixtureReply("/confined/getSimpleUserData", "host1Im");
-    held.delaySeconds = 30;
-    server.reply(path, held);
-    const auto seen = server.requestCount();
-    peerMessage(kHost1Im, "还在吗");
-    ASSERT_TRUE(server.waitForRequestsFor(path, 3, kWait));
-    ASSERT_TRUE(qvtest::ListDriver::swipeRow(list->tableView(), ui::IndexPath::forRow(0, 0)));
-    ASSERT_TRUE(qvtest::ListDriver::tapSwipeAction(list->tableView(), 0));
-    const Texts remaining = {std::string(kHost2Im) + ":" + kHost2Name};
-    EXPECT_EQ(entries(list), remaining);
-
-    server.clearReplies();
-    server.releaseHeldReplies();
-    ASSERT_TRUE(awaitReplies(seen + 1));
+    const std::string path = "/confined/getSimpleUserData";
+    holdReplies(path);
+    peerMessage(kHost1Im, "在吗");
+    ASSERT_TRUE(awaitHeld(path, 1));
+    ASSERT_TRUE(im::ImClient::shared().deleteConversation(im::ConversationType::C2C, kHost1Im));
+    ASSERT_TRUE(releaseInOrder({held(path)}));
     settle();
-    EXPECT_EQ(entries(list), remaining);
+    EXPECT_EQ(entries(list), (Texts{std::string(kHost2Im) + ":" + kHost2Name}));
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 1);
 }
 
@@ -245,39 +263,115 @@ TEST_F(MessageRecordTest, ReturningFromAChatReloadsTheListWithNoBadgeLeft) {
     const auto seen = server.requestCount();
     ASSERT_TRUE(tapBack());
     EXPECT_EQ(mineTop(), list);
-    ASSERT_TRUE(awaitReplies(seen + 1)) << "the reload";
     settle();
+    EXPECT_EQ(server.requestCount(), seen) << "the reload asks no profile it has";
     EXPECT_TRUE(cellAt(list, 0)->badgeButton()->isHidden());
     EXPECT_EQ(conversationWith(kHost2Im)->getUnReadMessageNum(), 0);
     EXPECT_FALSE(shell::ImClientExtension::hasNoRead());
     EXPECT_EQ(waitingText(list), "");
 }
 
-// Two loads cross: the first, out when a new peer wrote and a second load started, answers
-// last. Only the latest load lands, and the overlay goes with it.
-TEST_F(MessageRecordTest, OnlyTheLatestLoadLands) {
+// A peer whose profile the first load could not have is asked again by every reload. Two reloads
+// out on it at once wait for the one request; only the latest lands, with the overlay gone.
+TEST_F(MessageRecordTest, ReloadsAskOnlyForMissingProfilesAndOnlyTheLatestLands) {
     peerMessage(kHost2Im, "第一句");
+    peerMessage(kStranger, "你好");
+    auto stranger = answerProfiles();
     auto list = openList();
     ASSERT_TRUE(list);
-    const std::string path = api("/confined/getSimpleUserData");
-    server.reply(path, {.delaySeconds = 30});
-    list->loadNewDatas();  // walks host2 alone; its reply is held
-    ASSERT_TRUE(server.waitForRequestsFor(path, 2, kWait));
-    server.clearReplies();
+    EXPECT_EQ(entries(list), (Texts{std::string(kHost2Im) + ":" + kHost2Name}));
 
-    peerMessage(kHost1Im, "晚上好");
-    ASSERT_TRUE(loop().runUntil([&] { return list->userInfos().size() == 2; }, kWait)) << "the live update";
+    stranger->store("陌生人");
+    const std::string path = "/confined/getSimpleUserData";
+    holdReplies(path);
     list->loadNewDatas();
-    ASSERT_TRUE(server.waitForRequestsFor(path, 5, kWait));
-    ASSERT_TRUE(loop().runUntil([&] { return waitingText(list).empty(); }, kWait)) << "the second load";
-    const Texts latest = {std::string(kHost1Im) + ":" + kHost1Name, std::string(kHost2Im) + ":" + kHost2Name};
-    EXPECT_EQ(entries(list), latest);
-
-    server.releaseHeldReplies();
-    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    list->loadNewDatas();
+    ASSERT_TRUE(awaitHeld(path, 1));
+    runUntilIdle();
+    EXPECT_EQ(server.heldCount(api(path)), 1u) << "one request, for the peer without a profile";
+    EXPECT_EQ(bodyField(requestsTo(path).back(), "targetId"), kStranger);
+    EXPECT_NE(waitingText(list), "");
+    ASSERT_TRUE(releaseInOrder({held(path)}));
     settle();
-    EXPECT_EQ(entries(list), latest) << "the first load's answer landed over the second's";
+    EXPECT_EQ(entries(list), (Texts{std::string(kStranger) + ":陌生人", std::string(kHost2Im) + ":" + kHost2Name}));
     EXPECT_EQ(waitingText(list), "");
+}
+
+// A reload out on a missing profile meanwhile: a new peer's message adds its row, which the
+// reload's answer keeps at the top, and a row deleted stays deleted. Before, the answer put back
+// the conversations walked when it started, and only those.
+TEST_F(MessageRecordTest, AReloadsAnswerKeepsWhatChangedWhileItWasOut) {
+    peerMessage(kStranger, "你好");
+    peerMessage(kHost2Im, "第一句");
+    auto stranger = answerProfiles();
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(entries(list), (Texts{std::string(kHost2Im) + ":" + kHost2Name}));
+
+    stranger->store("陌生人");
+    const std::string path = "/confined/getSimpleUserData";
+    holdReplies(path);
+    list->loadNewDatas();
+    const auto reload = api::WebClient::sharedClient().taskCount();
+    ASSERT_GE(reload, 1u);
+    ASSERT_TRUE(awaitHeld(path, reload));
+    peerMessage(kHost1Im, "晚上好");
+    ASSERT_TRUE(awaitHeld(path, reload + 1));
+    ASSERT_TRUE(releaseInOrder({held(path, reload + 1)}));
+    settle();
+    ASSERT_EQ(entries(list), (Texts{std::string(kHost1Im) + ":" + kHost1Name, std::string(kHost2Im) + ":" + kHost2Name}));
+    ASSERT_TRUE(qvtest::ListDriver::swipeRow(list->tableView(), ui::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(qvtest::ListDriver::tapSwipeAction(list->tableView(), 0));
+
+    std::vector<qvtest::FixtureServer::Held> rest;
+    for (std::size_t n = 1; n <= reload; ++n) rest.push_back(held(path, n));
+    ASSERT_TRUE(releaseInOrder(rest));
+    settle();
+    EXPECT_EQ(entries(list), (Texts{std::string(kHost1Im) + ":" + kHost1Name, std::string(kStranger) + ":陌生人"}));
+    EXPECT_EQ(rows(list).front(), std::string(kHost1Name) + " " + latestTime(kHost1Im) + " 晚上好 1");
+    EXPECT_EQ(waitingText(list), "");
+}
+
+// Profiles are kept for the screen's life: messages of listed peers and reloads ask nothing, a
+// new peer's messages share one request while it is out, and a new screen asks every peer
+// again, so a changed nickname shows there.
+TEST_F(MessageRecordTest, ProfilesAreAskedOncePerScreen) {
+    peerMessage(kHost2Im, "第一句");
+    peerMessage(kHost1Im, "晚上好");
+    auto list = openList();
+    ASSERT_TRUE(list);
+    const std::string path = "/confined/getSimpleUserData";
+    const auto listed = requestsTo(path).size();
+    EXPECT_EQ(listed, 2u);
+    peerMessage(kHost1Im, "还在吗");
+    peerMessage(kHost2Im, "在的");
+    list->loadNewDatas();
+    settle();
+    EXPECT_EQ(requestsTo(path).size(), listed);
+    EXPECT_EQ(waitingText(list), "");
+
+    auto stranger = answerProfiles("新朋友");
+    holdReplies(path);
+    peerMessage(kStranger, "一");
+    peerMessage(kStranger, "二");
+    ASSERT_TRUE(awaitHeld(path, 1));
+    runUntilIdle();
+    EXPECT_EQ(server.heldCount(api(path)), 1u);
+    ASSERT_TRUE(releaseInOrder({held(path)}));
+    settle();
+    EXPECT_EQ(entries(list), (Texts{std::string(kStranger) + ":新朋友", std::string(kHost2Im) + ":" + kHost2Name,
+                                    std::string(kHost1Im) + ":" + kHost1Name}));
+    EXPECT_EQ(rows(list).front(), "新朋友 " + latestTime(kStranger) + " 二 2");
+
+    // A new screen: every peer asked again, the new name shown.
+    stranger->store("老朋友");
+    backToMine();
+    list.reset();
+    const auto before = requestsTo(path).size();
+    auto again = openList();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(requestsTo(path).size(), before + 3);
+    EXPECT_EQ(entries(again).front(), std::string(kStranger) + ":老朋友");
 }
 
 TEST_F(MessageRecordTest, TheListAsSeen) {

@@ -190,6 +190,56 @@ TEST_F(UserInfoPageTest, ASavedFieldPopsTheEditorAndShowsTheRefreshedRecord) {
     EXPECT_EQ(tagNames(page), (std::vector<std::string>{"唱歌", "聊天"}));
 }
 
+// A nickname save that lands after "取消": the change is made, so the page shows it in its row
+// and its header, though the editor is gone. Before, only the editor heard the reply.
+TEST_F(UserInfoPageTest, ASaveLandingAfterCancelShowsOnThePage) {
+    auto page = openPage();
+    tapRow(page, at(UserInfoRows::kNameRow, 1));
+    auto editor = editorOnTop();
+    ASSERT_TRUE(editor);
+    qvtest::TextInputDriver::paste(editor->textField(), "新");
+    const std::string edit = "/confined/editMyInfo";
+    holdReplies(edit);
+    server.replyOnce(api(edit), ok());
+    auto refreshed = demoRecord();
+    refreshed.name = "体验用户新";
+    server.replyOnce(api("/confined/getUserData"), ok(foundation::ModelMapper::toJsonText(refreshed)));
+    ASSERT_TRUE(tapSave());
+    ASSERT_TRUE(awaitHeld(edit, 1));
+    ASSERT_TRUE(tapCancel());
+    editor.reset();
+    settle();
+    ASSERT_EQ(navigation()->topViewController(), page);
+    EXPECT_EQ(page->headerView()->nameLabel()->text(), "体验用户");
+
+    ASSERT_TRUE(releaseInOrder({held(edit)}));
+    ASSERT_TRUE(awaitReplies(3)) << "the tags, the edit and the record";
+    settle();
+    EXPECT_EQ(navigation()->topViewController(), page);
+    EXPECT_EQ(cellAt(page, at(UserInfoRows::kNameRow, 1))->rightTitleLabel()->text(), "体验用户新");
+    EXPECT_EQ(page->headerView()->nameLabel()->text(), "体验用户新");
+    EXPECT_EQ(tagNames(page), (std::vector<std::string>{"唱歌", "聊天"}));
+}
+
+// The record changed while another screen covered the page: back on top, header and rows show
+// the record as it stands.
+TEST_F(UserInfoPageTest, ThePageShowsTheRecordAsItStandsWhenItAppears) {
+    auto page = openPage();
+    push(profile::UserInfoViewController::make());
+    ASSERT_TRUE(awaitReplies(2));
+    auto changed = demoRecord();
+    changed.name = "改了名";
+    changed.level = 9;
+    changed.hobby = "钓鱼";
+    storeRecord(changed);
+    navigation()->popToViewController(page.get(), false);
+    settle();
+    EXPECT_EQ(page->headerView()->nameLabel()->text(), "改了名");
+    EXPECT_EQ(page->headerView()->levelLabel()->text(), "Lv.9");
+    EXPECT_EQ(cellAt(page, at(UserInfoRows::kNameRow, 1))->rightTitleLabel()->text(), "改了名");
+    EXPECT_EQ(cellAt(page, at(UserInfoRows::kHobbyRow, 1))->rightTitleLabel()->text(), "钓鱼");
+}
+
 TEST_F(UserInfoPageTest, SavedTagsPopTheEditorAndAreLoadedAgain) {
     auto page = openPage({"唱歌"});
     server.replyOnce(api("/confined/getSettedTags"), tagsReply({"唱歌"}));

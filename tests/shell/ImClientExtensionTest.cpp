@@ -33,6 +33,7 @@ TEST_F(ImClientExtensionTest, OnlyPrivateConversationsCount) {
         std::vector<std::string> readPeers;  // private conversations read afterwards
         bool unread;
         std::int64_t total;
+        std::vector<std::string> deletedPeers = {};  // private conversations deleted afterwards
     };
     const std::vector<Case> cases = {
         {"no conversation", {}, {}, false, 0},
@@ -48,6 +49,8 @@ TEST_F(ImClientExtensionTest, OnlyPrivateConversationsCount) {
         {"a read one before an unread one",
          {{"ann", im::ConversationType::C2C, "", 1}, {"bob", im::ConversationType::C2C, "", 2}},
          {"ann"}, true, 2},
+        {"the unread one deleted", {{"ann", im::ConversationType::C2C, "", 2}, {"bob", im::ConversationType::C2C, "", 1}},
+         {"bob"}, false, 0, {"ann"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +62,7 @@ TEST_F(ImClientExtensionTest, OnlyPrivateConversationsCount) {
         }
         runUntilIdle();
         for (const auto& peer : c.readPeers) client->getConversation(im::ConversationType::C2C, peer)->setReadMessage();
+        for (const auto& peer : c.deletedPeers) client->deleteConversation(im::ConversationType::C2C, peer);
         EXPECT_EQ(ImClientExtension::hasNoRead(*client), c.unread);
         EXPECT_EQ(ImClientExtension::getAllUnReadMessageNum(*client), c.total);
         client->logout();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -17,6 +19,11 @@ namespace im {
 // listed (not deleted) ones in list order, front first. The conversation list, unread counts and
 // row-id lookups read it, so walking 5,000 conversations by index costs no query at all. The
 // store changes it together with its table, after each write has gone through.
+//
+// The unread counts of the listed conversations are also kept added up per type, so an unread
+// total costs a look-up per conversation left out rather than a walk of the list: every change
+// of a count goes through setUnread, and listing or unlisting a conversation moves its count in
+// or out of the total.
 class ConversationList {
 public:
     using Row = MessageStore::ConversationRow;
@@ -33,6 +40,10 @@ public:
         // arrive. Read from the table some at a time.
         std::deque<std::pair<int64_t, bool>> oldest;
         int batchSlot = -1;  // the store's scratch while it writes a batch
+        // The newest message seen, once the store knows it (`latestKnown`; none for a
+        // conversation without one): a list's row asks for it on every refresh.
+        std::optional<MessageStore::MessageRow> latest;
+        bool latestKnown = false;
     };
 
     void clear();
@@ -52,13 +63,18 @@ public:
     const Entry* at(size_t index) const { return listed_[index]; }
     // The sum of the unread counts of the listed conversations of a type but the excepted ones.
     int64_t unreadTotal(ConversationType type, const std::vector<std::string>& except) const;
+    // Sets an entry's unread count, keeping the totals.
+    void setUnread(Entry* entry, int64_t unread);
 
 private:
-    const std::string& keyOf(ConversationType type, const std::string& receiver);
+    const std::string& keyOf(ConversationType type, const std::string& receiver) const;
+    int64_t& totalOf(ConversationType type);
 
     std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
     std::vector<Entry*> listed_;
-    std::string key_;  // reused for lookups
+    mutable std::string key_;  // reused for lookups
+    // The unread total of the listed conversations, by type.
+    std::array<int64_t, 4> unreadTotals_{};
 };
 
 }  // namespace im

@@ -311,6 +311,12 @@ int64_t ImClient::getUnreadTotal(ConversationType type,
     return store ? store->unreadTotal(type, except) : 0;
 }
 
+bool ImClient::isListed(ConversationType type, const std::string& receiver) const {
+    MessageStore* store = core_->currentStore();
+    const auto row = store ? store->findConversation(type, receiver) : std::nullopt;
+    return row && !row->deleted;
+}
+
 bool ImClient::deleteConversation(ConversationType type, const std::string& receiver) {
     core_->record("deleteConversation", {std::to_string(static_cast<int>(type)), receiver});
     MessageStore* store = core_->currentStore();

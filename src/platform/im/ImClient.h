@@ -120,10 +120,13 @@ public:
     // Null when i is out of range.
     std::shared_ptr<Conversation> getConversationByIndex(int64_t i) const;
     // The sum of the unread counts of the listed conversations of `type`, leaving out those
-    // whose receiver is in `except`; 0 when no store is open. Added up from the list held in
-    // memory: no query, whatever the length of the list.
+    // whose receiver is in `except`; 0 when no store is open. Kept by the store as the counts
+    // change: a look-up per name left out, whatever the length of the list.
     int64_t getUnreadTotal(ConversationType type,
                            const std::vector<std::string>& except = {}) const;
+    // Whether the conversation is listed now (made and not deleted since); false when no store
+    // is open. Unlike getConversation, it never makes or revives one.
+    bool isListed(ConversationType type, const std::string& receiver) const;
     // False when there is no such listed conversation.
     bool deleteConversation(ConversationType type, const std::string& receiver);
 

@@ -642,7 +642,7 @@ bool MessageStore::deleteConversation(ConversationType type, const std::string& 
     int64_t readSeq = entry->row.readSeq;
     if (!impl_->run(s, [&](sqlite3_stmt* row) { readSeq = sqlite3_column_int64(row, 0); }))
         return false;
-    entry->row.unread = 0;
+    impl_->conversations.setUnread(entry, 0);
     entry->row.readSeq = readSeq;
     impl_->conversations.unlist(entry);
     return true;
@@ -764,7 +764,7 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
             auto& row = entry.row;
             const int64_t keptBefore = entry.keptFrom;
             row.sortKey = touch.sortKey;
-            row.unread = touch.unread;
+            list.setUnread(&entry, touch.unread);
             row.lastActivity = std::max(row.lastActivity, touch.lastTime);
             entry.lines = touch.trim.lines;
             entry.keptFrom = touch.trim.keptFrom;
@@ -773,6 +773,12 @@ int MessageStore::append(std::vector<MessageRow>& batch) {
             entry.oldest.erase(entry.oldest.begin(),
                                entry.oldest.begin() + static_cast<std::ptrdiff_t>(touch.trim.gone));
             list.moveToFront(&entry);
+            // Its newest message is the batch's last one of it: a row showing the conversation
+            // reads it from here.
+            const MessageRow& newest = batch[touch.lastRow];
+            entry.latest = newest;
+            if (newest.text) entry.latest->elemsJson.clear();
+            entry.latestKnown = true;
             // A batch larger than the room's limit hid some of its own oldest lines at once:
             // reads do not see them, so they are not reported as stored either.
             if (entry.keptFrom == keptBefore) continue;
@@ -803,18 +809,28 @@ std::vector<MessageStore::MessageRow> MessageStore::history(
     if (count <= 0) return rows;
     auto* entry = impl_->entry(type, receiver);
     if (!entry) return rows;
+    // The newest message alone (a list row's latest line) is held in memory once known.
+    const bool newestOnly = count == 1 && !beforeSeq;
+    if (newestOnly && entry->latestKnown) {
+        if (entry->latest) rows.push_back(*entry->latest);
+        return rows;
+    }
     auto s = impl_->history->use();
     sqlite3_bind_int64(s, 1, entry->id);
     sqlite3_bind_int64(s, 2, beforeSeq.value_or(std::numeric_limits<int64_t>::max()));
     sqlite3_bind_int(s, 3, count);
     sqlite3_bind_int64(s, 4, entry->keptFrom);
     rows.reserve(static_cast<size_t>(std::min(count, 1000)));
-    impl_->run(s, [&](sqlite3_stmt* r) {
+    const bool ok = impl_->run(s, [&](sqlite3_stmt* r) {
         MessageRow row = messageColumns(r);
         row.type = type;
         row.receiver = receiver;
         rows.push_back(std::move(row));
     });
+    if (!beforeSeq && ok) {
+        entry->latest = rows.empty() ? std::nullopt : std::optional<MessageRow>(rows.front());
+        entry->latestKnown = true;
+    }
     return rows;
 }
 
@@ -876,7 +892,7 @@ void MessageStore::markRead(ConversationType type, const std::string& receiver,
         return;
     }
     if (!marked) return;  // already read that far
-    entry->row.unread = marked->first;
+    impl_->conversations.setUnread(entry, marked->first);
     entry->row.readSeq = marked->second;
 }
 

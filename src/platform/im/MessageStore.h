@@ -98,7 +98,8 @@ public:
     int64_t conversationCount() const;
     std::optional<ConversationRow> conversationAt(int64_t index) const;
     // The sum of the unread counts of the listed conversations of a type, leaving out the named
-    // receivers; added up from the list in memory, no query.
+    // receivers; kept up to date as the counts change, so it costs a look-up per name left out,
+    // whatever the length of the list.
     int64_t unreadTotal(ConversationType type, const std::vector<std::string>& except = {}) const;
     // Hides a listed conversation and zeroes its unread count; messages stay. False when there
     // is no listed conversation of that name.
@@ -116,7 +117,8 @@ public:
     // in the same write.
     int append(std::vector<MessageRow>& batch);
     // Up to count messages of the conversation with seq < beforeSeq (no bound when absent),
-    // newest first.
+    // newest first. The newest message alone (count 1, no bound) comes from memory once it has
+    // been read or written, with no query.
     std::vector<MessageRow> history(ConversationType type, const std::string& receiver, int count,
                                     std::optional<int64_t> beforeSeq) const;
     // The message's seq and conversation, when stored (and not one of a room's lines that have

@@ -562,7 +562,8 @@ TEST(MessageStoreTest, RoomsAndAPrivateChatFollowAModelThroughMixedTraffic) {
 
 TEST(MessageStoreTest, TheUnreadTotalIsTheSumOverTheListedConversations) {
     qvtest::TempDir dir("quenvox-im-store");
-    auto store = MessageStore::open(dir.file("s.sqlite"));
+    const std::string path = dir.file("s.sqlite");
+    auto store = MessageStore::open(path);
     ASSERT_NE(store, nullptr);
     // The walk the app's badge used to do: every listed conversation of a type by index.
     auto walkedTotal = [&](ConversationType type, const std::string& skip) {
@@ -603,6 +604,71 @@ TEST(MessageStoreTest, TheUnreadTotalIsTheSumOverTheListedConversations) {
     check("after a revival and a new one");
     EXPECT_EQ(listed(*store).front(), "1:peer-9") << "the walk sees the latest order";
     EXPECT_EQ(store->findConversation(ConversationType::C2C, "peer-4")->unread, 1);
+    EXPECT_EQ(store->unreadTotal(ConversationType::C2C, {"peer-4", "peer-4"}),
+              walkedTotal(ConversationType::C2C, "peer-4"))
+        << "a name given twice is left out once";
+
+    qvtest::StoreProbe(path).exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON messages WHEN NEW.msg_id = 'z' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    std::vector<MessageStore::MessageRow> refused{row("y1", "peer-1"), row("y2", "peer-20"), row("z", "peer-2")};
+    EXPECT_EQ(store->append(refused), -1);
+    check("after a refused batch");
+}
+
+// The newest message alone is served from memory once read or written: it is the one the query
+// gives, whatever came since (batches, own lines, a room trimmed to its limit, a deleted and
+// revived conversation, a batch refused whole).
+TEST(MessageStoreTest, TheNewestMessageFromMemoryIsTheOneTheQueryGives) {
+    qvtest::TempDir dir("quenvox-im-store");
+    const std::string path = dir.file("s.sqlite");
+    MessageStore::Options options;
+    options.groupLineLimit = 5;
+    options.groupDeleteChunk = 2;
+    auto store = MessageStore::open(path, nullptr, options);
+    ASSERT_NE(store, nullptr);
+    const std::vector<std::pair<ConversationType, std::string>> names = {
+        {ConversationType::C2C, "ann"}, {ConversationType::C2C, "bob"}, {ConversationType::Group, "room"},
+        {ConversationType::C2C, "nobody"}};
+    auto check = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        for (const auto& [type, name] : names) {
+            // Twice: the first read may fill the memory, the second reads it.
+            for (int i = 0; i < 2; ++i) {
+                const auto newest = store->history(type, name, 1, std::nullopt);
+                const auto queried = store->history(type, name, 2, std::nullopt);
+                ASSERT_EQ(newest.size(), queried.empty() ? 0u : 1u) << name;
+                if (newest.empty()) continue;
+                EXPECT_EQ(newest[0].msgId, queried[0].msgId) << name;
+                EXPECT_EQ(newest[0].seq, queried[0].seq) << name;
+                EXPECT_EQ(newest[0].sender, queried[0].sender) << name;
+                EXPECT_EQ(newest[0].self, queried[0].self) << name;
+                EXPECT_EQ(newest[0].time, queried[0].time) << name;
+                EXPECT_EQ(newest[0].elemsJson, queried[0].elemsJson) << name;
+                EXPECT_EQ(newest[0].text, queried[0].text) << name;
+                EXPECT_EQ(newest[0].receiver, name);
+            }
+        }
+    };
+    check("empty");
+    std::vector<MessageStore::MessageRow> first{row("a1", "ann"), line("r1", "room"), row("b1", "bob"),
+                                                row("a2", "ann", true)};
+    ASSERT_EQ(store->append(first), 4);
+    check("after the first batch");
+    std::vector<MessageStore::MessageRow> room;
+    for (int i = 2; i < 12; ++i) room.push_back(line("r" + std::to_string(i), "room", i % 3 == 0));
+    room.push_back(row("a3", "ann"));
+    ASSERT_GT(store->append(room), 0);
+    check("after the room went past its limit");
+    ASSERT_TRUE(store->deleteConversation(ConversationType::C2C, "bob"));
+    check("after a delete");
+    std::vector<MessageStore::MessageRow> again{row("b2", "bob"), row("a3", "ann")};
+    ASSERT_EQ(store->append(again), 1);
+    check("after a revival and a line stored before");
+    qvtest::StoreProbe(path).exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON messages WHEN NEW.msg_id = 'z' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    std::vector<MessageStore::MessageRow> refused{row("a4", "ann"), row("z", "bob")};
+    EXPECT_EQ(store->append(refused), -1);
+    check("after a refused batch");
 }
 
 TEST(MessageStoreTest, ABatchThatFailsHalfwayLeavesTheListAsTheTableHasIt) {
