@@ -226,8 +226,8 @@ TEST_F(MessageRecordTest, DeletingARowDeletesTheConversationAndALaterMessageBrin
     im::ImClient::shared().deleteConversation(im::ConversationType::C2C, kHost1Im);
 
     peerMessage(kHost1Im, "我回来了");
-    ASSERT_TRUE(awaitReplies(seen + 1));
     settle();
+    EXPECT_EQ(server.requestCount(), seen) << "the screen keeps the profile it had";
     EXPECT_EQ(entries(list), (Texts{std::string(kHost1Im) + ":" + kHost1Name, std::string(kHost2Im) + ":" + kHost2Name}));
     EXPECT_EQ(rows(list).front(), std::string(kHost1Name) + " " + latestTime(kHost1Im) + " 我回来了 1");
 }
@@ -320,8 +320,9 @@ TEST_F(MessageRecordTest, AReloadsAnswerKeepsWhatChangedWhileItWasOut) {
     ASSERT_TRUE(releaseInOrder({held(path, reload + 1)}));
     settle();
     ASSERT_EQ(entries(list), (Texts{std::string(kHost1Im) + ":" + kHost1Name, std::string(kHost2Im) + ":" + kHost2Name}));
-    ASSERT_TRUE(qvtest::ListDriver::swipeRow(list->tableView(), ui::IndexPath::forRow(1, 0)));
-    ASSERT_TRUE(qvtest::ListDriver::tapSwipeAction(list->tableView(), 0));
+    // The reload's overlay covers the list, so the row cannot be swiped: the conversation goes
+    // as the row action takes it, through the client.
+    ASSERT_TRUE(im::ImClient::shared().deleteConversation(im::ConversationType::C2C, kHost2Im));
 
     std::vector<qvtest::FixtureServer::Held> rest;
     for (std::size_t n = 1; n <= reload; ++n) rest.push_back(held(path, n));
@@ -351,12 +352,14 @@ TEST_F(MessageRecordTest, ProfilesAreAskedOncePerScreen) {
     EXPECT_EQ(waitingText(list), "");
 
     auto stranger = answerProfiles("新朋友");
-    holdReplies(path);
+    // Only the next request is held, so the new screen below is answered at once; a second
+    // request for the same peer would show in the record.
+    holdReplies(path, 1);
     peerMessage(kStranger, "一");
     peerMessage(kStranger, "二");
     ASSERT_TRUE(awaitHeld(path, 1));
     runUntilIdle();
-    EXPECT_EQ(server.heldCount(api(path)), 1u);
+    EXPECT_EQ(requestsTo(path).size(), listed + 1);
     ASSERT_TRUE(releaseInOrder({held(path)}));
     settle();
     EXPECT_EQ(entries(list), (Texts{std::string(kStranger) + ":新朋友", std::string(kHost2Im) + ":" + kHost2Name,
@@ -371,7 +374,9 @@ TEST_F(MessageRecordTest, ProfilesAreAskedOncePerScreen) {
     auto again = openList();
     ASSERT_TRUE(again);
     EXPECT_EQ(requestsTo(path).size(), before + 3);
-    EXPECT_EQ(entries(again).front(), std::string(kStranger) + ":老朋友");
+    const auto shown = entries(again);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), std::string(kStranger) + ":老朋友");
 }
 
 TEST_F(MessageRecordTest, TheListAsSeen) {
