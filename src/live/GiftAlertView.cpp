@@ -81,6 +81,12 @@ void GiftAlertView::setUpUI() {
     // The page dots hang from a point kPageControlGap below the grid, centred on the screen;
     // the bar starts at that point whatever the dots' height (kBottomBarHeight high, so it ends
     // a little past kDesignHeight, inside the taller frame the presenter gives the panel).
+    // The room's toolbar lies right under the balance row: it gets the grid's backing too.
+    barBacking_ = ui::View::make({0, gridHeight, width, kPageControlGap + kBottomBarHeight});
+    barBacking_->setAccessibilityIdentifier("giftBarBacking");
+    barBacking_->setBackgroundColor(ui::Color::white(kGridBackingWhite));
+    addSubview(barBacking_);
+
     page_ = ui::PageControl::make();
     page_->setAccessibilityIdentifier("giftPages");
     page_->setNumberOfPages(pages);

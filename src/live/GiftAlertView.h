@@ -55,8 +55,9 @@ public:
     static constexpr int kPerPage = kColumns * kRows;
     static constexpr long kTileTagBase = 1000;
     static constexpr double kBackgroundAlpha = 0.8;
-    // The grid's own backing: opaque, so the room's lines and the video never show through the
-    // tiles; as dark as the translucent panel looks over a picture.
+    // The grid's and the balance row's own backing: opaque, so the room's lines, toolbar and
+    // video never show through the tiles or the balance; as dark as the translucent panel looks
+    // over a picture.
     static constexpr double kGridBackingWhite = 0.1;
     static constexpr double kSelectedBorderWidth = 2;
 
@@ -79,6 +80,8 @@ public:
     const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<ui::PageControl>& page() const { return page_; }
     const std::shared_ptr<GiftBottomView>& bottomView() const { return bottomView_; }
+    // The opaque strip under the page dots and the bottom bar (which stays clear itself).
+    const std::shared_ptr<ui::View>& barBacking() const { return barBacking_; }
     // The tile of gift `index`; null past the last.
     std::shared_ptr<GiftView> tile(std::size_t index) const;
     const std::optional<ProductGift>& selectGift() const { return selectGift_; }
@@ -117,6 +120,7 @@ private:
     std::shared_ptr<ui::ScrollView> scrollView_;
     std::shared_ptr<ui::PageControl> page_;
     std::shared_ptr<GiftBottomView> bottomView_;
+    std::shared_ptr<ui::View> barBacking_;
     std::optional<ProductGift> selectGift_;
     std::shared_ptr<ui::ImageView> comboImageView_;
     std::shared_ptr<ui::Label> secondLabel_;

@@ -61,12 +61,17 @@ TEST_F(GiftPanelScreensTest, TheGiftPanelWithTheComboRunning) {
     for (std::size_t i = 0; i < panel->gifts().size(); ++i) ASSERT_TRUE(awaitPicture(panel->tile(i)->giftImageView()));
     tapTile(*panel, 0);
     tapSend(*panel);
-    // The panel keeps its translucent black; the grid stands on an opaque backing of its own.
+    // The panel keeps its translucent black; the grid and the balance row stand on opaque
+    // backings of their own, which together cover the panel down to the bar's bottom.
     EXPECT_EQ(panel->backgroundColor(), ui::Color::black().withAlpha(live::GiftAlertView::kBackgroundAlpha));
     ASSERT_TRUE(panel->scrollView()->backgroundColor());
     EXPECT_EQ(panel->scrollView()->backgroundColor()->a, 1);
     EXPECT_EQ(panel->scrollView()->frame(), (ui::Rect{0, 0, ui::Screen::main().size().width,
                                                       live::GiftAlertView::kGridHeight}));
+    ASSERT_TRUE(panel->barBacking()->backgroundColor());
+    EXPECT_EQ(panel->barBacking()->backgroundColor()->a, 1);
+    EXPECT_EQ(panel->barBacking()->frame().minY(), live::GiftAlertView::kGridHeight);
+    EXPECT_GE(panel->barBacking()->frame().maxY(), panel->bottomView()->frame().maxY());
     expectSeen(panel, "gift_panel_combo");
     const auto& combo = panel->comboImageView();
     const auto png = RenderedPng::of(*appWindow());
