@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,17 +15,25 @@
 #include "browse/HotestLiveControl.h"
 #include "browse/SectionView.h"
 #include "browse/ViewerEntry.h"
+#include "foundation/Bundle.h"
+#include "foundation/FileUtil.h"
 #include "shell/QVAPPSingleton.h"
 #include "support/Golden.h"
+#include "support/ListDriver.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/WidgetFinder.h"
 #include "ui/AlertController.h"
 #include "ui/BlockAlertView.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Color.h"
 #include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
+#include "webimage/FakeImageFetcher.h"
 
 namespace {
 
@@ -50,6 +59,16 @@ protected:
         const auto& footer = screen.footer();
         if (footer->isHidden()) return Footer::Hidden;
         return footer->state() == ui::RefreshControl::State::NoMoreData ? Footer::NoMoreData : Footer::Ready;
+    }
+    // The avatars the shipped fixtures name load from the fixture files.
+    void servePictures() {
+        for (const char* name : {"avatar-demo", "avatar-host1", "avatar-host2"}) {
+            const auto path = foundation::Bundle::main().pathForResource(name, "png", "fixtures");
+            const auto bytes = path ? foundation::FileUtil::readFile(*path) : std::nullopt;
+            ASSERT_TRUE(bytes) << name;
+            images().script(server.baseUrl() + "/images/" + name + ".png",
+                            {webimage::FakeImageFetcher::Behavior::Succeed, *bytes, 0});
+        }
     }
     std::vector<std::string> pagesAsked() const {
         std::vector<std::string> pages;
@@ -510,31 +529,57 @@ TEST_F(HomeTabTest, TheSearchButtonOpensSearch) {
 }
 
 TEST_F(HomeTabTest, TheTabAsSeen) {
-    // The shipped replies: two hottest rooms and the first page of want orders. The orders are
-    // held until the rooms have landed, so the header and the section views are always added in
-    // the same order and the dump does not depend on which reply came first.
+    // The shipped replies: two hottest rooms and the first page of want orders, with the
+    // pictures they name. The orders are held until the rooms have landed, so the header and the
+    // section views are always added in the same order and the dump does not depend on which
+    // reply came first; and the picture is taken once every picture in view has loaded.
+    servePictures();
     const auto before = server.requestCount();
-    const auto orderPages = requestsTo(kTasksPath).size();
-    auto orders = fixtureReply(kTasksPath, "firstPage");
-    orders.delaySeconds = 60;
-    server.replyOnce(api(kTasksPath), orders);
+    server.replyOnce(api(kTasksPath), fixtureReply(kTasksPath, "firstPage"));
+    holdReplies(kTasksPath);
     auto screen = browse::LiveViewController::make();
     homeNavigation()->pushViewController(screen, true);
     settle();
     advance(0.1);
     ASSERT_TRUE(loop().runUntil([&] { return screen->hotestLiveView()->carouselView()->numberOfItems() == 2; }, kWait));
     settle();
-    // The orders' request may reach the server after the rooms have landed: held there before
-    // the release, or it would stay held past the wait below.
-    ASSERT_TRUE(server.waitForRequestsFor(api(kTasksPath), orderPages + 1, kWait));
-    server.releaseHeldReplies();
+    ASSERT_TRUE(awaitHeld(kTasksPath, 1));
+    ASSERT_TRUE(releaseInOrder({held(kTasksPath, 1)}));
     ASSERT_TRUE(awaitReplies(before + 2));
     settle();
     ASSERT_EQ(screen->datas().size(), 4u);
     ASSERT_EQ(screen->hotestLiveView()->carouselView()->numberOfItems(), 2);
+
+    std::vector<std::shared_ptr<ui::ImageView>> pictures;
+    for (int i = 0; i < 2; ++i) {
+        auto card = std::dynamic_pointer_cast<browse::HotestLiveControl>(
+            screen->hotestLiveView()->carouselView()->itemViewAtIndex(i));
+        ASSERT_TRUE(card) << "card " << i;
+        pictures.push_back(card->imgLiveAvatar());
+    }
+    const auto rows = qvtest::ListDriver::visibleCellsAs<browse::HotWantSeeCell>(screen->tableView());
+    ASSERT_FALSE(rows.empty());
+    for (const auto& row : rows) pictures.push_back(row->iconImageView());
+    // Pictures are decoded off the main loop: a loaded web picture has no resource name, where
+    // the placeholder has one.
+    const auto allLoaded = [&] {
+        return std::all_of(pictures.begin(), pictures.end(),
+                           [](const auto& view) { return view->image() && view->image()->name().empty(); });
+    };
+    ASSERT_TRUE(loop().runUntil(allLoaded, kWait));
+    settle();
+
     EXPECT_TRUE(qvtest::Golden::matches("browse/home_tab", dump(screen->view())));
     const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
+    const ui::Size size = ui::Screen::main().size();
+    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
+    // The logo in the bar and the front card's picture are drawn.
+    const auto logo = screen->navigationItem()->leftBarButtonItem()->customView();
+    ASSERT_TRUE(logo && logo->window());
+    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, logo->convertRect(logo->bounds(), nullptr)));
+    const auto& front = pictures[0];
+    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, front->convertRect(front->bounds(), nullptr),
+                                                      ui::Color::white()));
     qvtest::saveScreenshot(appWindow(), "browse-home-tab");
 }
 
