@@ -2,10 +2,11 @@
 // run (the baseline). Budgets: one received message ≤ 1 ms of main loop with 10,000 rows held;
 // one pull of older messages ≤ 5 ms at any depth.
 //
-// BM_ChatReceiveGrowth/N: the chat holding N rows (paged in as the user pulls them) receives 50
-// of the peer's messages, one at a time, 37 s apart, each dispatched by the app's listener. Per
-// message: the main loop's time from the delivery to idle and the table laid out (the
-// notification, the rows, the table's update). Mean and worst, beside the same with 20 rows.
+// BM_ChatReceiveGrowth/rows/batch: the chat holding `rows` rows (paged in as the user pulls them)
+// receives 50 deliveries of `batch` of the peer's messages each (one service delivery, one
+// listener call), 37 s apart, each message dispatched by the app's listener. Per delivery: the
+// main loop's time from the delivery to idle and the table laid out (the notifications, the rows,
+// the table's update), given per message. Mean and worst, beside the same with 20 rows.
 //
 // BM_ChatPageBack/N: a chat opened on a history of N messages (37 s apart, so the time lines
 // change as they do in a chat) is pulled back page by page to its start. Per pull: the main
@@ -22,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Log.h"
+#include "LogLevel.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
 #include "foundation/UserDefaults.h"
@@ -51,19 +52,6 @@ constexpr double kApart = 37;  // seconds between two lines of the history
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-
-// The debug log off for the benchmark's time, whatever an earlier benchmark or fixture of the
-// process left it at; back as it was afterwards.
-class InfoLogLevel {
-public:
-    InfoLogLevel() : saved_(foundation::Log::level()) { foundation::Log::setLevel(foundation::Log::Level::Info); }
-    ~InfoLogLevel() { foundation::Log::setLevel(saved_); }
-    InfoLogLevel(const InfoLogLevel&) = delete;
-    InfoLogLevel& operator=(const InfoLogLevel&) = delete;
-
-private:
-    foundation::Log::Level saved_;
-};
 
 // A signed-in user whose IM client talks to a fresh in-process service, with a history of
 // `lines` messages from the peer, and the chat with that peer opened on it.
@@ -152,35 +140,45 @@ Times summary(const std::vector<double>& ms) {
             *std::max_element(ms.begin(), ms.end())};
 }
 
-// Milliseconds of main loop per received message, for a chat holding `rows` rows; empty when
-// the chat could not be set up.
-std::vector<double> receiveTimes(int rows) {
-    constexpr int kMessages = 50;
+// Milliseconds of main loop per received message, delivery by delivery of `batch` messages, for
+// a chat holding `rows` rows; empty when the chat could not be set up.
+std::vector<double> receiveTimes(int rows, int batch) {
+    constexpr int kDeliveries = 50;
     ChatSession session(rows);
     if (!session.ok() || !session.pullAll(static_cast<std::size_t>(rows))) return {};
     auto& chat = session.chat();
     std::vector<double> ms;
-    for (int i = 0; i < kMessages; ++i) {
-        session.receive("新消息" + std::to_string(i));
+    for (int i = 0; i < kDeliveries; ++i) {
+        if (batch == 1) {
+            session.receive("新消息" + std::to_string(i));
+        } else {
+            std::vector<im::ImTestControls::Incoming> lines;
+            for (int k = 0; k < batch; ++k) {
+                lines.push_back({kPeerIm, im::ConversationType::C2C, "",
+                                 {im::TextElem::make("新消息" + std::to_string(i) + "-" + std::to_string(k))}});
+            }
+            ChatSession::controls().injectBatch(lines);
+        }
         const auto start = Clock::now();
         ChatSession::loop().runUntilIdle();
         chat.tableView()->layoutIfNeeded();
-        ms.push_back(msSince(start));
+        ms.push_back(msSince(start) / batch);
         ChatSession::loop().advance(kApart);  // the scroll to the bottom plays out, untimed
         ChatSession::controls().waitForStoreCheckpoints();
     }
-    if (chat.dataSource().size() != static_cast<std::size_t>(rows + kMessages)) return {};
+    if (chat.dataSource().size() != static_cast<std::size_t>(rows + kDeliveries * batch)) return {};
     return ms;
 }
 
 void BM_ChatReceiveGrowth(benchmark::State& state) {
-    const InfoLogLevel level;
+    const qvbench::InfoLogLevel level;
     const auto rows = static_cast<int>(state.range(0));
+    const auto batch = static_cast<int>(state.range(1));
     Times base;
     Times large;
     for (auto _ : state) {
-        const auto small = receiveTimes(20);
-        const auto held = receiveTimes(rows);
+        const auto small = receiveTimes(20, batch);
+        const auto held = receiveTimes(rows, batch);
         if (small.empty() || held.empty()) return state.SkipWithError("the chat did not reach its rows");
         base = summary(small);
         large = summary(held);
@@ -189,15 +187,21 @@ void BM_ChatReceiveGrowth(benchmark::State& state) {
     state.counters["worst_ms"] = large.worst;
     state.counters["baseline_ms_20_rows"] = base.mean;
     state.counters["ratio"] = base.mean > 0 ? large.mean / base.mean : 0;
-    std::printf("chat receive with %d rows: %.3f ms per message, %.3f worst (budget 1 ms: %.2f of it); "
-                "20 rows: %.3f, %.3f worst (ratio %.1f)\n",
-                rows, large.mean, large.worst, large.worst / 1.0, base.mean, base.worst,
+    std::printf("chat receive with %d rows, %d per delivery: %.3f ms per message, %.3f worst (budget 1 ms: %.2f of "
+                "it); 20 rows: %.3f, %.3f worst (ratio %.1f)\n",
+                rows, batch, large.mean, large.worst, large.worst / 1.0, base.mean, base.worst,
                 base.mean > 0 ? large.mean / base.mean : 0);
 }
-BENCHMARK(BM_ChatReceiveGrowth)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatReceiveGrowth)
+    ->ArgNames({"rows", "batch"})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 20})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ChatPageBack(benchmark::State& state) {
-    const InfoLogLevel level;
+    const qvbench::InfoLogLevel level;
     const auto lines = static_cast<int>(state.range(0));
     std::vector<double> ms;
     for (auto _ : state) {

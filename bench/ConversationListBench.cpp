@@ -32,9 +32,9 @@
 #include <string>
 #include <vector>
 
+#include "LogLevel.h"
 #include "Percentile.h"
 #include "ProcessMeasures.h"
-#include "foundation/Log.h"
 #include "profile/MessagesFixture.h"
 #include "shell/ImClientExtension.h"
 #include "ui/AnimationEngine.h"
@@ -72,7 +72,7 @@ public:
     // peer(0)..., the server answering every profile request.
     bool start(int conversations) {
         SetUp();
-        foundation::Log::setLevel(foundation::Log::Level::Info);
+        qvbench::InfoLogLevel::apply();  // the fixture set the log to debug
         ui::AnimationEngine::shared().setRecording(false);
         server.onRequest(api(kProfilePath), [](const qvtest::FixtureServer::RecordedRequest& r) {
             const auto body = nlohmann::json::parse(r.body, nullptr, false);

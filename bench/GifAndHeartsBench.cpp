@@ -3,20 +3,22 @@
 //   time per frame, against the budget of 1 ms, side by side with the way it was (each advance
 //   decoded its frame on the running canvas and copied it into the layer's image on the main
 //   loop, done here on the main thread), and how much the process grows while it plays (one
-//   frame shown and one decoded ahead, plus the source's canvas, whatever the file's length;
-//   decoded off the main loop it levels off higher, about 49 MB against 21, the same after 200
-//   and 1,000 frames: the background threads' allocator keeps a few freed frames);
+//   frame shown and one decoded ahead, plus the source's canvas, whatever the file's length:
+//   about 15 MB decoded off the main loop, whose frame buffers are reused, 21 MB on it);
 //   the two parts of the old advance are also timed alone: the decode and the hand-over of the
 //   pixels to an image for the layer;
 // - the animation engine with 300 hearts in flight: one screen frame of their position,
 //   opacity and transform.
 //
-// One run at RelWithDebInfo on the shared development machine (8 cores, load about 15): 6.9 ms
-// of main loop per frame decoded on the main loop (ratio 6.9), 0.018 ms decoded off it (ratio
-// 0.02; p99 0.17 ms), no frame late.
+// Three runs at RelWithDebInfo on the shared development machine (8 cores, load 17): 6.5-6.7 ms
+// of main loop per frame decoded on the main loop; decoded off it p50 0.04-0.08 ms, p99 1.2-2.4
+// ms, of which the ticks p99 0.15-0.30 ms and the hand-over p99 1.2-2.4 ms against 0.6-1.4 ms
+// for a bare post (the main loop's wake-up under that load). Before the frames left behind were
+// released and their buffers reused off the main loop (load 10-12): p99 2.5-4.4 ms, 49 MB.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +30,7 @@
 #include "image/GiflibImageSource.h"
 #include "support/GifWriter.h"
 #include "support/TestWindow.h"
+#include "LogLevel.h"
 #include "Percentile.h"
 #include "ProcessMeasures.h"
 #include "ui/Image.h"
@@ -62,8 +65,12 @@ const std::string& giftGif() {
 // range(0) = 1: as the view plays now (decoded on the background queue, handed over ready);
 // 0: as it was (the decode and the copy on the main loop). Per frame: one tick that waits (each
 // frame's delay is 0.01 s), one that advances, and, now, the hand-over post of the next frame,
-// whose decoding is waited for outside the main thread's CPU time.
+// whose decoding is waited for outside the main thread's CPU time. The ticks and the hand-over
+// are also given apart, with the reference in the same run: a bare post from a background job
+// (64 KB of work, then the post) waited for the same way, which is what waking the main loop
+// costs its thread on this machine whatever the post does.
 void BM_GifFullScreenFrameMainLoop(benchmark::State& state) {
+    const qvbench::InfoLogLevel level;
     const bool offMainLoop = state.range(0) == 1;
     constexpr double kBudgetMs = 1.0;
     foundation::RunLoop::resetMain(std::make_shared<foundation::VirtualClock>());
@@ -94,26 +101,58 @@ void BM_GifFullScreenFrameMainLoop(benchmark::State& state) {
         source = image::GiflibImageSource::createWithData(bytes);
     }
     std::size_t k = 0;
+    std::vector<double> ticks;
+    std::vector<double> handOvers;
+    std::vector<double> barePosts;
     for (auto _ : state) {
         const double start = qvbench::threadSeconds();
         if (offMainLoop) {
             view->play();
             view->play();
+            const double ticked = qvbench::threadSeconds();
             if (!loop.runUntil(handedOver, 5)) {
                 state.SkipWithError("a frame was not decoded within 5 s");
                 break;
             }
+            const double end = qvbench::threadSeconds();
+            ticks.push_back((ticked - start) * 1e3);
+            handOvers.push_back((end - ticked) * 1e3);
+            // The reference, outside the frame's time.
+            auto arrived = std::make_shared<std::atomic<bool>>(false);
+            const double postStart = qvbench::threadSeconds();
+            foundation::GlobalQueue::async([arrived] {
+                std::vector<char> work(1 << 16, 1);
+                benchmark::DoNotOptimize(work.data());
+                foundation::RunLoop::main().post([arrived] { arrived->store(true); });
+            });
+            loop.runUntil([&] { return arrived->load(); }, 5);
+            barePosts.push_back((qvbench::threadSeconds() - postStart) * 1e3);
+            perFrame.push_back((end - start) * 1e3);
         } else {
             k = (k + 1) % source->frameCount();
             if (auto frame = source->imageAtIndex(k)) view->layer()->setContentsImage(ui::Image::fromBitmap(*frame));
         }
-        perFrame.push_back((qvbench::threadSeconds() - start) * 1e3);
+        if (!offMainLoop) perFrame.push_back((qvbench::threadSeconds() - start) * 1e3);
         peak = std::max(peak, qvbench::residentMegabytes());
     }
     const double p50 = qvbench::percentile(perFrame, 50);
     std::fprintf(stderr, "%s: %.3f ms of main loop per full-screen frame (p50; p99 %.3f) against %.1f ms: ratio %.2f\n",
                  offMainLoop ? "decoded off the main loop" : "decoded on the main loop (as it was)", p50,
                  qvbench::percentile(perFrame, 99), kBudgetMs, p50 / kBudgetMs);
+    if (offMainLoop) {
+        using qvbench::percentile;
+        std::fprintf(stderr,
+                     "  apart: the ticks p50 %.3f, p99 %.3f ms; the hand-over p50 %.3f, p99 %.3f ms; reference "
+                     "(a bare post from a background job) p50 %.3f, p99 %.3f ms\n",
+                     percentile(ticks, 50), percentile(ticks, 99), percentile(handOvers, 50),
+                     percentile(handOvers, 99), percentile(barePosts, 50), percentile(barePosts, 99));
+        state.counters["tick_ms_p99"] = percentile(ticks, 99);
+        state.counters["hand_over_ms_p99"] = percentile(handOvers, 99);
+        state.counters["bare_post_ms_p99"] = percentile(barePosts, 99);
+        if (const auto& decoder = view->frameDecoder()) {
+            state.counters["buffers_allocated"] = static_cast<double>(decoder->buffers().allocated);
+        }
+    }
     state.counters["main_ms_p50"] = p50;
     state.counters["main_ms_p99"] = qvbench::percentile(perFrame, 99);
     state.counters["budget_ratio"] = p50 / kBudgetMs;

@@ -4,8 +4,11 @@
 // operations receive them (keys the app does not read, nulls to remove, texts in Chinese), and
 // the timing helpers the ratio counters share (wall time, and the calling thread's CPU time).
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "ProcessMeasures.h"
@@ -99,22 +102,49 @@ PairedCosts pairedCosts(int rounds, int calls, Baseline&& baseline, Measured&& m
 }
 
 // The mean milliseconds of `page(p)` over the first and the last 10 of `pages` pages run in
-// order (a list growing page by page should take as long at its end as at its start).
+// order (a list growing page by page should take as long at its end as at its start): wall time,
+// and the calling thread's own CPU time (what the main loop spent, without the waits for the
+// server, and less swayed by the machine's load).
 struct PageTimes {
     double firstMs = 0;
     double lastMs = 0;
+    double firstCpuMs = 0;
+    double lastCpuMs = 0;
+    double ratio() const { return firstMs > 0 ? lastMs / firstMs : 0; }
+    double cpuRatio() const { return firstCpuMs > 0 ? lastCpuMs / firstCpuMs : 0; }
 };
 template <class Page>
 PageTimes timePages(int pages, Page&& page) {
     PageTimes times;
     for (int p = 0; p < pages; ++p) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadSeconds();
         page(p);
+        const double cpuMs = (threadSeconds() - cpuStart) * 1e3;
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (p < 10) times.firstMs += ms / 10;
-        if (p >= pages - 10) times.lastMs += ms / 10;
+        if (p < 10) {
+            times.firstMs += ms / 10;
+            times.firstCpuMs += cpuMs / 10;
+        }
+        if (p >= pages - 10) {
+            times.lastMs += ms / 10;
+            times.lastCpuMs += cpuMs / 10;
+        }
     }
     return times;
+}
+
+// The page times as counters and one printed line: `what` says the list and its length.
+inline void reportPages(benchmark::State& state, const std::string& what, const PageTimes& t) {
+    state.counters["first10_ms_per_page"] = t.firstMs;
+    state.counters["last10_ms_per_page"] = t.lastMs;
+    state.counters["ratio"] = t.ratio();
+    state.counters["first10_cpu_ms_per_page"] = t.firstCpuMs;
+    state.counters["last10_cpu_ms_per_page"] = t.lastCpuMs;
+    state.counters["cpu_ratio"] = t.cpuRatio();
+    std::printf("%s: %.3f ms per load-more over the last 10 pages against %.3f over the first 10 (ratio %.2f); "
+                "main-thread CPU %.3f against %.3f (ratio %.2f)\n",
+                what.c_str(), t.lastMs, t.firstMs, t.ratio(), t.lastCpuMs, t.firstCpuMs, t.cpuRatio());
 }
 
 }  // namespace qvbench

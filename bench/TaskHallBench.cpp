@@ -3,7 +3,9 @@
 // reply's orders, appends them and reloads the table, which is then laid out at its end. Prints
 // the time per load-more over the first and the last 10 pages (it should stay flat: nothing is
 // redone for the rows already there), then the time of one want toggle on row 999 (the request
-// and the reload of that row).
+// and the reload of that row). The baseline in the same run is the first 10 pages (20 to 220
+// rows) beside the last 10 (800 to 1,000): wall time from the call to the rows laid out, and the
+// main thread's own CPU time over it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "LogLevel.h"
 #include "PageReply.h"
 #include "foundation/ModelMapper.h"
 #include "foundation/RunLoop.h"
@@ -62,6 +65,7 @@ qvtest::FixtureServer::Reply hallPage(const qvtest::FixtureServer::RecordedReque
 }
 
 void BM_TaskHallLoads50PagesThenTogglesRow999(benchmark::State& state) {
+    const qvbench::InfoLogLevel level;
     qvtest::TempDir defaults{"quenvox-bench"};
     foundation::UserDefaults::resetStandard(defaults.path());
     shell::QVAPPSingleton::resetForTesting();
@@ -77,8 +81,7 @@ void BM_TaskHallLoads50PagesThenTogglesRow999(benchmark::State& state) {
                      R"({"success":true,"code":0,"msg":"","data":{"reservationCount":7}})"));
 
     auto& loop = foundation::RunLoop::main();
-    double firstMs = 0;
-    double lastMs = 0;
+    qvbench::PageTimes pages;
     double toggleMs = 0;
     for (auto _ : state) {
         auto hall = tasks::TaskHallViewController::make();
@@ -104,8 +107,7 @@ void BM_TaskHallLoads50PagesThenTogglesRow999(benchmark::State& state) {
             state.SkipWithError("a page did not come");
             return;
         }
-        firstMs = times.firstMs;
-        lastMs = times.lastMs;
+        pages = times;
 
         const auto start = std::chrono::steady_clock::now();
         hall->reservation(hall->datas()[999]);
@@ -116,14 +118,9 @@ void BM_TaskHallLoads50PagesThenTogglesRow999(benchmark::State& state) {
                 .count();
         benchmark::DoNotOptimize(hall->datas().size());
     }
-    state.counters["first10_ms_per_page"] = firstMs;
-    state.counters["last10_ms_per_page"] = lastMs;
+    qvbench::reportPages(state, "task hall, 50 pages to 1,000 orders", pages);
     state.counters["toggle_row999_ms"] = toggleMs;
-    std::printf(
-        "task hall: %.3f ms per load-more over the first 10 pages, %.3f ms over the last 10 (1,000 "
-        "orders); "
-        "want toggle on row 999: %.3f ms\n",
-        firstMs, lastMs, toggleMs);
+    std::printf("task hall: want toggle on row 999: %.3f ms\n", toggleMs);
     foundation::Settings::shared().reset();
     shell::QVAPPSingleton::resetForTesting();
 }

@@ -3,7 +3,8 @@
 // (wallet::PagedRecords, answered at once instead of by a server), then the table of
 // QVQMoneyTableViewCell rows (60 high, gift, ticket and reward rows mixed) is reloaded and laid
 // out at the end of the list. Prints the time per page for the append and for the reload, over
-// the first and the last 10 pages: both should stay flat.
+// the last 10 pages (800 to 1,000 rows) beside the same over the first 10 (20 to 220 rows), the
+// baseline in the same run: both should stay flat.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "LogLevel.h"
 #include "api/BaseViewModel.h"
 #include "foundation/Json.h"
 #include "foundation/ModelMapper.h"
@@ -69,6 +71,7 @@ double msSince(std::chrono::steady_clock::time_point start) {
 }
 
 void BM_SpendingListGrowsTo1000Rows(benchmark::State& state) {
+    const qvbench::InfoLogLevel level;
     foundation::RunLoop::resetMain(std::make_shared<foundation::VirtualClock>());
     auto& layouts = ui::LayoutRegistry::shared();
     if (!layouts.contains(wallet::QVQMoneyTableViewCell::kLayoutName)) wallet::QVQMoneyTableViewCell::registerLayout();
@@ -120,9 +123,12 @@ void BM_SpendingListGrowsTo1000Rows(benchmark::State& state) {
     state.counters["append_last10_ms_per_page"] = append.last;
     state.counters["reload_first10_ms_per_page"] = reload.first;
     state.counters["reload_last10_ms_per_page"] = reload.last;
-    std::printf("spending list: append %.3f ms per page over the first 10 pages, %.3f over the last 10; "
-                "reload %.3f and %.3f (1,000 rows)\n",
-                append.first, append.last, reload.first, reload.last);
+    const auto ratio = [](const Times& t) { return t.first > 0 ? t.last / t.first : 0; };
+    state.counters["append_ratio"] = ratio(append);
+    state.counters["reload_ratio"] = ratio(reload);
+    std::printf("spending list, 50 pages to 1,000 rows: append %.3f ms per page over the last 10 pages against %.3f "
+                "over the first 10 (ratio %.2f); reload %.3f against %.3f (ratio %.2f)\n",
+                append.last, append.first, ratio(append), reload.last, reload.first, ratio(reload));
 }
 BENCHMARK(BM_SpendingListGrowsTo1000Rows)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "foundation/GlobalQueue.h"
 #include "foundation/RunLoop.h"
 #include "image/GiflibImageSource.h"
+#include "ui/AnimationValue.h"
 #include "ui/Image.h"
 #include "widgets/XJGIFManager.h"
 
@@ -165,14 +166,26 @@ void XJGIFImageView::play() {
 void XJGIFImageView::drawFrame(std::uint64_t k) {
     if (next_ && next_->index == k) {
         // Decoded ahead: handed to the layer and not kept here.
-        if (next_->image) layer()->setContentsImage(std::move(next_->image));
+        if (next_->image) showFrame(std::move(next_->image));
         next_.reset();
         awaitingCurrent_ = false;
     } else {
-        next_.reset();
+        retireFrame(next_);
         awaitingCurrent_ = true;
     }
+    // After the retirements: the job this starts (or the one running) frees them.
     decoder_->request(frameDrawnAfter(k));
+}
+
+void XJGIFImageView::showFrame(std::shared_ptr<const ui::Image> image) {
+    ui::AnimationValue::Object replaced = layer()->contents();
+    layer()->setContentsImage(std::move(image));
+    if (decoder_) decoder_->retire(std::move(replaced));
+}
+
+void XJGIFImageView::retireFrame(std::optional<GifFrameDecoder::Frame>& frame) {
+    if (frame && frame->image && decoder_) decoder_->retire(std::move(frame->image));
+    frame.reset();
 }
 
 void XJGIFImageView::frameArrived() {
@@ -180,12 +193,14 @@ void XJGIFImageView::frameArrived() {
     auto frame = decoder_->take();
     if (!frame) return;
     if (awaitingCurrent_ && frame->index == index_) {
-        if (frame->image) layer()->setContentsImage(std::move(frame->image));
+        if (frame->image) showFrame(std::move(frame->image));
         awaitingCurrent_ = false;
     } else if (frame->index == frameDrawnAfter(index_)) {
+        retireFrame(next_);
         next_ = std::move(frame);
     } else {
         ++lateFramesSkipped_;
+        retireFrame(frame);
     }
 }
 

@@ -127,6 +127,11 @@ private:
     void drawFrame(std::uint64_t k);
     // The decoder handed a frame over.
     void frameArrived();
+    // `image` as the layer's contents; the frame it replaces goes back to the decoder, whose job
+    // frees it (a full-screen frame's pixels are megabytes, not the main loop's to free).
+    void showFrame(std::shared_ptr<const ui::Image> image);
+    // A decoded frame not drawn after all, freed by the decoder's job too.
+    void retireFrame(std::optional<GifFrameDecoder::Frame>& frame);
     void closeDecoder();
 
     std::uint64_t index_ = 0;

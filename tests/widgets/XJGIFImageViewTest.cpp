@@ -456,6 +456,58 @@ TEST_F(XJGIFImageViewTest, ASlowDecoderSkipsFramesAndNeverQueuesThem) {
     EXPECT_LE(decoder->waitingFrames(), 1);
 }
 
+TEST_F(XJGIFImageViewTest, ReplacedFramesAreReleasedByTheDecodersJobAndTheirBuffersReused) {
+    // A full-screen frame is megabytes: the tick that replaces it hands it to the decoder, whose
+    // next job releases it (its buffer is then reused). The queue runs only when drained.
+    FakeOpener opener{framesWithDelays({0.05, 0.05, 0.05, 0.05})};
+    auto view = fakeView(opener);
+    view->startGIFAndSuccess({});
+    settle();
+    const auto& decoder = view->frameDecoder();
+    ASSERT_TRUE(decoder);
+    auto play = [] { XJGIFManager::shared().play(); };
+    auto runQueue = [&] {
+        foundation::GlobalQueue::drain();
+        loop().runUntilIdle();
+    };
+
+    int replaced = 0;
+    for (int tick = 0; tick < 40; ++tick) {
+        std::weak_ptr<const ui::Image> before = view->layer()->contentsImage();
+        play();
+        const auto now = view->layer()->contentsImage();
+        ASSERT_TRUE(now || before.expired()) << "a frame once shown stays shown until the next";
+        if (now && !before.expired() && before.lock() != now) {
+            ++replaced;
+            EXPECT_EQ(decoder->retiredObjects(), 1u) << tick;
+            runQueue();
+            EXPECT_TRUE(before.expired()) << "the job freed the replaced frame, at tick " << tick;
+            EXPECT_EQ(decoder->retiredObjects(), 0u);
+        } else {
+            runQueue();
+        }
+    }
+    EXPECT_GE(replaced, 4);
+    // The frames' buffers come back to the decoder and are written again: one shown, one ahead,
+    // one decoding at most were ever allocated.
+    EXPECT_GE(decoder->buffers().used, static_cast<std::uint64_t>(replaced));
+    EXPECT_LE(decoder->buffers().allocated, 3u);
+
+    // A stop frees at once what waits for a job: no job comes after it.
+    const auto held = decoder;
+    std::weak_ptr<const ui::Image> replacedAtStop;
+    for (int tick = 0; tick < 40 && held->retiredObjects() == 0; ++tick) {
+        replacedAtStop = view->layer()->contentsImage();
+        play();
+    }
+    ASSERT_EQ(held->retiredObjects(), 1u);
+    ASSERT_FALSE(replacedAtStop.expired());
+    view->stopGIF();
+    EXPECT_EQ(held->retiredObjects(), 0u);
+    EXPECT_TRUE(replacedAtStop.expired());
+    runQueue();
+}
+
 TEST_F(XJGIFImageViewTest, PlayableGifCheck) {
     const std::string good = qvtest::writeGif(2, 2, {qvtest::solidGifFrame(2, 2, 0), qvtest::solidGifFrame(2, 2, 1)});
     const struct {

@@ -51,6 +51,16 @@ public:
     // it as the file's disposal methods say). Null past the last frame or
     // when the frame's data cannot be decoded.
     virtual std::shared_ptr<const Bitmap> imageAtIndex(std::size_t index) = 0;
+    // The same image written into `into`, whose pixel storage is reused when it is large
+    // enough (a player showing frame after frame need not allocate and free a frame's pixels
+    // each time); false, `into` unchanged, where imageAtIndex gives null. This default copies
+    // imageAtIndex's image.
+    virtual bool copyImageAtIndex(std::size_t index, Bitmap& into) {
+        auto image = imageAtIndex(index);
+        if (!image) return false;
+        into = *image;
+        return true;
+    }
 };
 
 }  // namespace image

@@ -256,18 +256,32 @@ bool GiflibImageSource::decodeNext() {
     return true;
 }
 
-std::shared_ptr<const Bitmap> GiflibImageSource::imageAtIndex(std::size_t index) {
-    if (index >= frames_.size()) return nullptr;
+bool GiflibImageSource::canvasAt(std::size_t index) {
+    if (index >= frames_.size()) return false;
     const bool current = decoder_ && !broken_ && index + 1 == nextIndex_;
     if (!current) {
         if (!decoder_ || broken_ || index < nextIndex_) rewind();
         while (!broken_ && nextIndex_ <= index) {
             if (!decodeNext()) broken_ = true;
         }
-        if (broken_) return nullptr;
+        if (broken_) return false;
     }
     pixelWork_ += static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
+    return true;
+}
+
+std::shared_ptr<const Bitmap> GiflibImageSource::imageAtIndex(std::size_t index) {
+    if (!canvasAt(index)) return nullptr;
     return std::make_shared<Bitmap>(width_, height_, canvas_);
+}
+
+bool GiflibImageSource::copyImageAtIndex(std::size_t index, Bitmap& into) {
+    if (!canvasAt(index)) return false;
+    // The canvas copied into the storage `into` already has: no allocation once it is large enough.
+    std::vector<uint8_t> pixels = std::move(into.rgba());
+    pixels.assign(canvas_.begin(), canvas_.end());
+    into = Bitmap(width_, height_, std::move(pixels));
+    return true;
 }
 
 }  // namespace image

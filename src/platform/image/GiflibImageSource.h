@@ -57,6 +57,7 @@ public:
     std::size_t frameCount() const override { return frames_.size(); }
     std::optional<GifFrameProperties> propertiesAtIndex(std::size_t index) const override;
     std::shared_ptr<const Bitmap> imageAtIndex(std::size_t index) override;
+    bool copyImageAtIndex(std::size_t index, Bitmap& into) override;
 
     // Frames decoded since opening (replays count again); for tests.
     std::size_t framesDecoded() const { return framesDecoded_; }
@@ -64,6 +65,9 @@ public:
     std::uint64_t pixelWork() const { return pixelWork_; }
 
 private:
+    // The canvas brought to frame `index`; false past the last frame or when it cannot be decoded.
+    bool canvasAt(std::size_t index);
+
     struct Frame {
         int left = 0, top = 0, width = 0, height = 0;
         int disposal = 0;

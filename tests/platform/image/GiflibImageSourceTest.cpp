@@ -119,6 +119,34 @@ TEST(GiflibImageSourceTest, CanvasStartsTransparentAndClipsFramesOutsideTheScree
     EXPECT_EQ(img->pixel(3, 3), kGreen);
 }
 
+TEST(GiflibImageSourceTest, CopiedFramesEqualTheImagesAndReuseTheStorageTheyAreGiven) {
+    // Every disposal, frames asked in an order that replays and rewinds: the copy into a reused
+    // bitmap is the image imageAtIndex gives, in the storage the bitmap had once it is large
+    // enough; past the last frame nothing is written.
+    for (const int disposal : {DISPOSAL_UNSPECIFIED, DISPOSE_DO_NOT, DISPOSE_BACKGROUND, DISPOSE_PREVIOUS}) {
+        SCOPED_TRACE(disposal);
+        const std::string bytes = writeGif(4, 4, threeFrames(disposal));
+        auto copied = GiflibImageSource::createWithData(bytes);
+        auto reference = GiflibImageSource::createWithData(bytes);
+        ASSERT_NE(copied, nullptr);
+        ASSERT_NE(reference, nullptr);
+        Bitmap into;
+        const std::uint8_t* storage = nullptr;
+        for (const std::size_t index : {0, 1, 2, 2, 0, 2, 1}) {
+            SCOPED_TRACE(index);
+            ASSERT_TRUE(copied->copyImageAtIndex(index, into));
+            const auto expected = reference->imageAtIndex(index);
+            ASSERT_NE(expected, nullptr);
+            EXPECT_EQ(into, *expected);
+            if (storage) EXPECT_EQ(into.rgba().data(), storage) << "the bitmap's storage was reused";
+            storage = into.rgba().data();
+        }
+        const Bitmap before = into;
+        EXPECT_FALSE(copied->copyImageAtIndex(3, into));
+        EXPECT_EQ(into, before);
+    }
+}
+
 TEST(GiflibImageSourceTest, DisposalOfFramesOffTheScreenTouchesOnlyTheCanvas) {
     // A red 4x4 screen, then frames lying wholly or partly past its right and bottom edges
     // with each disposal method, then a blue dot: the frames off the screen draw and clear
