@@ -5,9 +5,14 @@ if(QV_FUZZ)
     message(FATAL_ERROR "QV_FUZZ=ON needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
   endif()
   # Coverage feedback for libFuzzer in every library; fuzz targets add the fuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link)
-  if(NOT QV_SANITIZE)
-    set(QV_SANITIZE "address,undefined")
+  # QV_FUZZ_INSTRUMENT=OFF leaves out the coverage and the sanitizers: targets that link and
+  # start but learn nothing, for a check that they still build (the CI's), at a fraction of
+  # the compile time.
+  if(QV_FUZZ_INSTRUMENT)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+    if(NOT QV_SANITIZE)
+      set(QV_SANITIZE "address,undefined")
+    endif()
   endif()
 endif()
 
