@@ -592,7 +592,8 @@ TEST_F(PurchaseFlowTest, AnOrderTakenButNeverAnsweredIsCreditedOnceAfterARestart
     holdReplies(kOrderPath, 1);
     confirmPurchase();
     ASSERT_TRUE(awaitHeld(kOrderPath, 1));
-    ASSERT_EQ(ledger->credits().size(), 1u) << "the server took it";
+    // The server's hook runs once the gate holds the request, on the server's thread.
+    ASSERT_TRUE(loop().runUntil([&] { return ledger->credits().size() == 1; }, kWait)) << "the server took it";
 
     restartApp();
     ASSERT_TRUE(awaitFlow());
