@@ -224,10 +224,21 @@ foundation::ObservationToken WebClient::observeRequestFinished(RequestFinishedOb
 
 foundation::ObservationToken WebClient::observeRequestFinished(const Task& task,
                                                                std::function<void(RequestEnd)> observer) {
-    return finished_->addObserver(kRequestFinished, task.get(), [observer = std::move(observer)](
-                                                                    const foundation::Notification& note) {
-        if (const auto finished = note.objectAs<FinishedRequest>()) observer(finished->end);
-    });
+    // The centre matches the sender by address, and a finished task's address is soon another
+    // task's: the observer holds its task weakly and hears only that task, once. (A form that
+    // kept its token heard the next request at the same address, a card fetch, as its
+    // withdrawal accepted a second time.)
+    return finished_->addObserver(
+        kRequestFinished, task.get(),
+        [watched = std::weak_ptr<net::HttpTask>(task), heard = std::make_shared<bool>(false),
+         observer = std::move(observer)](const foundation::Notification& note) {
+            const auto finished = note.objectAs<FinishedRequest>();
+            if (!finished || *heard) return;
+            const auto mine = watched.lock();
+            if (!mine || mine != finished->task) return;
+            *heard = true;
+            observer(finished->end);
+        });
 }
 
 bool WebClient::SentSession::isCurrent() const {
