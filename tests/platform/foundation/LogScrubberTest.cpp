@@ -276,8 +276,9 @@ TEST(LogScrubberTest, ANameIsMaskedOnlyInTheExchangesThatCarryARealName) {
         const std::string out = LogScrubber::scrubText(c.line);
         EXPECT_EQ(out.find("张三") == std::string::npos, c.masked) << out;
         expectNoneOf(out, {"6222021234567890"});
-        if (c.line.find("bankName") != std::string::npos)
+        if (c.line.find("bankName") != std::string::npos) {
             EXPECT_NE(out.find("工商银行"), std::string::npos) << "the bank's name stays: " << out;
+        }
     }
     // A body whose exchange the caller knows.
     const json room = json::parse(LogScrubber::scrubJsonText(R"({"name":"房间1"})"));

@@ -138,7 +138,9 @@ TEST(GiflibImageSourceTest, CopiedFramesEqualTheImagesAndReuseTheStorageTheyAreG
             const auto expected = reference->imageAtIndex(index);
             ASSERT_NE(expected, nullptr);
             EXPECT_EQ(into, *expected);
-            if (storage) EXPECT_EQ(into.rgba().data(), storage) << "the bitmap's storage was reused";
+            if (storage) {
+                EXPECT_EQ(into.rgba().data(), storage) << "the bitmap's storage was reused";
+            }
             storage = into.rgba().data();
         }
         const Bitmap before = into;
