@@ -171,7 +171,7 @@ std::vector<double> receiveTimes(int rows, int batch) {
 }
 
 void BM_ChatReceiveGrowth(benchmark::State& state) {
-    const qvbench::InfoLogLevel level;
+    const qvbench::LogLevelScope level;
     const auto rows = static_cast<int>(state.range(0));
     const auto batch = static_cast<int>(state.range(1));
     Times base;
@@ -201,7 +201,7 @@ BENCHMARK(BM_ChatReceiveGrowth)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ChatPageBack(benchmark::State& state) {
-    const qvbench::InfoLogLevel level;
+    const qvbench::LogLevelScope level;
     const auto lines = static_cast<int>(state.range(0));
     std::vector<double> ms;
     for (auto _ : state) {

@@ -72,7 +72,7 @@ public:
     // peer(0)..., the server answering every profile request.
     bool start(int conversations) {
         SetUp();
-        qvbench::InfoLogLevel::apply();  // the fixture set the log to debug
+        qvbench::LogLevelScope::apply();  // the fixture set the log to debug
         ui::AnimationEngine::shared().setRecording(false);
         server.onRequest(api(kProfilePath), [](const qvtest::FixtureServer::RecordedRequest& r) {
             const auto body = nlohmann::json::parse(r.body, nullptr, false);

@@ -70,7 +70,7 @@ const std::string& giftGif() {
 // (64 KB of work, then the post) waited for the same way, which is what waking the main loop
 // costs its thread on this machine whatever the post does.
 void BM_GifFullScreenFrameMainLoop(benchmark::State& state) {
-    const qvbench::InfoLogLevel level;
+    const qvbench::LogLevelScope level;
     const bool offMainLoop = state.range(0) == 1;
     constexpr double kBudgetMs = 1.0;
     foundation::RunLoop::resetMain(std::make_shared<foundation::VirtualClock>());

@@ -1,23 +1,26 @@
 #pragma once
 
-// The log level a benchmark runs at. A screen test fixture leaves the log at debug when it tears
-// down, so a benchmark that runs after one in the same process would time the debug lines too;
-// each benchmark sets the app's level at its start with one of these, and the level it found is
-// back once it ends.
+// The log level a benchmark runs at: set at its start, and the level it found is back once it
+// ends. A screen fixture's set-up puts the log at debug for the fixture's life, so a benchmark
+// that builds one sets its level again after it (apply()).
 
 #include "foundation/Log.h"
 
 namespace qvbench {
 
-class InfoLogLevel {
+class LogLevelScope {
 public:
-    InfoLogLevel() : saved_(foundation::Log::level()) { apply(); }
-    ~InfoLogLevel() { foundation::Log::setLevel(saved_); }
-    InfoLogLevel(const InfoLogLevel&) = delete;
-    InfoLogLevel& operator=(const InfoLogLevel&) = delete;
+    explicit LogLevelScope(foundation::Log::Level level = foundation::Log::Level::Info)
+        : saved_(foundation::Log::level()) {
+        apply(level);
+    }
+    ~LogLevelScope() { foundation::Log::setLevel(saved_); }
+    LogLevelScope(const LogLevelScope&) = delete;
+    LogLevelScope& operator=(const LogLevelScope&) = delete;
 
-    // Again, after a fixture's set-up has changed it.
-    static void apply() { foundation::Log::setLevel(foundation::Log::Level::Info); }
+    static void apply(foundation::Log::Level level = foundation::Log::Level::Info) {
+        foundation::Log::setLevel(level);
+    }
 
 private:
     foundation::Log::Level saved_;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "LogLevel.h"
 #include "PageReply.h"
 #include "api/OperationRules.h"
 #include "api/WebClient.h"
@@ -70,24 +71,20 @@ constexpr double kParseRatioBudget = 1.3;
 
 // The log at a level for one benchmark: debug lines are made and scrubbed as in the app, then
 // dropped instead of written out.
-class LogLevelScope {
+class DroppedLog {
 public:
-    explicit LogLevelScope(foundation::Log::Level level) : saved_(foundation::Log::level()) {
-        foundation::Log::setLevel(level);
+    explicit DroppedLog(foundation::Log::Level level) : level_(level) {
         foundation::Log::setCapture([](const std::string&) {});
     }
-    ~LogLevelScope() {
-        foundation::Log::setCapture({});
-        foundation::Log::setLevel(saved_);
-    }
+    ~DroppedLog() { foundation::Log::setCapture({}); }
 
 private:
-    foundation::Log::Level saved_;
+    qvbench::LogLevelScope level_;
 };
 
 void BM_ReplyPathOfAPage(benchmark::State& state) {
-    const LogLevelScope level(state.range(0) != 0 ? foundation::Log::Level::Debug
-                                                  : foundation::Log::Level::Info);
+    const DroppedLog level(state.range(0) != 0 ? foundation::Log::Level::Debug
+                                               : foundation::Log::Level::Info);
     const net::HttpResponse response = pageResponse();
     const std::string url = "http://127.0.0.1:8080/quenvox-web/open/getHotestLive";
     std::size_t rooms = 0;

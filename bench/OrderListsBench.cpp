@@ -52,7 +52,7 @@ public:
     // of 20, the other type one empty page.
     void start() {
         SetUp();
-        qvbench::InfoLogLevel::apply();
+        qvbench::LogLevelScope::apply();
         server.onRequest(api(ordertest::kHostListPath), [](const qvtest::FixtureServer::RecordedRequest& r) {
             const auto a = asked(r, "hType");
             std::vector<tasks::HroomTaskOutroom> orders;
@@ -114,7 +114,7 @@ private:
 
 template <class Screen>
 void pageOrderList(benchmark::State& state, const char* name) {
-    const qvbench::InfoLogLevel level;
+    const qvbench::LogLevelScope level;
     qvbench::PageTimes times;
     for (auto _ : state) {
         OrderListsBench bench;

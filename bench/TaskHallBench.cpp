@@ -65,7 +65,7 @@ qvtest::FixtureServer::Reply hallPage(const qvtest::FixtureServer::RecordedReque
 }
 
 void BM_TaskHallLoads50PagesThenTogglesRow999(benchmark::State& state) {
-    const qvbench::InfoLogLevel level;
+    const qvbench::LogLevelScope level;
     qvtest::TempDir defaults{"quenvox-bench"};
     foundation::UserDefaults::resetStandard(defaults.path());
     shell::QVAPPSingleton::resetForTesting();

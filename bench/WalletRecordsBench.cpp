@@ -71,7 +71,7 @@ double msSince(std::chrono::steady_clock::time_point start) {
 }
 
 void BM_SpendingListGrowsTo1000Rows(benchmark::State& state) {
-    const qvbench::InfoLogLevel level;
+    const qvbench::LogLevelScope level;
     foundation::RunLoop::resetMain(std::make_shared<foundation::VirtualClock>());
     auto& layouts = ui::LayoutRegistry::shared();
     if (!layouts.contains(wallet::QVQMoneyTableViewCell::kLayoutName)) wallet::QVQMoneyTableViewCell::registerLayout();
