@@ -18,7 +18,7 @@
 #include "foundation/ModelMapper.h"
 #include "foundation/RunLoop.h"
 #include "foundation/VirtualClock.h"
-#include "live/LiveInfo.h"
+#include "models/live/LiveInfo.h"
 #include "ui/CollectionView.h"
 #include "ui/LayoutRegistry.h"
 #include "widgets/RLKCollectionViewLayout.h"

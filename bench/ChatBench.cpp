@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "LogLevel.h"
+#include "api/QVAPPSingleton.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
 #include "foundation/UserDefaults.h"
@@ -34,10 +35,9 @@
 #include "im/LocalImService.h"
 #include "im/MessageListener.h"
 #include "im/TextElem.h"
+#include "models/shell/UserInfo.h"
 #include "profile/ChatViewController.h"
 #include "shell/AppDelegate.h"
-#include "shell/QVAPPSingleton.h"
-#include "shell/UserInfo.h"
 #include "support/TempDir.h"
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"

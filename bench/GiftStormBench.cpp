@@ -57,7 +57,7 @@
 #include "live/RoomGiftNotices.h"
 #include "live/RoomOverlayFixture.h"
 #include "live/TovuLiveAnchorView.h"
-#include "shell/SystemContent.h"
+#include "models/shell/SystemContent.h"
 #include "widgets/XJGIFManager.h"
 
 namespace {

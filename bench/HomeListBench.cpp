@@ -15,7 +15,7 @@
 #include "browse/HotWantSeeCell.h"
 #include "foundation/RunLoop.h"
 #include "foundation/VirtualClock.h"
-#include "tasks/TaskInfo.h"
+#include "models/tasks/TaskInfo.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"

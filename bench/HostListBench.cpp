@@ -19,9 +19,9 @@
 #include "foundation/ModelMapper.h"
 #include "foundation/RunLoop.h"
 #include "foundation/VirtualClock.h"
+#include "models/tasks/HroomTaskOutroom.h"
 #include "tasks/HostCell.h"
 #include "tasks/HostViewController.h"
-#include "tasks/HroomTaskOutroom.h"
 #include "ui/LayoutRegistry.h"
 #include "ui/TableView.h"
 

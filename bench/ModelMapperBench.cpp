@@ -20,7 +20,7 @@
 #include "api/OperationRules.h"
 #include "api/WebClient.h"
 #include "foundation/Log.h"
-#include "live/LiveInfo.h"
+#include "models/live/LiveInfo.h"
 #include "net/HttpResponse.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "browse/RankListCell.h"
 #include "browse/RankListHeaderView.h"
 #include "browse/RankListItem.h"
-#include "browse/RichRankInfo.h"
 #include "foundation/Json.h"
 #include "foundation/ModelMapper.h"
 #include "foundation/RunLoop.h"
 #include "foundation/VirtualClock.h"
+#include "models/browse/RichRankInfo.h"
 #include "ui/LayoutRegistry.h"
 #include "ui/TableView.h"
 

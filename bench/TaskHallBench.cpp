@@ -17,15 +17,15 @@
 
 #include "LogLevel.h"
 #include "PageReply.h"
+#include "api/QVAPPSingleton.h"
 #include "foundation/ModelMapper.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
 #include "foundation/UserDefaults.h"
-#include "shell/QVAPPSingleton.h"
+#include "models/tasks/TaskInfo.h"
 #include "support/FixtureServer.h"
 #include "support/TempDir.h"
 #include "tasks/TaskHallViewController.h"
-#include "tasks/TaskInfo.h"
 #include "ui/TableView.h"
 
 namespace {

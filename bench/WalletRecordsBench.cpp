@@ -21,9 +21,9 @@
 #include "foundation/ModelMapper.h"
 #include "foundation/RunLoop.h"
 #include "foundation/VirtualClock.h"
+#include "models/wallet/ConsumeRecord.h"
 #include "ui/LayoutRegistry.h"
 #include "ui/TableView.h"
-#include "wallet/ConsumeRecord.h"
 #include "wallet/PagedRecords.h"
 #include "wallet/QVQMoneyTableViewCell.h"
 

@@ -51,15 +51,15 @@
 
 #include "PageReply.h"
 #include "ProcessMeasures.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
 #include "foundation/UserDefaults.h"
-#include "live/LiveInfo.h"
+#include "models/live/LiveInfo.h"
 #include "net/HttpResponse.h"
 #include "net/HttpSessionClient.h"
 #include "net/HttpTask.h"
-#include "shell/QVAPPSingleton.h"
 #include "support/FixtureServer.h"
 #include "support/TempDir.h"
 

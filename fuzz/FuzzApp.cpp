@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "FuzzLoop.h"
+#include "api/QVAPPSingleton.h"
 #include "foundation/UserDefaults.h"
 #include "im/ImClient.h"
+#include "models/shell/UserInfo.h"
 #include "push/PushService.h"
 #include "shell/AppDelegate.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/RoomEntrySeam.h"
-#include "shell/UserInfo.h"
 #include "ui/BlockAlertView.h"
 #include "ui/ModalAlertView.h"
 #include "ui/Window.h"

@@ -11,11 +11,11 @@
 #include "api/OperationRules.h"
 #include "api/ResponseContainerModel.h"
 #include "api/WebClient.h"
-#include "browse/HostInfo.h"
 #include "foundation/Json.h"
 #include "foundation/LogScrubber.h"
 #include "foundation/ModelMapper.h"
-#include "live/LiveInfo.h"
+#include "models/browse/HostInfo.h"
+#include "models/live/LiveInfo.h"
 #include "net/HttpResponse.h"
 #include "net/JsonResponseSerializer.h"
 

@@ -3,22 +3,22 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "api/BaseRequest.h"
 #include "api/OperationRules.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
-#include "shell/CheckAppUpdate.h"
-#include "shell/CheckUpdateInfoModel.h"
-#include "shell/GetVerfyCodeRequestModel.h"
-#include "shell/LoginInfoModel.h"
-#include "shell/LoginRequestModel.h"
-#include "shell/ModifyPasswordRequestModel.h"
-#include "shell/ModifyPswRequestModel.h"
-#include "shell/PlatformLoginRequestModel.h"
-#include "shell/QVAPPSingleton.h"
-#include "shell/RegisterResuestModel.h"
-#include "shell/RestPasswordRequestModel.h"
-#include "shell/UserInfo.h"
-#include "shell/ValiVerfyCodeRequestModel.h"
+#include "models/api/BaseRequest.h"
+#include "models/shell/CheckAppUpdate.h"
+#include "models/shell/CheckUpdateInfoModel.h"
+#include "models/shell/GetVerfyCodeRequestModel.h"
+#include "models/shell/LoginInfoModel.h"
+#include "models/shell/LoginRequestModel.h"
+#include "models/shell/ModifyPasswordRequestModel.h"
+#include "models/shell/ModifyPswRequestModel.h"
+#include "models/shell/PlatformLoginRequestModel.h"
+#include "models/shell/RegisterResuestModel.h"
+#include "models/shell/RestPasswordRequestModel.h"
+#include "models/shell/UserInfo.h"
+#include "models/shell/ValiVerfyCodeRequestModel.h"
 
 namespace api {
 

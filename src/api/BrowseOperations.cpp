@@ -2,17 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/BaseRequest.h"
 #include "api/OperationRules.h"
 #include "api/WebClient.h"
-#include "browse/ChannelLiveRequesModel.h"
-#include "browse/ChannelRequestModel.h"
-#include "browse/DiscoverBanner.h"
-#include "browse/HostInfo.h"
-#include "browse/RichRankInfo.h"
-#include "browse/SearchRequestModel.h"
-#include "live/LiveInfo.h"
-#include "tasks/TaskInfo.h"
+#include "models/api/BaseRequest.h"
+#include "models/browse/ChannelLiveRequesModel.h"
+#include "models/browse/ChannelRequestModel.h"
+#include "models/browse/DiscoverBanner.h"
+#include "models/browse/HostInfo.h"
+#include "models/browse/RichRankInfo.h"
+#include "models/browse/SearchRequestModel.h"
+#include "models/live/LiveInfo.h"
+#include "models/tasks/TaskInfo.h"
 
 namespace api {
 

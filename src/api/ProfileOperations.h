@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "api/ApiTypes.h"
-#include "api/BaseRequest.h"
 #include "foundation/Json.h"
 #include "foundation/JsonValue.h"
+#include "models/api/BaseRequest.h"
 
 namespace shell {
 struct TagModel;

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "api/ApiTypes.h"
-#include "api/BaseRequest.h"
 #include "foundation/Json.h"
+#include "models/api/BaseRequest.h"
 
 namespace tasks {
 struct CancelTaskRequest;

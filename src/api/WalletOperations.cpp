@@ -3,23 +3,23 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "api/BaseRequest.h"
 #include "api/OperationRules.h"
 #include "api/WebClient.h"
-#include "live/GiftRecord.h"
-#include "wallet/ALiPayResponseModel.h"
-#include "wallet/BankInfo.h"
-#include "wallet/BindingBankCardRequestModel.h"
-#include "wallet/CashAccAmts.h"
-#include "wallet/ConsumeRecord.h"
-#include "wallet/FindDealPswRequestModel.h"
-#include "wallet/ModifyDealPswRequestModel.h"
-#include "wallet/MyBankCardInfoModel.h"
-#include "wallet/MyWalletInfo.h"
-#include "wallet/MyWithDrawLimit.h"
-#include "wallet/RechargeRecord.h"
-#include "wallet/WeChatPayResponseModel.h"
-#include "wallet/WithDrawRecord.h"
+#include "models/api/BaseRequest.h"
+#include "models/live/GiftRecord.h"
+#include "models/wallet/ALiPayResponseModel.h"
+#include "models/wallet/BankInfo.h"
+#include "models/wallet/BindingBankCardRequestModel.h"
+#include "models/wallet/CashAccAmts.h"
+#include "models/wallet/ConsumeRecord.h"
+#include "models/wallet/FindDealPswRequestModel.h"
+#include "models/wallet/ModifyDealPswRequestModel.h"
+#include "models/wallet/MyBankCardInfoModel.h"
+#include "models/wallet/MyWalletInfo.h"
+#include "models/wallet/MyWithDrawLimit.h"
+#include "models/wallet/RechargeRecord.h"
+#include "models/wallet/WeChatPayResponseModel.h"
+#include "models/wallet/WithDrawRecord.h"
 
 namespace api {
 

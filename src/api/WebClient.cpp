@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "api/NotificationNames.h"
+#include "api/QVAPPSingleton.h"
 #include "api/ServerAddress.h"
 #include "foundation/Bundle.h"
 #include "foundation/Log.h"
@@ -13,8 +15,6 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
 #include "net/JsonResponseSerializer.h"
-#include "shell/NotificationNames.h"
-#include "shell/QVAPPSingleton.h"
 
 namespace api {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/DateFormat.h"
 #include "foundation/Log.h"
@@ -11,7 +12,6 @@
 #include "foundation/Random.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
-#include "shell/QVAPPSingleton.h"
 
 namespace api {
 

@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppRegistration.h"
 #include "app/Console.h"
 #include "automation/CommandRunner.h"
 #include "automation/Pace.h"
@@ -38,7 +39,6 @@
 #include "foundation/RunLoop.h"
 #include "live/LiveVideoFactory.h"
 #include "shell/AppDelegate.h"
-#include "shell/AppRegistration.h"
 #include "shell/ButtonExtension.h"
 #include "ui/Application.h"
 #include "ui/LaunchOptions.h"

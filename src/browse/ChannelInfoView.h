@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "browse/ChannelRequestModel.h"
+#include "models/browse/ChannelRequestModel.h"
 #include "ui/Control.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"

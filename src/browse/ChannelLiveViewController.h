@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "browse/ChannelRequestModel.h"
 #include "browse/PageMenuController.h"
+#include "models/browse/ChannelRequestModel.h"
 #include "ui/Button.h"
 
 namespace browse {

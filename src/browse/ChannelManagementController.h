@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "browse/ChannelInfoView.h"
-#include "browse/ChannelRequestModel.h"
+#include "models/browse/ChannelRequestModel.h"
 #include "shell/BaseViewController.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "api/WebClient.h"
-#include "browse/ChannelLiveRequesModel.h"
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "browse/ViewerEntry.h"
+#include "models/browse/ChannelLiveRequesModel.h"
 #include "shell/ColorHex.h"
 #include "shell/ScreenRegistry.h"
 #include "ui/Font.h"

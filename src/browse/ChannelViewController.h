@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "browse/ChannelRequestModel.h"
-#include "live/LiveInfo.h"
+#include "models/browse/ChannelRequestModel.h"
+#include "models/live/LiveInfo.h"
 #include "shell/BaseViewController.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewDataSource.h"

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "browse/CharmUser.h"
+#include "models/browse/CharmUser.h"
 #include "ui/AttributedString.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"

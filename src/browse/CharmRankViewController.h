@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/CharmUser.h"
+#include "models/browse/CharmUser.h"
 #include "shell/BaseViewController.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"

@@ -1,9 +1,9 @@
 #include "browse/DiscoveryViewController.h"
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "browse/RankListViewController.h"
 #include "shell/ColorHex.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/TaskHallSeam.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "browse/DiscoverBanner.h"
 #include "browse/DiscoveryFooterView.h"
 #include "browse/DiscoveryHeaderView.h"
+#include "models/browse/DiscoverBanner.h"
 #include "shell/BaseViewController.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"

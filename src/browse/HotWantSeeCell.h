@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "tasks/TaskInfo.h"
+#include "models/tasks/TaskInfo.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "live/LiveInfo.h"
+#include "models/live/LiveInfo.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/View.h"

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "live/LiveInfo.h"
+#include "models/live/LiveInfo.h"
 #include "ui/CarouselView.h"
 #include "ui/CarouselViewDataSource.h"
 #include "ui/CarouselViewDelegate.h"

@@ -4,12 +4,12 @@
 
 #include "api/WebClient.h"
 #include "browse/ChannelManagementController.h"
-#include "browse/ChannelRequestModel.h"
 #include "browse/HotWantSeeCell.h"
 #include "browse/LiveHeaderView.h"
 #include "browse/SearchViewController.h"
 #include "browse/SectionView.h"
 #include "browse/ViewerEntry.h"
+#include "models/browse/ChannelRequestModel.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/TaskHallSeam.h"
 #include "tasks/WantToggle.h"

@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "live/LiveInfo.h"
+#include "models/live/LiveInfo.h"
+#include "models/tasks/TaskInfo.h"
 #include "shell/BaseViewController.h"
-#include "tasks/TaskInfo.h"
 #include "ui/Button.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"

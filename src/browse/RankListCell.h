@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-#include "browse/RichRankInfo.h"
+#include "models/browse/RichRankInfo.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"

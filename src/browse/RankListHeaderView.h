@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/RichRankInfo.h"
+#include "models/browse/RichRankInfo.h"
 #include "ui/View.h"
 
 namespace browse {

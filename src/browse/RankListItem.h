@@ -22,7 +22,7 @@
 #include <optional>
 #include <string>
 
-#include "browse/RichRankInfo.h"
+#include "models/browse/RichRankInfo.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "api/WebClient.h"
-#include "browse/RichRankInfo.h"
-#include "profile/ChangeToUserFocusStatusRequestModel.h"
+#include "models/browse/RichRankInfo.h"
+#include "models/profile/ChangeToUserFocusStatusRequestModel.h"
 #include "shell/ColorHex.h"
 #include "ui/Button.h"
 #include "ui/Layer.h"

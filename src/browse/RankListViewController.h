@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "browse/RankListKind.h"
-#include "browse/RichRankInfo.h"
+#include "models/browse/RichRankInfo.h"
 #include "shell/BaseViewController.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"

@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "browse/HostInfo.h"
+#include "models/browse/HostInfo.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "live/LiveInfo.h"
+#include "models/live/LiveInfo.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"

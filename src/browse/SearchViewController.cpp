@@ -4,9 +4,9 @@
 
 #include "api/WebClient.h"
 #include "browse/SearchHostCollectionViewCell.h"
-#include "browse/SearchRequestModel.h"
 #include "browse/SearchRoomCollectionViewCell.h"
-#include "profile/SystemTagResponseModel.h"
+#include "models/browse/SearchRequestModel.h"
+#include "models/profile/SystemTagResponseModel.h"
 #include "shell/ColorHex.h"
 #include "shell/OtherUserMainSeam.h"
 #include "shell/StringUtil.h"

@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "browse/HostInfo.h"
-#include "live/LiveInfo.h"
+#include "models/browse/HostInfo.h"
+#include "models/live/LiveInfo.h"
+#include "models/shell/TagModel.h"
 #include "shell/BaseViewController.h"
-#include "shell/TagModel.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewDataSource.h"

@@ -4,8 +4,8 @@
 
 #include "api/WebClient.h"
 #include "foundation/Log.h"
-#include "live/EnterChannelModel.h"
 #include "live/QXPushModule.h"
+#include "models/live/EnterChannelModel.h"
 #include "shell/BaseViewController.h"
 #include "ui/AlertAction.h"
 #include "ui/AlertController.h"

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "foundation/Object.h"
-#include "live/LiveInfo.h"
+#include "models/live/LiveInfo.h"
 
 namespace shell {
 class BaseViewController;

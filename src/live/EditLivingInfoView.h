@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "api/ApiTypes.h"
-#include "browse/ChannelRequestModel.h"
+#include "models/browse/ChannelRequestModel.h"
 #include "ui/View.h"
 #include "widgets/RLKSwitchDelegate.h"
 #include "widgets/TagRecords.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "live/CloseLive.h"
+#include "models/live/CloseLive.h"
 #include "ui/ScrollView.h"
 
 namespace ui {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "live/GiftRecord.h"
+#include "models/live/GiftRecord.h"
 #include "ui/View.h"
 
 namespace live {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "live/GiftRecord.h"
+#include "models/live/GiftRecord.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LayoutObject.h"

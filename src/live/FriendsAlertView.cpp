@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "live/FriendsView.h"
-#include "profile/FollowListRequestModel.h"
+#include "models/profile/FollowListRequestModel.h"
 #include "shell/ColorHex.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/ToolMethod.h"
 #include "ui/Font.h"
 #include "ui/Label.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "profile/FocusUser.h"
+#include "models/profile/FocusUser.h"
 #include "ui/ScrollViewDelegate.h"
 #include "ui/View.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "profile/FocusUser.h"
+#include "models/profile/FocusUser.h"
 #include "ui/View.h"
 
 namespace ui {

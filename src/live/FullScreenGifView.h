@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/SystemContent.h"
+#include "models/shell/SystemContent.h"
 #include "ui/View.h"
 
 namespace widgets {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "live/ProductGift.h"
+#include "models/live/ProductGift.h"
 #include "ui/ScrollViewDelegate.h"
 #include "ui/View.h"
 

@@ -1,6 +1,6 @@
 #include "live/GiftModel.h"
 
-#include "shell/SystemContent.h"
+#include "models/shell/SystemContent.h"
 
 namespace live {
 

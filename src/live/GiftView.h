@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "live/ProductGift.h"
+#include "models/live/ProductGift.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Log.h"
 #include "im/ImClient.h"
@@ -13,7 +14,6 @@
 #include "live/LiveVideoFactory.h"
 #include "live/StartLivingView.h"
 #include "live/TovuLiveAnchorView.h"
-#include "shell/QVAPPSingleton.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Application.h"
 #include "ui/Button.h"

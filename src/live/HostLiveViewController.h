@@ -5,14 +5,14 @@
 #include <string>
 
 #include "api/ApiTypes.h"
-#include "live/CloseLive.h"
 #include "live/LiveEvents.h"
-#include "live/LiveInfo.h"
 #include "live/LivePushListener.h"
-#include "live/StartLiveRequestModel.h"
 #include "live/TovuLiveAnchorViewDelegate.h"
+#include "models/live/CloseLive.h"
+#include "models/live/LiveInfo.h"
+#include "models/live/StartLiveRequestModel.h"
+#include "models/tasks/TaskInfo.h"
 #include "shell/BaseViewController.h"
-#include "tasks/TaskInfo.h"
 #include "ui/ScrollViewDelegate.h"
 
 namespace livevideo {

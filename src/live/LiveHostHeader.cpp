@@ -9,7 +9,7 @@
 #include "im/ImClient.h"
 #include "live/RoomDialogSeam.h"
 #include "live/TovuLiveAnchorView.h"
-#include "profile/ChangeToUserFocusStatusRequestModel.h"
+#include "models/profile/ChangeToUserFocusStatusRequestModel.h"
 #include "shell/BaseViewController.h"
 #include "shell/ImageExtension.h"
 #include "shell/ImageViewAvatar.h"

@@ -7,10 +7,10 @@
 
 #include "api/ApiTypes.h"
 #include "foundation/Object.h"
-#include "live/LiveInfo.h"
 #include "live/PendingRequest.h"
-#include "live/RoomSetInfo.h"
-#include "shell/UserBaseInfo.h"
+#include "models/live/LiveInfo.h"
+#include "models/live/RoomSetInfo.h"
+#include "models/shell/UserBaseInfo.h"
 
 namespace foundation {
 class Timer;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "models/shell/UserBaseInfo.h"
 #include "shell/ToolMethod.h"
-#include "shell/UserBaseInfo.h"
 #include "ui/Font.h"
 
 namespace live {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "api/NotificationNames.h"
 #include "api/WebClient.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
@@ -13,10 +14,9 @@
 #include "live/LiveScrollView.h"
 #include "live/LiveVideoFactory.h"
 #include "live/TovuLiveAnchorView.h"
-#include "profile/ChangeToUserFocusStatusRequestModel.h"
+#include "models/profile/ChangeToUserFocusStatusRequestModel.h"
+#include "models/shell/SystemNotiModel.h"
 #include "shell/ColorHex.h"
-#include "shell/NotificationNames.h"
-#include "shell/SystemNotiModel.h"
 #include "shell/ToolMethod.h"
 #include "ui/Application.h"
 #include "ui/BlockAlertView.h"

@@ -7,9 +7,9 @@
 
 #include "api/ApiTypes.h"
 #include "live/LiveEvents.h"
-#include "live/LiveInfo.h"
 #include "live/LivePlayListener.h"
 #include "live/TovuLiveAnchorViewDelegate.h"
+#include "models/live/LiveInfo.h"
 #include "shell/BaseViewController.h"
 #include "ui/ScrollViewDelegate.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "live/LiveInfo.h"
 #include "live/LiveRightIconViewDelegate.h"
-#include "live/UserAvatarModel.h"
+#include "models/live/LiveInfo.h"
+#include "models/live/UserAvatarModel.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewDataSource.h"
 #include "ui/CollectionViewDelegate.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "live/LiveInfo.h"
+#include "models/live/LiveInfo.h"
 #include "ui/ScrollView.h"
 
 namespace live {

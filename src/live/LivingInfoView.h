@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "live/StartLiveRequestModel.h"
+#include "models/live/StartLiveRequestModel.h"
 #include "ui/View.h"
 
 namespace ui {

@@ -4,7 +4,7 @@
 
 #include "api/WebClient.h"
 #include "foundation/Log.h"
-#include "profile/ChangeToUserFocusStatusRequestModel.h"
+#include "models/profile/ChangeToUserFocusStatusRequestModel.h"
 #include "shell/ColorHex.h"
 #include "shell/ImageViewAvatar.h"
 #include "shell/ViewFrameChange.h"

@@ -7,7 +7,7 @@
 
 #include "live/PersonalAlertDelegate.h"
 #include "live/RoomDialogSeam.h"
-#include "shell/UserBaseInfo.h"
+#include "models/shell/UserBaseInfo.h"
 #include "ui/LayoutObject.h"
 
 namespace ui {

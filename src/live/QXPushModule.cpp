@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "api/NotificationNames.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Format.h"
 #include "foundation/JsonValue.h"
@@ -14,14 +16,12 @@
 #include "foundation/RunLoop.h"
 #include "im/ImClient.h"
 #include "live/LivePlayerViewController.h"
-#include "live/RoomSetInfo.h"
+#include "models/live/RoomSetInfo.h"
+#include "models/shell/UserBaseInfo.h"
 #include "push/PushService.h"
 #include "shell/BaseViewController.h"
 #include "shell/NRBTabBarController.h"
-#include "shell/NotificationNames.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/RoomEntrySeam.h"
-#include "shell/UserBaseInfo.h"
 #include "ui/AlertAction.h"
 #include "ui/AlertController.h"
 #include "ui/Application.h"

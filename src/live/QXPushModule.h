@@ -7,8 +7,8 @@
 
 #include "foundation/Json.h"
 #include "foundation/ObservationToken.h"
-#include "live/EnterChannelModel.h"
-#include "live/LiveInfo.h"
+#include "models/live/EnterChannelModel.h"
+#include "models/live/LiveInfo.h"
 
 namespace ui {
 class NavigationController;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "live/GiftInRoomRecord.h"
+#include "models/live/GiftInRoomRecord.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 #include "ui/View.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "live/GiftInRoomRecord.h"
+#include "models/live/GiftInRoomRecord.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LayoutObject.h"

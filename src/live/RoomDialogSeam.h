@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "live/LiveInfo.h"
-#include "live/RoomSetInfo.h"
-#include "shell/UserBaseInfo.h"
+#include "models/live/LiveInfo.h"
+#include "models/live/RoomSetInfo.h"
+#include "models/shell/UserBaseInfo.h"
 #include "ui/View.h"
 
 namespace ui {

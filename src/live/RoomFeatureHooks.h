@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "live/ProductGift.h"
-#include "shell/SystemContent.h"
+#include "models/live/ProductGift.h"
+#include "models/shell/SystemContent.h"
 
 namespace ui {
 class TextField;

@@ -7,7 +7,7 @@
 #include "live/FullScreenGifView.h"
 #include "live/GiftModel.h"
 #include "live/TovuLiveAnchorView.h"
-#include "shell/SystemContent.h"
+#include "models/shell/SystemContent.h"
 
 namespace live {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "live/ProductGift.h"
+#include "models/live/ProductGift.h"
 
 namespace ui {
 class Label;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "foundation/Log.h"
 #include "foundation/ModelMapper.h"
 #include "foundation/RunLoop.h"
@@ -14,7 +15,6 @@
 #include "live/LiveMessage.h"
 #include "live/TovuLiveAnchorView.h"
 #include "shell/BaseViewController.h"
-#include "shell/QVAPPSingleton.h"
 #include "ui/TextField.h"
 #include "ui/ToastView.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "live/LiveMessage.h"
-#include "shell/UserBaseInfo.h"
+#include "models/shell/UserBaseInfo.h"
 
 namespace ui {
 class TextField;

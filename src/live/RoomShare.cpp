@@ -4,15 +4,15 @@
 #include <optional>
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Log.h"
 #include "live/TovuLiveAnchorView.h"
+#include "models/shell/ShareInfo.h"
+#include "models/shell/ShareInfoRequestModel.h"
 #include "shell/BaseViewController.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/ShareAlertView.h"
 #include "shell/ShareImage.h"
-#include "shell/ShareInfo.h"
-#include "shell/ShareInfoRequestModel.h"
 #include "social/SocialKit.h"
 #include "ui/AlertPresenter.h"
 

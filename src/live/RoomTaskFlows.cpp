@@ -6,17 +6,17 @@
 
 #include "api/WebClient.h"
 #include "foundation/Log.h"
-#include "live/HintAlertView.h"
-#include "live/RoomTaskCardPopup.h"
-#include "live/RoomTaskFormPopup.h"
-#include "live/RoomTaskListPopup.h"
 #include "live/TovuLiveAnchorView.h"
+#include "models/tasks/TaskInfo.h"
 #include "shell/BaseViewController.h"
-#include "tasks/TaskInfo.h"
+#include "shell/RoomTaskCardPopup.h"
+#include "shell/RoomTaskFormPopup.h"
+#include "shell/RoomTaskListPopup.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Screen.h"
 #include "ui/ToastView.h"
 #include "ui/ViewController.h"
+#include "widgets/HintAlertView.h"
 
 namespace live {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "live/PendingRequest.h"
-#include "shell/SystemContent.h"
-#include "tasks/RoomTaskInfo.h"
-#include "tasks/SendTaskInRoom.h"
+#include "models/shell/SystemContent.h"
+#include "models/tasks/RoomTaskInfo.h"
+#include "models/tasks/SendTaskInRoom.h"
 
 namespace ui {
 class AlertPresenter;

@@ -9,7 +9,6 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Timer.h"
-#include "live/HintAlertView.h"
 #include "live/TovuLiveAnchorView.h"
 #include "shell/BaseViewController.h"
 #include "ui/Button.h"
@@ -17,6 +16,7 @@
 #include "ui/Font.h"
 #include "ui/Label.h"
 #include "ui/ViewController.h"
+#include "widgets/HintAlertView.h"
 #include "widgets/RLKCountdownLabel.h"
 
 namespace live {

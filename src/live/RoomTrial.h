@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "live/RoomSetInfo.h"
+#include "models/live/RoomSetInfo.h"
 
 namespace foundation {
 class Timer;

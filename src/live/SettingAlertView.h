@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "live/RoomDialogSeam.h"
-#include "live/RoomSetInfo.h"
+#include "models/live/RoomSetInfo.h"
 #include "ui/LayoutObject.h"
 
 namespace ui {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "live/StartLiveRequestModel.h"
+#include "models/live/StartLiveRequestModel.h"
 #include "ui/ScrollView.h"
 
 namespace ui {

@@ -8,19 +8,19 @@
 #include <unordered_map>
 #include <vector>
 
-#include "live/HintAlertView.h"
-#include "live/LiveInfo.h"
 #include "live/LiveMessage.h"
 #include "live/RoomFeatureHooks.h"
-#include "live/RoomSetInfo.h"
 #include "live/TovuLiveAnchorViewDelegate.h"
-#include "shell/UserBaseInfo.h"
+#include "models/live/LiveInfo.h"
+#include "models/live/RoomSetInfo.h"
+#include "models/shell/UserBaseInfo.h"
 #include "ui/AlertPresenter.h"
 #include "ui/LayoutObject.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 #include "ui/TextFieldDelegate.h"
 #include "ui/View.h"
+#include "widgets/HintAlertView.h"
 
 namespace foundation {
 class Notification;

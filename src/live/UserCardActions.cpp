@@ -7,17 +7,17 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "im/ImClient.h"
-#include "live/HintAlertView.h"
 #include "live/PersonalAlert.h"
-#include "live/ReportRequestModel.h"
 #include "live/TovuLiveAnchorView.h"
+#include "models/live/ReportRequestModel.h"
+#include "models/shell/UserInfo.h"
 #include "shell/ChatScreenSeam.h"
 #include "shell/OtherUserMainSeam.h"
-#include "shell/UserInfo.h"
 #include "ui/AlertPresenter.h"
 #include "ui/NavigationController.h"
 #include "ui/ToastView.h"
 #include "ui/ViewController.h"
+#include "widgets/HintAlertView.h"
 
 namespace live {
 

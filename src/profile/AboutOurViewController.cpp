@@ -1,12 +1,12 @@
 #include "profile/AboutOurViewController.h"
 
-#include "profile/ProfileLayout.h"
 #include "shell/ToolMethod.h"
 #include "ui/Font.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "widgets/ProfileLayout.h"
 
 namespace profile {
 

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "profile/FansCell.h"
-#include "profile/ProfileLayout.h"
 #include "profile/TableRows.h"
 #include "shell/ImClientExtension.h"
 #include "shell/OtherUserMainSeam.h"
@@ -12,6 +11,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
+#include "widgets/ProfileLayout.h"
 #include "widgets/RLKAlertView.h"
 
 namespace profile {

@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "models/shell/UserBaseInfo.h"
 #include "shell/LayoutScreen.h"
-#include "shell/UserBaseInfo.h"
 #include "ui/IndexPath.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"

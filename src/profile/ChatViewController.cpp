@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "api/NotificationNames.h"
+#include "api/QVAPPSingleton.h"
 #include "foundation/Log.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
@@ -14,8 +16,6 @@
 #include "profile/FriendMessageCell.h"
 #include "shell/C2CMessageObject.h"
 #include "shell/DateExtensions.h"
-#include "shell/NotificationNames.h"
-#include "shell/QVAPPSingleton.h"
 #include "ui/AffineTransform.h"
 #include "ui/Color.h"
 #include "ui/KeyboardAvoider.h"

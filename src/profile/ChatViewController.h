@@ -40,11 +40,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "models/shell/UserBaseInfo.h"
 #include "profile/ChatRows.h"
 #include "profile/ChatToolBarViewDelegate.h"
 #include "profile/FriendMessageFrameModel.h"
 #include "shell/BaseViewController.h"
-#include "shell/UserBaseInfo.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 

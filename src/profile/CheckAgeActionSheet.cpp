@@ -3,12 +3,12 @@
 #include <array>
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "foundation/Calendar.h"
 #include "foundation/DateFormat.h"
 #include "foundation/Format.h"
 #include "profile/QVSettingCell.h"
 #include "shell/DateExtensions.h"
-#include "shell/QVAPPSingleton.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Format.h"
 #include "foundation/Utf16.h"
+#include "models/profile/CurrentTagsRequestModel.h"
+#include "models/profile/SystemTagResponseModel.h"
+#include "models/shell/UserBase.h"
 #include "profile/CheckAgeActionSheet.h"
-#include "profile/CurrentTagsRequestModel.h"
-#include "profile/ProfileLayout.h"
-#include "profile/SystemTagResponseModel.h"
-#include "profile/UserInfoViewModel.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/StringUtil.h"
-#include "shell/UserBase.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Font.h"
 #include "ui/LayoutBuilder.h"
@@ -21,7 +19,9 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
+#include "widgets/ProfileLayout.h"
 #include "widgets/TagRecords.h"
+#include "widgets/UserInfoViewModel.h"
 
 namespace profile {
 

@@ -42,9 +42,9 @@
 #include <optional>
 #include <string>
 
-#include "profile/EditUserInfoRequestModel.h"
+#include "models/profile/EditUserInfoRequestModel.h"
+#include "models/shell/TagModel.h"
 #include "shell/LayoutScreen.h"
-#include "shell/TagModel.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
 #include "ui/TextField.h"

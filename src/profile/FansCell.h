@@ -22,8 +22,8 @@
 #include <optional>
 #include <string>
 
-#include "profile/FocusUser.h"
-#include "shell/UserBaseInfo.h"
+#include "models/profile/FocusUser.h"
+#include "models/shell/UserBaseInfo.h"
 #include "ui/LayoutObject.h"
 #include "ui/TableViewCell.h"
 

@@ -2,17 +2,17 @@
 
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
-#include "profile/ChangeToUserFocusStatusRequestModel.h"
+#include "models/profile/ChangeToUserFocusStatusRequestModel.h"
 #include "profile/FansCell.h"
 #include "profile/FollowListPage.h"
-#include "profile/ProfileLayout.h"
 #include "shell/OtherUserMainSeam.h"
-#include "shell/QVAPPSingleton.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
+#include "widgets/ProfileLayout.h"
 
 namespace profile {
 
@@ -24,7 +24,7 @@ std::shared_ptr<ui::TableView> FansViewController::tableView() const { return ou
 
 FollowListRequestModel& FansViewController::model() {
     if (!model_) {
-        model_ = FollowListRequestModel::ofSignedInUser(kFansType);
+        model_ = FollowListRequestModel::ofUser(kFansType, shell::QVAPPSingleton::instance().recordOrSessionUserId());
         model_->live = kAnyLive;
     }
     return *model_;

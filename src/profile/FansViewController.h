@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "widgets/PagedList.h"
-#include "profile/FocusUser.h"
+#include "models/profile/FocusUser.h"
 #include "profile/FollowListPage.h"
-#include "profile/FollowListRequestModel.h"
+#include "models/profile/FollowListRequestModel.h"
 #include "shell/LayoutScreen.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"

@@ -1,8 +1,8 @@
 #include "profile/FeedBackViewController.h"
 
 #include "api/WebClient.h"
+#include "models/profile/SubmitFeedbackRequestModel.h"
 #include "profile/FeedBackOptionTableViewCell.h"
-#include "profile/SubmitFeedbackRequestModel.h"
 #include "shell/TextViewPlaceholder.h"
 #include "ui/Button.h"
 #include "ui/Font.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "profile/FeedBackOptionModel.h"
+#include "models/profile/FeedBackOptionModel.h"
 #include "shell/BaseViewController.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"

@@ -14,8 +14,8 @@
 
 #include "api/ApiTypes.h"
 #include "widgets/PagedList.h"
-#include "profile/FocusUser.h"
-#include "profile/FollowListRequestModel.h"
+#include "models/profile/FocusUser.h"
+#include "models/profile/FollowListRequestModel.h"
 
 namespace profile {
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "shell/CellReuseIdentifier.h"
 #include "shell/ImageExtension.h"
 #include "shell/ImageViewAvatar.h"
-#include "shell/QVAPPSingleton.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "api/WebClient.h"
-#include "profile/ProfileLayout.h"
+#include "widgets/ProfileLayout.h"
 #include "foundation/Log.h"
 #include "shell/ColorHex.h"
-#include "shell/QVAPPSingleton.h"
+#include "api/QVAPPSingleton.h"
 #include "shell/ShareImage.h"
-#include "shell/ShareInfo.h"
-#include "shell/ShareInfoRequestModel.h"
+#include "models/shell/ShareInfo.h"
+#include "models/shell/ShareInfoRequestModel.h"
 #include "social/SocialKit.h"
 #include "ui/Button.h"
 #include "ui/Font.h"

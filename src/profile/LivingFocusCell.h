@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "profile/FocusUser.h"
+#include "models/profile/FocusUser.h"
 #include "ui/LayoutObject.h"
 #include "ui/TableViewCell.h"
 

@@ -20,7 +20,7 @@
 #include <optional>
 #include <string>
 
-#include "profile/NoticeUser.h"
+#include "models/profile/NoticeUser.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LayoutObject.h"

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "api/WebClient.h"
-#include "profile/ChangeLiveStartStatusRequestModel.h"
+#include "models/profile/ChangeLiveStartStatusRequestModel.h"
 #include "profile/LivingRemindCell.h"
-#include "profile/ProfileLayout.h"
 #include "shell/ColorHex.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
+#include "widgets/ProfileLayout.h"
 
 namespace profile {
 

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "widgets/PagedList.h"
-#include "profile/NoticeUser.h"
+#include "models/profile/NoticeUser.h"
 #include "shell/LayoutScreen.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/UserBaseInfo.h"
+#include "models/shell/UserBaseInfo.h"
 #include "ui/TableViewCell.h"
 
 namespace im {

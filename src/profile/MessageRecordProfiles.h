@@ -23,7 +23,7 @@
 
 #include "api/ApiTypes.h"
 #include "foundation/ObservationToken.h"
-#include "shell/UserBaseInfo.h"
+#include "models/shell/UserBaseInfo.h"
 
 namespace profile {
 

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "api/NotificationNames.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
 #include "im/Conversation.h"
@@ -11,16 +12,15 @@
 #include "profile/ChatViewController.h"
 #include "profile/MessageRecordCell.h"
 #include "profile/MessageRecordProfiles.h"
-#include "profile/ProfileLayout.h"
 #include "shell/C2CMessageObject.h"
 #include "shell/ColorHex.h"
 #include "shell/ImClientExtension.h"
-#include "shell/NotificationNames.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
 #include "ui/TableViewRowAction.h"
+#include "widgets/ProfileLayout.h"
 
 namespace profile {
 

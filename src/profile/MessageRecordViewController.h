@@ -35,8 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "models/shell/UserBaseInfo.h"
 #include "shell/LayoutScreen.h"
-#include "shell/UserBaseInfo.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 

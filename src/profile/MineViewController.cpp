@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "api/NotificationNames.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/NotificationCenter.h"
 #include "profile/InviteViewController.h"
 #include "profile/LivingRemindViewController.h"
-#include "profile/ProfileLayout.h"
 #include "profile/SettingViewController.h"
 #include "shell/ImClientExtension.h"
 #include "shell/ImageViewAvatar.h"
-#include "shell/NotificationNames.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/ScreenRegistry.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -31,6 +30,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TapGestureRecognizer.h"
+#include "widgets/ProfileLayout.h"
 #include "widgets/StringSize.h"
 
 namespace profile {

@@ -26,9 +26,9 @@
 #include <optional>
 #include <string>
 
+#include "models/shell/UserInfo.h"
 #include "shell/LayoutScreen.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/UserInfo.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 

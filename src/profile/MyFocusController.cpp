@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
-#include "profile/ChangeToUserFocusStatusRequestModel.h"
+#include "models/profile/ChangeToUserFocusStatusRequestModel.h"
 #include "profile/FollowListPage.h"
 #include "profile/LivingFocusCell.h"
 #include "profile/MyFocusCell.h"
-#include "profile/ProfileLayout.h"
 #include "profile/TableRows.h"
 #include "shell/OtherUserMainSeam.h"
 #include "ui/NavigationController.h"
@@ -17,6 +17,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewRowAction.h"
 #include "ui/ViewAnimation.h"
+#include "widgets/ProfileLayout.h"
 
 namespace profile {
 
@@ -70,7 +71,7 @@ const std::shared_ptr<ui::TableView>& MyFocusController::livingTableView() {
 }
 
 FollowListRequestModel& MyFocusController::model() {
-    if (!model_) model_ = FollowListRequestModel::ofSignedInUser(kFollowingType);
+    if (!model_) model_ = FollowListRequestModel::ofUser(kFollowingType, shell::QVAPPSingleton::instance().recordOrSessionUserId());
     return *model_;
 }
 

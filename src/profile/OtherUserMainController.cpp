@@ -4,18 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Log.h"
 #include "foundation/Utf16.h"
 #include "im/ImClient.h"
-#include "live/HintAlertView.h"
-#include "live/ReportRequestModel.h"
-#include "profile/ChangeToUserFocusStatusRequestModel.h"
-#include "profile/ProfileLayout.h"
+#include "models/live/ReportRequestModel.h"
+#include "models/profile/ChangeToUserFocusStatusRequestModel.h"
 #include "profile/UserInfoCell.h"
 #include "shell/ChatScreenSeam.h"
 #include "shell/ColorHex.h"
-#include "shell/QVAPPSingleton.h"
 #include "ui/AlertPresenter.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -27,6 +25,8 @@
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
+#include "widgets/HintAlertView.h"
+#include "widgets/ProfileLayout.h"
 
 namespace profile {
 

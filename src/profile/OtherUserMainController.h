@@ -41,10 +41,10 @@
 #include <optional>
 #include <string>
 
+#include "models/shell/UserInfo.h"
 #include "profile/UserInfoHeaderView.h"
 #include "profile/UserInfoRows.h"
 #include "shell/LayoutScreen.h"
-#include "shell/UserInfo.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 

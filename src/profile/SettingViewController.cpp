@@ -1,10 +1,10 @@
 #include "profile/SettingViewController.h"
 
+#include "api/CacheHelper.h"
 #include "profile/AboutOurViewController.h"
 #include "profile/FeedBackViewController.h"
 #include "profile/QVSettingCell.h"
 #include "shell/AppImageLoader.h"
-#include "shell/CacheHelper.h"
 #include "shell/ScreenRegistry.h"
 #include "ui/AlertPresenter.h"
 #include "ui/LayoutConstraintMaker.h"

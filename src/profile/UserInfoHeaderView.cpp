@@ -5,8 +5,7 @@
 
 #include "api/WebClient.h"
 #include "foundation/Format.h"
-#include "profile/ChangeLiveStartStatusRequestModel.h"
-#include "profile/ProfileLayout.h"
+#include "models/profile/ChangeLiveStartStatusRequestModel.h"
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
 #include "shell/ImageViewAvatar.h"
@@ -21,6 +20,7 @@
 #include "ui/TapGestureRecognizer.h"
 #include "ui/ToastView.h"
 #include "ui/ViewController.h"
+#include "widgets/ProfileLayout.h"
 #include "widgets/StringSize.h"
 
 namespace profile {

@@ -39,7 +39,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/UserInfo.h"
+#include "models/shell/UserInfo.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LayoutConstraint.h"

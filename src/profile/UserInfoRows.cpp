@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "foundation/Format.h"
+#include "models/shell/UserInfo.h"
 #include "profile/UserInfoCell.h"
-#include "shell/UserInfo.h"
 #include "ui/TableView.h"
 
 namespace profile {

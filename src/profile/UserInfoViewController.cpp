@@ -2,17 +2,15 @@
 
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Format.h"
+#include "models/profile/EditUserInfoRequestModel.h"
+#include "models/shell/UserBase.h"
 #include "profile/EditBaseInfoViewController.h"
-#include "profile/EditUserInfoRequestModel.h"
-#include "profile/ProfileLayout.h"
 #include "profile/UserInfoCell.h"
-#include "profile/UserInfoViewModel.h"
 #include "shell/AppImageLoader.h"
 #include "shell/ImageViewAvatar.h"
-#include "shell/QVAPPSingleton.h"
-#include "shell/UserBase.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Image.h"
 #include "ui/ImagePickerController.h"
@@ -22,7 +20,9 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "webimage/WebImageLoader.h"
+#include "widgets/ProfileLayout.h"
 #include "widgets/RLKAlertView.h"
+#include "widgets/UserInfoViewModel.h"
 
 namespace profile {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "models/shell/UserInfo.h"
 #include "shell/ScreenSeam.h"
-#include "shell/UserInfo.h"
 
 namespace im {
 class Conversation;

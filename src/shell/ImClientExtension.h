@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/UserBaseInfo.h"
+#include "models/shell/UserBaseInfo.h"
 
 namespace im {
 class Conversation;

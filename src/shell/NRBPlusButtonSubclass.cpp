@@ -1,9 +1,9 @@
 #include "shell/NRBPlusButtonSubclass.h"
 
+#include "api/QVAPPSingleton.h"
 #include "foundation/Log.h"
 #include "shell/NRBTabBarController.h"
 #include "shell/NRBTabBarControllerExtention.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShadowView.h"
 #include "shell/SignInPrompt.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "api/QVAPPSingleton.h"
 #include "foundation/NamedException.h"
 #include "shell/NRBPlusButton.h"
 #include "shell/NRBTabBar.h"
 #include "shell/NRBTabBarControllerExtention.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/ShadowView.h"
 #include "shell/SignInPrompt.h"
 #include "shell/TabBarRegistry.h"

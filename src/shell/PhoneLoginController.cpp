@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "models/shell/LoginRequestModel.h"
 #include "shell/AccountFormSeam.h"
-#include "shell/LoginRequestModel.h"
 #include "shell/SignInCompletion.h"
 #include "shell/SignInLayout.h"
 #include "shell/UserAccountViewModel.h"

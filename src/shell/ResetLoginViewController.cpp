@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "shell/GetVerfyCodeRequestModel.h"
-#include "shell/RestPasswordRequestModel.h"
+#include "models/shell/GetVerfyCodeRequestModel.h"
+#include "models/shell/RestPasswordRequestModel.h"
+#include "shell/CountDownButton.h"
 #include "shell/SignInLayout.h"
 #include "shell/UserAccountViewModel.h"
 #include "ui/Button.h"
@@ -17,7 +18,6 @@
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
-#include "widgets/CountDownButton.h"
 
 namespace shell {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "live/EnterChannelModel.h"
-#include "live/LiveInfo.h"
+#include "models/live/EnterChannelModel.h"
+#include "models/live/LiveInfo.h"
 
 namespace ui {
 class ViewController;

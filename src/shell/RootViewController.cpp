@@ -5,8 +5,8 @@
 
 #include "api/WebClient.h"
 #include "foundation/Log.h"
+#include "models/shell/PlatformLoginRequestModel.h"
 #include "shell/BaseNavigationViewController.h"
-#include "shell/PlatformLoginRequestModel.h"
 #include "shell/SignInCompletion.h"
 #include "shell/SignInLayout.h"
 #include "shell/SignInPrompt.h"

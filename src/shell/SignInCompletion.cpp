@@ -4,17 +4,17 @@
 #include <string>
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
+#include "models/shell/UserInfo.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppWindow.h"
 #include "shell/BaseViewController.h"
 #include "shell/NRBTabBarController.h"
 #include "shell/NRBTabBarControllerConfig.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/ToolMethod.h"
-#include "shell/UserInfo.h"
 #include "ui/ToastView.h"
 #include "ui/View.h"
 #include "ui/Window.h"

@@ -24,11 +24,11 @@
 
 #include "api/ApiTypes.h"
 #include "api/BaseViewModel.h"
-#include "shell/GetVerfyCodeRequestModel.h"
-#include "shell/LoginRequestModel.h"
-#include "shell/RegisterResuestModel.h"
-#include "shell/RestPasswordRequestModel.h"
-#include "shell/ValiVerfyCodeRequestModel.h"
+#include "models/shell/GetVerfyCodeRequestModel.h"
+#include "models/shell/LoginRequestModel.h"
+#include "models/shell/RegisterResuestModel.h"
+#include "models/shell/RestPasswordRequestModel.h"
+#include "models/shell/ValiVerfyCodeRequestModel.h"
 
 namespace shell {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shell/RegisterResuestModel.h"
+#include "models/shell/RegisterResuestModel.h"
 #include "shell/SignInCompletion.h"
 #include "shell/SignInLayout.h"
 #include "shell/UserAccountViewModel.h"

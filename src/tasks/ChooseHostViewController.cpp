@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
-#include "shell/QVAPPSingleton.h"
-#include "shell/UserInfo.h"
+#include "models/shell/UserInfo.h"
 #include "tasks/ChooseHostCell.h"
 #include "tasks/ChooseHostOptionsController.h"
 #include "tasks/SelectHostNotice.h"

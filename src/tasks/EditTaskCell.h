@@ -45,8 +45,8 @@
 #include <vector>
 
 #include "api/ApiTypes.h"
-#include "browse/ChannelRequestModel.h"
-#include "shell/TagModel.h"
+#include "models/browse/ChannelRequestModel.h"
+#include "models/shell/TagModel.h"
 #include "ui/Geometry.h"
 #include "ui/TableViewCell.h"
 

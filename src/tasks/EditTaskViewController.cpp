@@ -2,14 +2,14 @@
 
 #include <utility>
 
+#include "api/NotificationNames.h"
 #include "api/WebClient.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
-#include "shell/NotificationNames.h"
+#include "models/tasks/CreateTaskOutroomRequest.h"
 #include "shell/StringUtil.h"
 #include "tasks/ChooseHostOptionsController.h"
-#include "tasks/CreateTaskOutroomRequest.h"
 #include "tasks/EditTaskCell.h"
 #include "tasks/MateHostViewController.h"
 #include "tasks/OrderSend.h"

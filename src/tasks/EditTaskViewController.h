@@ -39,9 +39,9 @@
 #include <vector>
 
 #include "api/ApiTypes.h"
-#include "browse/ChannelRequestModel.h"
+#include "models/browse/ChannelRequestModel.h"
+#include "models/shell/TagModel.h"
 #include "shell/BaseViewController.h"
-#include "shell/TagModel.h"
 #include "tasks/SelectHostNotice.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"

@@ -4,12 +4,12 @@
 
 #include "api/WebClient.h"
 #include "foundation/Log.h"
-#include "live/HintAlertView.h"
 #include "live/HostLiveViewController.h"
 #include "shell/BaseViewController.h"
 #include "tasks/OrderSend.h"
 #include "ui/AlertPresenter.h"
 #include "ui/NavigationController.h"
+#include "widgets/HintAlertView.h"
 
 namespace tasks {
 

@@ -37,7 +37,7 @@
 
 #include "api/ApiTypes.h"
 #include "foundation/Object.h"
-#include "tasks/TaskInfo.h"
+#include "models/tasks/TaskInfo.h"
 
 namespace shell {
 class BaseViewController;

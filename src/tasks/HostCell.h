@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "tasks/HroomTaskOutroom.h"
+#include "models/tasks/HroomTaskOutroom.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LayoutObject.h"

@@ -33,7 +33,7 @@
 #include "widgets/PagedList.h"
 #include "tasks/OrderList.h"
 #include "shell/BaseViewController.h"
-#include "tasks/HroomTaskOutroom.h"
+#include "models/tasks/HroomTaskOutroom.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 

@@ -4,14 +4,14 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "api/NotificationNames.h"
 #include "api/WebClient.h"
 #include "foundation/Json.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
-#include "shell/NotificationNames.h"
-#include "shell/SystemNotiModel.h"
-#include "tasks/CreateTaskOutroomRequest.h"
-#include "tasks/GeneralContent.h"
+#include "models/shell/SystemNotiModel.h"
+#include "models/tasks/CreateTaskOutroomRequest.h"
+#include "models/tasks/GeneralContent.h"
 #include "tasks/OrderSend.h"
 #include "ui/BarButtonItem.h"
 #include "ui/BlockAlertView.h"

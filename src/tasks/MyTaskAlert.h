@@ -14,8 +14,8 @@
 #include <memory>
 #include <optional>
 
-#include "live/RoomTaskCardPopup.h"
-#include "tasks/RoomTaskInfo.h"
+#include "models/tasks/RoomTaskInfo.h"
+#include "shell/RoomTaskCardPopup.h"
 #include "ui/LayoutObject.h"
 
 namespace ui {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "api/NotificationNames.h"
 #include "foundation/Json.h"
 #include "foundation/NotificationCenter.h"
-#include "shell/NotificationNames.h"
 
 namespace tasks {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <tuple>
 
+#include "models/tasks/SendTaskInRoom.h"
 #include "shell/ColorHex.h"
 #include "shell/CommonView.h"
 #include "shell/StringUtil.h"
 #include "shell/ViewFrameChange.h"
-#include "tasks/SendTaskInRoom.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Control.h"

@@ -23,7 +23,7 @@
 #include <optional>
 #include <string>
 
-#include "live/RoomTaskFormPopup.h"
+#include "shell/RoomTaskFormPopup.h"
 #include "ui/LayoutObject.h"
 
 namespace ui {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "foundation/Format.h"
-#include "shell/QVAPPSingleton.h"
 #include "tasks/EditTaskCell.h"
 #include "tasks/GrabTaskFlow.h"
 #include "tasks/TaskVocabulary.h"

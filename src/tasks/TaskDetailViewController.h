@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "models/tasks/TaskInfo.h"
 #include "shell/BaseViewController.h"
-#include "tasks/TaskInfo.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "tasks/TaskInfo.h"
+#include "models/tasks/TaskInfo.h"
 #include "ui/LayoutObject.h"
 #include "ui/TableViewCell.h"
 

@@ -34,8 +34,8 @@
 #include <vector>
 
 #include "api/ApiTypes.h"
-#include "browse/ChannelRequestModel.h"
-#include "tasks/TaskHallListRequestModel.h"
+#include "models/browse/ChannelRequestModel.h"
+#include "models/tasks/TaskHallListRequestModel.h"
 #include "ui/Geometry.h"
 #include "ui/View.h"
 

@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Log.h"
 #include "live/RoomShare.h"
-#include "shell/QVAPPSingleton.h"
-#include "shell/ShareInfo.h"
-#include "shell/ShareInfoRequestModel.h"
+#include "models/shell/ShareInfo.h"
+#include "models/shell/ShareInfoRequestModel.h"
 #include "shell/ToolMethod.h"
 #include "tasks/GrabTaskFlow.h"
 #include "tasks/TaskHallCell.h"

@@ -43,8 +43,8 @@
 
 #include "widgets/PagedList.h"
 #include "shell/BaseViewController.h"
-#include "tasks/TaskHallListRequestModel.h"
-#include "tasks/TaskInfo.h"
+#include "models/tasks/TaskHallListRequestModel.h"
+#include "models/tasks/TaskInfo.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 

@@ -28,7 +28,7 @@
 #include <memory>
 #include <string>
 
-#include "tasks/HroomTaskOutroom.h"
+#include "models/tasks/HroomTaskOutroom.h"
 #include "ui/LayoutObject.h"
 #include "ui/TableViewCell.h"
 

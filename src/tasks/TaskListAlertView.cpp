@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "api/WebClient.h"
-#include "tasks/TaskHallListRequestModel.h"
+#include "models/tasks/TaskHallListRequestModel.h"
 #include "tasks/TaskListAlertCell.h"
 #include "tasks/TaskListAlertTopView.h"
 #include "ui/Color.h"

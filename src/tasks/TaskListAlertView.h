@@ -34,9 +34,9 @@
 #include <vector>
 
 #include "widgets/PagedList.h"
-#include "live/RoomTaskListPopup.h"
-#include "tasks/HroomTaskOutroom.h"
-#include "tasks/TaskInfo.h"
+#include "shell/RoomTaskListPopup.h"
+#include "models/tasks/HroomTaskOutroom.h"
+#include "models/tasks/TaskInfo.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 

@@ -1,8 +1,8 @@
 #include "tasks/TaskScreens.h"
 
-#include "live/RoomTaskCardPopup.h"
-#include "live/RoomTaskFormPopup.h"
-#include "live/RoomTaskListPopup.h"
+#include "shell/RoomTaskCardPopup.h"
+#include "shell/RoomTaskFormPopup.h"
+#include "shell/RoomTaskListPopup.h"
 #include "shell/TaskHallSeam.h"
 #include "tasks/ChooseChannelButton.h"
 #include "tasks/MyTaskAlert.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tasks/VRoomTaskOutroom.h"
+#include "models/tasks/VRoomTaskOutroom.h"
 #include "tasks/ViewerCellBottomView.h"
 #include "ui/Label.h"
 #include "ui/LayoutObject.h"

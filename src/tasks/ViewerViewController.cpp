@@ -6,10 +6,9 @@
 #include "api/WebClient.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
-#include "live/HintAlertView.h"
+#include "models/tasks/TaskInfo.h"
 #include "shell/ColorHex.h"
 #include "tasks/RefundViewController.h"
-#include "tasks/TaskInfo.h"
 #include "tasks/TaskVocabulary.h"
 #include "tasks/ViewerCell.h"
 #include "tasks/ViewerHeaderView.h"
@@ -21,6 +20,7 @@
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
 #include "ui/ViewAnimation.h"
+#include "widgets/HintAlertView.h"
 
 namespace tasks {
 

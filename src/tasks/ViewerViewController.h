@@ -44,7 +44,7 @@
 #include "tasks/OrderList.h"
 #include "tasks/PendingOrders.h"
 #include "shell/BaseViewController.h"
-#include "tasks/VRoomTaskOutroom.h"
+#include "models/tasks/VRoomTaskOutroom.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "api/WebClient.h"
-#include "tasks/CancelTaskRequest.h"
+#include "models/tasks/CancelTaskRequest.h"
 
 namespace tasks {
 

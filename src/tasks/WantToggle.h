@@ -19,8 +19,8 @@
 
 #include "api/ApiTypes.h"
 #include "foundation/Object.h"
+#include "models/tasks/TaskInfo.h"
 #include "tasks/PendingOrders.h"
-#include "tasks/TaskInfo.h"
 #include "ui/IndexPath.h"
 
 namespace tasks {

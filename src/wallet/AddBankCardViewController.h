@@ -49,6 +49,8 @@
 #include <string>
 #include <vector>
 
+#include "models/wallet/BankInfo.h"
+#include "models/wallet/BindingBankCardRequestModel.h"
 #include "shell/BaseViewController.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -60,8 +62,6 @@
 #include "ui/TableViewDelegate.h"
 #include "ui/TextFieldDelegate.h"
 #include "ui/Toolbar.h"
-#include "wallet/BankInfo.h"
-#include "wallet/BindingBankCardRequestModel.h"
 #include "widgets/QJAreaPickerDelegate.h"
 #include "widgets/QJAreaPickerView.h"
 #include "widgets/QXOnlyNumberTextFieldDelegate.h"

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "wallet/MyBankCardInfoModel.h"
+#include "models/wallet/MyBankCardInfoModel.h"
 
 namespace shell {
 class BaseViewController;

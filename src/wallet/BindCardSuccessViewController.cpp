@@ -5,7 +5,6 @@
 #include "api/WebClient.h"
 #include "foundation/DisplayLink.h"
 #include "foundation/Format.h"
-#include "profile/ProfileLayout.h"
 #include "shell/ColorHex.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Font.h"
@@ -19,6 +18,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "wallet/SetDealPSWSeam.h"
+#include "widgets/ProfileLayout.h"
 
 namespace wallet {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "live/GiftRecord.h"
+#include "models/live/GiftRecord.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"

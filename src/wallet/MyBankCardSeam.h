@@ -3,8 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include "models/wallet/MyBankCardInfoModel.h"
 #include "shell/ScreenSeam.h"
-#include "wallet/MyBankCardInfoModel.h"
 
 namespace wallet {
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "profile/ProfileLayout.h"
 #include "shell/AppImageLoader.h"
 #include "shell/ColorHex.h"
 #include "shell/ToolMethod.h"
@@ -13,6 +12,7 @@
 #include "ui/LayoutConstraintMaker.h"
 #include "ui/LayoutRegistry.h"
 #include "webimage/WebImageLoader.h"
+#include "widgets/ProfileLayout.h"
 
 namespace wallet {
 

@@ -22,12 +22,12 @@
 #include <memory>
 #include <string>
 
+#include "models/wallet/MyBankCardInfoModel.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LayoutObject.h"
 #include "ui/SwipeActionCell.h"
-#include "wallet/MyBankCardInfoModel.h"
 
 namespace wallet {
 

@@ -5,7 +5,6 @@
 #include "api/WebClient.h"
 #include "foundation/Format.h"
 #include "foundation/Settings.h"
-#include "profile/ProfileLayout.h"
 #include "ui/Font.h"
 #include "ui/LayoutRegistry.h"
 #include "ui/NavigationController.h"
@@ -13,6 +12,7 @@
 #include "ui/Screen.h"
 #include "wallet/AddBankCardViewController.h"
 #include "wallet/MyBankCardTableViewCell.h"
+#include "widgets/ProfileLayout.h"
 
 namespace wallet {
 

@@ -34,6 +34,7 @@
 #include <optional>
 #include <string>
 
+#include "models/wallet/MyBankCardInfoModel.h"
 #include "shell/LayoutScreen.h"
 #include "ui/Label.h"
 #include "ui/SwipeActionCellDelegate.h"
@@ -41,7 +42,6 @@
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 #include "wallet/BankCardFetch.h"
-#include "wallet/MyBankCardInfoModel.h"
 
 namespace wallet {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "api/BaseViewModel.h"
-#include "live/GiftRecord.h"
+#include "models/live/GiftRecord.h"
 
 namespace wallet {
 

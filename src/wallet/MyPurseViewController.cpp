@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "api/NotificationNames.h"
+#include "api/QVAPPSingleton.h"
 #include "foundation/NotificationCenter.h"
-#include "profile/ProfileLayout.h"
 #include "shell/ColorHex.h"
-#include "shell/NotificationNames.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/ScreenRegistry.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
@@ -18,6 +17,7 @@
 #include "wallet/PurchaseFlow.h"
 #include "wallet/QVCashAccountViewController.h"
 #include "wallet/QVQMoneySeam.h"
+#include "widgets/ProfileLayout.h"
 
 namespace wallet {
 

@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "models/wallet/MyWalletInfo.h"
 #include "shell/LayoutScreen.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
-#include "wallet/MyWalletInfo.h"
 
 namespace foundation {
 class Notification;

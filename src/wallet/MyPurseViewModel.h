@@ -22,8 +22,8 @@
 #include <string>
 
 #include "api/BaseViewModel.h"
-#include "live/RechargeSeam.h"
-#include "wallet/MyWalletInfo.h"
+#include "models/wallet/MyWalletInfo.h"
+#include "shell/RechargeSeam.h"
 
 namespace wallet {
 

@@ -4,13 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "api/NotificationNames.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "net/HttpTask.h"
-#include "shell/NotificationNames.h"
-#include "shell/QVAPPSingleton.h"
 #include "store/AppReceipt.h"
 #include "store/Payment.h"
 #include "store/PaymentQueue.h"

@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include "profile/ProfileLayout.h"
+#include "api/QVAPPSingleton.h"
 #include "shell/ColorHex.h"
-#include "shell/QVAPPSingleton.h"
 #include "ui/Font.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/LayoutConstraintMaker.h"
@@ -17,6 +16,7 @@
 #include "wallet/QVCashAccountViewModel.h"
 #include "wallet/QVDrawMoneyViewController.h"
 #include "wallet/QVQMoneyTableViewCell.h"
+#include "widgets/ProfileLayout.h"
 
 namespace wallet {
 

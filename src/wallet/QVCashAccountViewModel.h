@@ -24,9 +24,9 @@
 
 #include "api/BaseViewModel.h"
 #include "widgets/PagedList.h"
-#include "wallet/CashAccAmts.h"
+#include "models/wallet/CashAccAmts.h"
 #include "wallet/PagedRecords.h"
-#include "wallet/WithDrawRecord.h"
+#include "models/wallet/WithDrawRecord.h"
 
 namespace ui {
 class RefreshControl;

@@ -6,7 +6,6 @@
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
-#include "profile/ProfileLayout.h"
 #include "shell/ColorHex.h"
 #include "shell/ImageViewAvatar.h"
 #include "shell/ToolMethod.h"
@@ -23,6 +22,7 @@
 #include "wallet/QVDrawResultViewController.h"
 #include "wallet/RLKPSWView.h"
 #include "wallet/WithdrawAmount.h"
+#include "widgets/ProfileLayout.h"
 
 namespace wallet {
 

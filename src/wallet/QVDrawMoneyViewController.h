@@ -38,12 +38,12 @@
 #include "api/ApiTypes.h"
 #include "api/WebClient.h"
 #include "foundation/ObservationToken.h"
+#include "models/wallet/MyBankCardInfoModel.h"
 #include "shell/LayoutScreen.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
-#include "wallet/MyBankCardInfoModel.h"
 
 namespace ui {
 class BlockAlertView;

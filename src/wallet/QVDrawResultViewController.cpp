@@ -4,7 +4,6 @@
 
 #include "foundation/Format.h"
 #include "foundation/RunLoop.h"
-#include "profile/ProfileLayout.h"
 #include "shell/ColorHex.h"
 #include "ui/Appearance.h"
 #include "ui/Font.h"
@@ -16,6 +15,7 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
+#include "widgets/ProfileLayout.h"
 
 namespace wallet {
 

@@ -18,11 +18,11 @@
 #include <memory>
 #include <string>
 
+#include "shell/CountDownButton.h"
 #include "shell/LayoutScreen.h"
 #include "ui/AttributedString.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "widgets/CountDownButton.h"
 
 namespace wallet {
 

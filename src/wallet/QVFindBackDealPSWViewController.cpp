@@ -2,12 +2,13 @@
 
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Format.h"
 #include "foundation/Timer.h"
 #include "foundation/Utf16.h"
-#include "shell/GetVerfyCodeRequestModel.h"
-#include "shell/QVAPPSingleton.h"
+#include "models/shell/GetVerfyCodeRequestModel.h"
+#include "models/wallet/FindDealPswRequestModel.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
@@ -16,7 +17,6 @@
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "wallet/DealPSWLayout.h"
-#include "wallet/FindDealPswRequestModel.h"
 #include "wallet/FormTableViewCell.h"
 
 namespace wallet {

@@ -40,6 +40,7 @@
 
 #include "api/ApiTypes.h"
 #include "shell/BaseViewController.h"
+#include "shell/CountDownButton.h"
 #include "ui/Button.h"
 #include "ui/EmptyDataSetSource.h"
 #include "ui/EmptyDataSetView.h"
@@ -50,7 +51,6 @@
 #include "ui/TableViewDelegate.h"
 #include "ui/TextField.h"
 #include "widgets/CorePasswordView.h"
-#include "widgets/CountDownButton.h"
 
 namespace foundation {
 class Timer;

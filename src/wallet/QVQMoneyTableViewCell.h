@@ -29,6 +29,9 @@
 #include <optional>
 #include <string>
 
+#include "models/wallet/ConsumeRecord.h"
+#include "models/wallet/RechargeRecord.h"
+#include "models/wallet/WithDrawRecord.h"
 #include "store/Product.h"
 #include "ui/AttributedString.h"
 #include "ui/Button.h"
@@ -37,9 +40,6 @@
 #include "ui/LayoutConstraint.h"
 #include "ui/LayoutObject.h"
 #include "ui/TableViewCell.h"
-#include "wallet/ConsumeRecord.h"
-#include "wallet/RechargeRecord.h"
-#include "wallet/WithDrawRecord.h"
 
 namespace wallet {
 

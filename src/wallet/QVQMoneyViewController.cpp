@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "api/NotificationNames.h"
 #include "foundation/NotificationCenter.h"
-#include "shell/NotificationNames.h"
 #include "ui/Color.h"
 #include "ui/Control.h"
 #include "ui/Font.h"

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "api/BaseViewModel.h"
-#include "wallet/ConsumeRecord.h"
+#include "models/wallet/ConsumeRecord.h"
+#include "models/wallet/RechargeRecord.h"
 #include "wallet/PagedRecords.h"
-#include "wallet/RechargeRecord.h"
 
 namespace ui {
 class RefreshControl;

@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "api/WebClient.h"
+#include "models/wallet/ModifyDealPswRequestModel.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "ui/ViewAnimation.h"
 #include "wallet/DealPSWLayout.h"
-#include "wallet/ModifyDealPswRequestModel.h"
 
 namespace wallet {
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/ColorHex.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/ScreenRegistry.h"
 #include "ui/BlockAlertView.h"
 #include "ui/Font.h"

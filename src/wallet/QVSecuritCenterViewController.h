@@ -37,13 +37,13 @@
 #include <optional>
 #include <string>
 
+#include "models/wallet/MyBankCardInfoModel.h"
 #include "shell/BaseViewController.h"
 #include "ui/Button.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 #include "wallet/BankCardFetch.h"
-#include "wallet/MyBankCardInfoModel.h"
 
 namespace wallet {
 

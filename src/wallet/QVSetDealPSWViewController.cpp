@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "api/WebClient.h"
+#include "models/wallet/ModifyDealPswRequestModel.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "wallet/DealPSWLayout.h"
-#include "wallet/ModifyDealPswRequestModel.h"
 
 namespace wallet {
 

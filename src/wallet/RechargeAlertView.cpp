@@ -5,7 +5,7 @@
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "shell/BaseViewController.h"
-#include "shell/NotificationNames.h"
+#include "api/NotificationNames.h"
 #include "shell/ViewFrameChange.h"
 #include "store/ProductsRequest.h"
 #include "store/ProductsResponse.h"

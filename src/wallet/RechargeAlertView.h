@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "live/RechargeSeam.h"
+#include "shell/RechargeSeam.h"
 #include "store/Product.h"
 #include "store/ProductsRequestDelegate.h"
 #include "ui/Button.h"

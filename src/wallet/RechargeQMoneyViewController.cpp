@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "api/NotificationNames.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
-#include "shell/NotificationNames.h"
 #include "store/ProductsRequest.h"
 #include "store/ProductsResponse.h"
 #include "ui/LayoutConstraintMaker.h"

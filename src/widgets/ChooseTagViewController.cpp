@@ -1,17 +1,17 @@
 #include "widgets/ChooseTagViewController.h"
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Format.h"
-#include "profile/SystemTagResponseModel.h"
-#include "profile/UserInfoViewModel.h"
-#include "shell/QVAPPSingleton.h"
+#include "models/profile/SystemTagResponseModel.h"
+#include "models/shell/UserBase.h"
 #include "shell/ToolMethod.h"
-#include "shell/UserBase.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 #include "widgets/TagGrid.h"
+#include "widgets/UserInfoViewModel.h"
 
 namespace widgets {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "api/ApiTypes.h"
+#include "models/shell/TagModel.h"
 #include "shell/BaseViewController.h"
-#include "shell/TagModel.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Label.h"
 #include "ui/View.h"

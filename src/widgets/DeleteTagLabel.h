@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/TagModel.h"
+#include "models/shell/TagModel.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"

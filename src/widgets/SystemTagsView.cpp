@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "profile/SystemTagResponseModel.h"
+#include "models/profile/SystemTagResponseModel.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 #include "widgets/TagGrid.h"

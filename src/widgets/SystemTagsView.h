@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/TagModel.h"
+#include "models/shell/TagModel.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Label.h"
 #include "ui/PageControl.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/TagModel.h"
+#include "models/shell/TagModel.h"
 #include "ui/Label.h"
 
 namespace widgets {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "profile/SystemTagResponseModel.h"
+#include "models/profile/SystemTagResponseModel.h"
 
 namespace widgets {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/TagModel.h"
+#include "models/shell/TagModel.h"
 
 namespace profile {
 struct SystemTagResponseModel;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/TagModel.h"
+#include "models/shell/TagModel.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Label.h"
 #include "ui/View.h"

@@ -1,9 +1,9 @@
 #include "api/ApiServerTest.h"
 
+#include "api/QVAPPSingleton.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "foundation/UserDefaults.h"
-#include "shell/QVAPPSingleton.h"
 
 void ApiServerTest::SetUp() {
     MainLoopTest::SetUp();

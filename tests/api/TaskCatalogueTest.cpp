@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "api/CatalogueRunner.h"
+#include "api/QVAPPSingleton.h"
 #include "api/TaskOperations.h"
-#include "shell/QVAPPSingleton.h"
-#include "shell/TagModel.h"
-#include "tasks/CancelTaskRequest.h"
-#include "tasks/CreateTaskOutroomRequest.h"
-#include "tasks/HroomTaskOutroom.h"
-#include "tasks/JobHallResponseModel.h"
-#include "tasks/RoomTaskInfo.h"
-#include "tasks/SendTaskInRoom.h"
-#include "tasks/TaskHallListRequestModel.h"
-#include "tasks/TaskInfo.h"
-#include "tasks/VRoomTaskOutroom.h"
+#include "models/shell/TagModel.h"
+#include "models/tasks/CancelTaskRequest.h"
+#include "models/tasks/CreateTaskOutroomRequest.h"
+#include "models/tasks/HroomTaskOutroom.h"
+#include "models/tasks/JobHallResponseModel.h"
+#include "models/tasks/RoomTaskInfo.h"
+#include "models/tasks/SendTaskInRoom.h"
+#include "models/tasks/TaskHallListRequestModel.h"
+#include "models/tasks/TaskInfo.h"
+#include "models/tasks/VRoomTaskOutroom.h"
 
 namespace {
 

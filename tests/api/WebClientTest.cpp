@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "api/ApiServerTest.h"
-#include "api/BaseRequest.h"
+#include "models/api/BaseRequest.h"
 #include "api/OperationRules.h"
 #include "api/PageStatus.h"
 #include "api/ServerAddress.h"
@@ -24,9 +24,9 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
-#include "live/LiveInfo.h"
-#include "shell/NotificationNames.h"
-#include "shell/QVAPPSingleton.h"
+#include "models/live/LiveInfo.h"
+#include "api/NotificationNames.h"
+#include "api/QVAPPSingleton.h"
 #include "net/HttpError.h"
 #include "net/JsonResponseSerializer.h"
 

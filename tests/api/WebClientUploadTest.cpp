@@ -9,7 +9,7 @@
 #include "api/ApiServerTest.h"
 #include "api/WebClient.h"
 #include "foundation/Settings.h"
-#include "shell/QVAPPSingleton.h"
+#include "api/QVAPPSingleton.h"
 #include "net/JsonResponseSerializer.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "api/NotificationNames.h"
 #include "app/ConsoleMessages.h"
 #include "automation/CommandRunner.h"
 #include "automation/CommandSession.h"
@@ -20,7 +21,6 @@
 #include "im/TextElem.h"
 #include "live/BarrageView.h"
 #include "live/RoomFixture.h"
-#include "shell/NotificationNames.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/WidgetFinder.h"

@@ -18,6 +18,8 @@
 #include <tuple>
 #include <vector>
 
+#include "api/NotificationNames.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "app/ChildProcess.h"
 #include "fixtures/ApiCatalogue.h"
@@ -27,12 +29,10 @@
 #include "foundation/Settings.h"
 #include "foundation/UserDefaults.h"
 #include "im/ImClient.h"
+#include "models/shell/LoginRequestModel.h"
+#include "models/shell/UserInfo.h"
 #include "net/CloudUploader.h"
 #include "net/HttpSessionClient.h"
-#include "shell/LoginRequestModel.h"
-#include "shell/NotificationNames.h"
-#include "shell/QVAPPSingleton.h"
-#include "shell/UserInfo.h"
 #include "support/FixtureSet.h"
 #include "support/MainLoopFixture.h"
 #include "support/RawConnection.h"

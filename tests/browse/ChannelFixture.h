@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "browse/ChannelRequestModel.h"
 #include "browse/ChannelViewController.h"
 #include "im/ImTestControls.h"
-#include "live/LiveInfo.h"
 #include "live/RoomFixture.h"
+#include "models/browse/ChannelRequestModel.h"
+#include "models/live/LiveInfo.h"
 #include "support/TouchDriver.h"
 #include "ui/CollectionView.h"
 #include "ui/IndexPath.h"

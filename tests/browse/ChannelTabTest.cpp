@@ -18,7 +18,7 @@
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "foundation/ModelMapper.h"
 #include "foundation/Settings.h"
-#include "shell/AppRegistration.h"
+#include "app/AppRegistration.h"
 #include "shell/ScreenRegistry.h"
 #include "ui/LayoutRegistry.h"
 #include "support/Golden.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "ChannelFixture.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "shell/MissingScreen.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/ScreenRegistry.h"
 #include "support/Golden.h"
 #include "support/RefreshDriver.h"

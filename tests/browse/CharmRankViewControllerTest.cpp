@@ -10,11 +10,11 @@
 
 #include "RankFixture.h"
 #include "api/WebClient.h"
+#include "app/AppRegistration.h"
 #include "browse/CharmRankBottomCell.h"
 #include "browse/CharmRankTopCell.h"
 #include "browse/CharmRankViewController.h"
 #include "live/RoomDialogSeam.h"
-#include "shell/AppRegistration.h"
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
 #include "support/Golden.h"

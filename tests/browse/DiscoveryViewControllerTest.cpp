@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "RankFixture.h"
-#include "browse/DiscoverBanner.h"
+#include "api/QVAPPSingleton.h"
+#include "app/AppRegistration.h"
 #include "browse/DiscoveryViewController.h"
 #include "browse/RankListButton.h"
 #include "browse/RankListViewController.h"
 #include "foundation/ModelMapper.h"
-#include "shell/AppRegistration.h"
-#include "shell/QVAPPSingleton.h"
+#include "models/browse/DiscoverBanner.h"
 #include "shell/ScreenRegistry.h"
 #include "support/Golden.h"
 #include "support/RefreshDriver.h"

@@ -16,10 +16,10 @@
 #include "browse/HotWantSeeCell.h"
 #include "browse/LiveHeaderView.h"
 #include "browse/LiveViewController.h"
+#include "models/tasks/TaskInfo.h"
 #include "support/RefreshDriver.h"
 #include "support/ScreenSeamRecorder.h"
 #include "support/TouchDriver.h"
-#include "tasks/TaskInfo.h"
 #include "ui/IndexPath.h"
 
 namespace hometest {

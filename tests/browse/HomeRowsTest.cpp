@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HomeFixture.h"
+#include "app/AppRegistration.h"
 #include "browse/HotWantSeeCell.h"
 #include "browse/HotestLiveControl.h"
 #include "browse/LiveHeaderView.h"
@@ -16,7 +17,6 @@
 #include "browse/SearchHostCollectionViewCell.h"
 #include "image/Bitmap.h"
 #include "image/PngCodec.h"
-#include "shell/AppRegistration.h"
 #include "shell/BaseViewController.h"
 #include "shell/ScreenRegistry.h"
 #include "support/ScreenTest.h"

@@ -17,7 +17,7 @@
 #include "browse/ViewerEntry.h"
 #include "foundation/Bundle.h"
 #include "foundation/FileUtil.h"
-#include "shell/QVAPPSingleton.h"
+#include "api/QVAPPSingleton.h"
 #include "support/Golden.h"
 #include "support/ListDriver.h"
 #include "support/RenderedPng.h"

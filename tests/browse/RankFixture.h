@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "browse/CharmUser.h"
-#include "browse/RichRankInfo.h"
+#include "models/browse/CharmUser.h"
+#include "models/browse/RichRankInfo.h"
 #include "support/ScreenSeamRecorder.h"
 #include "support/ScreenTest.h"
 #include "support/WidgetFinder.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "HomeFixture.h"
-#include "browse/HostInfo.h"
 #include "browse/SearchHostCollectionViewCell.h"
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "browse/SearchViewController.h"
+#include "models/browse/HostInfo.h"
 #include "support/Golden.h"
 #include "support/RefreshDriver.h"
 #include "support/RenderedPng.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ChannelFixture.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "browse/ViewerEntry.h"
-#include "shell/QVAPPSingleton.h"
 #include "support/WidgetFinder.h"
 #include "ui/AlertController.h"
 #include "ui/BlockAlertView.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "api/ServerAddress.h"
-#include "live/CloseLive.h"
 #include "live/EndLiveAlert.h"
 #include "live/EndLiveGiftView.h"
 #include "live/EndLiveTitleView.h"
 #include "live/EngGiftSubView.h"
+#include "models/live/CloseLive.h"
 #include "shell/AppImageLoader.h"
 #include "shell/ColorHex.h"
 #include "support/ScreenTest.h"

@@ -10,7 +10,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/FileUtil.h"
 #include "live/FullScreenGifView.h"
-#include "shell/SystemContent.h"
+#include "models/shell/SystemContent.h"
 #include "support/BackgroundWorkTest.h"
 #include "support/GifWriter.h"
 #include "support/TempDir.h"

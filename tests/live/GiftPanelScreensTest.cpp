@@ -6,7 +6,7 @@
 #include <string>
 
 #include "GiftsFixture.h"
-#include "shell/AppRegistration.h"
+#include "app/AppRegistration.h"
 #include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"

@@ -17,7 +17,7 @@
 #include "live/GiftAlertView.h"
 #include "live/GiftBottomView.h"
 #include "live/GiftView.h"
-#include "live/RechargeSeam.h"
+#include "shell/RechargeSeam.h"
 #include "live/ReceivedGiftsAlert.h"
 #include "live/RoomGifts.h"
 #include "support/TouchDriver.h"

@@ -10,7 +10,6 @@
 
 #include "RoomOverlayFixture.h"
 #include "im/ImTestControls.h"
-#include "live/HintAlertView.h"
 #include "live/LiveHostHeader.h"
 #include "live/RoomTaskFlows.h"
 #include "shell/ToolMethod.h"
@@ -21,6 +20,7 @@
 #include "ui/LayoutConstraint.h"
 #include "ui/ToastView.h"
 #include "ui/Window.h"
+#include "widgets/HintAlertView.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "RoomFixture.h"
 #include "live/BarrageNameLabel.h"
 #include "live/BarrageView.h"
-#include "live/HintAlertView.h"
+#include "widgets/HintAlertView.h"
 #include "live/LiveOverAlertView.h"
 #include "live/LiveScrollView.h"
 #include "live/LiveVideoView.h"

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "RoomFixture.h"
+#include "api/NotificationNames.h"
 #include "foundation/NotificationCenter.h"
 #include "im/TextElem.h"
 #include "live/LiveScrollView.h"
@@ -29,7 +30,6 @@
 #include "live/TovuLiveAnchorView.h"
 #include "shell/BaseViewController.h"
 #include "shell/MissingScreen.h"
-#include "shell/NotificationNames.h"
 #include "support/HostRoleScreen.h"
 #include "support/WidgetFinder.h"
 #include "ui/NavigationController.h"

@@ -12,7 +12,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/FileUtil.h"
 #include "live/LiveToolBar.h"
-#include "live/HintAlertView.h"
+#include "widgets/HintAlertView.h"
 #include "live/RoomShare.h"
 #include "live/RoomTaskFlows.h"
 #include "live/TovuLiveAnchorView.h"

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "RoomOverlayFixture.h"
-#include "live/RoomTaskCardPopup.h"
 #include "live/RoomTaskFlows.h"
-#include "live/RoomTaskFormPopup.h"
-#include "live/RoomTaskListPopup.h"
+#include "shell/RoomTaskCardPopup.h"
+#include "shell/RoomTaskFormPopup.h"
+#include "shell/RoomTaskListPopup.h"
 #include "support/WidgetFinder.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Label.h"

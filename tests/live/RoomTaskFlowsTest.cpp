@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "RoomTaskFixture.h"
-#include "live/HintAlertView.h"
 #include "live/LiveScrollView.h"
 #include "live/RoomTaskFlows.h"
 #include "live/TovuLiveAnchorView.h"
@@ -25,6 +24,7 @@
 #include "ui/Label.h"
 #include "ui/TextView.h"
 #include "ui/Window.h"
+#include "widgets/HintAlertView.h"
 
 namespace {
 

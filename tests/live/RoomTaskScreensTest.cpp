@@ -8,7 +8,6 @@
 #include <string>
 
 #include "RoomTaskFixture.h"
-#include "live/HintAlertView.h"
 #include "live/RoomTaskFlows.h"
 #include "live/TovuLiveAnchorView.h"
 #include "support/Golden.h"
@@ -17,6 +16,7 @@
 #include "support/ViewDump.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
+#include "widgets/HintAlertView.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "RoomToolsFixture.h"
-#include "live/HintAlertView.h"
+#include "widgets/HintAlertView.h"
 #include "live/LiveScrollView.h"
 #include "live/RoomTrial.h"
 #include "live/TovuLiveAnchorView.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MessagesFixture.h"
+#include "api/QVAPPSingleton.h"
 #include "foundation/Calendar.h"
 #include "im/ImageElem.h"
 #include "im/LocalImService.h"
@@ -20,7 +21,6 @@
 #include "profile/FriendMessageCell.h"
 #include "shell/ChatScreenSeam.h"
 #include "shell/DateExtensions.h"
-#include "shell/QVAPPSingleton.h"
 #include "support/Golden.h"
 #include "support/LiveObjects.h"
 #include "support/RefreshDriver.h"

@@ -11,7 +11,7 @@
 #include "foundation/ModelMapper.h"
 #include "profile/LivingRemindCell.h"
 #include "profile/LivingRemindViewController.h"
-#include "profile/NoticeUser.h"
+#include "models/profile/NoticeUser.h"
 #include "support/Golden.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"

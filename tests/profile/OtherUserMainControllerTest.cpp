@@ -11,7 +11,6 @@
 
 #include "SocialFixture.h"
 #include "im/Conversation.h"
-#include "live/HintAlertView.h"
 #include "live/LiveScrollView.h"
 #include "live/PersonalAlert.h"
 #include "live/TovuLiveAnchorView.h"
@@ -23,6 +22,7 @@
 #include "ui/Button.h"
 #include "ui/TextView.h"
 #include "ui/ToastView.h"
+#include "widgets/HintAlertView.h"
 
 namespace {
 

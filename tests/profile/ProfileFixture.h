@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "api/QVAPPSingleton.h"
+#include "app/AppRegistration.h"
 #include "foundation/Bundle.h"
 #include "foundation/FileUtil.h"
+#include "models/shell/UserInfo.h"
 #include "shell/AppImageLoader.h"
-#include "shell/AppRegistration.h"
 #include "shell/BaseViewController.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/ShareImage.h"
-#include "shell/UserInfo.h"
 #include "social/SocialKeys.h"
 #include "social/SocialKit.h"
 #include "support/InstalledApps.h"

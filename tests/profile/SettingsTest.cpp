@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "ProfileFixture.h"
+#include "api/CacheHelper.h"
 #include "profile/AboutOurViewController.h"
 #include "profile/FeedBackViewController.h"
 #include "profile/QVSettingCell.h"
 #include "profile/SettingViewController.h"
-#include "shell/CacheHelper.h"
 #include "shell/ScreenRegistry.h"
 #include "support/Golden.h"
 #include "support/ListDriver.h"

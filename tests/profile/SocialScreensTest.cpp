@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "SocialFixture.h"
-#include "live/HintAlertView.h"
 #include "profile/FansCell.h"
 #include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Screen.h"
+#include "widgets/HintAlertView.h"
 
 namespace {
 

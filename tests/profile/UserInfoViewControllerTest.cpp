@@ -10,7 +10,7 @@
 
 #include "UserInfoFixture.h"
 #include "profile/UserInfoRows.h"
-#include "profile/UserInfoViewModel.h"
+#include "widgets/UserInfoViewModel.h"
 #include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"

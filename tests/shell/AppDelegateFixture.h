@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "api/NotificationNames.h"
+#include "api/QVAPPSingleton.h"
 #include "foundation/ModelMapper.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/ObservationToken.h"
@@ -13,15 +15,13 @@
 #include "im/Conversation.h"
 #include "im/ImClient.h"
 #include "im/Message.h"
+#include "models/shell/SystemNotiModel.h"
+#include "models/shell/UserBaseInfo.h"
+#include "models/shell/UserInfo.h"
 #include "push/PushService.h"
 #include "shell/AppDelegate.h"
 #include "shell/C2CMessageObject.h"
-#include "shell/NotificationNames.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/RoomEntrySeam.h"
-#include "shell/SystemNotiModel.h"
-#include "shell/UserBaseInfo.h"
-#include "shell/UserInfo.h"
 #include "support/ControllerTest.h"
 #include "support/TempDir.h"
 

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "api/BaseViewModel.h"
+#include "api/NotificationNames.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/GlobalQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "shell/AppImageLoader.h"
 #include "shell/BaseNavigationViewController.h"
 #include "shell/BaseViewController.h"
-#include "shell/NotificationNames.h"
-#include "shell/QVAPPSingleton.h"
 #include "support/ScreenTest.h"
 #include "support/TransitionDriver.h"
 #include "ui/BarButtonItem.h"

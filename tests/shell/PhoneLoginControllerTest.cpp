@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SignInFixture.h"
+#include "api/QVAPPSingleton.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Timer.h"
 #include "im/LocalImService.h"
@@ -16,7 +17,6 @@
 #include "shell/NRBTabBarController.h"
 #include "shell/NRBTabBarControllerConfig.h"
 #include "shell/PhoneLoginController.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/RootViewController.h"
 #include "shell/ScreenRegistry.h"
 #include "support/Golden.h"

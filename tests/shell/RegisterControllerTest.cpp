@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "AccountFormFixture.h"
+#include "api/QVAPPSingleton.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Timer.h"
 #include "im/ImClient.h"
 #include "im/LocalImService.h"
 #include "shell/BaseViewController.h"
-#include "shell/QVAPPSingleton.h"
 #include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "AccountFormFixture.h"
+#include "api/QVAPPSingleton.h"
 #include "shell/BaseViewController.h"
+#include "shell/CountDownButton.h"
 #include "shell/PhoneLoginController.h"
-#include "shell/QVAPPSingleton.h"
 #include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
@@ -23,7 +24,6 @@
 #include "ui/TextField.h"
 #include "ui/View.h"
 #include "ui/Window.h"
-#include "widgets/CountDownButton.h"
 
 namespace {
 

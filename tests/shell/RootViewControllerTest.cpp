@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SignInFixture.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
@@ -17,7 +18,6 @@
 #include "shell/MissingScreen.h"
 #include "shell/NRBTabBarController.h"
 #include "shell/PhoneLoginController.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/RootViewController.h"
 #include "social/SocialKit.h"
 #include "support/Golden.h"

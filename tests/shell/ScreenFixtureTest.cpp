@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Log.h"
-#include "live/LiveInfo.h"
+#include "models/live/LiveInfo.h"
+#include "models/shell/LoginRequestModel.h"
 #include "shell/BaseViewController.h"
-#include "shell/LoginRequestModel.h"
-#include "shell/QVAPPSingleton.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
 #include "support/ScreenTest.h"

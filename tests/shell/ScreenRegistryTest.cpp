@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "live/LiveInfo.h"
-#include "shell/AppRegistration.h"
+#include "app/AppRegistration.h"
+#include "models/live/LiveInfo.h"
 #include "shell/BaseViewController.h"
 #include "shell/MissingScreen.h"
 #include "shell/NRBPlusButton.h"

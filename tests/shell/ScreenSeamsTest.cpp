@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "im/Conversation.h"
+#include "models/tasks/TaskInfo.h"
 #include "shell/ChatScreenSeam.h"
 #include "shell/OtherUserMainSeam.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/TaskHallSeam.h"
 #include "support/ControllerTest.h"
 #include "support/ScreenSeamRecorder.h"
-#include "tasks/TaskInfo.h"
 #include "ui/ViewController.h"
 
 namespace {

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "SignInFixture.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Settings.h"
 #include "im/ImClient.h"
 #include "im/ImTestControls.h"
 #include "im/LocalImService.h"
+#include "models/shell/UserInfo.h"
 #include "shell/NRBTabBarController.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/SignInCompletion.h"
-#include "shell/UserInfo.h"
 #include "ui/View.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "api/QVAPPSingleton.h"
 #include "im/ImClient.h"
 #include "im/ImTestControls.h"
 #include "shell/MissingScreen.h"
 #include "shell/NRBTabBarController.h"
 #include "shell/PhoneLoginController.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/RootViewController.h"
 #include "shell/ScreenRegistry.h"
 #include "social/SocialKeys.h"

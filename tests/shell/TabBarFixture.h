@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/AppRegistration.h"
+#include "app/AppRegistration.h"
 #include "shell/NRBTabBarController.h"
 #include "support/ScreenTest.h"
 #include "ui/ApplicationDelegate.h"

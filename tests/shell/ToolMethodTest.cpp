@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Settings.h"
 #include "foundation/UserDefaults.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/ToolMethod.h"
 #include "support/FixtureServer.h"
 #include "support/MainLoopFixture.h"

@@ -2,14 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/BaseRequest.h"
 #include "foundation/ModelMapper.h"
-#include "shell/GetUserMainPageDataModel.h"
-#include "shell/TagModel.h"
-#include "shell/UserBase.h"
-#include "shell/UserBaseInfo.h"
-#include "shell/UserInfo.h"
-#include "shell/UserMainPageData.h"
+#include "models/api/BaseRequest.h"
+#include "models/shell/GetUserMainPageDataModel.h"
+#include "models/shell/TagModel.h"
+#include "models/shell/UserBase.h"
+#include "models/shell/UserBaseInfo.h"
+#include "models/shell/UserInfo.h"
+#include "models/shell/UserMainPageData.h"
 
 namespace {
 

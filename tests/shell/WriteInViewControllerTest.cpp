@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "AccountFormFixture.h"
+#include "api/QVAPPSingleton.h"
 #include "shell/BaseViewController.h"
 #include "shell/PhoneLoginController.h"
-#include "shell/QVAPPSingleton.h"
 #include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <utility>
 
-#include "live/LiveInfo.h"
 #include "live/LiveScrollView.h"
 #include "live/TovuLiveAnchorView.h"
+#include "models/live/LiveInfo.h"
 #include "shell/BaseViewController.h"
 
 namespace qvtest {

@@ -1,12 +1,12 @@
 #include "support/ScreenSeamRecorder.h"
 
 #include "im/Conversation.h"
+#include "models/tasks/TaskInfo.h"
 #include "shell/ChatScreenSeam.h"
 #include "shell/MissingScreen.h"
 #include "shell/OtherUserMainSeam.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/TaskHallSeam.h"
-#include "tasks/TaskInfo.h"
 
 namespace qvtest {
 

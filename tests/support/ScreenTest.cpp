@@ -16,7 +16,7 @@
 #include "shell/BaseViewController.h"
 #include "shell/ChatScreenSeam.h"
 #include "shell/OtherUserMainSeam.h"
-#include "shell/QVAPPSingleton.h"
+#include "api/QVAPPSingleton.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/TaskHallSeam.h"
 #include "wallet/MyBankCardSeam.h"

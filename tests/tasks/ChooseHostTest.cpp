@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "WantOrderFixture.h"
-#include "profile/FocusUser.h"
+#include "models/profile/FocusUser.h"
 #include "shell/BaseViewController.h"
 #include "shell/ToolMethod.h"
 #include "support/RefreshDriver.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "browse/ChannelRequestModel.h"
 #include "foundation/Settings.h"
+#include "models/browse/ChannelRequestModel.h"
+#include "models/shell/TagModel.h"
 #include "shell/BaseViewController.h"
-#include "shell/TagModel.h"
 #include "shell/ToolMethod.h"
 #include "support/ScreenTest.h"
 #include "support/TextInputDriver.h"

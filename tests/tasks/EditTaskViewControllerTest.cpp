@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "WantOrderFixture.h"
+#include "api/NotificationNames.h"
 #include "automation/ViewFinder.h"
 #include "shell/BaseNavigationViewController.h"
-#include "shell/NotificationNames.h"
 #include "shell/ScreenRegistry.h"
 #include "support/ListDriver.h"
 #include "tasks/SelectHostNotice.h"

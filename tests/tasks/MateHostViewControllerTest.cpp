@@ -13,9 +13,9 @@
 
 #include "WantOrderFixture.h"
 #include "foundation/JsonValue.h"
+#include "models/tasks/GeneralContent.h"
 #include "support/LiveObjects.h"
 #include "support/ViewFinder.h"
-#include "tasks/GeneralContent.h"
 #include "ui/Label.h"
 #include "ui/SegmentedControl.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "OrderListFixture.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Settings.h"
-#include "shell/QVAPPSingleton.h"
 #include "support/TextInputDriver.h"
 #include "tasks/RefundViewController.h"
 #include "ui/AlertPresenter.h"

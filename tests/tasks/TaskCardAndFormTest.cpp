@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "TaskListAlertFixture.h"
+#include "models/tasks/RoomTaskInfo.h"
+#include "models/tasks/SendTaskInRoom.h"
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
 #include "support/ScreenTest.h"
@@ -18,9 +20,7 @@
 #include "support/TouchDriver.h"
 #include "support/WidgetFinder.h"
 #include "tasks/MyTaskAlert.h"
-#include "tasks/RoomTaskInfo.h"
 #include "tasks/SendTaskAlert.h"
-#include "tasks/SendTaskInRoom.h"
 #include "tasks/TaskScreens.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Button.h"

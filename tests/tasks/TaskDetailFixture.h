@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "live/HintAlertView.h"
 #include "live/HostLiveViewController.h"
 #include "live/RoomFixture.h"
-#include "shell/TagModel.h"
+#include "models/shell/TagModel.h"
+#include "models/tasks/TaskInfo.h"
 #include "support/ListDriver.h"
 #include "support/TouchDriver.h"
 #include "support/WidgetFinder.h"
 #include "tasks/GrabTaskFlow.h"
 #include "tasks/TaskDetailViewController.h"
-#include "tasks/TaskInfo.h"
 #include "ui/Button.h"
 #include "ui/TableView.h"
+#include "widgets/HintAlertView.h"
 
 namespace tasktest {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TaskDetailFixture.h"
+#include "api/QVAPPSingleton.h"
 #include "browse/HomeFixture.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/SignInPrompt.h"
 #include "support/ListDriver.h"
 #include "tasks/EditTaskCell.h"

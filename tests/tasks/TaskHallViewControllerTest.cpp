@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "TaskHallFixture.h"
+#include "api/QVAPPSingleton.h"
 #include "foundation/Bundle.h"
 #include "foundation/FileUtil.h"
 #include "live/RoomShare.h"
-#include "shell/QVAPPSingleton.h"
 #include "shell/ShareButton.h"
 #include "support/ViewFinder.h"
 #include "tasks/ChooseChannelButton.h"

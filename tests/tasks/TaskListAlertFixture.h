@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "live/LiveInfo.h"
+#include "models/live/LiveInfo.h"
+#include "models/tasks/HroomTaskOutroom.h"
+#include "models/tasks/TaskInfo.h"
 #include "shell/BaseViewController.h"
 #include "support/RefreshDriver.h"
 #include "support/ScreenTest.h"
 #include "support/TouchDriver.h"
-#include "tasks/HroomTaskOutroom.h"
-#include "tasks/TaskInfo.h"
 #include "tasks/TaskListAlertCell.h"
 #include "tasks/TaskListAlertTopView.h"
 #include "tasks/TaskListAlertView.h"

@@ -11,7 +11,7 @@
 
 #include "OrderListFixture.h"
 #include "foundation/Settings.h"
-#include "live/HintAlertView.h"
+#include "widgets/HintAlertView.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
 #include "support/TextInputDriver.h"

@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "api/NotificationNames.h"
 #include "api/WebClient.h"
 #include "foundation/NotificationCenter.h"
 #include "live/RoomFixture.h"
-#include "shell/NotificationNames.h"
-#include "shell/SystemNotiModel.h"
+#include "models/shell/SystemNotiModel.h"
+#include "models/tasks/CreateTaskOutroomRequest.h"
 #include "support/DirectSubviews.h"
 #include "support/TextInputDriver.h"
 #include "support/TouchDriver.h"
@@ -26,7 +27,6 @@
 #include "tasks/ChooseHostCell.h"
 #include "tasks/ChooseHostOptionsController.h"
 #include "tasks/ChooseHostViewController.h"
-#include "tasks/CreateTaskOutroomRequest.h"
 #include "tasks/EditTaskCell.h"
 #include "tasks/EditTaskViewController.h"
 #include "tasks/MateHostViewController.h"

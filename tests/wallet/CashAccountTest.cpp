@@ -15,7 +15,7 @@
 #include "ui/RefreshControl.h"
 #include "wallet/MoneyHeaderView.h"
 #include "wallet/QVCashAccountViewModel.h"
-#include "wallet/WithDrawRecord.h"
+#include "models/wallet/WithDrawRecord.h"
 #include "net/JsonResponseSerializer.h"
 
 namespace {

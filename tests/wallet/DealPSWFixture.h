@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "WalletHomeFixture.h"
-#include "shell/QVAPPSingleton.h"
+#include "api/QVAPPSingleton.h"
 #include "support/TextInputDriver.h"
 #include "support/WidgetFinder.h"
 #include "ui/ToastView.h"

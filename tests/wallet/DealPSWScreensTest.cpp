@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "DealPSWFixture.h"
-#include "shell/AppRegistration.h"
+#include "app/AppRegistration.h"
 #include "shell/ScreenRegistry.h"
 #include "support/TouchDriver.h"
 #include "wallet/DealPSWManagerController.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BankCardFixture.h"
-#include "shell/AppRegistration.h"
+#include "app/AppRegistration.h"
 #include "shell/ToolMethod.h"
 #include "ui/NavigationItem.h"
 

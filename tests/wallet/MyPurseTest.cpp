@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "WalletHomeFixture.h"
+#include "api/NotificationNames.h"
 #include "foundation/NotificationCenter.h"
-#include "shell/NotificationNames.h"
 #include "support/ListDriver.h"
 #include "ui/Font.h"
 #include "ui/NavigationItem.h"

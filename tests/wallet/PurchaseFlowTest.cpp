@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "WalletFixture.h"
+#include "api/NotificationNames.h"
+#include "api/QVAPPSingleton.h"
 #include "fixtures/OrderLedger.h"
 #include "foundation/Base64.h"
 #include "foundation/FileUtil.h"
 #include "foundation/NotificationCenter.h"
-#include "shell/NotificationNames.h"
-#include "shell/QVAPPSingleton.h"
 #include "store/AppReceipt.h"
 #include "wallet/MyPurseViewController.h"
 #include "wallet/RechargeQMoneyViewController.h"

@@ -14,7 +14,7 @@
 #include "WalletRecordsFixture.h"
 #include "api/ServerAddress.h"
 #include "foundation/NotificationCenter.h"
-#include "shell/NotificationNames.h"
+#include "api/NotificationNames.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
 #include "ui/Image.h"

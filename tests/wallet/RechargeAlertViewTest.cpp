@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "WalletFixture.h"
+#include "api/NotificationNames.h"
 #include "foundation/NotificationCenter.h"
 #include "shell/BaseViewController.h"
-#include "shell/NotificationNames.h"
 #include "store/Price.h"
 #include "support/TouchDriver.h"
 #include "support/WidgetFinder.h"

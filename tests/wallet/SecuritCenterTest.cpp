@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "WalletHomeFixture.h"
+#include "api/NotificationNames.h"
 #include "foundation/NotificationCenter.h"
-#include "shell/NotificationNames.h"
 #include "ui/Layer.h"
 #include "ui/NavigationItem.h"
 #include "wallet/QVSecuritCenterViewController.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "api/NotificationNames.h"
 #include "api/WebClient.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
-#include "shell/NotificationNames.h"
 #include "store/PaymentQueue.h"
 #include "store/ProductCatalogue.h"
 #include "store/ReceiptVerificationService.h"

@@ -31,7 +31,7 @@
 #include "shell/AccountFormSeam.h"
 #include "shell/BaseViewController.h"
 #include "shell/MissingScreen.h"
-#include "shell/QVAPPSingleton.h"
+#include "api/QVAPPSingleton.h"
 #include "shell/ScreenRegistry.h"
 #include "support/FixtureSet.h"
 #include "support/Golden.h"

@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "WalletHomeFixture.h"
-#include "live/GiftRecord.h"
+#include "models/live/GiftRecord.h"
+#include "models/wallet/ConsumeRecord.h"
+#include "models/wallet/RechargeRecord.h"
 #include "support/TouchDriver.h"
 #include "ui/SegmentedControl.h"
-#include "wallet/ConsumeRecord.h"
 #include "wallet/MyGiftViewController.h"
 #include "wallet/QVQMoneyViewController.h"
-#include "wallet/RechargeRecord.h"
 #include "webimage/FakeImageFetcher.h"
 
 namespace walletrecordstest {

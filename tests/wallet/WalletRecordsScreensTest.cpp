@@ -9,9 +9,9 @@
 #include <string>
 
 #include "WalletRecordsFixture.h"
+#include "api/NotificationNames.h"
+#include "app/AppRegistration.h"
 #include "foundation/NotificationCenter.h"
-#include "shell/AppRegistration.h"
-#include "shell/NotificationNames.h"
 #include "shell/ScreenRegistry.h"
 #include "support/ViewFinder.h"
 #include "ui/CollectionView.h"

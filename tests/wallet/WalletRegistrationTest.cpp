@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "WalletFixture.h"
-#include "shell/AppRegistration.h"
+#include "app/AppRegistration.h"
 #include "shell/ScreenRegistry.h"
 #include "ui/LayoutRegistry.h"
 #include "wallet/MyPurseViewModel.h"

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "TagTestSupport.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
-#include "profile/UserInfoViewModel.h"
+#include "models/shell/UserInfo.h"
 #include "shell/BaseNavigationViewController.h"
-#include "shell/QVAPPSingleton.h"
-#include "shell/UserInfo.h"
 #include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/ScreenTest.h"
@@ -28,6 +27,7 @@
 #include "widgets/ChooseTagViewController.h"
 #include "widgets/DeleteTagLabel.h"
 #include "widgets/TagLabel.h"
+#include "widgets/UserInfoViewModel.h"
 
 using namespace ui;
 using qvtest::FixtureServer;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/NamedException.h"
-#include "profile/SystemTagResponseModel.h"
+#include "models/profile/SystemTagResponseModel.h"
 #include "shell/ColorHex.h"
 #include "support/TouchDriver.h"
 #include "support/UiTest.h"

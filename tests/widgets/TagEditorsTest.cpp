@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TagTestSupport.h"
-#include "profile/SystemTagResponseModel.h"
+#include "models/profile/SystemTagResponseModel.h"
 #include "shell/ColorHex.h"
 #include "support/ListDriver.h"
 #include "support/TextInputDriver.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "profile/SystemTagResponseModel.h"
+#include "models/profile/SystemTagResponseModel.h"
 #include "WidgetTestSupport.h"
 #include "support/Golden.h"
 #include "support/TextInputDriver.h"

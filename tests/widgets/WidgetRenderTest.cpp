@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "WidgetTestSupport.h"
+#include "shell/CountDownButton.h"
 #include "support/Golden.h"
 #include "support/TextInputDriver.h"
 #include "widgets/CorePasswordView.h"
-#include "widgets/CountDownButton.h"
 #include "widgets/QFStarRateView.h"
 #include "widgets/QXTextField.h"
 #include "widgets/RLKCircleCountDown.h"
