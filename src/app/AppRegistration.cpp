@@ -16,39 +16,40 @@
 #include "live/HostLiveViewController.h"
 #include "live/PersonalAlert.h"
 #include "live/QXPushModule.h"
-#include "live/RoomTaskFlows.h"
 #include "live/RoomDialogSeam.h"
-#include "live/SettingAlertView.h"
+#include "live/RoomGiftNotices.h"
+#include "live/RoomGifts.h"
 #include "live/RoomLineEffects.h"
 #include "live/RoomLineSender.h"
-#include "live/RoomGiftNotices.h"
-#include "shell/RechargeSeam.h"
-#include "live/RoomGifts.h"
+#include "live/RoomTaskFlows.h"
 #include "live/RoomToolFeatures.h"
+#include "live/SettingAlertView.h"
 #include "profile/AboutOurViewController.h"
 #include "profile/BlackListViewController.h"
+#include "profile/ChatViewController.h"
+#include "profile/EditBaseInfoViewController.h"
 #include "profile/FansCell.h"
 #include "profile/FansViewController.h"
-#include "profile/LivingFocusCell.h"
-#include "profile/MyFocusCell.h"
-#include "profile/MyFocusController.h"
-#include "profile/OtherUserMainController.h"
-#include "profile/ChatViewController.h"
 #include "profile/FeedBackOptionTableViewCell.h"
 #include "profile/InviteViewController.h"
+#include "profile/LivingFocusCell.h"
 #include "profile/LivingRemindCell.h"
 #include "profile/LivingRemindViewController.h"
 #include "profile/MessageRecordViewController.h"
 #include "profile/MineViewController.h"
-#include "profile/EditBaseInfoViewController.h"
+#include "profile/MyFocusCell.h"
+#include "profile/MyFocusController.h"
+#include "profile/OtherUserMainController.h"
 #include "profile/QVSettingCell.h"
 #include "profile/UserInfoHeaderView.h"
 #include "profile/UserInfoViewController.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/ChatScreenSeam.h"
+#include "shell/GrabbedOrderLiveSeam.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/OtherUserMainSeam.h"
 #include "shell/PhoneLoginController.h"
+#include "shell/RechargeSeam.h"
 #include "shell/RegisterController.h"
 #include "shell/ResetLoginViewController.h"
 #include "shell/RoomEntrySeam.h"
@@ -74,8 +75,8 @@
 #include "wallet/MyPurseViewModel.h"
 #include "wallet/PurchaseFlow.h"
 #include "wallet/QVQMoneySeam.h"
-#include "wallet/QVQMoneyViewController.h"
 #include "wallet/QVQMoneyTableViewCell.h"
+#include "wallet/QVQMoneyViewController.h"
 #include "wallet/QVSecuritCenterViewController.h"
 #include "wallet/QVSetDealPSWViewController.h"
 #include "wallet/RechargeAlertView.h"
@@ -178,6 +179,13 @@ AppRegistration AppRegistration::registerAll() {
     // A want order's detail, which the home list's hot orders open.
     TaskDetailSeam::setFactory(
         [](const tasks::TaskInfo& order) { return tasks::TaskDetailViewController::initWithTaskInfo(order); });
+    // A grabbed want order goes live on the host's broadcast screen.
+    GrabbedOrderLiveSeam::setFactory([](const tasks::TaskInfo& order, const std::optional<std::string>& url,
+                                        const std::optional<std::string>& roomId,
+                                        const std::optional<std::string>& channelId,
+                                        const std::optional<std::string>& groupId) {
+        return live::HostLiveViewController::initWithTaskInfo(order, url, roomId, channelId, groupId);
+    });
     // The task hall, and the room's task pop-ups (the host's list, the viewer's card and form).
     tasks::TaskScreens::registerAll();
     // The publish menu's want-order entry: the form.
@@ -266,6 +274,7 @@ void AppRegistration::resetAll() {
     profile::LivingFocusCell::unregisterLayout();
     profile::FansCell::unregisterLayout();
     TaskDetailSeam::reset();
+    GrabbedOrderLiveSeam::reset();
     tasks::TaskScreens::reset();
     tasks::ViewerHeaderView::unregisterLayout();
     tasks::HostCell::unregisterLayout();

@@ -12,7 +12,6 @@
 #include "models/browse/ChannelRequestModel.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/TaskHallSeam.h"
-#include "tasks/WantToggle.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Control.h"
 #include "ui/GestureRecognizer.h"
@@ -23,6 +22,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
+#include "widgets/WantToggle.h"
 
 namespace browse {
 

@@ -4,9 +4,9 @@
 
 #include "api/WebClient.h"
 #include "foundation/Log.h"
-#include "live/QXPushModule.h"
 #include "models/live/EnterChannelModel.h"
 #include "shell/BaseViewController.h"
+#include "shell/RoomEntrySeam.h"
 #include "ui/AlertAction.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
@@ -60,7 +60,7 @@ void ViewerEntry::enterChannelWithSecret(const live::LiveInfo& room, const std::
     auto owner = owner_.lock();
     if (!owner) return;
     owner->showWaiting();
-    live::EnterChannelModel model = live::QXPushModule::requestFor(room);
+    live::EnterChannelModel model = live::EnterChannelModel::forRoom(room);
     model.isBuyTicket = false;
     if (password) model.secretNumber = password;
     auto weak = weakSelf<ViewerEntry>();
@@ -82,7 +82,7 @@ void ViewerEntry::onEntered(const live::LiveInfo& room, const std::optional<std:
         return;
     }
     owner->hideWaiting();
-    live::QXPushModule::handOver(owner->navigationController(), rtmpurl, isTrysee, room);
+    shell::RoomEntrySeam::handOver(owner->navigationController(), rtmpurl, isTrysee, room);
 }
 
 void ViewerEntry::onRefused(const std::optional<std::string>& msg) {

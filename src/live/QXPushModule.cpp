@@ -66,6 +66,9 @@ std::vector<foundation::ObservationToken> QXPushModule::load() {
         [](const LiveInfo& info, const std::string& waitingText, const std::optional<EnterChannelModel>& model) {
             enterChannelWithSecret(info, waitingText, model);
         });
+    shell::RoomEntrySeam::setHandOver([](const std::shared_ptr<ui::NavigationController>& container,
+                                         const std::optional<std::string>& rtmpUrl, bool isTrysee,
+                                         const LiveInfo& info) { handOver(container, rtmpUrl, isTrysee, info); });
     shell::RoomEntrySeam::setViewerScreenProbe(
         [](const std::shared_ptr<ui::ViewController>& screen) -> std::optional<shell::RoomEntrySeam::ViewerScreen> {
             auto viewer = std::dynamic_pointer_cast<LivePlayerViewController>(screen);
@@ -107,20 +110,13 @@ std::shared_ptr<shell::BaseViewController> QXPushModule::topBaseScreen() {
 
 // --- the enter sequence ---------------------------------------------------------------------
 
-EnterChannelModel QXPushModule::requestFor(const LiveInfo& info) {
-    EnterChannelModel model;
-    model.roomId = info.roomId;
-    model.taskId = info.taskId;
-    return model;
-}
-
 void QXPushModule::enterChannelWithSecret(const LiveInfo& info, const std::string& waitingText,
                                           const std::optional<EnterChannelModel>& model) {
     if (!rootTabBarViewController()) {
         QV_LOGF("room %@ not entered: the main tab bar is not the window's root", info.roomId);
         return;
     }
-    EnterChannelModel request = model ? *model : requestFor(info);
+    EnterChannelModel request = model ? *model : EnterChannelModel::forRoom(info);
     if (auto top = topBaseScreen()) top->showWaitingWithString(waitingText);
     foundation::RunLoop::main().postAfter(kEnterDelay, [info, waitingText, request = std::move(request)] {
         requestEntry(info, waitingText, request);
@@ -232,7 +228,7 @@ void QXPushModule::enterLiveRoom(const LiveInfo& info, const std::string& waitin
         }
         break;
     }
-    enterChannelWithSecret(info, waitingText, requestFor(info));
+    enterChannelWithSecret(info, waitingText, EnterChannelModel::forRoom(info));
 }
 
 // --- the push entry -------------------------------------------------------------------------

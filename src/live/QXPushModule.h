@@ -101,9 +101,6 @@ public:
     static std::shared_ptr<ui::NavigationController> currentNavigationViewController();
     static std::shared_ptr<ui::ViewController> currentTopViewController();
 
-    // The request a room is entered with when none is given.
-    static EnterChannelModel requestFor(const LiveInfo& info);
-
 private:
     static void requestEntry(const LiveInfo& info, const std::string& waitingText, const EnterChannelModel& model);
     static std::shared_ptr<shell::BaseViewController> topBaseScreen();

@@ -1,28 +1,14 @@
 #pragma once
 
-#include <array>
-#include <memory>
 #include <string>
-#include <vector>
-
-#include "shell/ShareAlertView.h"
-
-namespace shell {
-struct ShareInfo;
-}
-
-namespace ui {
-class Image;
-class ViewController;
-}  // namespace ui
 
 namespace live {
 
 class TovuLiveAnchorView;
 
-// Sharing a room (the toolbar's share button): the share panel with one entry per installed
-// social app, and on a choice the room's share content from the server posted to that target
-// through the social kit.
+// Sharing a room (the toolbar's share button): the share panel (shell::SharePanel) with one
+// entry per installed social app, and on a choice the room's share content from the server
+// posted to that target through the social kit.
 //
 // The panel is presented from the owning screen as a bottom sheet that only a tap on its
 // dimmed background closes: it is not the room's dialog slot and a choice leaves it open. The
@@ -35,47 +21,13 @@ class RoomShare {
 public:
     RoomShare() = delete;
 
-    struct Entry {
-        const char* title;
-        const char* image;
-        const char* target;
-    };
-    // Every entry, in panel order; the two WeChat ones share one installed check.
-    static constexpr std::array<Entry, 4> kEntries{{
-        {"微信好友", "invite_weixin", "wxsession"},
-        {"朋友圈", "invitePYQ", "wxtimeline"},
-        {"QQ", "invite_qq", "qq"},
-        {"微博", "invite_weibo", "sina"},
-    }};
-    static constexpr const char* kHeading = "分享至";
-    static constexpr const char* kNoAppText = "没有安装社交平台,请安装后重试";
-    static constexpr const char* kSharedLog = "分享成功！";
     static constexpr long long kRoomShareKind = 1;
 
-    // The entries whose app is installed, in panel order.
-    static std::vector<Entry> installedEntries();
-
-    // The share panel ("分享至") with the installed entries, whose taps go to `click`; none when
-    // no app is installed. Callers present it as a bottom sheet closed by a background tap.
-    static std::shared_ptr<shell::ShareAlertView> sharePanel(shell::ShareAlertView::ShareClick click);
-
     // Shows the panel from the overlay's screen; with no app installed the screen toasts
-    // kNoAppText instead.
+    // shell::SharePanel::kNoAppText instead.
     static void showShareView(TovuLiveAnchorView& overlay);
-    // Fetches the content and posts it to `shareType` (a target of kEntries).
+    // Fetches the content and posts it to `shareType` (a target of shell::SharePanel::kEntries).
     static void shareActionWithType(TovuLiveAnchorView& overlay, const std::string& shareType);
-
-    // The post of every share panel (the room's and the task hall's): the content's picture is
-    // fetched off the main loop (shell::ShareImage), then `content` is posted to `target` (a
-    // target of kEntries) over `screen`, with the picture or, when none can be had, without
-    // one. A screen gone by then posts nothing.
-    static void postWithPicture(const std::string& target, const shell::ShareInfo& content,
-                                std::weak_ptr<ui::ViewController> screen);
-    // The post itself: the target's title and link (WeChat friends, Moments, QQ) or Weibo's
-    // text and picture in the kit's share data, then the content's text and the picture posted
-    // to the target, with the link as a web resource for every target but Moments.
-    static void post(const std::string& target, const shell::ShareInfo& content, std::shared_ptr<ui::Image> image,
-                     const std::shared_ptr<ui::ViewController>& screen);
 };
 
 }  // namespace live

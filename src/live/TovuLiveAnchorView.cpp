@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "api/NotificationNames.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Log.h"
 #include "foundation/Notification.h"
@@ -13,14 +15,12 @@
 #include "live/FullScreenGifView.h"
 #include "live/LiveHostHeader.h"
 #include "live/LiveMessageCell.h"
-#include "live/NotificationCell.h"
 #include "live/LiveToolBar.h"
+#include "live/NotificationCell.h"
 #include "live/RoomDialogSeam.h"
 #include "live/UserCardActions.h"
-#include "shell/BaseViewController.h"
-#include "api/NotificationNames.h"
-#include "api/QVAPPSingleton.h"
 #include "models/shell/SystemNotiModel.h"
+#include "shell/BaseViewController.h"
 #include "shell/ViewFrameChange.h"
 #include "ui/AlertPresenter.h"
 #include "ui/BlockAlertView.h"

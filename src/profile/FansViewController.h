@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "widgets/PagedList.h"
 #include "models/profile/FocusUser.h"
-#include "profile/FollowListPage.h"
 #include "models/profile/FollowListRequestModel.h"
+#include "profile/FollowListPage.h"
 #include "shell/LayoutScreen.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "widgets/PagedList.h"
 
 namespace ui {
 class RefreshControl;

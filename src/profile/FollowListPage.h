@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "api/ApiTypes.h"
-#include "widgets/PagedList.h"
 #include "models/profile/FocusUser.h"
 #include "models/profile/FollowListRequestModel.h"
+#include "widgets/PagedList.h"
 
 namespace profile {
 

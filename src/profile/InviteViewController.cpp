@@ -3,14 +3,13 @@
 #include <optional>
 #include <utility>
 
-#include "api/WebClient.h"
-#include "widgets/ProfileLayout.h"
-#include "foundation/Log.h"
-#include "shell/ColorHex.h"
 #include "api/QVAPPSingleton.h"
-#include "shell/ShareImage.h"
+#include "api/WebClient.h"
+#include "foundation/Log.h"
 #include "models/shell/ShareInfo.h"
 #include "models/shell/ShareInfoRequestModel.h"
+#include "shell/ColorHex.h"
+#include "shell/ShareImage.h"
 #include "social/SocialKit.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -25,6 +24,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
+#include "widgets/ProfileLayout.h"
 
 namespace profile {
 

@@ -29,11 +29,11 @@
 #include <string>
 #include <vector>
 
-#include "widgets/PagedList.h"
 #include "models/profile/NoticeUser.h"
 #include "shell/LayoutScreen.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "widgets/PagedList.h"
 
 namespace ui {
 class RefreshControl;

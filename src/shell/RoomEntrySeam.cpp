@@ -9,6 +9,7 @@ namespace shell {
 namespace {
 struct Seams {
     RoomEntrySeam::EnterChannel enterChannel;
+    RoomEntrySeam::HandOver handOver;
     RoomEntrySeam::ViewerScreenProbe viewerScreen;
 };
 
@@ -19,6 +20,8 @@ Seams& seams() {
 }  // namespace
 
 void RoomEntrySeam::setEnterChannel(EnterChannel fn) { seams().enterChannel = std::move(fn); }
+
+void RoomEntrySeam::setHandOver(HandOver fn) { seams().handOver = std::move(fn); }
 
 void RoomEntrySeam::setViewerScreenProbe(ViewerScreenProbe fn) { seams().viewerScreen = std::move(fn); }
 
@@ -33,6 +36,16 @@ void RoomEntrySeam::enterChannelWithSecret(const live::LiveInfo& info, const std
         return;
     }
     fn(info, waitingText, request);
+}
+
+void RoomEntrySeam::handOver(const std::shared_ptr<ui::NavigationController>& container,
+                             const std::optional<std::string>& rtmpUrl, bool isTrysee, const live::LiveInfo& info) {
+    auto fn = seams().handOver;
+    if (!fn) {
+        QV_LOGF("no room entry module to show room %@", info.roomId.value_or(""));
+        return;
+    }
+    fn(container, rtmpUrl, isTrysee, info);
 }
 
 std::optional<RoomEntrySeam::ViewerScreen> RoomEntrySeam::viewerScreen(

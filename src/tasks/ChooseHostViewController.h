@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "api/ApiTypes.h"
-#include "widgets/PagedList.h"
 #include "models/profile/FocusUser.h"
 #include "models/profile/FollowListRequestModel.h"
 #include "shell/BaseViewController.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "widgets/PagedList.h"
 
 namespace ui {
 class RefreshControl;

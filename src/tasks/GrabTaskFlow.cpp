@@ -4,8 +4,8 @@
 
 #include "api/WebClient.h"
 #include "foundation/Log.h"
-#include "live/HostLiveViewController.h"
 #include "shell/BaseViewController.h"
+#include "shell/GrabbedOrderLiveSeam.h"
 #include "tasks/OrderSend.h"
 #include "ui/AlertPresenter.h"
 #include "ui/NavigationController.h"
@@ -97,9 +97,9 @@ void GrabTaskFlow::confirm() {
                         QV_LOG("grabbed order " + grab.order.taskId.value_or("-") + " has no screen to go live on");
                         return;
                     }
-                    navigation->pushViewController(live::HostLiveViewController::initWithTaskInfo(
-                                                       grab.order, sourceAddress, roomId, channelId, groupId),
-                                                   true);
+                    navigation->pushViewController(
+                        shell::GrabbedOrderLiveSeam::make(grab.order, sourceAddress, roomId, channelId, groupId),
+                        true);
                 },
                 std::move(failed));
         },

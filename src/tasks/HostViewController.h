@@ -30,12 +30,12 @@
 #include <string>
 #include <vector>
 
-#include "widgets/PagedList.h"
-#include "tasks/OrderList.h"
-#include "shell/BaseViewController.h"
 #include "models/tasks/HroomTaskOutroom.h"
+#include "shell/BaseViewController.h"
+#include "tasks/OrderList.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "widgets/PagedList.h"
 
 namespace ui {
 class RefreshControl;

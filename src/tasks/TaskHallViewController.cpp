@@ -5,20 +5,20 @@
 #include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Log.h"
-#include "live/RoomShare.h"
 #include "models/shell/ShareInfo.h"
 #include "models/shell/ShareInfoRequestModel.h"
+#include "shell/SharePanel.h"
 #include "shell/ToolMethod.h"
 #include "tasks/GrabTaskFlow.h"
 #include "tasks/TaskHallCell.h"
 #include "tasks/TaskHallHeaderView.h"
 #include "tasks/TaskHallHeaderViewBottom.h"
-#include "tasks/WantToggle.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Color.h"
 #include "ui/LayoutConstraintMaker.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
+#include "widgets/WantToggle.h"
 
 namespace tasks {
 
@@ -173,13 +173,13 @@ void TaskHallViewController::cellAction(int action, const TaskInfo& order) {
 }
 
 void TaskHallViewController::share(const TaskInfo& order) {
-    auto panel = live::RoomShare::sharePanel(
+    auto panel = shell::SharePanel::sharePanel(
         [weak = weakSelf<TaskHallViewController>(), taskId = order.taskId.value_or("")](
             const std::string& shareType, std::int64_t) {
             if (auto self = weak.lock()) self->shareTo(taskId, shareType);
         });
     if (!panel) {
-        showFailure(std::string(live::RoomShare::kNoAppText));
+        showFailure(std::string(shell::SharePanel::kNoAppText));
         return;
     }
     ui::AlertPresenter::make(panel, ui::AlertPresenter::Style::ActionSheet, true)
@@ -200,7 +200,7 @@ void TaskHallViewController::shareTo(const std::string& taskId, const std::strin
                 QV_LOG("task share: the reply carried no content");
                 return;
             }
-            live::RoomShare::postWithPicture(shareType, *content, weak);
+            shell::SharePanel::postWithPicture(shareType, *content, weak);
         },
         [weak](const std::optional<std::string>& msg) {
             if (auto self = std::dynamic_pointer_cast<TaskHallViewController>(weak.lock()))

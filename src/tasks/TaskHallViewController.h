@@ -20,10 +20,10 @@
 // then the header's, which the hall and the header share from then on.
 //
 // Row actions:
-// - share (no sign-in needed): the share panel (live::RoomShare's entries, "分享至") as a
+// - share (no sign-in needed): the share panel (shell::SharePanel's entries, "分享至") as a
 //   bottom sheet, or the toast "没有安装社交平台,请安装后重试"; a choice asks
 //   "/open/generalContent" {taskId, gcType 2, userid (left out for a guest)} and posts the
-//   content with its picture (live::RoomShare::postWithPicture);
+//   content with its picture (shell::SharePanel::postWithPicture);
 // - want (login gate): the hall's WantToggle ("/confined/wantAndCancelTask" {taskId, isWant =
 //   not marked}, one request per order at a time); its success gives every row of that order
 //   the sent mark and the new count and reloads those rows;
@@ -41,12 +41,12 @@
 #include <string>
 #include <vector>
 
-#include "widgets/PagedList.h"
-#include "shell/BaseViewController.h"
 #include "models/tasks/TaskHallListRequestModel.h"
 #include "models/tasks/TaskInfo.h"
+#include "shell/BaseViewController.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "widgets/PagedList.h"
 
 namespace ui {
 class AlertPresenter;

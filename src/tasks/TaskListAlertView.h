@@ -33,12 +33,12 @@
 #include <string>
 #include <vector>
 
-#include "widgets/PagedList.h"
-#include "shell/RoomTaskListPopup.h"
 #include "models/tasks/HroomTaskOutroom.h"
 #include "models/tasks/TaskInfo.h"
+#include "shell/RoomTaskListPopup.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "widgets/PagedList.h"
 
 namespace ui {
 class RefreshControl;

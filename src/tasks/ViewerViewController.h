@@ -39,14 +39,14 @@
 #include <string>
 #include <vector>
 
-#include "widgets/PagedList.h"
 #include "api/ApiTypes.h"
-#include "tasks/OrderList.h"
-#include "tasks/PendingOrders.h"
-#include "shell/BaseViewController.h"
 #include "models/tasks/VRoomTaskOutroom.h"
+#include "shell/BaseViewController.h"
+#include "tasks/OrderList.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "widgets/PagedList.h"
+#include "widgets/PendingOrders.h"
 
 namespace ui {
 class AlertPresenter;

@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "api/BaseViewModel.h"
-#include "widgets/PagedList.h"
 #include "models/wallet/CashAccAmts.h"
-#include "wallet/PagedRecords.h"
 #include "models/wallet/WithDrawRecord.h"
+#include "wallet/PagedRecords.h"
+#include "widgets/PagedList.h"
 
 namespace ui {
 class RefreshControl;

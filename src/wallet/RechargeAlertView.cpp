@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "api/NotificationNames.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "shell/BaseViewController.h"
-#include "api/NotificationNames.h"
 #include "shell/ViewFrameChange.h"
 #include "store/ProductsRequest.h"
 #include "store/ProductsResponse.h"
@@ -15,11 +15,11 @@
 #include "ui/Image.h"
 #include "ui/Layer.h"
 #include "ui/ToastView.h"
-#include "widgets/VJQuartz.h"
 #include "wallet/MyPurseViewModel.h"
 #include "wallet/PurchaseFlow.h"
 #include "wallet/RechargeProducts.h"
 #include "wallet/RechargeView.h"
+#include "widgets/VJQuartz.h"
 
 namespace wallet {
 

@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "api/ApiServerTest.h"
-#include "models/api/BaseRequest.h"
+#include "api/NotificationNames.h"
 #include "api/OperationRules.h"
 #include "api/PageStatus.h"
+#include "api/QVAPPSingleton.h"
 #include "api/ServerAddress.h"
 #include "api/WebClient.h"
 #include "foundation/Bundle.h"
@@ -24,9 +25,8 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
+#include "models/api/BaseRequest.h"
 #include "models/live/LiveInfo.h"
-#include "api/NotificationNames.h"
-#include "api/QVAPPSingleton.h"
 #include "net/HttpError.h"
 #include "net/JsonResponseSerializer.h"
 

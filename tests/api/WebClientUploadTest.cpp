@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "api/ApiServerTest.h"
+#include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "foundation/Settings.h"
-#include "api/QVAPPSingleton.h"
 #include "net/JsonResponseSerializer.h"
 
 namespace {

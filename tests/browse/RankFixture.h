@@ -18,8 +18,8 @@
 #include "support/ScreenSeamRecorder.h"
 #include "support/ScreenTest.h"
 #include "support/WidgetFinder.h"
-#include "ui/LoadingHud.h"
 #include "ui/BlockAlertView.h"
+#include "ui/LoadingHud.h"
 
 namespace ranktest {
 

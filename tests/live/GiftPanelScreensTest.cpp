@@ -7,18 +7,18 @@
 
 #include "GiftsFixture.h"
 #include "app/AppRegistration.h"
+#include "live/GiftView.h"
+#include "live/ReceivedGiftsCell.h"
 #include "support/Golden.h"
+#include "support/ListDriver.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/ViewDump.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
-#include "support/ListDriver.h"
-#include "live/GiftView.h"
-#include "live/ReceivedGiftsCell.h"
-#include "ui/Image.h"
-#include "ui/ImageView.h"
 
 namespace {
 

@@ -10,12 +10,10 @@
 #include "RoomFixture.h"
 #include "live/BarrageNameLabel.h"
 #include "live/BarrageView.h"
-#include "widgets/HintAlertView.h"
 #include "live/LiveOverAlertView.h"
 #include "live/LiveScrollView.h"
 #include "live/LiveVideoView.h"
 #include "live/TovuLiveAnchorView.h"
-#include "ui/TableView.h"
 #include "support/Golden.h"
 #include "support/ListDriver.h"
 #include "support/RenderedPng.h"
@@ -23,7 +21,9 @@
 #include "support/TextInputDriver.h"
 #include "ui/Image.h"
 #include "ui/Screen.h"
+#include "ui/TableView.h"
 #include "ui/TextField.h"
+#include "widgets/HintAlertView.h"
 
 namespace {
 

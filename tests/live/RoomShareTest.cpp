@@ -12,22 +12,22 @@
 #include "foundation/Bundle.h"
 #include "foundation/FileUtil.h"
 #include "live/LiveToolBar.h"
-#include "widgets/HintAlertView.h"
 #include "live/RoomShare.h"
 #include "live/RoomTaskFlows.h"
 #include "live/TovuLiveAnchorView.h"
 #include "shell/ShareAlertView.h"
 #include "shell/ShareButton.h"
+#include "shell/SharePanel.h"
 #include "support/TouchDriver.h"
 #include "support/ViewFinder.h"
 #include "support/WidgetFinder.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Window.h"
 #include "webimage/FakeImageFetcher.h"
+#include "widgets/HintAlertView.h"
 
 namespace {
 
-using live::RoomShare;
 using qvtest::TouchDriver;
 using qvtest::WidgetFinder;
 using social::Platform;
@@ -83,7 +83,7 @@ TEST_F(RoomShareTest, ThePanelOffersTheInstalledAppsOnly) {
         auto shown = openPanel(overlay);
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->titles(), c.titles);
-        EXPECT_EQ(shown->titleLabel()->text(), RoomShare::kHeading);
+        EXPECT_EQ(shown->titleLabel()->text(), shell::SharePanel::kHeading);
         auto sheet = WidgetFinder::presentedSheet(*appWindow());
         EXPECT_TRUE(sheet->closesOnBackgroundTap());
         EXPECT_NE(overlay->notiAlertController(), sheet) << "the panel is not the room's dialog";
@@ -100,7 +100,7 @@ TEST_F(RoomShareTest, WithNoAppInstalledTheScreenToastsAndNoPanelShows) {
     ASSERT_TRUE(overlay);
     openPanel(overlay);
     EXPECT_FALSE(panel());
-    EXPECT_EQ(WidgetFinder::toastTexts(overlayScreen()->view()), std::vector<std::string>{RoomShare::kNoAppText});
+    EXPECT_EQ(WidgetFinder::toastTexts(overlayScreen()->view()), std::vector<std::string>{shell::SharePanel::kNoAppText});
     EXPECT_TRUE(requestsTo("/open/generalContent").empty());
 }
 

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "RoomToolsFixture.h"
-#include "widgets/HintAlertView.h"
+#include "foundation/RunLoop.h"
 #include "live/LiveScrollView.h"
 #include "live/RoomTrial.h"
 #include "live/TovuLiveAnchorView.h"
 #include "support/TouchDriver.h"
+#include "support/TransitionDriver.h"
 #include "support/ViewFinder.h"
 #include "support/WidgetFinder.h"
 #include "ui/AlertPresenter.h"
@@ -21,9 +22,8 @@
 #include "ui/Label.h"
 #include "ui/ToastView.h"
 #include "ui/Window.h"
-#include "support/TransitionDriver.h"
+#include "widgets/HintAlertView.h"
 #include "widgets/RLKCountdownLabel.h"
-#include "foundation/RunLoop.h"
 
 namespace {
 

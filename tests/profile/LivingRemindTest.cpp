@@ -9,9 +9,10 @@
 
 #include "ProfileFixture.h"
 #include "foundation/ModelMapper.h"
+#include "models/profile/NoticeUser.h"
+#include "net/JsonResponseSerializer.h"
 #include "profile/LivingRemindCell.h"
 #include "profile/LivingRemindViewController.h"
-#include "models/profile/NoticeUser.h"
 #include "support/Golden.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
@@ -23,7 +24,6 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "widgets/RLKSwitch.h"
-#include "net/JsonResponseSerializer.h"
 
 namespace {
 

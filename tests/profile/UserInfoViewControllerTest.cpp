@@ -10,15 +10,15 @@
 
 #include "UserInfoFixture.h"
 #include "profile/UserInfoRows.h"
-#include "widgets/UserInfoViewModel.h"
 #include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
-#include "webimage/FakeImageFetcher.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
+#include "webimage/FakeImageFetcher.h"
 #include "widgets/TagRecords.h"
+#include "widgets/UserInfoViewModel.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "TabBarFixture.h"
+#include "api/NotificationNames.h"
+#include "api/QVAPPSingleton.h"
 #include "foundation/NotificationCenter.h"
 #include "shell/BaseNavigationViewController.h"
 #include "shell/BaseViewController.h"
-#include "api/NotificationNames.h"
 #include "shell/NRBPlusButtonSubclass.h"
 #include "shell/NRBTabBar.h"
-#include "api/QVAPPSingleton.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShadowView.h"
 #include "support/WidgetFinder.h"

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "api/WebClient.h"
+#include "foundation/Settings.h"
+#include "models/shell/ShareInfo.h"
+#include "models/shell/ShareInfoRequestModel.h"
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
 #include "shell/ShareAlertView.h"
 #include "shell/ShareButton.h"
-#include "models/shell/ShareInfo.h"
-#include "models/shell/ShareInfoRequestModel.h"
-#include "foundation/Settings.h"
 #include "support/FixtureSet.h"
 #include "support/Golden.h"
 #include "support/RenderedPng.h"

@@ -7,6 +7,7 @@
 #include <set>
 #include <system_error>
 
+#include "api/QVAPPSingleton.h"
 #include "api/ServerAddress.h"
 #include "api/WebClient.h"
 #include "foundation/Json.h"
@@ -16,18 +17,17 @@
 #include "shell/BaseViewController.h"
 #include "shell/ChatScreenSeam.h"
 #include "shell/OtherUserMainSeam.h"
-#include "api/QVAPPSingleton.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/TaskHallSeam.h"
-#include "wallet/MyBankCardSeam.h"
-#include "wallet/QVQMoneySeam.h"
-#include "wallet/SetDealPSWSeam.h"
 #include "support/LiveObjects.h"
 #include "support/TempDir.h"
 #include "support/TransitionDriver.h"
 #include "support/ViewDump.h"
 #include "support/WidgetFinder.h"
 #include "ui/Image.h"
+#include "wallet/MyBankCardSeam.h"
+#include "wallet/QVQMoneySeam.h"
+#include "wallet/SetDealPSWSeam.h"
 #include "webimage/FakeImageFetcher.h"
 #include "webimage/WebImageLoader.h"
 

@@ -25,20 +25,20 @@
 #include <utility>
 #include <vector>
 
+#include "app/AppRegistration.h"
 #include "foundation/Json.h"
 #include "foundation/ModelMapper.h"
-#include "app/AppRegistration.h"
+#include "models/tasks/HroomTaskOutroom.h"
+#include "models/tasks/VRoomTaskOutroom.h"
+#include "net/JsonResponseSerializer.h"
 #include "shell/BaseViewController.h"
 #include "support/ScreenTest.h"
 #include "support/TouchDriver.h"
 #include "support/TransitionDriver.h"
 #include "support/ViewFinder.h"
 #include "support/WidgetFinder.h"
-#include "models/tasks/HroomTaskOutroom.h"
-#include "models/tasks/VRoomTaskOutroom.h"
 #include "ui/ImagePickerController.h"
 #include "ui/Window.h"
-#include "net/JsonResponseSerializer.h"
 
 namespace ordertest {
 

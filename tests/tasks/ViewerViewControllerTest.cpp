@@ -11,7 +11,6 @@
 
 #include "OrderListFixture.h"
 #include "foundation/Settings.h"
-#include "widgets/HintAlertView.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
 #include "support/TextInputDriver.h"
@@ -26,9 +25,10 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
-#include "ui/TableView.h"
 #include "ui/Screen.h"
+#include "ui/TableView.h"
 #include "ui/TextView.h"
+#include "widgets/HintAlertView.h"
 #include "widgets/QFStarRateView.h"
 
 namespace {

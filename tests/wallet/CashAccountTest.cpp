@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "WalletHomeFixture.h"
+#include "models/wallet/WithDrawRecord.h"
+#include "net/JsonResponseSerializer.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
 #include "wallet/MoneyHeaderView.h"
 #include "wallet/QVCashAccountViewModel.h"
-#include "models/wallet/WithDrawRecord.h"
-#include "net/JsonResponseSerializer.h"
 
 namespace {
 

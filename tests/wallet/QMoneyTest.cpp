@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "WalletRecordsFixture.h"
+#include "api/NotificationNames.h"
 #include "api/ServerAddress.h"
 #include "foundation/NotificationCenter.h"
-#include "api/NotificationNames.h"
+#include "net/JsonResponseSerializer.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
 #include "ui/Image.h"
@@ -27,7 +28,6 @@
 #include "wallet/QVQMoneyViewModel.h"
 #include "wallet/RechargeQMoneyViewController.h"
 #include "webimage/FakeImageFetcher.h"
-#include "net/JsonResponseSerializer.h"
 
 namespace {
 

@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "WalletFixture.h"
+#include "api/QVAPPSingleton.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/BaseViewController.h"
 #include "shell/MissingScreen.h"
-#include "api/QVAPPSingleton.h"
 #include "shell/ScreenRegistry.h"
 #include "support/FixtureSet.h"
 #include "support/Golden.h"
@@ -41,10 +41,10 @@
 #include "support/TouchDriver.h"
 #include "support/TransitionDriver.h"
 #include "support/WidgetFinder.h"
-#include "ui/ToastView.h"
 #include "ui/BlockAlertView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
+#include "ui/ToastView.h"
 #include "wallet/MyBankCardSeam.h"
 #include "wallet/MyPurseTableViewCell.h"
 #include "wallet/MyPurseViewController.h"

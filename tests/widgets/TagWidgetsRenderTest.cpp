@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "models/profile/SystemTagResponseModel.h"
 #include "WidgetTestSupport.h"
+#include "models/profile/SystemTagResponseModel.h"
 #include "support/Golden.h"
 #include "support/TextInputDriver.h"
 #include "ui/Image.h"

@@ -1,4 +1,4 @@
-#include "tasks/WantToggle.h"
+#include "widgets/WantToggle.h"
 
 #include <utility>
 

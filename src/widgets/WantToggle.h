@@ -20,8 +20,8 @@
 #include "api/ApiTypes.h"
 #include "foundation/Object.h"
 #include "models/tasks/TaskInfo.h"
-#include "tasks/PendingOrders.h"
 #include "ui/IndexPath.h"
+#include "widgets/PendingOrders.h"
 
 namespace tasks {
 
