@@ -1,0 +1,3 @@
+#pragma once
+#include "live/RoomScreen.h"
+#include "tasks/Order.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "api/Client.h"
+#include "widgets/Card.h"

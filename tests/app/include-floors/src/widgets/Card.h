@@ -1,0 +1,4 @@
+#pragma once
+#include "shell/Screen.h"
+#include <vector>
+#include "Generated.inc"
