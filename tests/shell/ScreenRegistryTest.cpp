@@ -7,6 +7,7 @@
 #include "app/AppRegistration.h"
 #include "models/live/LiveInfo.h"
 #include "shell/BaseViewController.h"
+#include "shell/GrabbedOrderLiveSeam.h"
 #include "shell/MissingScreen.h"
 #include "shell/NRBPlusButton.h"
 #include "shell/NRBPlusButtonSubclass.h"
@@ -64,6 +65,7 @@ TEST_F(ScreenRegistryTest, TheRegistrationFunctionRegistersTheCentreButtonAndRes
         ASSERT_TRUE(shell::TabBarRegistry::shared().plusButtonClass().multiplerInCenterY);
         EXPECT_EQ(shell::TabBarRegistry::shared().plusButtonClass().multiplerInCenterY(), 0.4);
         EXPECT_FALSE(shell::TabBarRegistry::shared().plusButtonClass().indexOfPlusButtonInTabBar);
+        EXPECT_TRUE(shell::GrabbedOrderLiveSeam::filled());
     }
     ScreenRegistry::setFactory(ScreenRegistry::kMine, [] { return ui::ViewController::make(); });
     int entered = 0;
@@ -72,6 +74,7 @@ TEST_F(ScreenRegistryTest, TheRegistrationFunctionRegistersTheCentreButtonAndRes
     shell::AppRegistration::resetAll();
     EXPECT_FALSE(shell::NRBPlusButton::isRegistered());
     EXPECT_FALSE(ScreenRegistry::isFilled(ScreenRegistry::kMine));
+    EXPECT_FALSE(shell::GrabbedOrderLiveSeam::filled());
     shell::RoomEntrySeam::enterChannelWithSecret(live::LiveInfo{}, "");
     EXPECT_EQ(entered, 0);
 }

@@ -16,6 +16,7 @@
 #include "shell/AppImageLoader.h"
 #include "shell/BaseViewController.h"
 #include "shell/ChatScreenSeam.h"
+#include "shell/GrabbedOrderLiveSeam.h"
 #include "shell/OtherUserMainSeam.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/TaskHallSeam.h"
@@ -109,6 +110,7 @@ void ScreenTest::TearDown() {
     shell::ChatScreenSeam::reset();
     shell::TaskHallSeam::reset();
     shell::TaskDetailSeam::reset();
+    shell::GrabbedOrderLiveSeam::reset();
     wallet::QVQMoneySeam::reset();
     wallet::SetDealPSWSeam::reset();
     wallet::MyBankCardSeam::reset();
