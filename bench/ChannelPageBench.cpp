@@ -45,7 +45,7 @@ public:
 };
 
 // The JSON of one page of 20 rooms, numbered from `first`.
-std::string pageJson(int first) {
+std::string channelPageJson(int first) {
     std::string out = "{\"dataList\":[";
     for (int i = 0; i < 20; ++i) {
         live::LiveInfo room;
@@ -77,7 +77,7 @@ void BM_ChannelGridGrowsTo5000Rooms(benchmark::State& state) {
         view->setDataSource(grid);
         const auto times = qvbench::timePages(kPages, [&](int p) {
             foundation::Json reply;
-            foundation::parseJsonObject(pageJson(p * 20), reply);
+            foundation::parseJsonObject(channelPageJson(p * 20), reply);
             for (const auto& record : reply["dataList"]) {
                 if (auto room = foundation::ModelMapper::fromJson<live::LiveInfo>(record)) grid->rooms.push_back(*room);
             }

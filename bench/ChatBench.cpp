@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "LogLevel.h"
+#include "ProcessMeasures.h"
 #include "api/QVAPPSingleton.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
@@ -48,10 +49,6 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kOwnIm = "quenvox_me";
 constexpr const char* kPeerIm = "quenvox_peer";
 constexpr double kApart = 37;  // seconds between two lines of the history
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // A signed-in user whose IM client talks to a fresh in-process service, with a history of
 // `lines` messages from the peer, and the chat with that peer opened on it.
@@ -162,7 +159,7 @@ std::vector<double> receiveTimes(int rows, int batch) {
         const auto start = Clock::now();
         ChatSession::loop().runUntilIdle();
         chat.tableView()->layoutIfNeeded();
-        ms.push_back(msSince(start) / batch);
+        ms.push_back(qvbench::msSince(start) / batch);
         ChatSession::loop().advance(kApart);  // the scroll to the bottom plays out, untimed
         ChatSession::controls().waitForStoreCheckpoints();
     }
@@ -211,7 +208,7 @@ void BM_ChatPageBack(benchmark::State& state) {
         while (true) {
             const auto start = Clock::now();
             if (!session.pull()) break;
-            ms.push_back(msSince(start));
+            ms.push_back(qvbench::msSince(start));
         }
         if (session.chat().dataSource().size() != static_cast<std::size_t>(lines)) {
             return state.SkipWithError("the chat did not page back to its start");

@@ -52,10 +52,6 @@ constexpr double kLoadBudgetMs = 50;
 constexpr double kLookUpBudgetUs = 20;
 constexpr const char* kProfilePath = "/confined/getSimpleUserData";
 
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 std::string peer(int n) { return "quenvox_" + std::to_string(300000 + n); }
 
 class ListBench : public messagestest::MessagesTest {
@@ -120,11 +116,11 @@ void BM_ConversationListReload(benchmark::State& state) {
         auto& client = im::ImClient::shared();
         const auto walkStart = Clock::now();
         const auto walked = shell::ImClientExtension::privateConversations(client).size();
-        const double walkMs = msSince(walkStart);
+        const double walkMs = qvbench::msSince(walkStart);
 
         const auto firstStart = Clock::now();
         auto list = bench.showList(static_cast<std::size_t>(conversations));
-        const double firstMs = msSince(firstStart);
+        const double firstMs = qvbench::msSince(firstStart);
         if (!list) return state.SkipWithError("the first load did not land");
         const auto firstRequests = bench.profileRequests();
 
@@ -139,7 +135,7 @@ void BM_ConversationListReload(benchmark::State& state) {
                 [&] { return bench.waitingText(list).empty() && list->userInfos().size() == walked; },
                 kRealWait);
             list->tableView()->layoutIfNeeded();
-            reloads.push_back(msSince(start));
+            reloads.push_back(qvbench::msSince(start));
             if (!landed) return state.SkipWithError("a reload did not land");
             reloadRequests = bench.profileRequests() - before;
         }

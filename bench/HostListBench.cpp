@@ -53,7 +53,7 @@ public:
 };
 
 // The JSON of one page of 20 orders, numbered from `first`.
-std::string pageJson(int first) {
+std::string hostOrdersPageJson(int first) {
     std::string out = "{\"dataList\":[";
     for (int i = 0; i < 20; ++i) {
         const int n = first + i;
@@ -88,7 +88,7 @@ void BM_HostListGrowsTo5000Orders(benchmark::State& state) {
         table->setTableDelegate(cards);
         const auto times = qvbench::timePages(kPages, [&](int p) {
             foundation::Json reply;
-            foundation::parseJsonObject(pageJson(p * 20), reply);
+            foundation::parseJsonObject(hostOrdersPageJson(p * 20), reply);
             for (const auto& record : reply["dataList"]) {
                 if (auto order = foundation::ModelMapper::fromJson<tasks::HroomTaskOutroom>(record)) {
                     cards->orders.push_back(std::make_shared<const tasks::HroomTaskOutroom>(std::move(*order)));

@@ -85,12 +85,6 @@ public:
     size_t bytes = 0;
 };
 
-double megabytes(const std::string& path) {
-    std::error_code error;
-    auto bytes = std::filesystem::file_size(path, error);
-    return error ? 0.0 : static_cast<double>(bytes) / (1024.0 * 1024.0);
-}
-
 // One chat line as rooms send it: a text element carrying the sender's record.
 std::vector<std::shared_ptr<im::Elem>> roomLine(int64_t n) {
     return {
@@ -176,8 +170,8 @@ void BM_ImRoomIntake(benchmark::State& state) {
         state.counters["room_kept"] =
             room ? static_cast<double>(room->getLastMessages(1000000).size()) : 0.0;
         state.SetLabel(viewer ? "viewer signed in" : "service alone (viewer signed out)");
-        state.counters["db_MB"] = megabytes(storePath);
-        state.counters["wal_MB"] = megabytes(storePath + "-wal");
+        state.counters["db_MB"] = qvbench::megabytes(storePath);
+        state.counters["wal_MB"] = qvbench::megabytes(storePath + "-wal");
         state.counters["rss_growth_MB"] = residentMegabytes() - rssBefore;
         client.reset();
     }

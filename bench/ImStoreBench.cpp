@@ -22,6 +22,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ProcessMeasures.h"
 #include "foundation/RunLoop.h"
 #include "foundation/VirtualClock.h"
 #include "im/Conversation.h"
@@ -65,13 +66,6 @@ std::vector<MessageStore::MessageRow> makeBatch(int first, int count, bool asJso
     return rows;
 }
 
-// The size of a file in MB, 0 when it does not exist.
-double megabytes(const std::string& path) {
-    std::error_code error;
-    auto bytes = std::filesystem::file_size(path, error);
-    return error ? 0.0 : static_cast<double>(bytes) / (1024.0 * 1024.0);
-}
-
 // Fills a fresh store with kMessages messages; returns the number stored.
 int ingest(MessageStore& store, bool asJson = false) {
     int stored = 0;
@@ -101,15 +95,15 @@ void BM_ImStoreIngest100k(benchmark::State& state) {
         state.PauseTiming();
         if (stored != kMessages) state.SkipWithError("not every message was stored");
         total += stored;
-        dbMegabytes = megabytes(path);
-        walMegabytes = megabytes(path + "-wal");
+        dbMegabytes = qvbench::megabytes(path);
+        walMegabytes = qvbench::megabytes(path + "-wal");
         // The pause after the burst: the checkpointer catches up, the next write starts the log
         // over and cuts it down.
         store->waitForCheckpoints();
         auto one = makeBatch(kMessages, 1);
         store->append(one);
         store->waitForCheckpoints();
-        walSettled = megabytes(path + "-wal");
+        walSettled = qvbench::megabytes(path + "-wal");
         store.reset();
         dir.reset();
         state.ResumeTiming();

@@ -1,12 +1,16 @@
 #pragma once
 
-// What the benchmarks read of the process itself: the main thread's own CPU time and the
-// resident memory.
+// What the benchmarks read of the process itself: the main thread's own CPU time, the
+// resident memory, a file's size and the milliseconds since a moment.
 
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace qvbench {
 
@@ -26,6 +30,18 @@ inline double residentMegabytes() {
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The size of a file in MB, 0 when it does not exist.
+inline double megabytes(const std::string& path) {
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(path, error);
+    return error ? 0.0 : static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+// Milliseconds of the steady clock since `start`.
+inline double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace qvbench

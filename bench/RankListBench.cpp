@@ -47,7 +47,7 @@ public:
 };
 
 // The JSON of one page of 20 entries, numbered from `first`.
-std::string pageJson(int first) {
+std::string rankPageJson(int first) {
     std::string out = "{\"dataList\":[";
     for (int i = 0; i < 20; ++i) {
         browse::RichRankInfo e;
@@ -84,7 +84,7 @@ void BM_RankListGrowsTo5000Entries(benchmark::State& state) {
         table->setTableHeaderView(podium);
         const auto times = qvbench::timePages(kPages, [&](int p) {
             foundation::Json reply;
-            foundation::parseJsonObject(pageJson(p * 20), reply);
+            foundation::parseJsonObject(rankPageJson(p * 20), reply);
             for (const auto& record : reply["dataList"]) {
                 if (auto entry = foundation::ModelMapper::fromJson<browse::RichRankInfo>(record)) {
                     rows->entries.push_back(*entry);

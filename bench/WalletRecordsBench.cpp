@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "LogLevel.h"
+#include "ProcessMeasures.h"
 #include "api/BaseViewModel.h"
 #include "foundation/Json.h"
 #include "foundation/ModelMapper.h"
@@ -51,7 +52,7 @@ private:
 
 // The JSON of one page of 20 spending records numbered from `first`: gifts without a picture path
 // (nothing is fetched), tickets and on-demand rewards.
-std::string pageJson(int first, bool more) {
+std::string recordsPageJson(int first, bool more) {
     std::string out = "{\"dataList\":[";
     for (int i = 0; i < 20; ++i) {
         const int n = first + i;
@@ -64,10 +65,6 @@ std::string pageJson(int first, bool more) {
         out += (i ? "," : "") + foundation::ModelMapper::toJsonText(c);
     }
     return out + "],\"hasNextPage\":" + (more ? "true" : "false") + "}";
-}
-
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_SpendingListGrowsTo1000Rows(benchmark::State& state) {
@@ -105,16 +102,16 @@ void BM_SpendingListGrowsTo1000Rows(benchmark::State& state) {
         table->setDataSource(rows);
         table->setTableDelegate(rows);
         for (int p = 0; p < kPages; ++p) {
-            reply = pageJson(p * 20, p + 1 < kPages);
+            reply = recordsPageJson(p * 20, p + 1 < kPages);
             auto start = std::chrono::steady_clock::now();
             records->load(*owner, p == 0, {}, {});
-            add(append, p, msSince(start));
+            add(append, p, qvbench::msSince(start));
             start = std::chrono::steady_clock::now();
             table->reloadData();
             table->layoutIfNeeded();
             table->setContentOffset({0, std::max(0.0, table->contentSize().height - table->bounds().size.height)});
             table->layoutIfNeeded();
-            add(reload, p, msSince(start));
+            add(reload, p, qvbench::msSince(start));
         }
         benchmark::DoNotOptimize(records->rows().size());
         if (records->rows().size() != 1000) state.SkipWithError("the list did not grow to 1,000 rows");

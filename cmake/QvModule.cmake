@@ -38,6 +38,8 @@ function(qv_test name dir)
       # namespace for one declared in a header and warns about the tests derived from it.
       target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
+  else()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_test_support qv_test_main GTest::gtest GTest::gmock)
   # Labelled with the executable's name, so "ctest -L net_tests" runs one executable's tests.

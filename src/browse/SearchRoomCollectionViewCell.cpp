@@ -14,11 +14,11 @@ namespace browse {
 
 namespace {
 
-constexpr double kInset = 8;
-constexpr double kBadgeWidth = 36;
-constexpr double kBadgeHeight = 18;
+constexpr double kSearchRoomInset = 8;
+constexpr double kSearchRoomBadgeWidth = 36;
+constexpr double kSearchRoomBadgeHeight = 18;
 constexpr double kLockSide = 18;
-constexpr double kTextHeight = 18;
+constexpr double kSearchRoomTextHeight = 18;
 constexpr double kMaxCountShare = 0.5;  // of the text width, for the viewer count
 constexpr double kGap = 4;              // between the name and the viewer count
 
@@ -91,16 +91,16 @@ void SearchRoomCollectionViewCell::layoutSubviews() {
     ui::CollectionViewCell::layoutSubviews();
     const ui::Size s = contentView()->bounds().size;
     if (auto cover = imgAvatar()) cover->setFrame({0, 0, s.width, s.height});
-    if (auto badge = lblLinving()) badge->setFrame({kInset, kInset, kBadgeWidth, kBadgeHeight});
-    if (auto lock = roomLockImageView()) lock->setFrame({s.width - kInset - kLockSide, kInset, kLockSide, kLockSide});
+    if (auto badge = lblLinving()) badge->setFrame({kSearchRoomInset, kSearchRoomInset, kSearchRoomBadgeWidth, kSearchRoomBadgeHeight});
+    if (auto lock = roomLockImageView()) lock->setFrame({s.width - kSearchRoomInset - kLockSide, kSearchRoomInset, kLockSide, kLockSide});
     // The viewer count keeps its whole text; the name takes what is left and may be cut.
-    const double textY = std::max(0.0, s.height - kInset - kTextHeight);
-    const double textWidth = std::max(0.0, s.width - 2 * kInset);
+    const double textY = std::max(0.0, s.height - kSearchRoomInset - kSearchRoomTextHeight);
+    const double textWidth = std::max(0.0, s.width - 2 * kSearchRoomInset);
     auto count = lblViewCount();
     const double countWidth =
         count ? std::min(textWidth * kMaxCountShare, std::ceil(count->intrinsicContentSize().width)) : 0;
-    if (count) count->setFrame({s.width - kInset - countWidth, textY, countWidth, kTextHeight});
-    if (auto name = lblRoomName()) name->setFrame({kInset, textY, std::max(0.0, textWidth - countWidth - kGap), kTextHeight});
+    if (count) count->setFrame({s.width - kSearchRoomInset - countWidth, textY, countWidth, kSearchRoomTextHeight});
+    if (auto name = lblRoomName()) name->setFrame({kSearchRoomInset, textY, std::max(0.0, textWidth - countWidth - kGap), kSearchRoomTextHeight});
 }
 
 }  // namespace browse

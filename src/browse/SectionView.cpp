@@ -12,7 +12,7 @@ namespace browse {
 
 namespace {
 
-constexpr double kInset = 20;
+constexpr double kSectionInset = 20;
 constexpr double kArrowWidth = 8;
 constexpr double kArrowHeight = 15;
 constexpr double kArrowRightInset = 10;
@@ -51,7 +51,7 @@ void SectionView::layoutSubviews() {
     const double rowTop = kDeadStripHeight;
     const double rowHeight = std::max(0.0, bounds().height() - kDeadStripHeight);
     strip_->setFrame({0, 0, width, kDeadStripHeight});
-    titleLabel_->setFrame({kInset, rowTop, width / 2, rowHeight});
+    titleLabel_->setFrame({kSectionInset, rowTop, width / 2, rowHeight});
     arrow_->setFrame({width - kArrowRightInset - kArrowWidth, rowTop + (rowHeight - kArrowHeight) / 2, kArrowWidth,
                       kArrowHeight});
     const double moreWidth = std::ceil(moreLabel_->intrinsicContentSize().width);

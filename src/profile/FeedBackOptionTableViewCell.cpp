@@ -12,7 +12,7 @@ namespace profile {
 
 namespace {
 
-constexpr double kMargin = 15;
+constexpr double kOptionMargin = 15;
 constexpr double kCheckSide = 16;
 
 }  // namespace
@@ -29,13 +29,13 @@ void FeedBackOptionTableViewCell::registerLayout() {
         auto check = ui::ImageView::make();
         b.outletSubviews(cell, *cell->contentView(), {{"lblName", name}, {"imgCheck", check}});
         ui::LayoutConstraintMaker::make(check, [](ui::LayoutConstraintMaker& make) {
-            make.left().equalTo(kMargin);
+            make.left().equalTo(kOptionMargin);
             make.centerY().equalToSuperview();
             make.size().equalTo(kCheckSide);
         });
         ui::LayoutConstraintMaker::make(name, [&check](ui::LayoutConstraintMaker& make) {
             make.left().equalTo(check, ui::LayoutAttribute::Right).offset(10);
-            make.right().equalTo(-kMargin);
+            make.right().equalTo(-kOptionMargin);
             make.verticalEdges().equalToSuperview();
         });
     });

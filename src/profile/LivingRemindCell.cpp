@@ -17,7 +17,7 @@ namespace {
 using ui::LayoutConstraintMaker;
 
 constexpr double kMargin = 15;
-constexpr double kAvatarSide = 43;
+constexpr double kRemindAvatarSide = 43;
 constexpr double kSwitchWidth = 46;
 constexpr double kSwitchHeight = 28;
 
@@ -41,7 +41,7 @@ void LivingRemindCell::registerLayout() {
         LayoutConstraintMaker::make(avatar, [](LayoutConstraintMaker& make) {
             make.left().equalTo(kMargin);
             make.centerY().equalToSuperview();
-            make.size().equalTo(kAvatarSide);
+            make.size().equalTo(kRemindAvatarSide);
         });
         LayoutConstraintMaker::make(toggle, [](LayoutConstraintMaker& make) {
             make.right().equalTo(-kMargin);

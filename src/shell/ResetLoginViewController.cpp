@@ -26,14 +26,14 @@ namespace {
 using ui::LayoutAttribute;
 using ui::LayoutConstraintMaker;
 
-constexpr double kMargin = 30;
-constexpr double kFirstFieldTop = 20;
-constexpr double kFieldGap = 10;
-constexpr ui::Size kSendCodeSize{100, 32};
-constexpr double kSendCodeFontSize = 14;
+constexpr double kResetMargin = 30;
+constexpr double kResetFirstFieldTop = 20;
+constexpr double kResetFieldGap = 10;
+constexpr ui::Size kResetSendCodeSize{100, 32};
+constexpr double kResetSendCodeFontSize = 14;
 constexpr double kHintTop = 8;
 constexpr double kHintFontSize = 12;
-constexpr double kButtonTop = 30;
+constexpr double kResetButtonTop = 30;
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void ResetLoginViewController::registerLayout() {
         auto root = SignInLayout::rootView(b);
 
         auto phoneLine =
-            SignInLayout::placePhoneRow(b, root, kPhonePlaceholder, kFirstFieldTop, kMargin);
+            SignInLayout::placePhoneRow(b, root, kPhonePlaceholder, kResetFirstFieldTop, kResetMargin);
 
         auto code = SignInLayout::field(kCodePlaceholder);
         code->setKeyboardType(ui::TextInput::KeyboardType::NumberPad);
@@ -58,10 +58,10 @@ void ResetLoginViewController::registerLayout() {
         sendCode->setTitle(kSendCodeTitle, ui::ControlState::Normal);
         sendCode->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
         sendCode->setTitleColor(ui::Color::white(), ui::ControlState::Disabled);
-        sendCode->titleLabel()->setFont(ui::Font::systemFont(kSendCodeFontSize));
+        sendCode->titleLabel()->setFont(ui::Font::systemFont(kResetSendCodeFontSize));
         sendCode->setBackgroundColor(BaseViewController::themeColor());
-        auto codeLine = SignInLayout::placeFieldWithAccessory(root, code, sendCode, kSendCodeSize,
-                                                              phoneLine, kFieldGap, kMargin);
+        auto codeLine = SignInLayout::placeFieldWithAccessory(root, code, sendCode, kResetSendCodeSize,
+                                                              phoneLine, kResetFieldGap, kResetMargin);
         SignInLayout::outlet(b, "codeTextField", code);
         SignInLayout::outlet(b, "btnSendVerfyCode", sendCode);
 
@@ -71,18 +71,18 @@ void ResetLoginViewController::registerLayout() {
         hint->setTextColor(SignInLayout::captionColor());
         root->addSubview(hint);
         LayoutConstraintMaker::make(hint, [&](LayoutConstraintMaker& make) {
-            make.left().equalTo(kMargin);
+            make.left().equalTo(kResetMargin);
             make.top().equalTo(codeLine, LayoutAttribute::Bottom).offset(kHintTop);
         });
         SignInLayout::outlet(b, "sendCodeLabel", hint);
 
         auto password =
-            SignInLayout::placePasswordRow(root, kPasswordPlaceholder, hint, kFieldGap, kMargin);
+            SignInLayout::placePasswordRow(root, kPasswordPlaceholder, hint, kResetFieldGap, kResetMargin);
         SignInLayout::outlet(b, "resetPSWTextField", password.field);
         SignInLayout::outlet(b, "hiddenPSWImageView", password.eye);
 
         auto enter = SignInLayout::filledButton(kEnterTitle, "enterButton");
-        SignInLayout::placeWideButton(root, enter, password.line, kButtonTop, kMargin);
+        SignInLayout::placeWideButton(root, enter, password.line, kResetButtonTop, kResetMargin);
         SignInLayout::outlet(b, "enterButton", enter);
         b.action(enter, ui::ControlEvent::TouchUpInside, "enterButtonAction:");
     });

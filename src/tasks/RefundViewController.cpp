@@ -29,7 +29,7 @@ namespace tasks {
 
 namespace {
 
-constexpr double kMargin = 15;
+constexpr double kRefundMargin = 15;
 constexpr double kAmountTop = 10;
 constexpr double kAmountHeight = 44;
 constexpr double kReasonCaptionTop = 66;
@@ -87,23 +87,23 @@ void RefundViewController::registerLayout() {
 
         auto amount = ui::View::make(ui::Rect{0, kAmountTop, width, kAmountHeight});
         amount->setBackgroundColor(ui::Color::white());
-        amount->addSubview(caption({kMargin, 0, 80, kAmountHeight}, "订单奖励：", 15, dark));
-        auto value = TaskLayout::label({kMargin + 80, 0, width - 2 * kMargin - 80, kAmountHeight}, 15, dark);
+        amount->addSubview(caption({kRefundMargin, 0, 80, kAmountHeight}, "订单奖励：", 15, dark));
+        auto value = TaskLayout::label({kRefundMargin + 80, 0, width - 2 * kRefundMargin - 80, kAmountHeight}, 15, dark);
         TaskLayout::addOutlets(b, nullptr, *amount, {{"QValueLabel", value}});
         root->addSubview(amount);
 
-        root->addSubview(caption({kMargin, kReasonCaptionTop, width - 2 * kMargin, 20}, "退款原因", 14, dark));
-        auto reason = ui::TextView::make(ui::Rect{kMargin, kReasonTop, width - 2 * kMargin, kReasonHeight});
+        root->addSubview(caption({kRefundMargin, kReasonCaptionTop, width - 2 * kRefundMargin, 20}, "退款原因", 14, dark));
+        auto reason = ui::TextView::make(ui::Rect{kRefundMargin, kReasonTop, width - 2 * kRefundMargin, kReasonHeight});
         reason->setFont(ui::Font::systemFont(14));
         reason->setBackgroundColor(ui::Color::white());
         reason->layer()->setCornerRadius(kCornerRadius);
-        auto counter = caption({kMargin, kCounterTop, width - 2 * kMargin, 16}, "0/100", 12, grey,
+        auto counter = caption({kRefundMargin, kCounterTop, width - 2 * kRefundMargin, 16}, "0/100", 12, grey,
                                ui::TextAlignment::Right);
         root->addSubview(
-            caption({kMargin, kPictureCaptionTop, width - 2 * kMargin, 20}, "上传凭证（最多三张）", 14, dark));
+            caption({kRefundMargin, kPictureCaptionTop, width - 2 * kRefundMargin, 20}, "上传凭证（最多三张）", 14, dark));
 
         // The picture area: a bordered square with a "+"; the strip of chosen pictures below it.
-        auto post = ui::View::make(ui::Rect{kMargin, kPostTop, kPostSide, kPostSide});
+        auto post = ui::View::make(ui::Rect{kRefundMargin, kPostTop, kPostSide, kPostSide});
         post->setBackgroundColor(ui::Color::white());
         auto plus = caption({0, 0, kPostSide, kPostSide}, "+", 30, grey, ui::TextAlignment::Center);
         plus->setUserInteractionEnabled(false);
@@ -111,7 +111,7 @@ void RefundViewController::registerLayout() {
         auto strip = ui::View::make(ui::Rect{0, kStripTop, width, kPictureSide});
 
         auto submit = ui::Button::make(ui::Button::Type::Custom,
-                                       ui::Rect{kMargin, kSubmitTop, width - 2 * kMargin, kSubmitHeight});
+                                       ui::Rect{kRefundMargin, kSubmitTop, width - 2 * kRefundMargin, kSubmitHeight});
         submit->setTitle(std::string("提交申请"));
         submit->setTitleColor(ui::Color::white());
         submit->titleLabel()->setFont(ui::Font::systemFont(16));

@@ -28,7 +28,7 @@ namespace tasks {
 
 namespace {
 
-constexpr double kInset = 15;
+constexpr double kHallInset = 15;
 constexpr double kPictureSide = 70;
 constexpr double kTextLeft = 100;
 constexpr double kChannelHeight = 20;
@@ -41,7 +41,7 @@ constexpr double kGrabWidth = 80;
 constexpr double kGrabHeight = 28;
 constexpr double kGrabCornerRadius = 5;
 constexpr double kGapHeight = 8;
-constexpr const char* kDarkColor = "282828";
+constexpr const char* kHallDarkColor = "282828";
 constexpr const char* kGreyColor = "9c9c9c";
 constexpr const char* kGapColor = "f4f4f4";
 
@@ -56,7 +56,7 @@ void TaskHallCell::registerLayout() {
         auto cell = b.topLevel(foundation::Object::create<TaskHallCell>(
             ui::Rect{0, 0, ui::Screen::main().size().width, kRowHeight}));
         const auto& content = cell->contentView();
-        const ui::Color dark = shell::ColorHex::hexStringToColor(kDarkColor);
+        const ui::Color dark = shell::ColorHex::hexStringToColor(kHallDarkColor);
         const ui::Color grey = shell::ColorHex::hexStringToColor(kGreyColor);
 
         auto picture = b.add(ui::ImageView::make());
@@ -202,8 +202,8 @@ void TaskHallCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const double width = contentView()->bounds().width();
     if (auto picture = channelImageView())
-        picture->setFrame({kInset, kInset, kPictureSide, kPictureSide});
-    const ui::Rect channel{kTextLeft, kInset, std::max(0.0, width - kTextLeft - kInset),
+        picture->setFrame({kHallInset, kHallInset, kPictureSide, kPictureSide});
+    const ui::Rect channel{kTextLeft, kHallInset, std::max(0.0, width - kTextLeft - kHallInset),
                            kChannelHeight};
     if (auto l = channelLabel()) l->setFrame(channel);
 
@@ -223,16 +223,16 @@ void TaskHallCell::layoutSubviews() {
             {kTextLeft + rewardWidth + kAmountGap, kAmountTop, textWidth(ticket), kChannelHeight});
     }
     if (auto time = timeLabel())
-        time->setFrame({kInset, kTimeTop, std::max(0.0, width - 2 * kInset), kChannelHeight});
+        time->setFrame({kHallInset, kTimeTop, std::max(0.0, width - 2 * kHallInset), kChannelHeight});
 
     const double iconTop = kBottomRowTop + (kGrabHeight - kIconSide) / 2;
-    if (auto want = wantImageView()) want->setFrame({kInset, iconTop, kIconSide, kIconSide});
+    if (auto want = wantImageView()) want->setFrame({kHallInset, iconTop, kIconSide, kIconSide});
     if (auto count = countLabel())
-        count->setFrame({kInset + kIconSide + 5, iconTop, textWidth(count), kIconSide});
-    const ui::Rect grab{width - kInset - kGrabWidth, kBottomRowTop, kGrabWidth, kGrabHeight};
+        count->setFrame({kHallInset + kIconSide + 5, iconTop, textWidth(count), kIconSide});
+    const ui::Rect grab{width - kHallInset - kGrabWidth, kBottomRowTop, kGrabWidth, kGrabHeight};
     if (auto button = grabButton()) button->setFrame(grab);
     if (auto share = shareImageView())
-        share->setFrame({grab.minX() - kInset - kIconSide, iconTop, kIconSide, kIconSide});
+        share->setFrame({grab.minX() - kHallInset - kIconSide, iconTop, kIconSide, kIconSide});
     if (auto gap = outlet<ui::View>("gapView")) {
         const double height = contentView()->bounds().height();
         gap->setFrame({0, height - kGapHeight, width, kGapHeight});

@@ -16,7 +16,7 @@ using ui::LayoutAttribute;
 using ui::LayoutConstraintMaker;
 
 constexpr double kMargin = 15;
-constexpr double kIconSide = 40;
+constexpr double kPurseIconSide = 40;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ void MyPurseTableViewCell::registerLayout() {
         LayoutConstraintMaker::make(icon, [](LayoutConstraintMaker& make) {
             make.left().equalTo(kMargin);
             make.centerY().equalToSuperview();
-            make.size().equalTo(kIconSide);
+            make.size().equalTo(kPurseIconSide);
         });
         LayoutConstraintMaker::make(money, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(icon, LayoutAttribute::Right).offset(kMargin);

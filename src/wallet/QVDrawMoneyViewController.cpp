@@ -32,14 +32,14 @@ using profile::ProfileLayout;
 using ui::LayoutAttribute;
 using ui::LayoutConstraintMaker;
 
-constexpr double kMargin = 15;
+constexpr double kDrawMargin = 15;
 constexpr double kCardHeight = 110;
 constexpr double kIconSide = 40;
 constexpr double kAmountRowHeight = 60;
 constexpr double kButtonHeight = 44;
 constexpr const char* kBackground = "F7F7F7";
 constexpr const char* kCardColor = "2d5bc2";
-constexpr const char* kTextColor = "2b2b2b";
+constexpr const char* kDrawTextColor = "2b2b2b";
 
 }  // namespace
 
@@ -75,8 +75,8 @@ void QVDrawMoneyViewController::registerLayout() {
         root->addSubview(card);
         ProfileLayout::outlet(b, "bankCardBackgroundView", card);
         LayoutConstraintMaker::make(card, [](LayoutConstraintMaker& make) {
-            make.top().equalTo(kMargin);
-            make.horizontalEdges().equalToSuperview().inset(kMargin);
+            make.top().equalTo(kDrawMargin);
+            make.horizontalEdges().equalToSuperview().inset(kDrawMargin);
             make.height().equalTo(kCardHeight);
         });
         auto icon = ui::ImageView::make();
@@ -84,8 +84,8 @@ void QVDrawMoneyViewController::registerLayout() {
         card->addSubview(icon);
         ProfileLayout::outlet(b, "bankIcon", icon);
         LayoutConstraintMaker::make(icon, [](LayoutConstraintMaker& make) {
-            make.left().equalTo(kMargin);
-            make.top().equalTo(kMargin);
+            make.left().equalTo(kDrawMargin);
+            make.top().equalTo(kDrawMargin);
             make.size().equalTo(kIconSide);
         });
         auto name = ProfileLayout::label("", ui::Font::boldSystemFont(16), ui::Color::white(), ui::TextAlignment::Left);
@@ -98,13 +98,13 @@ void QVDrawMoneyViewController::registerLayout() {
         LayoutConstraintMaker::make(name, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(icon, LayoutAttribute::Right).offset(12);
             make.top().equalTo(icon);
-            make.right().equalTo(-kMargin);
+            make.right().equalTo(-kDrawMargin);
             make.height().equalTo(22);
         });
         LayoutConstraintMaker::make(type, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(name);
             make.below(name, 2);
-            make.right().equalTo(-kMargin);
+            make.right().equalTo(-kDrawMargin);
             make.height().equalTo(16);
         });
         auto number = ProfileLayout::label("", ui::Font::systemFont(20), ui::Color::white(), ui::TextAlignment::Left);
@@ -112,8 +112,8 @@ void QVDrawMoneyViewController::registerLayout() {
         ProfileLayout::outlet(b, "bankCardNumber", number);
         LayoutConstraintMaker::make(number, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(name);
-            make.bottom().equalTo(-kMargin);
-            make.right().equalTo(-kMargin);
+            make.bottom().equalTo(-kDrawMargin);
+            make.right().equalTo(-kDrawMargin);
             make.height().equalTo(26);
         });
 
@@ -121,15 +121,15 @@ void QVDrawMoneyViewController::registerLayout() {
         amountRow->setBackgroundColor(ui::Color::white());
         root->addSubview(amountRow);
         LayoutConstraintMaker::make(amountRow, [&](LayoutConstraintMaker& make) {
-            make.below(card, kMargin);
+            make.below(card, kDrawMargin);
             make.horizontalEdges().equalToSuperview();
             make.height().equalTo(kAmountRowHeight);
         });
         auto caption = ProfileLayout::label("提现金额(元)", ui::Font::systemFont(15),
-                                            shell::ColorHex::hexStringToColor(kTextColor), ui::TextAlignment::Left);
+                                            shell::ColorHex::hexStringToColor(kDrawTextColor), ui::TextAlignment::Left);
         amountRow->addSubview(caption);
         LayoutConstraintMaker::make(caption, [](LayoutConstraintMaker& make) {
-            make.left().equalTo(kMargin);
+            make.left().equalTo(kDrawMargin);
             make.centerY().equalToSuperview();
             make.width().equalTo(100);
             make.height().equalTo(22);
@@ -142,7 +142,7 @@ void QVDrawMoneyViewController::registerLayout() {
         ProfileLayout::outlet(b, "drawMoneyTextField", field);
         LayoutConstraintMaker::make(field, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(caption, LayoutAttribute::Right).offset(10);
-            make.right().equalTo(-kMargin);
+            make.right().equalTo(-kDrawMargin);
             make.centerY().equalToSuperview();
             make.height().equalTo(kButtonHeight);
         });
@@ -152,7 +152,7 @@ void QVDrawMoneyViewController::registerLayout() {
         ProfileLayout::outlet(b, "maxDrawMoneyLabel", max);
         LayoutConstraintMaker::make(max, [&](LayoutConstraintMaker& make) {
             make.below(amountRow, 10);
-            make.horizontalEdges().equalToSuperview().inset(kMargin);
+            make.horizontalEdges().equalToSuperview().inset(kDrawMargin);
             make.height().equalTo(18);
         });
 
@@ -166,7 +166,7 @@ void QVDrawMoneyViewController::registerLayout() {
         b.action(button, ui::ControlEvent::TouchUpInside, "drawMoneyAction:");
         LayoutConstraintMaker::make(button, [&](LayoutConstraintMaker& make) {
             make.below(max, 30);
-            make.horizontalEdges().equalToSuperview().inset(kMargin);
+            make.horizontalEdges().equalToSuperview().inset(kDrawMargin);
             make.height().equalTo(kButtonHeight);
         });
     });

@@ -24,9 +24,9 @@ namespace {
 using profile::ProfileLayout;
 using ui::LayoutConstraintMaker;
 
-constexpr double kMargin = 15;
+constexpr double kResultMargin = 15;
 constexpr double kImageSide = 80;
-constexpr double kButtonHeight = 44;
+constexpr double kResultButtonHeight = 44;
 
 }  // namespace
 
@@ -65,7 +65,7 @@ void QVDrawResultViewController::registerLayout() {
         root->addSubview(notice);
         LayoutConstraintMaker::make(notice, [&](LayoutConstraintMaker& make) {
             make.below(image, 20);
-            make.horizontalEdges().equalToSuperview().inset(kMargin);
+            make.horizontalEdges().equalToSuperview().inset(kResultMargin);
             make.height().equalTo(24);
         });
         auto money = ProfileLayout::label("", ui::Font::systemFont(14), ui::Color::gray());
@@ -73,7 +73,7 @@ void QVDrawResultViewController::registerLayout() {
         ProfileLayout::outlet(b, "drawMoneyLabel", money);
         LayoutConstraintMaker::make(money, [&](LayoutConstraintMaker& make) {
             make.below(notice, 12);
-            make.horizontalEdges().equalToSuperview().inset(kMargin);
+            make.horizontalEdges().equalToSuperview().inset(kResultMargin);
             make.height().equalTo(20);
         });
         auto button = widgets::CountDownButton::make();
@@ -87,8 +87,8 @@ void QVDrawResultViewController::registerLayout() {
         b.action(button, ui::ControlEvent::TouchUpInside, "sureButtonClikced:");
         LayoutConstraintMaker::make(button, [&](LayoutConstraintMaker& make) {
             make.below(money, 40);
-            make.horizontalEdges().equalToSuperview().inset(kMargin);
-            make.height().equalTo(kButtonHeight);
+            make.horizontalEdges().equalToSuperview().inset(kResultMargin);
+            make.height().equalTo(kResultButtonHeight);
         });
     });
 }

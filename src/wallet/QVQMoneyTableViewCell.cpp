@@ -22,15 +22,15 @@ namespace {
 
 using ui::LayoutConstraintMaker;
 
-constexpr double kMargin = 15;
-constexpr double kIconSide = 30;
+constexpr double kQMoneyMargin = 15;
+constexpr double kQMoneyIconSide = 30;
 constexpr double kButtonWidth = 76;
-constexpr double kButtonHeight = 30;
+constexpr double kQMoneyButtonHeight = 30;
 constexpr double kButtonCornerRadius = 4;
 constexpr double kGiftCornerRadius = 10;
 constexpr double kValueFontSize = 15;
 constexpr double kBonusFontSize = 13;
-constexpr const char* kTextColor = "333333";
+constexpr const char* kQMoneyTextColor = "333333";
 constexpr const char* kDateColor = "999999";
 
 ui::TextAttributes colour(const ui::Color& c, std::optional<double> size = std::nullopt) {
@@ -81,7 +81,7 @@ void QVQMoneyTableViewCell::registerLayout() {
         icon->setContentMode(ui::View::ContentMode::ScaleAspectFit);
         auto left = ui::Label::make();
         left->setFont(ui::Font::systemFont(kValueFontSize));
-        left->setTextColor(shell::ColorHex::hexStringToColor(kTextColor));
+        left->setTextColor(shell::ColorHex::hexStringToColor(kQMoneyTextColor));
         auto right = ui::Label::make();
         right->setFont(ui::Font::systemFont(12));
         right->setTextColor(shell::ColorHex::hexStringToColor(kDateColor));
@@ -95,9 +95,9 @@ void QVQMoneyTableViewCell::registerLayout() {
                                                       {"rightLabel", right},
                                                       {"rightButton", button}});
         LayoutConstraintMaker::make(icon, [](LayoutConstraintMaker& make) {
-            make.left().equalTo(kMargin);
+            make.left().equalTo(kQMoneyMargin);
             make.centerY().equalToSuperview();
-            make.size().equalTo(kIconSide);
+            make.size().equalTo(kQMoneyIconSide);
         });
         std::shared_ptr<ui::LayoutConstraint> leftDistance;
         LayoutConstraintMaker::make(left, [&](LayoutConstraintMaker& make) {
@@ -106,14 +106,14 @@ void QVQMoneyTableViewCell::registerLayout() {
         });
         b.outlet(cell, "leftDistance", leftDistance);
         LayoutConstraintMaker::make(right, [](LayoutConstraintMaker& make) {
-            make.right().equalTo(-kMargin);
+            make.right().equalTo(-kQMoneyMargin);
             make.centerY().equalToSuperview();
         });
         LayoutConstraintMaker::make(button, [](LayoutConstraintMaker& make) {
-            make.right().equalTo(-kMargin);
+            make.right().equalTo(-kQMoneyMargin);
             make.centerY().equalToSuperview();
             make.width().equalTo(kButtonWidth);
-            make.height().equalTo(kButtonHeight);
+            make.height().equalTo(kQMoneyButtonHeight);
         });
     });
 }

@@ -37,7 +37,7 @@ constexpr double kLabelFontSize = 12;
 constexpr double kButtonWidth = 60;
 constexpr double kButtonHeight = 30;
 constexpr double kButtonRight = 15;
-constexpr double kButtonCornerRadius = 5;
+constexpr double kAlertButtonCornerRadius = 5;
 
 std::shared_ptr<ui::Label> whiteLabel(const ui::Rect& frame, double fontSize, ui::TextAlignment alignment) {
     auto label = ui::Label::make(frame);
@@ -126,7 +126,7 @@ void RechargeAlertView::setUpUI() {
     rechargeButton_->setTitle(kTitle, ui::ControlState::Normal);
     rechargeButton_->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
     rechargeButton_->titleLabel()->setFont(ui::Font::systemFont(kFontSize));
-    rechargeButton_->layer()->setCornerRadius(kButtonCornerRadius);
+    rechargeButton_->layer()->setCornerRadius(kAlertButtonCornerRadius);
     rechargeButton_->setClipsToBounds(true);
     rechargeButton_->layer()->setBorderWidth(0);
     rechargeButton_->setAccessibilityIdentifier("payButton");

@@ -9,7 +9,7 @@ namespace foundation {
 
 namespace {
 
-const Json& sharedNull() {
+const Json& nullJson() {
     static const Json null;
     return null;
 }
@@ -84,7 +84,7 @@ bool JsonValue::parse(std::string_view text, JsonValue& out, NullKeys nullKeys) 
 const Json& JsonValue::json() const {
     if (value_) return *value_;
     const auto element = ParsedJson::elementOf(*this);
-    if (!element) return sharedNull();
+    if (!element) return nullJson();
     if (Json* built = built_.load(std::memory_order_acquire)) return *built;
     auto fresh = std::make_unique<Json>(ParsedJson::toJson(*element, parsed_->withoutNullKeys()));
     Json* expected = nullptr;

@@ -38,7 +38,7 @@ LogState& state() {
     return *s;
 }
 
-void writeAll(int fd, std::string_view data) {
+void writeWhole(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());
         if (n < 0) {
@@ -105,7 +105,7 @@ void Log::write(const char* file, int line, std::string_view message, Level leve
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (!s.sink) {
-            writeAll(STDERR_FILENO, text);
+            writeWhole(STDERR_FILENO, text);
             return;
         }
         sink = s.sink;
