@@ -31,8 +31,8 @@ using ui::LayoutAttribute;
 using ui::LayoutConstraintMaker;
 
 // The layout's own sizes.
-constexpr double kMargin = 15;
-constexpr double kTextLeft = kMargin + UserInfoHeaderView::kRingSide + 15;
+constexpr double kHeaderMargin = 15;
+constexpr double kTextLeft = kHeaderMargin + UserInfoHeaderView::kRingSide + 15;
 constexpr double kMarkSide = 14;
 constexpr double kSwitchWidth = 46;
 constexpr double kSwitchHeight = 28;
@@ -55,7 +55,7 @@ void UserInfoHeaderView::registerLayout() {
         };
 
         outlet("avatarImageView",
-               ui::ImageView::make({kMargin, (kHeight - kRingSide) / 2, kRingSide, kRingSide}));
+               ui::ImageView::make({kHeaderMargin, (kHeight - kRingSide) / 2, kRingSide, kRingSide}));
 
         auto name = ProfileLayout::label("", ui::Font::systemFont(kNameFontSize), ui::Color::white(),
                                          ui::TextAlignment::Left);
@@ -108,10 +108,10 @@ void UserInfoHeaderView::registerLayout() {
         });
 
         auto toggle = widgets::RLKSwitch::make(
-            ui::Rect{width - kMargin - kSwitchWidth, 52, kSwitchWidth, kSwitchHeight});
+            ui::Rect{width - kHeaderMargin - kSwitchWidth, 52, kSwitchWidth, kSwitchHeight});
         outlet("switchView", toggle);
         auto noti = ProfileLayout::label(kNotiText, ui::Font::systemFont(12), ui::Color::white());
-        noti->setFrame({width - kMargin - 60, 26, 60, 18});
+        noti->setFrame({width - kHeaderMargin - 60, 26, 60, 18});
         noti->setCenter({toggle->frame().midX(), noti->frame().midY()});
         outlet("notiLabel", noti);
     });

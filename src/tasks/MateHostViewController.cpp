@@ -30,7 +30,7 @@ namespace {
 using State = MateHostViewController::State;
 using Event = MateHostViewController::Event;
 
-bool isEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
+bool isBlankId(const std::optional<std::string>& text) { return !text || text->empty(); }
 
 }  // namespace
 
@@ -229,7 +229,7 @@ void MateHostViewController::popToRoot() {
 
 bool MateHostViewController::isOwnOrder(const foundation::Notification& notice) const {
     const auto model = notice.objectAs<shell::SystemNotiModel>();
-    if (!model || isEmpty(model->content.taskId)) return true;
+    if (!model || isBlankId(model->content.taskId)) return true;
     return std::ranges::find(orderIds_, *model->content.taskId) != orderIds_.end();
 }
 
@@ -334,7 +334,7 @@ void MateHostViewController::addTip() {
 }
 
 void MateHostViewController::tipAnswered(const std::optional<std::string>& taskId) {
-    if (isEmpty(taskId)) return;
+    if (isBlankId(taskId)) return;
     // Notices about the re-created order count as this order's from now on, whatever the state.
     if (std::ranges::find(orderIds_, *taskId) == orderIds_.end()) orderIds_.push_back(*taskId);
     if (!advanceState(Event::TipAdded)) return;
@@ -460,7 +460,7 @@ void MateHostViewController::releaseShareHall() {
 void MateHostViewController::publishAnswered(const std::optional<std::string>& taskId) {
     publishRunning_ = false;
     hideWaiting();
-    if (!isEmpty(taskId)) {
+    if (!isBlankId(taskId)) {
         if (!advanceState(Event::Published)) return;
         // Shown after leaving, which closes what this screen had open.
         auto alert = ui::BlockAlertView::make(kPublishResultTitle, std::string(kPublishedMessage), std::nullopt,

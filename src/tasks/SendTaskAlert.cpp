@@ -26,18 +26,18 @@ namespace tasks {
 namespace {
 
 constexpr double kDefaultInset = 30;
-constexpr double kDefaultHeight = 230;
-constexpr double kInset = 15;
+constexpr double kSendDefaultHeight = 230;
+constexpr double kSendInset = 15;
 constexpr double kHeadingTop = 10;
 constexpr double kHeadingHeight = 24;
 constexpr double kFieldHeight = 30;
 constexpr double kFieldGap = 8;
-constexpr double kButtonHeight = 36;
+constexpr double kSendButtonHeight = 36;
 constexpr double kCaptionWidth = 44;
 constexpr const char* kHeading = "向主播点播";
 constexpr const char* kTitlePlaceholder = "想看主播表演什么";
 constexpr const char* kContentPlaceholder = "说说具体的要求";
-constexpr const char* kDarkColor = "282828";
+constexpr const char* kSendDarkColor = "282828";
 constexpr const char* kFieldColor = "f4f4f4";
 
 }  // namespace
@@ -45,9 +45,9 @@ constexpr const char* kFieldColor = "f4f4f4";
 void SendTaskAlert::registerLayout() {
     ui::LayoutRegistry::shared().add(kLayoutName, [](ui::LayoutBuilder& b) {
         auto form = b.topLevel(foundation::Object::create<SendTaskAlert>(
-            ui::Rect{0, 0, ui::Screen::main().size().width - kDefaultInset, kDefaultHeight}));
+            ui::Rect{0, 0, ui::Screen::main().size().width - kDefaultInset, kSendDefaultHeight}));
         form->setBackgroundColor(ui::Color::white());
-        const ui::Color dark = shell::ColorHex::hexStringToColor(kDarkColor);
+        const ui::Color dark = shell::ColorHex::hexStringToColor(kSendDarkColor);
         auto heading = b.add(ui::Label::make());
         heading->setText(kHeading);
         heading->setFont(ui::Font::boldSystemFont(15));
@@ -183,26 +183,26 @@ void SendTaskAlert::toast(const std::string& text) {
 void SendTaskAlert::layoutSubviews() {
     live::RoomTaskFormPopup::layoutSubviews();
     const ui::Size size = bounds().size;
-    const double width = std::max(0.0, size.width - 2 * kInset);
+    const double width = std::max(0.0, size.width - 2 * kSendInset);
     if (auto heading = outlet<ui::Label>("headingLabel"))
-        heading->setFrame({kInset, kHeadingTop, width, kHeadingHeight});
+        heading->setFrame({kSendInset, kHeadingTop, width, kHeadingHeight});
     double y = kHeadingTop + kHeadingHeight + kFieldGap;
     for (const auto& name : {"titleTextField", "contentTextField", "rewardTextField"}) {
         if (auto caption = outlet<ui::Label>(std::string(name) + "Caption")) {
-            caption->setFrame({kInset, y, kCaptionWidth, kFieldHeight});
+            caption->setFrame({kSendInset, y, kCaptionWidth, kFieldHeight});
         }
         if (auto field = outlet<ui::TextField>(name)) {
             field->setFrame(
-                {kInset + kCaptionWidth, y, std::max(0.0, width - kCaptionWidth), kFieldHeight});
+                {kSendInset + kCaptionWidth, y, std::max(0.0, width - kCaptionWidth), kFieldHeight});
         }
         y += kFieldHeight + kFieldGap;
     }
-    const double buttonWidth = std::max(0.0, (width - kInset) / 2);
-    const double buttonTop = std::max(y, size.height - kInset - kButtonHeight);
+    const double buttonWidth = std::max(0.0, (width - kSendInset) / 2);
+    const double buttonTop = std::max(y, size.height - kSendInset - kSendButtonHeight);
     if (auto cancel = cancelButton())
-        cancel->setFrame({kInset, buttonTop, buttonWidth, kButtonHeight});
+        cancel->setFrame({kSendInset, buttonTop, buttonWidth, kSendButtonHeight});
     if (auto enter = enterButton())
-        enter->setFrame({2 * kInset + buttonWidth, buttonTop, buttonWidth, kButtonHeight});
+        enter->setFrame({2 * kSendInset + buttonWidth, buttonTop, buttonWidth, kSendButtonHeight});
 }
 
 }  // namespace tasks

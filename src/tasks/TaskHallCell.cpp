@@ -32,7 +32,7 @@ constexpr double kHallInset = 15;
 constexpr double kPictureSide = 70;
 constexpr double kTextLeft = 100;
 constexpr double kChannelHeight = 20;
-constexpr double kAmountTop = 62;
+constexpr double kHallAmountTop = 62;
 constexpr double kAmountGap = 15;
 constexpr double kTimeTop = 96;
 constexpr double kBottomRowTop = 122;
@@ -42,7 +42,7 @@ constexpr double kGrabHeight = 28;
 constexpr double kGrabCornerRadius = 5;
 constexpr double kGapHeight = 8;
 constexpr const char* kHallDarkColor = "282828";
-constexpr const char* kGreyColor = "9c9c9c";
+constexpr const char* kHallGreyColor = "9c9c9c";
 constexpr const char* kGapColor = "f4f4f4";
 
 double textWidth(const std::shared_ptr<ui::Label>& l) {
@@ -57,7 +57,7 @@ void TaskHallCell::registerLayout() {
             ui::Rect{0, 0, ui::Screen::main().size().width, kRowHeight}));
         const auto& content = cell->contentView();
         const ui::Color dark = shell::ColorHex::hexStringToColor(kHallDarkColor);
-        const ui::Color grey = shell::ColorHex::hexStringToColor(kGreyColor);
+        const ui::Color grey = shell::ColorHex::hexStringToColor(kHallGreyColor);
 
         auto picture = b.add(ui::ImageView::make());
         picture->setContentMode(ui::View::ContentMode::ScaleAspectFill);
@@ -217,10 +217,10 @@ void TaskHallCell::layoutSubviews() {
 
     auto reward = rewardLabel();
     const double rewardWidth = textWidth(reward);
-    if (reward) reward->setFrame({kTextLeft, kAmountTop, rewardWidth, kChannelHeight});
+    if (reward) reward->setFrame({kTextLeft, kHallAmountTop, rewardWidth, kChannelHeight});
     if (auto ticket = ticketLabel()) {
         ticket->setFrame(
-            {kTextLeft + rewardWidth + kAmountGap, kAmountTop, textWidth(ticket), kChannelHeight});
+            {kTextLeft + rewardWidth + kAmountGap, kHallAmountTop, textWidth(ticket), kChannelHeight});
     }
     if (auto time = timeLabel())
         time->setFrame({kHallInset, kTimeTop, std::max(0.0, width - 2 * kHallInset), kChannelHeight});

@@ -26,7 +26,7 @@ using profile::ProfileLayout;
 using ui::LayoutAttribute;
 using ui::LayoutConstraintMaker;
 
-constexpr double kMargin = 15;
+constexpr double kAccountMargin = 15;
 constexpr double kFiguresHeight = 60;
 constexpr double kFiguresGap = 10;
 constexpr const char* kTextColor = "2b2b2b";
@@ -218,7 +218,7 @@ std::shared_ptr<ui::View> QVCashAccountViewController::viewForHeaderInSection(ui
     auto title = ProfileLayout::label(kRecordsTitle, ui::Font::systemFont(14), colour(kTextColor),
                                       ui::TextAlignment::Left);
     title->setBackgroundColor(colour(kBackground));
-    title->setFrame({kMargin, 0, width - 2 * kMargin, kSectionHeaderHeight});
+    title->setFrame({kAccountMargin, 0, width - 2 * kAccountMargin, kSectionHeaderHeight});
     head->addSubview(title);
     return head;
 }

@@ -23,7 +23,7 @@ namespace {
 
 using ui::LayoutConstraintMaker;
 
-constexpr double kButtonCornerRadius = 3;
+constexpr double kSecurityButtonCornerRadius = 3;
 
 ui::Color grey() { return ui::Color::rgb(247 / 255.0, 247 / 255.0, 247 / 255.0); }
 
@@ -59,7 +59,7 @@ void QVSecuritCenterViewController::initUIView() {
     btnLogout_->setTitle(kLogoutTitle, ui::ControlState::Normal);
     btnLogout_->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
     btnLogout_->setBackgroundColor(themeColor());
-    btnLogout_->layer()->setCornerRadius(kButtonCornerRadius);
+    btnLogout_->layer()->setCornerRadius(kSecurityButtonCornerRadius);
     btnLogout_->addTarget(sharedSelf<QVSecuritCenterViewController>(), &QVSecuritCenterViewController::showLogotAlert,
                           ui::ControlEvent::TouchUpInside);
     view()->addSubview(btnLogout_);
