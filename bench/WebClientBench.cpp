@@ -39,6 +39,18 @@
 // own length in wall time here: 20 us of extra work on the network thread after each raw reply
 // (as long as reading a page there takes) made the raw client's pages 26-44 us slower, because
 // the threads waiting meanwhile sleep longer and wake slower.
+//
+// The after-a-pause bench also runs the raw client with a reader that parses the reply on the
+// network thread ("raw_read_off_main_cpu_us"), the transport as a client that reads its replies
+// off the main loop uses it. While the reply's reading was freed with the reply, on the main
+// loop, that baseline cost the main thread 61-68 us against the bare raw client's 33-37 us
+// (three runs, load about 3): freeing a parsed page is dear. Counted by callgrind, WebClient's
+// main thread ran 26,800 instructions a page (the raw client 8,400), a third of them freeing the
+// reply's outcome and its models. The engine now hands a reading back to the network thread
+// once its completion has run (HttpTransferEngine::releaseRead): WebClient 18,100 instructions a
+// page on the main thread, the baseline with a reader 42-45 us of CPU beside the raw client's
+// 39-43 us. What WebClient still adds is mostly building the request (its headers, the
+// parameters' text, the page rule's parameters and closures), about 10,000 instructions.
 
 #include <benchmark/benchmark.h>
 
@@ -122,6 +134,26 @@ public:
         return finish(done) && whole;
     }
 
+    // The raw client with a reader that parses the reply on the network thread, as WebClient's
+    // does, and hands the document to the completion (freed on the main loop with the reply):
+    // the transport's share for a client that reads its replies off the main loop.
+    bool throughRawClientReadingOffMain() {
+        bool done = false;
+        bool whole = false;
+        raw_->post(
+            rawUrl_, rawHeaders_, R"({"p":1,"size":20})",
+            [&](net::HttpTask&, const net::HttpResponse& response) {
+                const auto* document = static_cast<const nlohmann::json*>(response.readResult.get());
+                whole = response.statusCode == 200 && document != nullptr &&
+                        (*document)["data"]["dataList"].size() == 20;
+                done = true;
+            },
+            [](const net::HttpResponse& response) -> std::shared_ptr<const void> {
+                return std::make_shared<const nlohmann::json>(nlohmann::json::parse(response.body));
+            });
+        return finish(done) && whole;
+    }
+
 private:
     bool finish(const bool& done) {
         const bool finished = foundation::RunLoop::main().runUntil([&] { return done; }, kWait);
@@ -189,6 +221,7 @@ void BM_WebClientPagesAfterAPause(benchmark::State& state) {
     };
     Costs web;
     Costs raw;
+    Costs rawRead;
     std::int64_t pages = 0;
     const auto measured = [](Costs& costs, const auto& request) {
         foundation::RunLoop::main().runUntil([] { return false; }, kPauseSeconds);
@@ -201,7 +234,8 @@ void BM_WebClientPagesAfterAPause(benchmark::State& state) {
     };
     for (auto _ : state) {
         if (!measured(web, [&] { return bench.throughWebClient(); }) ||
-            !measured(raw, [&] { return bench.throughRawClient(); })) {
+            !measured(raw, [&] { return bench.throughRawClient(); }) ||
+            !measured(rawRead, [&] { return bench.throughRawClientReadingOffMain(); })) {
             state.SkipWithError("page request failed");
             return;
         }
@@ -211,6 +245,8 @@ void BM_WebClientPagesAfterAPause(benchmark::State& state) {
     state.counters["main_cpu_us"] = web.cpuUs / n;
     state.counters["raw_main_cpu_us"] = raw.cpuUs / n;
     state.counters["main_cpu_over_raw_us"] = (web.cpuUs - raw.cpuUs) / n;
+    state.counters["raw_read_off_main_cpu_us"] = rawRead.cpuUs / n;
+    state.counters["main_cpu_over_raw_read_us"] = (web.cpuUs - rawRead.cpuUs) / n;
     state.counters["budget_main_cpu"] = web.cpuUs / n / kMainCpuBudgetUs;
     state.counters["wall_us"] = web.wallUs / n;
     state.counters["raw_wall_us"] = raw.wallUs / n;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 #include "foundation/ExitGate.h"
@@ -152,8 +153,19 @@ void HttpTransferEngine::shutdown() {
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
     if (thread_.joinable()) thread_.join();
     abandoned_.clear();
+    keptAtExit_.clear();
+    std::vector<std::shared_ptr<const void>> spent;
     std::lock_guard<std::mutex> lock(mutex_);
     live_.clear();
+    spent.swap(spentReads_);
+}
+
+void HttpTransferEngine::releaseRead(std::shared_ptr<const void> read) {
+    if (!read) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) return;  // freed here, after the lock: the thread may be gone
+    // No wake-up: the thread frees it at its next turn, at the latest after its idle time-out.
+    spentReads_.push_back(std::move(read));
 }
 
 std::shared_ptr<HttpTask> HttpTransferEngine::start(HttpRequest request,
@@ -234,11 +246,18 @@ void HttpTransferEngine::run() {
     CURLM* multi = static_cast<CURLM*>(multi_);
     for (;;) {
         std::deque<Command> commands;
+        std::vector<std::shared_ptr<const void>> spent;
         bool stop = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             commands.swap(commands_);
+            spent.swap(spentReads_);
             stop = stopping_;
+        }
+        if (!spent.empty() && !foundation::ExitGate::run([&] { spent.clear(); })) {
+            keptAtExit_.insert(keptAtExit_.end(), std::make_move_iterator(spent.begin()),
+                               std::make_move_iterator(spent.end()));
+            spent.clear();
         }
         if (stop) {
             for (auto& command : commands) {
@@ -493,6 +512,9 @@ void HttpTransferEngine::deliver(std::unique_ptr<Transfer> transfer, HttpRespons
         }
         if (completion) completion(*task, response);
         task->markCompleted();
+        if (response.readResult) {
+            if (auto engine = weak.lock()) engine->releaseRead(std::move(response.readResult));
+        }
     });
 }
 

@@ -59,6 +59,12 @@ public:
     std::vector<std::shared_ptr<HttpTask>> liveTasks() const;
     std::size_t liveTaskCount() const;
 
+    // Takes what a reader made of a reply once its completion has run, to be freed on the
+    // network thread when it next wakes (a request, a cancel, a reply or its idle time-out):
+    // freeing a page's models had cost the main loop more than the rest of its reply. Any
+    // thread.
+    void releaseRead(std::shared_ptr<const void> read);
+
 private:
     struct Transfer;
     struct Command {
@@ -91,6 +97,8 @@ private:
 
     mutable std::mutex mutex_;
     std::deque<Command> commands_;
+    // Readers' results whose completions have run (releaseRead), waiting for the network thread.
+    std::vector<std::shared_ptr<const void>> spentReads_;
     bool stopping_ = false;
     mutable std::unordered_map<uint64_t, std::weak_ptr<HttpTask>> live_;
 
@@ -99,6 +107,9 @@ private:
     std::vector<std::unique_ptr<Transfer>> abandoned_;
     // Easy handles of finished transfers, reset, for the next ones.
     std::vector<void*> idleEasy_;
+    // Spent reads the network thread took after the exit gate had closed: they may use static
+    // objects the exit destroys, so they are kept, never freed on this thread.
+    std::vector<std::shared_ptr<const void>> keptAtExit_;
 };
 
 }  // namespace net

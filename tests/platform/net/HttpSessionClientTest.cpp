@@ -504,6 +504,54 @@ TEST_F(HttpSessionClientTest, AReaderReadsTheReplyOffTheMainLoopAndTheCompletion
     EXPECT_EQ(plain.response.readResult, nullptr);
 }
 
+namespace {
+
+// A read result that notes the thread it is freed on.
+struct FreedWhere {
+    std::atomic<bool> freed{false};
+    std::atomic<bool> onMainThread{false};
+};
+
+struct NotingRead {
+    std::shared_ptr<FreedWhere> where;
+    explicit NotingRead(std::shared_ptr<FreedWhere> noted) : where(std::move(noted)) {}
+    NotingRead(const NotingRead&) = delete;
+    NotingRead& operator=(const NotingRead&) = delete;
+    ~NotingRead() {
+        where->onMainThread = foundation::RunLoop::main().isMainThread();
+        where->freed = true;
+    }
+};
+
+}  // namespace
+
+// Freeing a page's models took a third of what a page costs the main loop: once the completion
+// has run, the result goes back to the network thread, which frees it at its next turn (here the
+// next request's start), never on the main loop.
+TEST_F(HttpSessionClientTest, AReadResultIsFreedOnTheNetworkThreadOnceItsCompletionHasRun) {
+    server.reply("/read", {.body = "the reply"});
+    auto where = std::make_shared<FreedWhere>();
+    bool sawResult = false;
+    bool done = false;
+    client->post(
+        server.url("/read"), {}, "{}",
+        [&](HttpTask&, const HttpResponse& response) {
+            sawResult = response.readResult != nullptr;
+            done = true;
+        },
+        [where](const HttpResponse&) -> std::shared_ptr<const void> {
+            return std::make_shared<const NotingRead>(where);
+        });
+    ASSERT_TRUE(loop().runUntil([&] { return done; }, kWait));
+    EXPECT_TRUE(sawResult) << "the completion has the result while it runs";
+
+    Outcome next;
+    client->post(server.url("/read"), {}, "{}", capture(next));
+    ASSERT_TRUE(runUntilDone(next));
+    EXPECT_TRUE(where->freed.load()) << "freed at the network thread's turn for the next request";
+    EXPECT_FALSE(where->onMainThread.load());
+}
+
 TEST_F(HttpSessionClientTest, ACancelledTaskGetsNoReadResultWhetherItsReplyWasReadOrNot) {
     server.reply("/read", {.body = "late"});
     server.reply("/slow", {.delaySeconds = 60});
