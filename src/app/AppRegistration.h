@@ -11,10 +11,13 @@ namespace shell {
 // shell opens (ScreenRegistry), the room entry (RoomEntrySeam), and notification observers.
 // Nothing registers itself when its code is loaded.
 //
-// Each part adds its lines to registerAll(). A notification observer is either bound to an owner
-// or keeps its token in the returned object, which the app keeps for its whole run; everything
-// else goes into a seam or registry with a reset(), and resetAll() calls them all, so a test
-// undoes the registrations by dropping the object and calling resetAll().
+// Each subsystem registers its own in its XxxRegistration::registerAll() (ShellRegistration,
+// live::LiveRegistration, browse::, profile::, tasks::TasksRegistration, wallet::), which this
+// calls in turn; what wires one feature's screen into another's seam is registered here, the one
+// place that includes both. A notification observer is either bound to an owner or keeps its
+// token in the returned object, which the app keeps for its whole run; everything else goes into
+// a seam or registry with a reset, and resetAll() calls each subsystem's resetAll() and resets the
+// registries, so a test undoes the registrations by dropping the object and calling resetAll().
 //
 // Main thread only.
 class AppRegistration {

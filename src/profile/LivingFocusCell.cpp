@@ -26,7 +26,7 @@ using ui::LayoutConstraintMaker;
 constexpr double kAvatarSide = 36;
 constexpr double kCoverTop = 52;
 
-ui::Color greyText() { return ui::Color::rgb(156 / 255.0, 156 / 255.0, 156 / 255.0); }
+ui::Color livingGreyText() { return ui::Color::rgb(156 / 255.0, 156 / 255.0, 156 / 255.0); }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ void LivingFocusCell::registerLayout() {
 
         auto location = ui::Label::make();
         location->setFont(ui::Font::systemFont(12));
-        location->setTextColor(greyText());
+        location->setTextColor(livingGreyText());
         FollowRowParts::add(b, cell, "locationLabel", location);
         LayoutConstraintMaker::make(location, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(avatar, LayoutAttribute::Right).offset(8);

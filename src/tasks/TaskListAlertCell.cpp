@@ -28,7 +28,7 @@ namespace {
 
 constexpr double kInset = 10;
 constexpr double kAvatarSide = 40;
-constexpr double kTextLeft = 60;
+constexpr double kAlertCellTextLeft = 60;
 constexpr double kNameTop = 10;
 constexpr double kDetailTop = 32;
 constexpr double kTextHeight = 18;
@@ -50,7 +50,7 @@ void TaskListAlertCell::registerLayout() {
             13, shell::BaseViewController::themeColor(), ui::TextAlignment::Left));
         auto detail = b.add(shell::CommonView::makeLabelFont(
             12, shell::ColorHex::hexStringToColor(kGreyColor), ui::TextAlignment::Left));
-        detail->setFrame({kTextLeft, kDetailTop, 0, kTextHeight});
+        detail->setFrame({kAlertCellTextLeft, kDetailTop, 0, kTextHeight});
         const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
             {"avatarImageView", avatar},
             {"nameLabel", name},
@@ -61,7 +61,7 @@ void TaskListAlertCell::registerLayout() {
             view->setAccessibilityIdentifier(outletName);
             b.outlet(cell, outletName, view);
         }
-        b.constraint(ui::LayoutConstraint::make(detail, ui::LayoutAttribute::Left, kTextLeft));
+        b.constraint(ui::LayoutConstraint::make(detail, ui::LayoutAttribute::Left, kAlertCellTextLeft));
         // The label's right edge = the row's width - the distance to keep (set per type).
         auto right = b.constraint(ui::LayoutConstraint::make(
             detail, ui::LayoutAttribute::Right, ui::LayoutRelation::Equal, content,
@@ -208,7 +208,7 @@ void TaskListAlertCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     if (auto name = nameLabel()) {
         const double width = std::ceil(std::max(0.0, name->intrinsicContentSize().width));
-        name->setFrame({kTextLeft, kNameTop, std::min(width, contentView()->bounds().width() / 2),
+        name->setFrame({kAlertCellTextLeft, kNameTop, std::min(width, contentView()->bounds().width() / 2),
                         kTextHeight});
         if (auto reward = QValueLabel()) {
             reward->setFrame({name->frame().maxX() + kRewardGap, kNameTop,

@@ -21,7 +21,7 @@ namespace {
 
 using ui::LayoutConstraintMaker;
 
-constexpr double kMargin = 15;
+constexpr double kGiftMargin = 15;
 constexpr double kTextGap = 10;
 constexpr double kTextHeight = 20;
 constexpr const char* kNameColor = "2b2b2b";
@@ -48,7 +48,7 @@ void GiftCollectionViewCell::registerLayout() {
             b.outlet(cell, outletName, view);
         }
         LayoutConstraintMaker::make(icon, [](LayoutConstraintMaker& make) {
-            make.left().equalTo(kMargin);
+            make.left().equalTo(kGiftMargin);
             make.centerY().equalToSuperview();
             make.size().equalTo(kIconSide);
         });
