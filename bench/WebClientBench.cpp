@@ -59,6 +59,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PageReply.h"
@@ -121,36 +122,34 @@ public:
         return finish(done) && rooms == 20;
     }
 
-    bool throughRawClient(bool parse = false) {
-        bool done = false;
-        bool whole = false;
-        raw_->post(rawUrl_, rawHeaders_, R"({"p":1,"size":20})",
-                   [&](net::HttpTask&, const net::HttpResponse& response) {
-                       whole = response.statusCode == 200 && response.body.size() == reply_.size();
-                       if (parse) whole = whole && nlohmann::json::parse(response.body)["data"]
-                                                           ["dataList"].size() == 20;
-                       done = true;
-                   });
-        return finish(done) && whole;
-    }
+    // How the raw client reads the page: not at all (the reply left as bytes), with a plain
+    // parse in its completion on the main loop, or with a reader that parses it on the network
+    // thread as WebClient's does (the transport's share for a client that reads its replies off
+    // the main loop; the document goes back to the network thread to be freed).
+    enum class Reading { None, OnMain, OffMain };
 
-    // The raw client with a reader that parses the reply on the network thread, as WebClient's
-    // does, and hands the document to the completion (freed on the main loop with the reply):
-    // the transport's share for a client that reads its replies off the main loop.
-    bool throughRawClientReadingOffMain() {
+    bool throughRawClient(Reading reading = Reading::None) {
         bool done = false;
         bool whole = false;
+        net::HttpResponseReader reader;
+        if (reading == Reading::OffMain) {
+            reader = [](const net::HttpResponse& response) -> std::shared_ptr<const void> {
+                return std::make_shared<const nlohmann::json>(nlohmann::json::parse(response.body));
+            };
+        }
         raw_->post(
             rawUrl_, rawHeaders_, R"({"p":1,"size":20})",
             [&](net::HttpTask&, const net::HttpResponse& response) {
-                const auto* document = static_cast<const nlohmann::json*>(response.readResult.get());
-                whole = response.statusCode == 200 && document != nullptr &&
-                        (*document)["data"]["dataList"].size() == 20;
+                whole = response.statusCode == 200 && response.body.size() == reply_.size();
+                if (reading == Reading::OnMain) {
+                    whole = whole && nlohmann::json::parse(response.body)["data"]["dataList"].size() == 20;
+                } else if (reading == Reading::OffMain) {
+                    const auto* document = static_cast<const nlohmann::json*>(response.readResult.get());
+                    whole = whole && document != nullptr && (*document)["data"]["dataList"].size() == 20;
+                }
                 done = true;
             },
-            [](const net::HttpResponse& response) -> std::shared_ptr<const void> {
-                return std::make_shared<const nlohmann::json>(nlohmann::json::parse(response.body));
-            });
+            std::move(reader));
         return finish(done) && whole;
     }
 
@@ -197,7 +196,7 @@ void BM_WebClientSequentialPages(benchmark::State& state) {
     state.counters["wall_us"] = costs.measured.wallUs;
     state.counters["budget_x_raw"] = costs.wallRatio() / kRawRatioBudget;
     state.counters["x_raw_and_parse"] = qvbench::bestRatio(
-        5, 200, [&] { bench.throughRawClient(/*parse=*/true); },
+        5, 200, [&] { bench.throughRawClient(PageBench::Reading::OnMain); },
         [&] { bench.throughWebClient(); });
 }
 BENCHMARK(BM_WebClientSequentialPages)
@@ -235,7 +234,7 @@ void BM_WebClientPagesAfterAPause(benchmark::State& state) {
     for (auto _ : state) {
         if (!measured(web, [&] { return bench.throughWebClient(); }) ||
             !measured(raw, [&] { return bench.throughRawClient(); }) ||
-            !measured(rawRead, [&] { return bench.throughRawClientReadingOffMain(); })) {
+            !measured(rawRead, [&] { return bench.throughRawClient(PageBench::Reading::OffMain); })) {
             state.SkipWithError("page request failed");
             return;
         }
