@@ -84,6 +84,10 @@ TEST_F(FilePlaybackTest, ASlowMainLoopKeepsAtMostOneFrameWaiting) {
     ASSERT_EQ(player->startPlay(address("long.flv"), LivePlayType::File), StartResult::Started);
     int turns = 0;
     size_t mostPosted = 0;
+    // The worker keeps decoding while a turn drains the loop, and a frame it hands over during
+    // the drain is taken in that same drain; those are counted so the bound below does not
+    // depend on how fast this machine decodes.
+    std::uint64_t decodedDuringTurns = 0;
     for (std::uint64_t decoded = 0; decoded < kFrames;) {
         // The main loop is busy elsewhere while the worker decodes 25 more frames.
         ASSERT_TRUE(relay->waitForDecoded(std::min(decoded + 25, kFrames), 20)) << "decoded " << decoded;
@@ -91,12 +95,17 @@ TEST_F(FilePlaybackTest, ASlowMainLoopKeepsAtMostOneFrameWaiting) {
         mostPosted = std::max(mostPosted, loop().postedCount());
         runUntilIdle();  // one slow turn: takes the newest frame
         ++turns;
+        const auto afterTurn = relay->stats().decoded;
+        decodedDuringTurns += afterTurn - decoded;
+        decoded = afterTurn;
     }
     ASSERT_TRUE(waitFor([&] { return events->has(PlayEvent::StreamEnded); }));
 
     const auto stats = relay->stats();
     EXPECT_EQ(stats.decoded, kFrames);
-    EXPECT_LE(stats.shown, static_cast<std::uint64_t>(turns) + 2);
+    EXPECT_LE(stats.shown, static_cast<std::uint64_t>(turns) + decodedDuringTurns + 2)
+        << "a turn shows the frame waiting at its start and only frames decoded during it";
+    EXPECT_GT(stats.dropped, 0u);
     EXPECT_EQ(stats.decoded, stats.shown + stats.dropped + static_cast<std::uint64_t>(relay->pending()));
     EXPECT_LE(mostPosted, 8u) << "one frame hand-over and a few events, never one post per frame";
     EXPECT_EQ(player->videoView()->currentFrame()->bitmap()->width(), 180);
