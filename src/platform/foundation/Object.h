@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -38,6 +39,7 @@ namespace foundation {
 // notifications hand their blocks to it:
 //
 //   client.getUserInfo(request, weakly(&ProfileScreen::onLoaded), weakly(&ProfileScreen::onFailed));
+//   client.getPage(page, weakly(&ListScreen::onPage, ticket), weakly(&ListScreen::onFailed, ticket));
 class Object : public std::enable_shared_from_this<Object> {
 public:
     template <class T, class... A>
@@ -78,19 +80,21 @@ public:
     // object while it lives and does nothing (returns nothing) once it is
     // gone. It holds the object weakly; the object's class must be T or
     // derived from it, and the object must already be owned (see weakSelf).
-    template <class T, class R, class... Args>
-    auto weakly(R (T::*method)(Args...)) {
+    //
+    // Leading arguments may be bound: weakly(&Screen::onPage, ticket) is a
+    // callable of the method's remaining arguments that passes a copy of
+    // `ticket` first. Bound values are held by value for the callable's life.
+    template <class T, class R, class... Args, class... Bound>
+    auto weakly(R (T::*method)(Args...), Bound... bound) {
         static_assert(std::is_base_of_v<Object, T>, "weakly takes methods of Object subclasses");
-        return [weak = weakSelf<T>(), method](Args... args) {
-            if (auto self = weak.lock()) ((*self).*method)(std::forward<Args>(args)...);
-        };
+        return weakCall(weakSelf<T>(), method, dropFront<sizeof...(Bound)>(Types<Args...>{}),
+                        std::move(bound)...);
     }
-    template <class T, class R, class... Args>
-    auto weakly(R (T::*method)(Args...) const) {
+    template <class T, class R, class... Args, class... Bound>
+    auto weakly(R (T::*method)(Args...) const, Bound... bound) {
         static_assert(std::is_base_of_v<Object, T>, "weakly takes methods of Object subclasses");
-        return [weak = weakSelf<T>(), method](Args... args) {
-            if (auto self = weak.lock()) ((*self).*method)(std::forward<Args>(args)...);
-        };
+        return weakCall(weakSelf<T>(), method, dropFront<sizeof...(Bound)>(Types<Args...>{}),
+                        std::move(bound)...);
     }
 
 protected:
@@ -99,6 +103,30 @@ protected:
     virtual void teardown() {}
 
 private:
+    template <class... Ts>
+    struct Types {};
+    // The parameter list without its first N types: what a callable with N bound
+    // leading arguments still takes.
+    template <std::size_t N, class... Ts>
+    static auto dropFront(Types<Ts...> all) {
+        static_assert(N <= sizeof...(Ts), "weakly: more bound arguments than the method takes");
+        if constexpr (N == 0) {
+            return all;
+        } else {
+            return dropTail<N>(all);
+        }
+    }
+    template <std::size_t N, class Head, class... Tail>
+    static auto dropTail(Types<Head, Tail...>) {
+        return dropFront<N - 1>(Types<Tail...>{});
+    }
+    template <class T, class Method, class... Rest, class... Bound>
+    static auto weakCall(std::weak_ptr<T> weak, Method method, Types<Rest...>, Bound... bound) {
+        return [weak = std::move(weak), method, ... bound = std::move(bound)](Rest... rest) {
+            if (auto self = weak.lock()) ((*self).*method)(bound..., std::forward<Rest>(rest)...);
+        };
+    }
+
     template <class T>
     static bool isA(Object* object) {
         return dynamic_cast<T*>(object) != nullptr;

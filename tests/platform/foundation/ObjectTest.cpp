@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/Object.h"
@@ -186,6 +187,28 @@ TEST_F(ObjectTest, WeaklyRunsTheMethodWhileTheObjectLivesAndNothingOnceItIsGone)
     loaded("late", 1);
     movedOnce(std::make_unique<int>(6));
     asked();
+}
+
+TEST_F(ObjectTest, WeaklyPassesBoundLeadingArgumentsBeforeTheCallersOnes) {
+    auto screen = Object::create<ReplyScreen>();
+    // One bound of two: the callable takes the rest, with the method's own parameter types.
+    std::function<void(int)> page = screen->weakly(&ReplyScreen::onLoaded, std::string("page"));
+    // All bound; a bound value is copied for each call, so the callable can run again.
+    auto again = screen->weakly(&ReplyScreen::onLoaded, std::string("again"), 2);
+    static_assert(std::is_invocable_v<decltype(again)>);
+    static_assert(!std::is_invocable_v<decltype(again), int>);
+    page(1);
+    page(2);
+    again();
+    again();
+    EXPECT_THAT(screen->heard, ElementsAre("page:1", "page:2", "again:2", "again:2"));
+
+    // The bound values go with the callable; the screen is still held weakly.
+    std::weak_ptr<ReplyScreen> weak = screen;
+    screen.reset();
+    EXPECT_TRUE(weak.expired());
+    page(3);
+    again();
 }
 
 TEST_F(ObjectTest, WeakSelfOfAClassTheObjectIsNotFailsInDebugBuilds) {
