@@ -29,8 +29,7 @@ template <class T>
 Task BrowseOperations::pagedList(const char* path, std::int64_t page,
                                  std::function<void(const Task&, const std::vector<T>&, bool)> success,
                                  FailureBlock failure) {
-    const OrderedJson params = R::pageParameters(page);
-    return client().requestBody(path, &params, R::msg(failure, R::page<T>(std::move(success))),
+    return client().requestPage(path, page, R::msg(failure, R::page<T>(std::move(success))),
                                 R::transportFailure(failure));
 }
 

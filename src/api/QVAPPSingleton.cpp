@@ -1,5 +1,7 @@
 #include "api/QVAPPSingleton.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -46,6 +48,17 @@ bool hasText(const std::optional<std::string>& value) {
     return value && !value->empty();
 }
 
+// Process-wide rather than per store, so a store made afresh (in tests) never repeats the
+// serial of the one it replaces.
+std::atomic<std::uint64_t>& sessionSerialSlot() {
+    static std::atomic<std::uint64_t> serial{1};
+    return serial;
+}
+
+void moveSessionSerial() {
+    sessionSerialSlot().fetch_add(1, std::memory_order_acq_rel);
+}
+
 }  // namespace
 
 QVAPPSingleton& QVAPPSingleton::instance() {
@@ -62,11 +75,14 @@ QVAPPSingleton& QVAPPSingleton::instance() {
 void QVAPPSingleton::resetForTesting() {
     std::lock_guard<std::mutex> lock(creationMutex());
     slot().reset();
+    moveSessionSerial();
 }
 
 QVAPPSingleton::QVAPPSingleton()
     : currentTicket_(CacheHelper::getStringForKey(kUserTicketCacheKey)),
-      currentLoginUserId_(CacheHelper::getStringForKey(kUserIdCacheKey)) {}
+      currentLoginUserId_(CacheHelper::getStringForKey(kUserIdCacheKey)) {
+    moveSessionSerial();
+}
 
 void QVAPPSingleton::load() {
     // Going through the setter stores the record again while a session exists, so the stored
@@ -82,6 +98,16 @@ QVAPPSingleton::Session QVAPPSingleton::session() const {
     return Session{currentLoginUserId_.value_or(""), currentTicket_.value_or("")};
 }
 
+std::uint64_t QVAPPSingleton::sessionSerial() {
+    return sessionSerialSlot().load(std::memory_order_acquire);
+}
+
+QVAPPSingleton::Session QVAPPSingleton::sessionAndSerial(std::uint64_t& serial) const {
+    std::lock_guard<std::mutex> lock(sessionMutex_);
+    serial = sessionSerial();
+    return Session{currentLoginUserId_.value_or(""), currentTicket_.value_or("")};
+}
+
 bool QVAPPSingleton::hasLogin() const {
     return hasText(currentLoginUserId_) && hasText(currentTicket_);
 }
@@ -91,6 +117,7 @@ void QVAPPSingleton::cacheUserIDAndTicket(const std::string& userId, const std::
         std::lock_guard<std::mutex> lock(sessionMutex_);
         currentLoginUserId_ = userId;
         currentTicket_ = ticket;
+        moveSessionSerial();
     }
     CacheHelper::cacheString(userId, kUserIdCacheKey);
     CacheHelper::cacheString(ticket, kUserTicketCacheKey);
@@ -172,6 +199,7 @@ void QVAPPSingleton::logOut() {
         std::lock_guard<std::mutex> lock(sessionMutex_);
         currentLoginUserId_.reset();
         currentTicket_.reset();
+        moveSessionSerial();
     }
     CacheHelper::removeCacheForKey(kUserIdCacheKey);
     CacheHelper::removeCacheForKey(kUserTicketCacheKey);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -40,6 +41,12 @@ public:
     };
     // Any thread.
     Session session() const;
+    // Any thread: a number that changes whenever the session may have (a sign-in, a sign-out,
+    // a store made afresh), so a copy of the session taken with sessionAndSerial() can be kept
+    // until it moves. Never the same for two different sessions.
+    static std::uint64_t sessionSerial();
+    // The session and its serial, read together.
+    Session sessionAndSerial(std::uint64_t& serial) const;
 
     bool hasLogin() const;
 

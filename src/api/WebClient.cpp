@@ -20,11 +20,18 @@ namespace api {
 
 namespace {
 
-// The task handle as the completion sees it. The completion may run on the main loop before
-// the starting call (on another thread) has stored the handle, so both sides hold the lock.
-struct TaskSlot {
+// What a request's completion needs, in one allocation. The completion may run on the main
+// loop before the starting call (on another thread) has stored the task handle, so both sides
+// hold the lock for it.
+template <class Preamble>
+struct PendingCall {
     std::mutex mutex;
     std::weak_ptr<net::HttpTask> task;
+    std::string path;
+    std::string url;
+    std::shared_ptr<const Preamble> preamble;
+    ReplyBlock success;
+    ErrorBlock failure;
 };
 
 constexpr const char* kRequestFinished = "requestFinished";
@@ -50,22 +57,40 @@ WebClient::WebClient(Options options)
 
 WebClient::~WebClient() = default;
 
-net::HttpHeaders WebClient::requestHeaders() {
-    const auto session = shell::QVAPPSingleton::instance().session();
-    net::HttpHeaders headers;
+std::shared_ptr<const WebClient::RequestPreamble> WebClient::requestPreamble() {
+    // Requests start from any thread, so each thread keeps its own; a sign-in, a sign-out or a
+    // changed setting (the version) makes the next request build it again.
+    struct Kept {
+        std::uint64_t session = 0;
+        std::uint64_t settings = 0;
+        std::shared_ptr<const RequestPreamble> preamble;
+    };
+    thread_local Kept kept;
+    const std::uint64_t settingsNow = foundation::Settings::shared().generation();
+    if (kept.preamble && kept.session == shell::QVAPPSingleton::sessionSerial() &&
+        kept.settings == settingsNow) {
+        return kept.preamble;
+    }
+    std::uint64_t serial = 0;
+    const auto session = shell::QVAPPSingleton::instance().sessionAndSerial(serial);
+    auto made = std::make_shared<RequestPreamble>();
+    net::HttpHeaders& headers = made->headers;
     headers.add("Content-Type", "application/json");
     headers.add("deviceToken", "");
     headers.add("deviceType", "1");
-    // Read for every request: kept (per thread, as requests start from any thread) until a
-    // setting changes.
-    thread_local foundation::Settings::Derived version;
-    headers.add("version", foundation::Settings::shared().derived(
-                               version, [] { return foundation::Bundle::main().shortVersion(); }));
+    headers.add("version", foundation::Bundle::main().shortVersion());
     if (session.hasLogin()) {
         headers.add("userId", session.userId);
         headers.add("ticket", session.ticket);
     }
-    return headers;
+    // The session the request speaks for: a refusal only ends the session it was sent in.
+    made->sent = SentSession{headers.value("userId"), headers.value("ticket")};
+    kept = Kept{serial, settingsNow, std::move(made)};
+    return kept.preamble;
+}
+
+net::HttpHeaders WebClient::requestHeaders() {
+    return requestPreamble()->headers;
 }
 
 namespace {
@@ -88,30 +113,43 @@ net::HttpResponseReader replyReader(ReplyMapper mapper) {
 WebClient::Task WebClient::requestBody(const std::string& path,
                                        const foundation::OrderedJson* parameters,
                                        ReplyRule success, ErrorBlock failure) {
-    std::string body = parameters != nullptr ? dictionaryToJson(*parameters) : std::string("{}");
-    net::HttpHeaders headers = requestHeaders();
-    // The session the request speaks for: a refusal only ends the session it was sent in.
-    SentSession sent{headers.value("userId"), headers.value("ticket")};
+    return send(path, parameters != nullptr ? dictionaryToJson(*parameters) : std::string("{}"),
+                std::move(success), std::move(failure));
+}
+
+WebClient::Task WebClient::requestPage(const std::string& path, std::int64_t page,
+                                       ReplyRule success, ErrorBlock failure) {
+    return send(path, pageBodyText(page), std::move(success), std::move(failure));
+}
+
+WebClient::Task WebClient::send(const std::string& path, std::string body, ReplyRule success,
+                                ErrorBlock failure) {
+    auto preamble = requestPreamble();
     std::string url = serverUrl(path);
     // The log masks secrets in every line it writes.
     QV_LOGF("请求的url:%@ postbody%@", url, body);
 
-    auto slot = std::make_shared<TaskSlot>();
-    std::lock_guard<std::mutex> hold(slot->mutex);
-    Task task = post(url, std::move(headers), std::move(body),
-                     [this, slot, path, url, sent = std::move(sent), success = std::move(success.block),
-                      failure = std::move(failure)](net::HttpTask& rawTask,
-                                                    const net::HttpResponse& response) {
+    auto call = std::make_shared<PendingCall<RequestPreamble>>();
+    call->path = path;
+    call->url = url;
+    call->preamble = std::move(preamble);
+    call->success = std::move(success.block);
+    call->failure = std::move(failure);
+    std::lock_guard<std::mutex> hold(call->mutex);
+    Task task = post(std::move(url), call->preamble->headers, std::move(body),
+                     [this, call](net::HttpTask& rawTask, const net::HttpResponse& response) {
                          Task handle;
                          {
-                             std::lock_guard<std::mutex> lock(slot->mutex);
-                             handle = slot->task.lock();
+                             std::lock_guard<std::mutex> lock(call->mutex);
+                             handle = call->task.lock();
                          }
-                         requestFinished(handle, handleCompletion(handle, rawTask, response, path,
-                                                                  url, sent, success, failure));
+                         requestFinished(handle, handleCompletion(handle, rawTask, response,
+                                                                  call->path, call->url,
+                                                                  call->preamble->sent,
+                                                                  call->success, call->failure));
                      },
                      replyReader(std::move(success.mapper)));
-    slot->task = task;
+    call->task = task;
     return task;
 }
 
@@ -265,6 +303,17 @@ void WebClient::addPageParameter(foundation::OrderedJson& dict, std::int64_t pag
     if (!dict.is_object()) dict = foundation::OrderedJson::object();
     dict["p"] = page;
     dict["size"] = kPageSize;
+}
+
+std::string WebClient::pageBodyText(std::int64_t page) {
+    std::string text;
+    text.reserve(40);
+    text += "{\"p\":";
+    text += std::to_string(page);
+    text += ",\"size\":";
+    text += std::to_string(kPageSize);
+    text += '}';
+    return text;
 }
 
 std::string WebClient::dictionaryToJson(const foundation::OrderedJson& dict) {

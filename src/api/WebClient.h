@@ -124,6 +124,10 @@ public:
     // envelope's `mapped`. The blocks run on the main loop, in the order the replies finish.
     Task requestBody(const std::string& path, const foundation::OrderedJson* parameters,
                      ReplyRule success, ErrorBlock failure);
+    // requestBody for a plain paged list: the parameters are page `page` and kPageSize, sent
+    // as pageBodyText(page), the same text addPageParameter's dictionary gives.
+    Task requestPage(const std::string& path, std::int64_t page, ReplyRule success,
+                     ErrorBlock failure);
 
     // The header fields a request started now carries, in order: "Content-Type",
     // "deviceToken" (empty), "deviceType", "version" and, while a session exists, "userId" and
@@ -154,6 +158,9 @@ public:
 
     // Compact JSON text of a parameter dictionary; an unset (null) dictionary gives "{}".
     static std::string dictionaryToJson(const foundation::OrderedJson& dict);
+    // {"p":<page>,"size":20}: the text of a dictionary holding only addPageParameter's fields,
+    // written without building the dictionary.
+    static std::string pageBodyText(std::int64_t page);
 
     // {"deviceToken": <taken once>, "deviceType": 1, "clientVersion": <short version>,
     //  "notificationToken": <current push token, left out while there is none>}. The same
@@ -211,6 +218,17 @@ private:
         // Whether it is the session now (a guest's while nobody is signed in).
         bool isCurrent() const;
     };
+
+    // What every request started now carries: its header fields and the session they speak
+    // for. Built once per thread until the session or a setting moves, and shared by the
+    // requests started meanwhile.
+    struct RequestPreamble {
+        net::HttpHeaders headers;
+        SentSession sent;
+    };
+    static std::shared_ptr<const RequestPreamble> requestPreamble();
+    // The body text posted as requestBody describes.
+    Task send(const std::string& path, std::string body, ReplyRule success, ErrorBlock failure);
 
     // readReply with the outcome the network thread read already (`read`; null: read now).
     static ReplyOutcome readReply(const net::HttpResponse& response, const std::string& url,

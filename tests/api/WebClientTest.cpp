@@ -4,7 +4,12 @@
 #include <any>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -101,6 +106,90 @@ TEST_F(WebClientTest, SessionHeadersFollowSignInAndLogout) {
     // Half a session (a ticket without a user id) is no session.
     store.cacheUserIDAndTicket("", "tk-abc");
     EXPECT_EQ(headerNames(sendOne()), device);
+}
+
+// One thread kept for the whole test, so what a thread keeps between requests is exercised.
+class OtherThread {
+public:
+    OtherThread() : thread_([this] { serve(); }) {}
+    ~OtherThread() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    // Runs `job` there and waits for it.
+    void run(std::function<void()> job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        job_ = std::move(job);
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return !job_; });
+    }
+
+private:
+    void serve() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return stopping_ || job_; });
+            if (stopping_) return;
+            job_();
+            job_ = nullptr;
+            changed_.notify_all();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::function<void()> job_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// Each thread keeps the header fields it built until the session or a setting moves: a request
+// started on any thread after a sign-in, a sign-out or a new version carries the new fields.
+TEST_F(WebClientTest, EveryThreadsRequestsCarryTheSessionAndVersionAsTheyStandNow) {
+    auto& settings = foundation::Settings::shared();
+    auto& store = shell::QVAPPSingleton::instance();
+    OtherThread other;
+    const auto fields = [](const net::HttpHeaders& h) {
+        return h.value("userId") + "/" + h.value("ticket") + "/" + h.value("version");
+    };
+    const auto onBoth = [&](const std::string& expected) {
+        EXPECT_EQ(fields(WebClient::requestHeaders()), expected) << "main thread";
+        std::string there;
+        other.run([&] { there = fields(WebClient::requestHeaders()); });
+        EXPECT_EQ(there, expected) << "another thread";
+    };
+
+    settings.set("bundle.shortVersion", "2.3.4");
+    onBoth("//2.3.4");
+    store.cacheUserIDAndTicket("10086", "tk-abc");
+    onBoth("10086/tk-abc/2.3.4");
+    store.cacheUserIDAndTicket("10087", "tk-new");
+    onBoth("10087/tk-new/2.3.4");
+    settings.set("bundle.shortVersion", "2.4.0");
+    onBoth("10087/tk-new/2.4.0");
+    store.logOut();
+    onBoth("//2.4.0");
+}
+
+// A plain page's body is written without a dictionary; it must be the very text the
+// dictionary gives.
+TEST_F(WebClientTest, APlainPagesBodyIsTheTextOfThePageDictionary) {
+    for (const std::int64_t page : {std::int64_t{1}, std::int64_t{2}, std::int64_t{0}, std::int64_t{-1},
+                                    std::numeric_limits<std::int64_t>::max(),
+                                    std::numeric_limits<std::int64_t>::min()}) {
+        SCOPED_TRACE(page);
+        OrderedJson dict;
+        WebClient::addPageParameter(dict, page);
+        EXPECT_EQ(WebClient::pageBodyText(page), WebClient::dictionaryToJson(dict));
+    }
+    // And it is what reaches the server for a paged list.
+    ASSERT_TRUE(hotestLiveRooms().has_value());
+    const auto requests = server.requestsFor(serverPath("/open/getHotestLive"));
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().body, R"({"p":1,"size":20})");
 }
 
 struct ProfileRequest : api::BaseRequest {
