@@ -63,9 +63,7 @@ void ChannelLiveViewController::loadChannels() {
         [self](const api::Task&, const std::vector<ChannelRequestModel>& channels) {
             if (auto screen = self.lock()) screen->onChannels(channels);
         },
-        [self](const std::optional<std::string>& msg) {
-            if (auto screen = self.lock()) screen->onChannelsFailed(msg);
-        });
+        weakly(&ChannelLiveViewController::onChannelsFailed));
     registerRequest(task);
 }
 

@@ -27,13 +27,10 @@ void ChannelManagementController::initUIView() {
     containerView_->setBackgroundColor(background);
     scrollView_->addSubview(containerView_);
 
-    auto self = weakSelf<ChannelManagementController>();
     if (channelsArray_) {
         for (const auto& channel : *channelsArray_) {
             auto tile = ChannelInfoView::make();
-            tile->setOnChannelSelectedBlock([self](const ChannelRequestModel& chosen) {
-                if (auto page = self.lock()) page->openChannel(chosen);
-            });
+            tile->setOnChannelSelectedBlock(weakly(&ChannelManagementController::openChannel));
             tile->setModel(channel);
             containerView_->addSubview(tile);
             tiles_.push_back(tile);

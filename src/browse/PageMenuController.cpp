@@ -94,11 +94,8 @@ void PageMenuController::buildMenu() {
         const double width = std::ceil(textWidth) + 2 * kTitleMargin;
         button->setFrame({x, 0, width, kMenuHeight});
         x += width;
-        button->addTarget(
-            [weak = weakSelf<PageMenuController>()](ui::Control& sender) {
-                if (auto self = weak.lock()) self->titleTapped(sender);
-            },
-            ui::ControlEvent::TouchUpInside);
+        button->addTarget(weakly(&PageMenuController::titleTapped),
+                          ui::ControlEvent::TouchUpInside);
         menuView_->addSubview(button);
         titleButtons_.push_back(button);
     }

@@ -66,9 +66,7 @@ void ViewerEntry::enterChannelWithSecret(const live::LiveInfo& room, const std::
     auto weak = weakSelf<ViewerEntry>();
     auto task = api::WebClient::sharedClient().enterChannel(
         model,
-        [weak, room](const std::optional<std::string>& rtmpurl, bool isTrysee) {
-            if (auto self = weak.lock()) self->onEntered(room, rtmpurl, isTrysee);
-        },
+        weakly(&ViewerEntry::onEntered, room),
         [weak](std::int64_t /*code*/, const std::optional<std::string>& msg) {
             if (auto self = weak.lock()) self->onRefused(msg);
         });

@@ -108,7 +108,7 @@ void BarrageView::animate(const ui::Rect& frame) {
     setNeedsLayout();
     std::weak_ptr<BarrageView> weak = weakSelf<BarrageView>();
     ui::ViewAnimation::animate(
-        kFadeInDuration, [weak] { if (auto self = weak.lock()) self->setAlpha(1); },
+        kFadeInDuration, weakly(&BarrageView::setAlpha, 1),
         [weak, frame](bool) {
             if (auto self = weak.lock()) self->fadeOut(frame);
         });
@@ -119,7 +119,7 @@ void BarrageView::fadeOut(const ui::Rect& frame) {
     if (!superview()) return;
     std::weak_ptr<BarrageView> weak = weakSelf<BarrageView>();
     ui::ViewAnimation::animate(
-        kFadeOutDuration, [weak] { if (auto self = weak.lock()) self->setAlpha(0); },
+        kFadeOutDuration, weakly(&BarrageView::setAlpha, 0),
         [weak, frame](bool) {
             if (auto self = weak.lock()) self->finishEntry(frame);
         });

@@ -66,9 +66,7 @@ void EditLivingInfoView::didCreate() {
     ui::View::didCreate();
     setBackgroundColor(ui::Color::clear());
     // The switch reports to the row.
-    RLKSwitchDelegate::switchValueChange = [weak = weakSelf<EditLivingInfoView>()](widgets::RLKSwitch& sender, bool on) {
-        if (auto self = weak.lock()) self->switchValueChange(sender, on);
-    };
+    RLKSwitchDelegate::switchValueChange = weakly(&EditLivingInfoView::switchValueChange);
 }
 
 void EditLivingInfoView::setLineType(unsigned lineType) {
@@ -196,9 +194,7 @@ void EditLivingInfoView::editTag() {
     if (!navigation) return;
     auto chooser = widgets::ChooseTagViewController::make();
     chooser->setIsTask(false);
-    chooser->setReturnBlock([weak = weakSelf<EditLivingInfoView>()](widgets::TagRecords::List chosen) {
-        if (auto self = weak.lock()) self->setTags(std::move(chosen));
-    });
+    chooser->setReturnBlock(weakly(&EditLivingInfoView::setTags));
     navigation->pushViewController(chooser, true);
 }
 

@@ -115,10 +115,7 @@ void FullScreenGifView::animate() {
     gifView_->setGifData(notiArray_.front().gifData);
     gifView_->setBackgroundColor(ui::Color::clear());
     addSubview(gifView_);
-    auto weak = weakSelf<FullScreenGifView>();
-    gifView_->startGIFAndSuccess([weak, token] {
-        if (auto self = weak.lock()) self->entryEnded(token);
-    });
+    gifView_->startGIFAndSuccess(weakly(&FullScreenGifView::entryEnded, token));
 }
 
 void FullScreenGifView::entryEnded(std::uint64_t token) {

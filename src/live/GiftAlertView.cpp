@@ -100,9 +100,7 @@ void GiftAlertView::setUpUI() {
     bottomView_ = GiftBottomView::load();
     bottomView_->setBackgroundColor(ui::Color::clear());
     bottomView_->setFrame({0, pageTop, width, kBottomBarHeight});
-    bottomView_->setSendBlock([weak] {
-        if (auto self = weak.lock()) self->sendGift();
-    });
+    bottomView_->setSendBlock(weakly(&GiftAlertView::sendGift));
     addSubview(bottomView_);
 }
 

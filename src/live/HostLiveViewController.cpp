@@ -69,9 +69,7 @@ void HostLiveViewController::initUIView() {
             auto self = weak.lock();
             if (auto nav = self ? self->navigationController() : nullptr) nav->popViewController(true);
         },
-        [weak](const StartLiveRequestModel& model) {
-            if (auto self = weak.lock()) self->startLive(model);
-        });
+        weakly(&HostLiveViewController::startLive));
 }
 
 const std::shared_ptr<livevideo::LivePusher>& HostLiveViewController::livePublisher() {
@@ -205,9 +203,8 @@ void HostLiveViewController::pushCouldNotStart() {
 void HostLiveViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (&scrollView != scrollView_.get()) return;
     if (!closeButton_) {
-        closeButton_ = CleanPageCloseButton::make(view(), kCloseButtonId, [weak = weakSelf<HostLiveViewController>()] {
-            if (auto self = weak.lock()) self->closeButtonAction();
-        });
+        closeButton_ = CleanPageCloseButton::make(
+            view(), kCloseButtonId, weakly(&HostLiveViewController::closeButtonAction));
     }
     CleanPageCloseButton::follow(*closeButton_, scrollView);
 }
@@ -259,9 +256,7 @@ void HostLiveViewController::showEndLiveView(const CloseLive& closeLive) {
     }
     auto summary = EndLiveAlert::make(view()->bounds());
     summary->setCloseLive(closeLive);
-    summary->setEnterActionBlock([weak = weakSelf<HostLiveViewController>()] {
-        if (auto self = weak.lock()) self->leaveSummary();
-    });
+    summary->setEnterActionBlock(weakly(&HostLiveViewController::leaveSummary));
     if (notiAlertController_) notiAlertController_->dismiss(true);
     notiAlertController_ = ui::AlertPresenter::make(summary, ui::AlertPresenter::Style::Alert, false);
     notiAlertController_->present(sharedSelf<HostLiveViewController>(), true);
@@ -273,9 +268,7 @@ void HostLiveViewController::leaveSummary() {
         goBack();
         return;
     }
-    presenter->dismiss(false, [weak = weakSelf<HostLiveViewController>()] {
-        if (auto self = weak.lock()) self->goBack();
-    });
+    presenter->dismiss(false, weakly(&HostLiveViewController::goBack));
 }
 
 // --- destruction ----------------------------------------------------------------------------

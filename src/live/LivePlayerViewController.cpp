@@ -72,9 +72,7 @@ void LivePlayerViewController::initUIView() {
 
     std::weak_ptr<LivePlayerViewController> weak = weakSelf<LivePlayerViewController>();
     foundation::NotificationCenter::defaultCenter().addObserver(
-        weak, shell::HostLiveOverNotification, [weak](const foundation::Notification& n) {
-            if (auto self = weak.lock()) self->liveOverNoti(n);
-        });
+        weak, shell::HostLiveOverNotification, weakly(&LivePlayerViewController::liveOverNoti));
 }
 
 const std::shared_ptr<LiveScrollView>& LivePlayerViewController::scrollView() {
@@ -176,9 +174,8 @@ void LivePlayerViewController::sendEnterLineIfJoined() {
 void LivePlayerViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (&scrollView != scrollView_.get()) return;
     if (!closeButton_) {
-        closeButton_ = CleanPageCloseButton::make(view(), kCloseButtonId, [weak = weakSelf<LivePlayerViewController>()] {
-            if (auto self = weak.lock()) self->closeButtonTapped();
-        });
+        closeButton_ = CleanPageCloseButton::make(
+            view(), kCloseButtonId, weakly(&LivePlayerViewController::closeButtonTapped));
     }
     CleanPageCloseButton::follow(*closeButton_, scrollView);
 }
@@ -243,15 +240,10 @@ void LivePlayerViewController::liveOverNoti(const foundation::Notification& noti
 void LivePlayerViewController::showOverView(const shell::SystemContent& content) {
     endedHostId_ = content.userId;
     const std::string count = foundation::Format::format("%zd", content.roomPersonCnt);
-    std::weak_ptr<LivePlayerViewController> weak = weakSelf<LivePlayerViewController>();
     auto card = LiveOverAlertView::liveOverViewWithFrame(
         view()->bounds(),
-        [weak] {
-            if (auto self = weak.lock()) self->attentHost();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->goBack();
-        },
+        weakly(&LivePlayerViewController::attentHost),
+        weakly(&LivePlayerViewController::goBack),
         count);
     if (!card) return;
     overView_ = card;

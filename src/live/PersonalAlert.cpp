@@ -281,9 +281,7 @@ void PersonalAlert::attentionBtnClick() {
         [weak, userId](const api::Task&, std::int64_t) {
             if (auto self = weak.lock()) self->onFollowed(userId);
         },
-        [weak, userId](const std::optional<std::string>& msg) {
-            if (auto self = weak.lock()) self->onFollowFailed(userId, msg);
-        });
+        weakly(&PersonalAlert::onFollowFailed, userId));
     tell([](PersonalAlertDelegate& d, PersonalAlert& a) { d.personalAlertAttention(a); });
 }
 

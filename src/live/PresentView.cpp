@@ -109,10 +109,8 @@ void PresentView::animateWithCompleteBlock(CompleteBlock block) {
 void PresentView::shakeNumberLabel() {
     ++animCount_;
     cancelHide();
-    auto weak = weakSelf<PresentView>();
-    foundation::RunLoop::main().performAfterDelay(this, kHideSelector, kHideRequestDelay, [weak] {
-        if (auto self = weak.lock()) self->hidePresendView();
-    });
+    foundation::RunLoop::main().performAfterDelay(this, kHideSelector, kHideRequestDelay,
+                                                  weakly(&PresentView::hidePresendView));
     skLabel_->setText(foundation::Format::format(kCountFormat, static_cast<long>(animCount_)));
     skLabel_->startAnimWithDuration(kPopDuration);
 }
@@ -135,7 +133,6 @@ void PresentView::hidePresendView() {
     if (hiding_) return;
     hiding_ = true;
     const std::uint64_t generation = ++hideGeneration_;
-    auto weak = weakSelf<PresentView>();
     ui::Rect target = frame();
     target.origin.x = 0;
     target.origin.y -= kHideRise;
@@ -145,9 +142,7 @@ void PresentView::hidePresendView() {
             setFrame(target);
             setAlpha(0);
         },
-        [weak, generation](bool finished) {
-            if (auto self = weak.lock()) self->endHide(generation, finished);
-        });
+        weakly(&PresentView::endHide, generation));
 }
 
 void PresentView::endHide(std::uint64_t generation, bool finished) {

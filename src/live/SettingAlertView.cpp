@@ -291,10 +291,8 @@ void SettingAlertView::rewardButtonAction() {
     const ui::Size screen = ui::Screen::main().size();
     const ui::Rect frame{(screen.width - kWidth) / 2 + reward->frame().origin.x,
                          (screen.height - kHeight) / 2 + reward->frame().maxY(), reward->frame().width(), kMenuHeight};
-    std::weak_ptr<SettingAlertView> weak = weakSelf<SettingAlertView>();
-    widgets::RLKDownMenuView::showMenuWithFrame(frame, thresholdTitles(), [weak](long index, const std::string& title) {
-        if (auto self = weak.lock()) self->chooseThreshold(index, title);
-    });
+    widgets::RLKDownMenuView::showMenuWithFrame(frame, thresholdTitles(),
+                                                weakly(&SettingAlertView::chooseThreshold));
 }
 
 void SettingAlertView::chooseThreshold(long index, const std::string& title) {

@@ -484,9 +484,7 @@ std::shared_ptr<HintAlertView> TovuLiveAnchorView::showNotiAlertType(const HintA
     std::weak_ptr<TovuLiveAnchorView> weak = weakSelf<TovuLiveAnchorView>();
     return showNotiAlertType(
         info, type,
-        [weak] {
-            if (auto self = weak.lock()) self->hiddenAllAlert();
-        },
+        weakly(&TovuLiveAnchorView::hiddenAllAlert),
         [weak, isShut] {
             auto self = weak.lock();
             if (!self) return;
@@ -566,9 +564,7 @@ void TovuLiveAnchorView::showPersonDetail(const std::optional<std::string>& user
         [weak, senderIdentifier](const api::Task&, const std::optional<shell::UserBaseInfo>& record) {
             if (auto self = weak.lock()) self->onCardRecord(senderIdentifier, record);
         },
-        [weak](const std::optional<std::string>& msg) {
-            if (auto self = weak.lock()) self->toastOnScreen(msg);
-        });
+        weakly(&TovuLiveAnchorView::toastOnScreen));
 }
 
 void TovuLiveAnchorView::onCardRecord(const std::optional<std::string>& senderIdentifier,

@@ -61,9 +61,7 @@ void BlackListViewController::loadData() {
     const std::uint64_t serial = ++loadSerial_;
     auto self = weakSelf<BlackListViewController>();
     shell::ImClientExtension::getBlackList(
-        [self, serial](std::vector<shell::UserBaseInfo> profiles) {
-            if (auto screen = self.lock()) screen->onLoaded(serial, std::move(profiles));
-        },
+        weakly(&BlackListViewController::onLoaded, serial),
         [self, serial](int, const std::string&) {
             if (auto screen = self.lock()) screen->onLoadFailed(serial);
         });
@@ -92,9 +90,7 @@ std::shared_ptr<ui::TableViewCell> BlackListViewController::cellForRowAtIndexPat
     if (!cell) return ui::TableViewCell::make();
     if (path.row < 0 || path.row >= static_cast<long>(datas_.size())) return cell;
     const shell::UserBaseInfo& record = datas_[static_cast<std::size_t>(path.row)];
-    cell->attentAction = [self = weakSelf<BlackListViewController>(), record] {
-        if (auto screen = self.lock()) screen->askToUnblock(record);
-    };
+    cell->attentAction = weakly(&BlackListViewController::askToUnblock, record);
     cell->setUserInfo(record);
     return cell;
 }
@@ -144,9 +140,7 @@ void BlackListViewController::enterDelete() {
     auto self = weakSelf<BlackListViewController>();
     shell::ImClientExtension::delBlackUser(
         identifier,
-        [self, identifier] {
-            if (auto screen = self.lock()) screen->onUnblocked(identifier);
-        },
+        weakly(&BlackListViewController::onUnblocked, identifier),
         [self](int, const std::string&) {
             if (auto screen = self.lock()) screen->showFailure(std::string(kDeleteFailedText));
         });

@@ -108,12 +108,10 @@ void ChatViewController::initUIView() {
     refreshHeader_->setLastUpdatedTimeHidden(true);
 
     auto& center = foundation::NotificationCenter::defaultCenter();
-    center.addObserver(self, ui::kKeyboardWillChangeFrameNotification, [self](const foundation::Notification& n) {
-        if (auto screen = self.lock()) screen->keyboardChange(n);
-    });
-    center.addObserver(self, shell::C2CMessagesNotification, [self](const foundation::Notification& n) {
-        if (auto screen = self.lock()) screen->receivedNewMessage(n);
-    });
+    center.addObserver(self, ui::kKeyboardWillChangeFrameNotification,
+                       weakly(&ChatViewController::keyboardChange));
+    center.addObserver(self, shell::C2CMessagesNotification,
+                       weakly(&ChatViewController::receivedNewMessage));
     refreshHeader_->beginRefreshing();
 }
 
@@ -136,9 +134,7 @@ void ChatViewController::loadMoreDatas() {
     auto self = weakSelf<ChatViewController>();
     conversation_->getMessages(
         kPageSize, std::move(anchor),
-        [self](std::vector<std::shared_ptr<im::Message>> page) {
-            if (auto screen = self.lock()) screen->onPage(page);
-        },
+        weakly(&ChatViewController::onPage),
         [self](int code, const std::string& msg) {
             QV_LOGF("chat history page failed: %@ %@", std::to_string(code), msg);
             if (auto screen = self.lock()) screen->onPageFailed(code);
@@ -237,9 +233,7 @@ void ChatViewController::sendText(const std::string& text) {
     auto self = weakSelf<ChatViewController>();
     conversation_->sendMessage(
         message,
-        [self, message] {
-            if (auto screen = self.lock()) screen->onSent(message);
-        },
+        weakly(&ChatViewController::onSent, message),
         [self, text](int code, const std::string& msg) {
             QV_LOGF("private message not sent: %@ %@", std::to_string(code), msg);
             if (auto screen = self.lock()) screen->onSendFailed(text, code);

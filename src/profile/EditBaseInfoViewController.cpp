@@ -230,10 +230,7 @@ void EditBaseInfoViewController::onSystemTags(const std::vector<SystemTagRespons
         {0, tagView_->frame().height() + kTagGap, width, kSystemTagsHeight});
     systemTagsView_->setAccessibilityIdentifier("systemTagsView");
     scrollView_->addSubview(systemTagsView_);
-    auto self = weakSelf<EditBaseInfoViewController>();
-    systemTagsView_->setSystemTags(categories, [self](const std::shared_ptr<shell::TagModel>& tag) {
-        if (auto editor = self.lock()) editor->addTag(tag);
-    });
+    systemTagsView_->setSystemTags(categories, weakly(&EditBaseInfoViewController::addTag));
     loadCustomTagView();
 }
 

@@ -136,10 +136,8 @@ void InviteViewController::initUIView() {
     if (auto code = inviteCodeLabel()) code->setText(record ? record->expandCode.value_or("") : "");
     if (auto background = inviteBackgrondImageView()) {
         background->setUserInteractionEnabled(true);
-        auto self = weakSelf<InviteViewController>();
-        background->addGestureRecognizer(ui::LongPressGestureRecognizer::make([self](ui::GestureRecognizer& press) {
-            if (auto screen = self.lock()) screen->pasteBoard(press);
-        }));
+        background->addGestureRecognizer(
+            ui::LongPressGestureRecognizer::make(weakly(&InviteViewController::pasteBoard)));
     }
 
     const auto targets = installedTargets();
@@ -234,9 +232,7 @@ void InviteViewController::shareAction(const std::string& platform) {
                                          screen->post(platform, content, std::move(image));
                                      });
         },
-        [self](const std::optional<std::string>& msg) {
-            if (auto screen = self.lock()) screen->showFailure(msg);
-        });
+        weakly(&InviteViewController::showFailure));
 }
 
 void InviteViewController::post(const std::string& platform, const shell::ShareInfo& content,

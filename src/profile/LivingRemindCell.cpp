@@ -60,10 +60,7 @@ void LivingRemindCell::registerLayout() {
 void LivingRemindCell::unregisterLayout() { ui::LayoutRegistry::shared().remove(kLayoutName); }
 
 void LivingRemindCell::awakeFromNib() {
-    std::weak_ptr<LivingRemindCell> self = sharedSelf<LivingRemindCell>();
-    switchValueChange = [self](widgets::RLKSwitch& sender, bool on) {
-        if (auto cell = self.lock()) cell->switchReported(sender, on);
-    };
+    switchValueChange = weakly(&LivingRemindCell::switchReported);
     auto toggle = switchView();
     if (!toggle) return;
     toggle->setDelegate(std::weak_ptr<widgets::RLKSwitchDelegate>(sharedSelf<LivingRemindCell>()));

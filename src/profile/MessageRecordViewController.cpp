@@ -51,9 +51,8 @@ void MessageRecordViewController::initUIView() {
         refreshHeader_->beginRefreshing();
     }
     foundation::NotificationCenter::defaultCenter().addObserver(
-        self, shell::C2CMessagesNotification, [self](const foundation::Notification& n) {
-            if (auto screen = self.lock()) screen->receivedNewMessage(n);
-        });
+        self, shell::C2CMessagesNotification,
+        weakly(&MessageRecordViewController::receivedNewMessage));
 }
 
 void MessageRecordViewController::teardown() {
@@ -78,10 +77,8 @@ void MessageRecordViewController::loadNewDatas() {
         const std::string peer = conversation->getReceiver();
         if (!profiles_->find(peer)) missing.push_back(peer);
     }
-    auto self = weakSelf<MessageRecordViewController>();
-    profiles_->requestAll(missing, [self, load, conversations = std::move(conversations)] {
-        if (auto screen = self.lock()) screen->onLoaded(load, conversations);
-    });
+    profiles_->requestAll(
+        missing, weakly(&MessageRecordViewController::onLoaded, load, std::move(conversations)));
 }
 
 void MessageRecordViewController::onLoaded(std::uint64_t load,
@@ -143,10 +140,7 @@ void MessageRecordViewController::didSelectRowAtIndexPath(ui::TableView& table, 
     if (path.row < 0 || path.row >= static_cast<long>(userInfos_.size())) return;
     const auto row = static_cast<std::size_t>(path.row);
     auto chat = ChatViewController::initWithConversation(conversations_[row], userInfos_[row]);
-    auto self = weakSelf<MessageRecordViewController>();
-    chat->backActionBlock = [self] {
-        if (auto screen = self.lock()) screen->loadNewDatas();
-    };
+    chat->backActionBlock = weakly(&MessageRecordViewController::loadNewDatas);
     if (auto nav = navigationController()) nav->pushViewController(chat, true);
 }
 
@@ -180,11 +174,8 @@ void MessageRecordViewController::receivedNewMessage(const foundation::Notificat
         onPeerProfile(conversation, *known);
         return;
     }
-    auto self = weakSelf<MessageRecordViewController>();
     profiles_->request(conversation->getReceiver(),
-                       [self, conversation](const std::optional<shell::UserBaseInfo>& profile) {
-                           if (auto screen = self.lock()) screen->onPeerProfile(conversation, profile);
-                       });
+                       weakly(&MessageRecordViewController::onPeerProfile, conversation));
 }
 
 void MessageRecordViewController::onPeerProfile(const std::shared_ptr<im::Conversation>& conversation,

@@ -289,9 +289,7 @@ void OtherUserMainController::onFollowed(std::int64_t action) {
 // --- private chat and black list ------------------------------------------------------------
 
 void OtherUserMainController::privateButtonAction() {
-    showLoginViewController([weak = weakSelf<OtherUserMainController>()] {
-        if (auto page = weak.lock()) page->openChat();
-    });
+    showLoginViewController(weakly(&OtherUserMainController::openChat));
 }
 
 void OtherUserMainController::openChat() {
@@ -308,9 +306,7 @@ void OtherUserMainController::openChat() {
 }
 
 void OtherUserMainController::pushBlackButtonAction() {
-    showLoginViewController([weak = weakSelf<OtherUserMainController>()] {
-        if (auto page = weak.lock()) page->addToBlackList();
-    });
+    showLoginViewController(weakly(&OtherUserMainController::addToBlackList));
 }
 
 void OtherUserMainController::addToBlackList() {
@@ -340,9 +336,7 @@ void OtherUserMainController::showBlacked() {
 // --- report ---------------------------------------------------------------------------------
 
 void OtherUserMainController::reportUser() {
-    showLoginViewController([weak = weakSelf<OtherUserMainController>()] {
-        if (auto page = weak.lock()) page->showReport();
-    });
+    showLoginViewController(weakly(&OtherUserMainController::showReport));
 }
 
 void OtherUserMainController::showReport() {
@@ -376,9 +370,7 @@ void OtherUserMainController::sendReport(const std::optional<std::string>& text,
     report.reason = text.value_or("");
     api::WebClient::sharedClient().tipOff(
         report,
-        [weak = weakSelf<OtherUserMainController>(), dialog] {
-            if (auto page = weak.lock()) page->onReported(dialog);
-        },
+        weakly(&OtherUserMainController::onReported, dialog),
         weakly(&OtherUserMainController::showFailure));
 }
 

@@ -230,13 +230,8 @@ void UserInfoViewController::pushEditor(const std::string& title) {
     auto nav = navigationController();
     if (!nav) return;
     auto editor = EditBaseInfoViewController::initWithTitle(title);
-    auto self = weakSelf<UserInfoViewController>();
-    editor->reloadTableViewBlock = [self](bool tagsChanged) {
-        if (auto page = self.lock()) page->editorSaved(tagsChanged);
-    };
-    editor->savedAfterCloseBlock = [self](bool tagsChanged) {
-        if (auto page = self.lock()) page->showSaved(tagsChanged);
-    };
+    editor->reloadTableViewBlock = weakly(&UserInfoViewController::editorSaved);
+    editor->savedAfterCloseBlock = weakly(&UserInfoViewController::showSaved);
     nav->pushViewController(editor, true);
 }
 

@@ -205,10 +205,9 @@ void AppDelegate::chooseRootViewController(const ui::LaunchOptions& options) {
         window_->setRootViewController(NRBTabBarControllerConfig::make()->tabBarController());
         afterFirstFrame(&AppDelegate::refreshStoredRecord);
         if (options.remoteNotification) {
-            std::weak_ptr<AppDelegate> weak = weakSelf<AppDelegate>();
-            foundation::RunLoop::main().postAfter(kLaunchPayloadDelay, [weak, payload = *options.remoteNotification] {
-                if (auto self = weak.lock()) self->filterNoti(payload, true);
-            });
+            foundation::RunLoop::main().postAfter(
+                kLaunchPayloadDelay,
+                weakly(&AppDelegate::filterNoti, *options.remoteNotification, true));
         }
         return;
     }

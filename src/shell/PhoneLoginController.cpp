@@ -98,10 +98,7 @@ std::shared_ptr<ui::ImageView> PhoneLoginController::hiddenPSWImageView() const 
 
 void PhoneLoginController::initUIView() {
     setTitle(kTitle);
-    std::weak_ptr<PhoneLoginController> weak = weakSelf<PhoneLoginController>();
-    SignInLayout::onTap(hiddenPSWImageView(), [weak] {
-        if (auto self = weak.lock()) self->hiddenPSWShow();
-    });
+    SignInLayout::onTap(hiddenPSWImageView(), weakly(&PhoneLoginController::hiddenPSWShow));
 }
 
 void PhoneLoginController::hiddenPSWShow() {

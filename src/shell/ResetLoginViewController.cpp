@@ -118,10 +118,7 @@ std::shared_ptr<ui::Label> ResetLoginViewController::sendCodeLabel() const {
 
 void ResetLoginViewController::initUIView() {
     setTitle(kTitle);
-    std::weak_ptr<ResetLoginViewController> weak = weakSelf<ResetLoginViewController>();
-    SignInLayout::onTap(hiddenPSWImageView(), [weak] {
-        if (auto self = weak.lock()) self->hiddenPSWShow();
-    });
+    SignInLayout::onTap(hiddenPSWImageView(), weakly(&ResetLoginViewController::hiddenPSWShow));
     if (auto button = btnSendVerfyCode()) {
         button->setUserInteractionEnabled(true);
         button->addTarget(sharedSelf<ResetLoginViewController>(),

@@ -80,10 +80,7 @@ std::shared_ptr<ui::ImageView> ShadowView::makePicture(const char* name, long ta
     picture->setTag(tag);
     picture->setAccessibilityIdentifier(id);
     picture->setUserInteractionEnabled(true);
-    std::weak_ptr<ShadowView> weak = weakSelf<ShadowView>();
-    picture->addGestureRecognizer(ui::TapGestureRecognizer::make([weak](ui::GestureRecognizer& recognizer) {
-        if (auto self = weak.lock()) self->imageTap(recognizer);
-    }));
+    picture->addGestureRecognizer(ui::TapGestureRecognizer::make(weakly(&ShadowView::imageTap)));
     return picture;
 }
 

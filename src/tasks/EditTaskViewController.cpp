@@ -101,9 +101,7 @@ void EditTaskViewController::initUIView() {
 
     std::weak_ptr<EditTaskViewController> weak = weakSelf<EditTaskViewController>();
     foundation::NotificationCenter::defaultCenter().addObserver(
-        weak, shell::SendTaskSelectHostSuccess, [weak](const foundation::Notification& n) {
-            if (auto self = weak.lock()) self->selectHostSuccess(n);
-        });
+        weak, shell::SendTaskSelectHostSuccess, weakly(&EditTaskViewController::selectHostSuccess));
 }
 
 void EditTaskViewController::buildButtons() {
@@ -142,9 +140,7 @@ void EditTaskViewController::chooseHost() {
     if (!nav) return;
     if (!hostOptions_) {
         hostOptions_ = ChooseHostOptionsController::initWithTitles({kAnyHost, kFollowedHosts}, kHostOptionsTitle);
-        hostOptions_->backBlock = [weak = weakSelf<EditTaskViewController>()] {
-            if (auto self = weak.lock()) self->clearHost();
-        };
+        hostOptions_->backBlock = weakly(&EditTaskViewController::clearHost);
     }
     nav->pushViewController(hostOptions_, true);
 }

@@ -36,15 +36,10 @@ bool GrabTaskFlow::grab(const TaskInfo& order) {
     live::HintAlertInfo info;
     info.titles = {kCancelTitle, kConfirmTitle};
     info.content = kQuestion;
-    auto weak = weakSelf<GrabTaskFlow>();
     hintView_ = live::HintAlertView::hintAlertWithInfo(
         info, live::HintAlertView::kMessage,
-        [weak] {
-            if (auto self = weak.lock()) self->cancel();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->confirm();
-        });
+        weakly(&GrabTaskFlow::cancel),
+        weakly(&GrabTaskFlow::confirm));
     hintView_->setUpContent(kQuestion);
     order_ = order;
     state_ = State::Asking;

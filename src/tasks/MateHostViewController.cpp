@@ -131,9 +131,7 @@ MateHostViewController::~MateHostViewController() = default;
 
 void MateHostViewController::didCreate() {
     shell::BaseViewController::didCreate();
-    countDownSuccess = [weak = weakSelf<MateHostViewController>()](widgets::RLKCircleCountDown& circle) {
-        if (auto self = weak.lock()) self->countDownFinished(circle);
-    };
+    countDownSuccess = weakly(&MateHostViewController::countDownFinished);
 }
 
 void MateHostViewController::initUIView() {
@@ -177,12 +175,10 @@ void MateHostViewController::initUIView() {
         [](const std::optional<std::string>&) {});
 
     auto& center = foundation::NotificationCenter::defaultCenter();
-    center.addObserver(weak, shell::NoMateResultNotification, [weak](const foundation::Notification& n) {
-        if (auto self = weak.lock()) self->mateError(n);
-    });
-    center.addObserver(weak, shell::ComeInRoomNotification, [weak](const foundation::Notification& n) {
-        if (auto self = weak.lock()) self->mateSuccess(n);
-    });
+    center.addObserver(weak, shell::NoMateResultNotification,
+                       weakly(&MateHostViewController::mateError));
+    center.addObserver(weak, shell::ComeInRoomNotification,
+                       weakly(&MateHostViewController::mateSuccess));
 }
 
 void MateHostViewController::cleanSelf() {
@@ -376,9 +372,7 @@ void MateHostViewController::giveUp() {
 void MateHostViewController::cancelTask() {
     auto weak = weakSelf<MateHostViewController>();
     api::WebClient::sharedClient().cancelTask(
-        taskId_, [weak] {
-            if (auto self = weak.lock()) self->cancelAnswered(std::nullopt);
-        },
+        taskId_, weakly(&MateHostViewController::cancelAnswered, std::nullopt),
         [weak](const std::optional<std::string>& msg) {
             // The screen goes either way; the refusal stays readable after it.
             shell::BaseViewController::toastOnWindow(msg);

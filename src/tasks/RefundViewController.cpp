@@ -254,9 +254,7 @@ void RefundViewController::refreshImages() {
     auto self = weakSelf<RefundViewController>();
     api::WebClient::sharedClient().uploadData(
         std::string(bytes.begin(), bytes.end()), kUploadType, {},
-        [self, picture](const std::string& url) {
-            if (auto screen = self.lock()) screen->onUploaded(picture, url);
-        },
+        weakly(&RefundViewController::onUploaded, picture),
         [self, picture](const std::optional<std::string>&) {
             if (auto screen = self.lock()) screen->onUploadFailed(picture);
         });
@@ -294,12 +292,9 @@ void RefundViewController::layoutPictures() {
 void RefundViewController::submitButtonAction() {
     showWaiting();
     auto reason = textView();
-    auto self = weakSelf<RefundViewController>();
     api::WebClient::sharedClient().reqRefund(
         taskId_, reason ? reason->text() : std::string(), imageUrls_,
-        [self] {
-            if (auto screen = self.lock()) screen->onSent();
-        },
+        weakly(&RefundViewController::onSent),
         weakly(&RefundViewController::onSendFailed));
 }
 

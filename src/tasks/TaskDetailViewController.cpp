@@ -115,9 +115,7 @@ void TaskDetailViewController::initUIView() {
 // --- grab -----------------------------------------------------------------------------------------
 
 void TaskDetailViewController::rushLive() {
-    showLoginViewController([weak = weakSelf<TaskDetailViewController>()] {
-        if (auto self = weak.lock()) self->grabUnlessOwn();
-    });
+    showLoginViewController(weakly(&TaskDetailViewController::grabUnlessOwn));
 }
 
 void TaskDetailViewController::grabUnlessOwn() {

@@ -138,9 +138,7 @@ void TaskHallHeaderViewBottom::chooseChannel() {
     for (const auto& channel : channels_) titles.push_back(channel.channelName.value_or(""));
     widgets::RLKDownMenuView::showMenuWithFrame(
         channelMenuFrame(), std::move(titles),
-        [weak = weakSelf<TaskHallHeaderViewBottom>()](long index, const std::string& title) {
-            if (auto self = weak.lock()) self->channelChosen(index, title);
-        });
+        weakly(&TaskHallHeaderViewBottom::channelChosen));
 }
 
 void TaskHallHeaderViewBottom::channelChosen(long index, const std::string& title) {

@@ -414,9 +414,7 @@ void AddBankCardViewController::confirmAddBankCard() {
                 if (blockAtSend) blockAtSend();
             }
         },
-        [weak](const std::optional<std::string>& msg) {
-            if (auto screen = weak.lock()) screen->bindingFailed(msg);
-        });
+        weakly(&AddBankCardViewController::bindingFailed));
 }
 
 void AddBankCardViewController::bindingAnswered(bool bound) {

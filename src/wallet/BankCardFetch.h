@@ -5,9 +5,7 @@
 // or one overtaken by overtake() (the card was removed meanwhile), is dropped. A refusal and a
 // failed request both arrive as not accepted, with their text.
 //
-//   cardFetch_.start(*this, [weak](bool accepted, const auto& card, const auto& msg) {
-//       if (auto screen = weak.lock()) screen->cardAnswered(accepted, card, msg);
-//   });
+//   cardFetch_.start(*this, weakly(&MyBankCardViewController::cardAnswered));
 //
 // Main thread only.
 

@@ -86,11 +86,7 @@ void MyBankCardViewController::reload() {
 
 void MyBankCardViewController::refreshMyBankCardInfo() {
     showWaiting();
-    auto weak = weakSelf<MyBankCardViewController>();
-    cardFetch_.start(*this, [weak](bool accepted, const std::optional<MyBankCardInfoModel>& card,
-                                   const std::optional<std::string>& msg) {
-        if (auto screen = weak.lock()) screen->cardAnswered(accepted, card, msg);
-    });
+    cardFetch_.start(*this, weakly(&MyBankCardViewController::cardAnswered));
 }
 
 void MyBankCardViewController::cardAnswered(bool accepted, const std::optional<MyBankCardInfoModel>& card,
@@ -171,9 +167,7 @@ void MyBankCardViewController::deleteCurrentBank() {
                 blockAtSend();
             }
         },
-        [weak](const std::optional<std::string>& msg) {
-            if (auto screen = weak.lock()) screen->removalFailed(msg);
-        });
+        weakly(&MyBankCardViewController::removalFailed));
 }
 
 void MyBankCardViewController::removalAnswered(bool removed) {

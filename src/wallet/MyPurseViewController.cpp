@@ -70,15 +70,10 @@ void MyPurseViewController::orderCredited(const foundation::Notification&) { fet
 
 void MyPurseViewController::fetch(bool withWaiting) {
     if (withWaiting) showWaiting();
-    auto weak = weakSelf<MyPurseViewController>();
     // The view model answers only its latest request, so an overtaken fetch ends in neither block.
     viewModel()->getMyWalletInfoOnSuccess(
-        [weak] {
-            if (auto screen = weak.lock()) screen->answered();
-        },
-        [weak, withWaiting](const std::optional<std::string>& msg) {
-            if (auto screen = weak.lock()) screen->failed(withWaiting, msg);
-        });
+        weakly(&MyPurseViewController::answered),
+        weakly(&MyPurseViewController::failed, withWaiting));
 }
 
 void MyPurseViewController::answered() {

@@ -247,12 +247,8 @@ void PurchaseFlow::verified(const std::string& transactionIdentifier, bool passe
     auto weak = weakSelf<PurchaseFlow>();
     running_->upload = client.iapOrderInfo(
         jsonStr, running_->receiptText,
-        [weak, transactionIdentifier] {
-            if (auto self = weak.lock()) self->uploaded(transactionIdentifier);
-        },
-        [weak, transactionIdentifier](const std::optional<std::string>& message) {
-            if (auto self = weak.lock()) self->uploadFailed(transactionIdentifier, message);
-        });
+        weakly(&PurchaseFlow::uploaded, transactionIdentifier),
+        weakly(&PurchaseFlow::uploadFailed, transactionIdentifier));
     // A 401 runs neither block: its end comes only through the signal.
     running_->uploadEnd = client.observeRequestFinished(
         running_->upload, [weak, transactionIdentifier](api::WebClient::RequestEnd end) {

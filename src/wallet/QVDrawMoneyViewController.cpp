@@ -224,9 +224,7 @@ void QVDrawMoneyViewController::getMineBankCard() {
                 screen->onCardFailed(fetch, msg);
             }
         },
-        [weak, fetch](const std::optional<std::string>& msg) {
-            if (auto screen = weak.lock()) screen->onCardFailed(fetch, msg);
-        });
+        weakly(&QVDrawMoneyViewController::onCardFailed, fetch));
     registerRequest(cardTask_);
 }
 
@@ -319,11 +317,8 @@ void QVDrawMoneyViewController::drawMoneyAction() {
     if (pswView_) pswView_->dismiss();
     pswView_ = RLKPSWView::viewFromXib();
     if (!pswView_) return;
-    auto weak = weakSelf<QVDrawMoneyViewController>();
     pswView_->showMoneyCount(static_cast<double>(*cents) / 100.0, view(),
-                             [weak, amount](const std::string& password) {
-                                 if (auto screen = weak.lock()) screen->sendWithdrawal(amount, password);
-                             });
+                             weakly(&QVDrawMoneyViewController::sendWithdrawal, amount));
 }
 
 void QVDrawMoneyViewController::sendWithdrawal(const std::string& amount, const std::string& password) {

@@ -135,10 +135,7 @@ void QVDrawResultViewController::countDownEnded() {
     if (left_ || popAsked_) return;
     popAsked_ = true;
     // Not from inside the button's tick: on the next turn.
-    auto weak = weakSelf<QVDrawResultViewController>();
-    foundation::RunLoop::main().post([weak] {
-        if (auto screen = weak.lock()) screen->popToRoot();
-    });
+    foundation::RunLoop::main().post(weakly(&QVDrawResultViewController::popToRoot));
 }
 
 void QVDrawResultViewController::sureButtonClikced() { popToRoot(); }

@@ -88,11 +88,7 @@ void QVSecuritCenterViewController::getInitData() {
 }
 
 void QVSecuritCenterViewController::fetchCard() {
-    auto weak = weakSelf<QVSecuritCenterViewController>();
-    cardFetch_.start(*this, [weak](bool accepted, const std::optional<MyBankCardInfoModel>& card,
-                                   const std::optional<std::string>& msg) {
-        if (auto screen = weak.lock()) screen->cardAnswered(accepted, card, msg);
-    });
+    cardFetch_.start(*this, weakly(&QVSecuritCenterViewController::cardAnswered));
 }
 
 void QVSecuritCenterViewController::cardAnswered(bool accepted, const std::optional<MyBankCardInfoModel>& card,
@@ -120,9 +116,7 @@ void QVSecuritCenterViewController::askPassword(bool forTap) {
         [weak, query, forTap](const api::Task&, bool hasOne, bool accepted, const std::optional<std::string>& msg) {
             if (auto screen = weak.lock()) screen->passwordAnsweredWith(query, forTap, accepted, hasOne, msg);
         },
-        [weak, query, forTap](const std::optional<std::string>& msg) {
-            if (auto screen = weak.lock()) screen->passwordAnsweredWith(query, forTap, false, false, msg);
-        }));
+        weakly(&QVSecuritCenterViewController::passwordAnsweredWith, query, forTap, false, false)));
 }
 
 void QVSecuritCenterViewController::passwordAnsweredWith(std::uint64_t query, bool forTap, bool accepted,
@@ -185,15 +179,12 @@ std::optional<double> QVSecuritCenterViewController::heightForRowAtIndexPath(ui:
 
 void QVSecuritCenterViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRow(path, true);
-    auto weak = weakSelf<QVSecuritCenterViewController>();
     switch (path.row) {
         case kCardRow:
             if (inReview()) return;
             push(MyBankCardSeam::make(
                 hasSetTransPSW_,
-                [weak] {
-                    if (auto screen = weak.lock()) screen->getInitData();
-                },
+                weakly(&QVSecuritCenterViewController::getInitData),
                 currentBankCard_));
             break;
         case kTradePasswordRow:
@@ -214,10 +205,7 @@ void QVSecuritCenterViewController::openTradePassword() {
         push(shell::ScreenRegistry::make(shell::ScreenRegistry::kDealPSWManager));
         return;
     }
-    auto weak = weakSelf<QVSecuritCenterViewController>();
-    push(SetDealPSWSeam::make([weak] {
-        if (auto screen = weak.lock()) screen->getInitData();
-    }));
+    push(SetDealPSWSeam::make(weakly(&QVSecuritCenterViewController::getInitData)));
 }
 
 void QVSecuritCenterViewController::push(const std::shared_ptr<ui::ViewController>& screen) {

@@ -135,10 +135,7 @@ std::shared_ptr<ui::TableViewCell> RechargeQMoneyViewController::cellForRowAtInd
     cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
     if (path.row < 0 || path.row >= static_cast<long>(products_.size())) return cell;
     const store::Product product = products_[static_cast<std::size_t>(path.row)];
-    auto weak = weakSelf<RechargeQMoneyViewController>();
-    cell->setCellWithProduct(product, [weak, product] {
-        if (auto screen = weak.lock()) screen->buyProduct(product);
-    });
+    cell->setCellWithProduct(product, weakly(&RechargeQMoneyViewController::buyProduct, product));
     return cell;
 }
 

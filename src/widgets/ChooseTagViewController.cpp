@@ -164,15 +164,11 @@ void ChooseTagViewController::chooseTag() {
     shell::ToolMethod::removeSubViewWithView<DeleteTagLabel>(strip);
     const double width = (screenWidth() - 3 * kInset) / 2;
     const double y = kContentTop + (kStripHeight - kContentTop) / 2 - TagGrid::kChipHeight / 2;
-    std::weak_ptr<ChooseTagViewController> weak = weakSelf<ChooseTagViewController>();
     for (size_t i = 0; i < choosedTags_.size(); ++i) {
         const double x = kInset + static_cast<double>(i) * (width + kInset);
         strip->addSubview(TagGrid::deleteChip(choosedTags_[i], {x, y, width, TagGrid::kChipHeight},
                                               kFirstChipNumber + static_cast<long>(i),
-                                              [weak](ui::GestureRecognizer& recognizer) {
-                                                  if (auto self = weak.lock())
-                                                      self->delegateTag(recognizer);
-                                              }));
+                                              weakly(&ChooseTagViewController::delegateTag)));
     }
     titleLabel_->setText(counterText(choosedTags_.size()));
 }

@@ -253,10 +253,8 @@ void JVCoverFlowView::setAutoAnimation(bool on) {
 
 void JVCoverFlowView::scheduleAdvance() {
     cancelAdvance();
-    std::weak_ptr<JVCoverFlowView> weak = weakSelf<JVCoverFlowView>();
-    foundation::RunLoop::main().performAfterDelay(this, kAdvanceSelector, animationDuration_, [weak] {
-        if (auto view = weak.lock()) view->coverFlowViewAnimation();
-    });
+    foundation::RunLoop::main().performAfterDelay(this, kAdvanceSelector, animationDuration_,
+                                                  weakly(&JVCoverFlowView::coverFlowViewAnimation));
 }
 
 void JVCoverFlowView::cancelAdvance() { foundation::RunLoop::main().cancelPreviousPerformRequests(this, kAdvanceSelector); }

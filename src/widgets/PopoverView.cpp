@@ -29,10 +29,7 @@ void PopoverView::didCreate() {
 
 const std::shared_ptr<ui::TableView>& PopoverView::tableView() {
     if (tableView_) return tableView_;
-    std::weak_ptr<PopoverView> weak = weakSelf<PopoverView>();
-    menuSource_->setSelection([weak](long row) {
-        if (auto self = weak.lock()) self->close(row);
-    });
+    menuSource_->setSelection(weakly(&PopoverView::close));
     tableView_ = TitleListSource::makeMenuTable(menuSource_, kRowHeight);
     tableView_->setSeparatorColor(PopoverArrow::outlineColor());
     tableView_->setSeparatorInset({});

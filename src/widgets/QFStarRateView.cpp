@@ -20,10 +20,7 @@ QFStarRateView::QFStarRateView(const ui::Rect& frame, int64_t numberOfStars)
 
 void QFStarRateView::didCreate() {
     ui::View::didCreate();
-    std::weak_ptr<QFStarRateView> weak = weakSelf<QFStarRateView>();
-    addGestureRecognizer(ui::TapGestureRecognizer::make([weak](ui::GestureRecognizer& tap) {
-        if (auto self = weak.lock()) self->userTapRateView(tap);
-    }));
+    addGestureRecognizer(ui::TapGestureRecognizer::make(weakly(&QFStarRateView::userTapRateView)));
 }
 
 std::shared_ptr<ui::View> QFStarRateView::createStarViewWithImage(const std::string& imageName) const {

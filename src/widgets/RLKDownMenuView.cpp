@@ -61,10 +61,7 @@ const std::shared_ptr<ui::TableView>& RLKDownMenuView::tableView() {
     tableView_ = ui::TableView::make({}, ui::TableView::Style::Plain);
     tableView_->setBackgroundColor(ui::Color::white());
     tableView_->setRowHeight(kRowHeight);
-    std::weak_ptr<RLKDownMenuView> weak = weakSelf<RLKDownMenuView>();
-    source_->setSelection([weak](long row) {
-        if (auto self = weak.lock()) self->rowTapped(row);
-    });
+    source_->setSelection(weakly(&RLKDownMenuView::rowTapped));
     tableView_->setDataSource(source_);
     tableView_->setTableDelegate(source_);
     tableView_->registerClass<RLKDownMenuViewCell>(kCellIdentifier);

@@ -166,9 +166,7 @@ void UQDropDownMenu::didCreate() {
     backGroundView_->addGestureRecognizer(ui::TapGestureRecognizer::make([weak](ui::GestureRecognizer&) {
         if (auto menu = weak.lock()) menu->backgroundTapped();
     }));
-    addGestureRecognizer(ui::TapGestureRecognizer::make([weak](ui::GestureRecognizer& tap) {
-        if (auto menu = weak.lock()) menu->menuTapped(tap);
-    }));
+    addGestureRecognizer(ui::TapGestureRecognizer::make(weakly(&UQDropDownMenu::menuTapped)));
 }
 
 void UQDropDownMenu::setDataSource(std::weak_ptr<UQDropDownMenuDataSource> dataSource) {

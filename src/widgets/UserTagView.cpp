@@ -30,13 +30,10 @@ void UserTagView::setUserTags(TagRecords::List tags) {
     const double top = kHeaderHeight + 1;
     const TagGrid grid =
         TagGrid::make(count, kColumns, bounds().width(), top, bounds().height() - top);
-    std::weak_ptr<UserTagView> weak = weakSelf<UserTagView>();
     for (long i = 0; i < count; ++i) {
         addSubview(TagGrid::deleteChip(tags_[static_cast<size_t>(i)], grid.frameAt(i),
                                        kFirstChipNumber + i,
-                                       [weak](ui::GestureRecognizer& recognizer) {
-                                           if (auto self = weak.lock()) self->btnClick(recognizer);
-                                       }));
+                                       weakly(&UserTagView::btnClick)));
     }
 }
 

@@ -64,10 +64,7 @@ void VZPopover::setApplyShadow(bool on) {
 
 const std::shared_ptr<ui::TableView>& VZPopover::tableView() {
     if (tableView_) return tableView_;
-    std::weak_ptr<VZPopover> weak = weakSelf<VZPopover>();
-    menuSource_->setSelection([weak](long row) {
-        if (auto self = weak.lock()) self->menuRowTapped(row);
-    });
+    menuSource_->setSelection(weakly(&VZPopover::menuRowTapped));
     tableView_ = TitleListSource::makeMenuTable(menuSource_, kMenuRowHeight);
     return tableView_;
 }

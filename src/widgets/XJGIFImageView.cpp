@@ -92,9 +92,7 @@ void XJGIFImageView::registerSource(std::unique_ptr<image::GifImageSource> sourc
     frameZeroSize_ = first ? ui::Size{static_cast<double>(static_cast<float>(first->pixelWidth)),
                                       static_cast<double>(static_cast<float>(first->pixelHeight))}
                            : ui::Size{};
-    decoder_ = GifFrameDecoder::make(std::move(source), [weak = weakSelf<XJGIFImageView>()] {
-        if (auto view = weak.lock()) view->frameArrived();
-    });
+    decoder_ = GifFrameDecoder::make(std::move(source), weakly(&XJGIFImageView::frameArrived));
     gifPixelSize_ = GIFDimensionalSize();
     decoder_->request(frameDrawnAfter(index_));
     // Another view's stop may have ended the link while this source was opening.

@@ -38,9 +38,7 @@ void CommandSession::endInput() {
 void CommandSession::schedule() {
     if (scheduled_ || busy_ || finished_) return;
     scheduled_ = true;
-    foundation::RunLoop::main().post([weak = weakSelf<CommandSession>()] {
-        if (auto self = weak.lock()) self->runNext();
-    });
+    foundation::RunLoop::main().post(weakly(&CommandSession::runNext));
 }
 
 void CommandSession::runNext() {
@@ -73,10 +71,7 @@ void CommandSession::runNext() {
         command.text = scriptFolder_ + "/" + command.text;
     }
     busy_ = true;
-    runner_->run(command,
-                 [weak = weakSelf<CommandSession>(), line](CommandRunner::Result result) {
-                     if (auto self = weak.lock()) self->answer(line, std::move(result));
-                 });
+    runner_->run(command, weakly(&CommandSession::answer, line));
 }
 
 void CommandSession::answer(const Line& line, CommandRunner::Result result) {

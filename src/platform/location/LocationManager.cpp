@@ -34,10 +34,8 @@ void LocationManager::stopUpdatingLocation() {
 
 void LocationManager::deliverLater(std::vector<Location> locations) {
     if (!updating_ || locations.empty()) return;
-    foundation::RunLoop::main().post([weak = weakSelf<LocationManager>(), generation = generation_,
-                                      locations = std::move(locations)] {
-        if (auto self = weak.lock()) self->deliver(generation, locations);
-    });
+    foundation::RunLoop::main().post(
+        weakly(&LocationManager::deliver, generation_, std::move(locations)));
 }
 
 void LocationManager::deliver(std::uint64_t generation, const std::vector<Location>& locations) {

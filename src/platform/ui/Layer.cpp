@@ -244,13 +244,10 @@ void Layer::addAnimation(const std::shared_ptr<const Animation>& animation, cons
     const double active = a.animation->activeDuration();
     if (!std::isinf(active) || engine.isInstant()) {
         const double delay = engine.isInstant() ? 0 : std::max(0.0, a.begin + active - now);
-        std::weak_ptr<Layer> weak = weakSelf<Layer>();
         const uint64_t id = a.id;
         a.job = foundation::RunLoop::main().postAfter(
             delay,
-            [weak, id] {
-                if (auto layer = weak.lock()) layer->animationTimeElapsed(id);
-            },
+            weakly(&Layer::animationTimeElapsed, id),
             foundation::RunLoopMode::Common);
     }
     std::shared_ptr<const Animation> recorded = a.animation;

@@ -137,10 +137,7 @@ void NavigationBar::setItems(std::shared_ptr<NavigationItem> top, std::shared_pt
 }
 
 void NavigationBar::observeItems() {
-    std::weak_ptr<NavigationBar> weak = weakSelf<NavigationBar>();
-    auto rebuildBar = [weak] {
-        if (auto self = weak.lock()) self->rebuild();
-    };
+    auto rebuildBar = weakly(&NavigationBar::rebuild);
     for (const auto& item : {topItem_, backItem_}) {
         if (item) itemHandlers_.emplace_back(item, item->addChangeHandler(rebuildBar));
     }
@@ -199,9 +196,7 @@ void NavigationBar::rebuild() {
         if (!item) return;
         Shown shown{item, viewShowing(item, old), 0};
         if (!shown.view) return;  // a space
-        shown.handler = item->addChangeHandler([weak] {
-            if (auto self = weak.lock()) self->rebuild();
-        });
+        shown.handler = item->addChangeHandler(weakly(&NavigationBar::rebuild));
         into.push_back(std::move(shown));
     };
     if (top) {

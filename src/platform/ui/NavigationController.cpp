@@ -44,9 +44,7 @@ void NavigationController::didCreate() {
         auto self = weak.lock();
         return self && self->stack_.size() > 1;
     });
-    bar_->setBackAction([weak] {
-        if (auto self = weak.lock()) self->popViewController(true);
-    });
+    bar_->setBackAction(weakly(&NavigationController::popViewController, true));
 }
 
 void NavigationController::loadView() {
@@ -176,10 +174,7 @@ void NavigationController::changeStack(std::vector<std::shared_ptr<ViewControlle
     } else {
         viewIfLoaded()->insertSubviewBelow(toView, bar_.get());
     }
-    std::weak_ptr<NavigationController> weak = weakSelf<NavigationController>();
-    scheduleTransition(animated, [weak, t] {
-        if (auto self = weak.lock()) self->finishTransition(t);
-    });
+    scheduleTransition(animated, weakly(&NavigationController::finishTransition, t));
 }
 
 void NavigationController::finishRunning() {
@@ -274,10 +269,7 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
     barHidden_ = hidden;
     bar_->setHidden(hidden);
     if (!isViewLoaded()) return;
-    std::weak_ptr<NavigationController> weak = weakSelf<NavigationController>();
-    auto relayout = [weak] {
-        if (auto self = weak.lock()) self->layoutContainer();
-    };
+    auto relayout = weakly(&NavigationController::layoutContainer);
     if (animated && isOnScreen()) {
         ViewAnimation::animate(kTransitionDuration, relayout);
     } else {

@@ -90,10 +90,7 @@ void RefreshControl::attach(const std::shared_ptr<ScrollView>& scroll) {
         arrow_->setHidden(true);
     }
     scroll->addSubview(sharedSelf<View>());
-    std::weak_ptr<RefreshControl> weak = sharedSelf<RefreshControl>();
-    hookId_ = scroll->addHook([weak](ScrollView& s, ScrollView::HookEvent e) {
-        if (auto self = weak.lock()) self->scrollEvent(s, e);
-    });
+    hookId_ = scroll->addHook(weakly(&RefreshControl::scrollEvent));
     place(*scroll);
 }
 

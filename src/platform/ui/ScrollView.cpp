@@ -237,10 +237,7 @@ void ScrollView::startMotion(Motion kind, Point target, double duration) {
     motionTo_ = target;
     motionStart_ = loop.now();
     motionDuration_ = duration;
-    std::weak_ptr<ScrollView> weak = weakSelf<ScrollView>();
-    tickJob_ = loop.postAfter(1 / kFrameRate, [weak] {
-        if (auto s = weak.lock()) s->tick();
-    });
+    tickJob_ = loop.postAfter(1 / kFrameRate, weakly(&ScrollView::tick));
 }
 
 void ScrollView::tick() {
@@ -257,10 +254,7 @@ void ScrollView::tick() {
         finishMotion();
         return;
     }
-    std::weak_ptr<ScrollView> weak = weakSelf<ScrollView>();
-    tickJob_ = loop.postAfter(1 / kFrameRate, [weak] {
-        if (auto s = weak.lock()) s->tick();
-    });
+    tickJob_ = loop.postAfter(1 / kFrameRate, weakly(&ScrollView::tick));
 }
 
 void ScrollView::finishMotion() {

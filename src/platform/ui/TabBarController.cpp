@@ -22,10 +22,7 @@ void TabBarController::loadView() {
 }
 
 void TabBarController::installTapHandler() {
-    std::weak_ptr<TabBarController> weak = weakSelf<TabBarController>();
-    tabBar_->setTapHandler([weak](size_t index) {
-        if (auto self = weak.lock()) self->userSelectedIndex(index);
-    });
+    tabBar_->setTapHandler(weakly(&TabBarController::userSelectedIndex));
 }
 
 bool TabBarController::isOnScreen() const {

@@ -295,10 +295,7 @@ void View::scheduleDisplayPass() {
     View* root = rootView();
     if (!root->isWindowRoot() || root->displayPassPosted_) return;
     root->displayPassPosted_ = true;
-    std::weak_ptr<View> weakRoot = root->weakSelf<View>();
-    foundation::RunLoop::main().post([weakRoot] {
-        if (auto r = weakRoot.lock()) r->runDisplayPass();
-    });
+    foundation::RunLoop::main().post(root->weakly(&View::runDisplayPass));
 }
 
 void View::runDisplayPass() {

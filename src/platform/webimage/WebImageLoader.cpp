@@ -123,11 +123,8 @@ bool WebImageLoader::isFetchableUrl(const std::string& url) {
 void WebImageLoader::setImage(const std::shared_ptr<ui::ImageView>& view, const std::string& url,
                               std::shared_ptr<ui::Image> placeholder, Completion completion) {
     if (!view) return;
-    std::weak_ptr<ui::ImageView> weak = view;
     start({view.get(), kImageViewSlot}, view, url, placeholder, std::move(completion),
-          [weak](const std::shared_ptr<ui::Image>& image) {
-              if (auto v = weak.lock()) v->setImage(image);
-          });
+          view->weakly(&ui::ImageView::setImage));
 }
 
 void WebImageLoader::setImage(const std::shared_ptr<ui::Button>& button, const std::string& url, unsigned state,
