@@ -3,7 +3,8 @@
 // WebClient: the application's one client of its own HTTP server, and the cloud uploader of
 // the pictures users pick.
 //
-// Every server operation goes through requestBody(): it posts the JSON text of the parameters
+// Every server operation goes through requestBody() (a plain paged list through requestPage(),
+// which writes its two parameters' text directly): it posts the JSON text of the parameters
 // to serverUrl(path) with the device and session headers, turns a JSON reply into the envelope
 // ResponseContainerModel and hands it to the reply block; anything else reaches the error
 // block with the transport's description (no text for a cancelled request). An HTTP 401 reply
@@ -16,7 +17,8 @@
 //
 // Threading: requests may be started from any thread. Each request is built from the headers
 // and the session store's user id and ticket as they stand when it starts (read together, from
-// any thread); nothing is shared between requests. Blocks always run on the main run loop,
+// any thread). Each thread keeps the header fields it built, shared read-only by its requests,
+// until the session or a setting moves; nothing else is shared between requests. Blocks always run on the main run loop,
 // never inside the call.
 // A block that is empty is never called.
 
