@@ -51,14 +51,12 @@ void RankListItem::registerLayout() {
         auto value = b.add(centredLabel({0, 114, kWidth, 16}, 12));
         auto follow = b.add(ui::Button::make(ui::Button::Type::Custom, ui::Rect{15.5, 146, 60, 26}));
         follow->titleLabel()->setFont(ui::Font::systemFont(13));
-        const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-            {"crownImageView", crown}, {"avatarImageView", avatar}, {"nameLabel", name},
-            {"valueLabel", value},     {"attentButton", follow}};
-        for (const auto& [outletName, view] : outlets) {
-            view->setAccessibilityIdentifier(outletName);
-            item->addSubview(view);
-            b.outlet(item, outletName, view);
-        }
+        b.outletSubviews(item, *item,
+                         {{"crownImageView", crown},
+                          {"avatarImageView", avatar},
+                          {"nameLabel", name},
+                          {"valueLabel", value},
+                          {"attentButton", follow}});
         b.action(follow, ui::ControlEvent::TouchUpInside, item, "attentButtonAction:");
     });
 }

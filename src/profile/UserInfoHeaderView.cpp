@@ -49,9 +49,8 @@ void UserInfoHeaderView::registerLayout() {
         auto header = b.topLevel(foundation::Object::create<UserInfoHeaderView>(ui::Rect{0, 0, width, kHeight}));
         header->setBackgroundColor(shell::BaseViewController::themeColor());
         const auto outlet = [&](const char* name, const std::shared_ptr<ui::View>& view) {
-            view->setAccessibilityIdentifier(name);
             header->addSubview(view);
-            b.outlet(header, name, view);
+            b.namedOutlet(header, name, view);
         };
 
         outlet("avatarImageView",

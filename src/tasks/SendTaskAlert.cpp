@@ -70,9 +70,8 @@ void SendTaskAlert::registerLayout() {
             field->setPlaceholder(placeholder);
             field->setFont(ui::Font::systemFont(14));
             field->setBackgroundColor(shell::ColorHex::hexStringToColor(kFieldColor));
-            field->setAccessibilityIdentifier(name);
             form->addSubview(field);
-            b.outlet(form, name, field);
+            b.namedOutlet(form, name, field);
         }
         const std::tuple<const char*, const char*, const char*> buttons[] = {
             {"cancelButton", "取消", "cancelButtonClick:"},
@@ -82,9 +81,8 @@ void SendTaskAlert::registerLayout() {
             button->setTitle(std::string(title));
             button->setTitleColor(dark);
             button->titleLabel()->setFont(ui::Font::systemFont(15));
-            button->setAccessibilityIdentifier(name);
             form->addSubview(button);
-            b.outlet(form, name, button);
+            b.namedOutlet(form, name, button);
             b.action(button, ui::ControlEvent::TouchUpInside, form, action);
         }
     });
