@@ -14,7 +14,6 @@
 #include "ui/LayoutRegistry.h"
 #include "ui/NavigationController.h"
 #include "ui/TapGestureRecognizer.h"
-#include "ui/ToastView.h"
 
 namespace browse {
 
@@ -113,13 +112,13 @@ void RankListItem::attentButtonAction() {
         RankListKind::follow(
             userId,
             [self, weakScreen, userId, followed] {
-                if (auto s = weakScreen.lock()) ui::ToastView::makeToast(s->view(), RankListKind::kFollowedToast);
+                if (auto s = weakScreen.lock()) s->showToast(RankListKind::kFollowedToast);
                 if (auto item = self.lock(); item && userId) item->showFollowed(*userId);
                 if (followed && userId) followed(*userId);
             },
             [weakScreen](const std::optional<std::string>& msg) {
                 auto s = weakScreen.lock();
-                if (s && msg && !msg->empty()) ui::ToastView::makeToast(s->view(), *msg);
+                if (s && msg && !msg->empty()) s->showToast(*msg);
             });
     });
 }

@@ -39,7 +39,6 @@
 #include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 #include "ui/TextInputNotifications.h"
-#include "ui/ToastView.h"
 #include "ui/Transaction.h"
 #include "ui/ViewAnimation.h"
 #include "ui/ViewController.h"
@@ -270,12 +269,8 @@ std::shared_ptr<shell::BaseViewController> TovuLiveAnchorView::owningBaseScreen(
 
 void TovuLiveAnchorView::toastOnScreen(const std::optional<std::string>& text) {
     if (!text || text->empty()) return;
-    auto screen = owningScreen();
-    if (screen && screen->view()) {
-        ui::ToastView::makeToast(screen->view(), *text);
-    } else {
-        ui::ToastView::makeToast(sharedSelf<TovuLiveAnchorView>(), *text);
-    }
+    shell::BaseViewController::toastFrom(*this, *text,
+                                         shell::BaseViewController::WithoutScreen::OnView);
 }
 
 // --- per-room set-up --------------------------------------------------------------------------------

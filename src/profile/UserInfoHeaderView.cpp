@@ -9,7 +9,6 @@
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
 #include "shell/ImageViewAvatar.h"
-#include "shell/ViewFrameChange.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
@@ -18,7 +17,6 @@
 #include "ui/LayoutRegistry.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
-#include "ui/ToastView.h"
 #include "ui/ViewController.h"
 #include "widgets/ProfileLayout.h"
 #include "widgets/StringSize.h"
@@ -218,11 +216,13 @@ void UserInfoHeaderView::switchReported(bool on) {
 
 void UserInfoHeaderView::reminderAnswered(bool on, bool accepted) {
     if (!accepted) return moveBack(on);
-    toast(foundation::Format::format(kReminderChangedFormat, on ? kReminderOn : kReminderOff));
+    shell::BaseViewController::toastFrom(
+        *this, foundation::Format::format(kReminderChangedFormat, on ? kReminderOn : kReminderOff));
 }
 
 void UserInfoHeaderView::reminderFailed(bool on) {
-    toast(foundation::Format::format(kReminderFailedFormat, on ? kReminderOn : kReminderOff));
+    shell::BaseViewController::toastFrom(
+        *this, foundation::Format::format(kReminderFailedFormat, on ? kReminderOn : kReminderOff));
     moveBack(on);
 }
 
@@ -232,11 +232,6 @@ void UserInfoHeaderView::moveBack(bool refused) {
     if (!toggle || toggle->isOn() != refused) return;
     switchIsOn_ = !refused;
     toggle->setOn(!refused, true);
-}
-
-void UserInfoHeaderView::toast(const std::string& text) {
-    auto screen = shell::ViewFrameChange::belongViewController(*this);
-    if (screen && screen->view()) ui::ToastView::makeToast(screen->view(), text);
 }
 
 void UserInfoHeaderView::hiddenUpNoti(bool hidden) {

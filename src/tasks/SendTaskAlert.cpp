@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "models/tasks/SendTaskInRoom.h"
+#include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
 #include "shell/CommonView.h"
 #include "shell/StringUtil.h"
@@ -18,7 +19,6 @@
 #include "ui/LayoutRegistry.h"
 #include "ui/Screen.h"
 #include "ui/TextField.h"
-#include "ui/ToastView.h"
 #include "ui/ViewController.h"
 
 namespace tasks {
@@ -156,7 +156,8 @@ void SendTaskAlert::cancelButtonClick() {
 
 void SendTaskAlert::enterButtonClick() {
     if (const auto fault = errorText()) {
-        toast(*fault);
+        shell::BaseViewController::toastFrom(*this, *fault,
+                                             shell::BaseViewController::WithoutScreen::OnWindow);
         return;
     }
     if (!enterAction()) return;
@@ -167,15 +168,6 @@ void SendTaskAlert::enterButtonClick() {
     // A copy: the room may close the form (and drop the block) while it runs.
     const auto action = enterAction();
     action(request);
-}
-
-void SendTaskAlert::toast(const std::string& text) {
-    if (auto screen = shell::ViewFrameChange::belongViewController(*this);
-        screen && screen->view()) {
-        ui::ToastView::makeToast(screen->view(), text, kToastSeconds);
-    } else {
-        ui::ToastView::makeWindowToast(text, kToastSeconds);
-    }
 }
 
 void SendTaskAlert::layoutSubviews() {
