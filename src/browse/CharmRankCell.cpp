@@ -30,19 +30,13 @@ void CharmRankCell::addOutlets(ui::LayoutBuilder& b, const std::shared_ptr<Charm
         l->setFont(ui::Font::systemFont(size));
         return l;
     };
-    const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-        {"NOLabel", label(f.no, 13)},
-        {"nameLabel", label(f.name, 15)},
-        {"genderImageView", b.add(ui::ImageView::make(f.gender))},
-        {"levelLabel", label(f.level, 12)},
-        {"charmLabel", label(f.charm, 14)},
-        {"avatarImageView", b.add(ui::ImageView::make(f.avatar))},
-    };
-    for (const auto& [name, view] : outlets) {
-        view->setAccessibilityIdentifier(name);
-        cell->contentView()->addSubview(view);
-        b.outlet(cell, name, view);
-    }
+    b.outletSubviews(cell, *cell->contentView(),
+                     {{"NOLabel", label(f.no, 13)},
+                      {"nameLabel", label(f.name, 15)},
+                      {"genderImageView", b.add(ui::ImageView::make(f.gender))},
+                      {"levelLabel", label(f.level, 12)},
+                      {"charmLabel", label(f.charm, 14)},
+                      {"avatarImageView", b.add(ui::ImageView::make(f.avatar))}});
 }
 
 void CharmRankCell::awakeFromNib() {

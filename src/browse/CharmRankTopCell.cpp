@@ -32,9 +32,8 @@ void CharmRankTopCell::registerLayout() {
         cell->setFrame({0, 0, ui::TableViewCell::kDefaultWidth, 160});
         auto crown = b.add(ui::ImageView::make(ui::Rect{0, 4, kCrownWidth, kCrownHeight}));
         crown->setImage(ui::Image::named(kLayoutCrown));
-        crown->setAccessibilityIdentifier("crownImageView");
         cell->contentView()->addSubview(crown);
-        b.outlet(cell, "crownImageView", crown);
+        b.namedOutlet(cell, "crownImageView", crown);
         addOutlets(b, cell,
                    {.no = {12, 12, 50, 19},
                     .avatar = {0, 0, 30, 30},

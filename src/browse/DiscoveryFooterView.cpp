@@ -30,9 +30,8 @@ void DiscoveryFooterView::registerLayout() {
             view->setImage(ui::Image::named(image));
             view->setContentMode(ui::View::ContentMode::ScaleToFill);
             view->setTag(tag++);
-            view->setAccessibilityIdentifier(name);
             footer->addSubview(view);
-            b.outlet(footer, name, view);
+            b.namedOutlet(footer, name, view);
         }
     });
 }

@@ -8,7 +8,6 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
-#include "ui/ToastView.h"
 
 namespace browse {
 
@@ -102,7 +101,7 @@ void DiscoveryViewController::discoveryFooterView(DiscoveryFooterView&, long ind
         push(kTaskHallEntry);
         return;
     }
-    if (!shell::QVAPPSingleton::instance().isInReview()) ui::ToastView::makeToast(view(), kNotOpenText);
+    if (!shell::QVAPPSingleton::instance().isInReview()) showToast(kNotOpenText);
 }
 
 }  // namespace browse

@@ -27,9 +27,8 @@ void RankListButton::registerLayout() {
             auto button = b.add(ui::Button::make(ui::Button::Type::Custom));
             button->setTag(kFirstTag + static_cast<long>(i));
             button->setImage(ui::Image::named(kImages[i]));
-            button->setAccessibilityIdentifier(idOf(i));
             row->addSubview(button);
-            b.outlet(row, idOf(i), button);
+            b.namedOutlet(row, idOf(i), button);
             auto title = b.add(ui::Label::make());
             title->setText(std::string(kTitles[i]));
             title->setTextColor(shell::ColorHex::hexStringToColor("282828"));

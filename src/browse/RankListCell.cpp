@@ -39,14 +39,12 @@ void RankListCell::registerLayout() {
         auto value = b.add(label({119, 34, 140, 16}, 12));
         auto follow = b.add(ui::Button::make(ui::Button::Type::Custom, ui::Rect{0, 18, kFollowWidth, kFollowHeight}));
         follow->titleLabel()->setFont(ui::Font::systemFont(13));
-        const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-            {"rankValueLabel", rank}, {"avatarImageView", avatar}, {"nameLabel", name},
-            {"valueLabel", value},    {"attentButton", follow}};
-        for (const auto& [outletName, view] : outlets) {
-            view->setAccessibilityIdentifier(outletName);
-            content->addSubview(view);
-            b.outlet(cell, outletName, view);
-        }
+        b.outletSubviews(cell, *content,
+                         {{"rankValueLabel", rank},
+                          {"avatarImageView", avatar},
+                          {"nameLabel", name},
+                          {"valueLabel", value},
+                          {"attentButton", follow}});
         b.action(follow, ui::ControlEvent::TouchUpInside, cell, "attentButtonAction:");
     });
 }

@@ -14,7 +14,6 @@
 #include "ui/LayoutRegistry.h"
 #include "ui/NavigationController.h"
 #include "ui/TapGestureRecognizer.h"
-#include "ui/ToastView.h"
 
 namespace browse {
 
@@ -51,14 +50,12 @@ void RankListItem::registerLayout() {
         auto value = b.add(centredLabel({0, 114, kWidth, 16}, 12));
         auto follow = b.add(ui::Button::make(ui::Button::Type::Custom, ui::Rect{15.5, 146, 60, 26}));
         follow->titleLabel()->setFont(ui::Font::systemFont(13));
-        const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-            {"crownImageView", crown}, {"avatarImageView", avatar}, {"nameLabel", name},
-            {"valueLabel", value},     {"attentButton", follow}};
-        for (const auto& [outletName, view] : outlets) {
-            view->setAccessibilityIdentifier(outletName);
-            item->addSubview(view);
-            b.outlet(item, outletName, view);
-        }
+        b.outletSubviews(item, *item,
+                         {{"crownImageView", crown},
+                          {"avatarImageView", avatar},
+                          {"nameLabel", name},
+                          {"valueLabel", value},
+                          {"attentButton", follow}});
         b.action(follow, ui::ControlEvent::TouchUpInside, item, "attentButtonAction:");
     });
 }
@@ -115,13 +112,13 @@ void RankListItem::attentButtonAction() {
         RankListKind::follow(
             userId,
             [self, weakScreen, userId, followed] {
-                if (auto s = weakScreen.lock()) ui::ToastView::makeToast(s->view(), RankListKind::kFollowedToast);
+                if (auto s = weakScreen.lock()) s->showToast(RankListKind::kFollowedToast);
                 if (auto item = self.lock(); item && userId) item->showFollowed(*userId);
                 if (followed && userId) followed(*userId);
             },
             [weakScreen](const std::optional<std::string>& msg) {
                 auto s = weakScreen.lock();
-                if (s && msg && !msg->empty()) ui::ToastView::makeToast(s->view(), *msg);
+                if (s && msg && !msg->empty()) s->showToast(*msg);
             });
     });
 }

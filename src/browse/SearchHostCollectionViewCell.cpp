@@ -60,10 +60,7 @@ void SearchHostCollectionViewCell::registerLayout() {
         const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
             {"imgAvatar", avatar},   {"lblBigAvatar", cover}, {"lblName", name},
             {"lblLocation", location}, {"lblViewCount", count}, {"lblLiving", badge}};
-        for (const auto& [outletName, view] : outlets) {
-            view->setAccessibilityIdentifier(outletName);
-            b.outlet(cell, outletName, view);
-        }
+        for (const auto& [outletName, view] : outlets) b.namedOutlet(cell, outletName, view);
     });
 }
 

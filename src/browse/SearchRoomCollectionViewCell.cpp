@@ -56,10 +56,7 @@ void SearchRoomCollectionViewCell::registerLayout() {
         const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
             {"imgAvatar", cover}, {"lblRoomName", name}, {"lblViewCount", count},
             {"roomLockImageView", lock}, {"lblLinving", badge}};
-        for (const auto& [outletName, view] : outlets) {
-            view->setAccessibilityIdentifier(outletName);
-            b.outlet(cell, outletName, view);
-        }
+        for (const auto& [outletName, view] : outlets) b.namedOutlet(cell, outletName, view);
     });
 }
 

@@ -35,7 +35,6 @@ void BarrageView::registerLayout() {
         level->setTextColor(ui::Color::white());
         level->setTextAlignment(ui::TextAlignment::Center);
         level->setBackgroundColor(shell::BaseViewController::themeColor());
-        level->setAccessibilityIdentifier("levelLabel");
         banner->addSubview(level);
 
         auto content = b.add(BarrageNameLabel::make());
@@ -43,11 +42,10 @@ void BarrageView::registerLayout() {
         content->setTextColor(ui::Color::white());
         content->setTextAlignment(ui::TextAlignment::Center);
         content->setBackgroundColor(ui::Color::black().withAlpha(0.3));
-        content->setAccessibilityIdentifier("contentLabel");
         banner->addSubview(content);
 
-        b.outlet(banner, "levelLabel", level);
-        b.outlet(banner, "contentLabel", content);
+        b.namedOutlet(banner, "levelLabel", level);
+        b.namedOutlet(banner, "contentLabel", content);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "api/WebClient.h"
 #include "foundation/Utf16.h"
+#include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
 #include "shell/ToolMethod.h"
 #include "shell/ViewFrameChange.h"
@@ -17,7 +18,6 @@
 #include "ui/NavigationController.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/TextField.h"
-#include "ui/ToastView.h"
 #include "ui/ViewController.h"
 #include "widgets/ChooseTagViewController.h"
 #include "widgets/RLKDownMenuView.h"
@@ -240,7 +240,7 @@ void EditLivingInfoView::channelsLoaded(const api::Task& /*task*/,
 
 void EditLivingInfoView::channelsFailed(const std::optional<std::string>& msg) {
     channelRequest_.reset();
-    if (msg && !msg->empty()) showToast(*msg);
+    if (msg && !msg->empty()) shell::BaseViewController::toastFrom(*this, *msg);
 }
 
 void EditLivingInfoView::menuShow() {
@@ -335,11 +335,11 @@ std::optional<EditLivingInfoView::Value> EditLivingInfoView::currentValue() {
             if (pswTextField_ && value.on) {
                 const std::string& password = pswTextField_->text();
                 if (password.empty()) {
-                    showToast(kNoPasswordText);
+                    shell::BaseViewController::toastFrom(*this, kNoPasswordText);
                     return std::nullopt;
                 }
                 if (foundation::Utf16::length(password) > kMaxPasswordLength) {
-                    showToast(kPasswordTooLongText);
+                    shell::BaseViewController::toastFrom(*this, kPasswordTooLongText);
                     return std::nullopt;
                 }
                 value.password = password;
@@ -358,11 +358,6 @@ std::optional<EditLivingInfoView::Value> EditLivingInfoView::currentValue() {
         default:
             return value;
     }
-}
-
-void EditLivingInfoView::showToast(const std::string& text) {
-    auto owner = shell::ViewFrameChange::belongViewController(*this);
-    if (owner && owner->view()) ui::ToastView::makeToast(owner->view(), text);
 }
 
 // --- drawing and touches --------------------------------------------------------------------

@@ -175,7 +175,6 @@ private:
     void drawTagChips();
     void channelsLoaded(const api::Task& task, const std::vector<browse::ChannelRequestModel>& channels);
     void channelsFailed(const std::optional<std::string>& msg);
-    void showToast(const std::string& text);
 
     int infoType_ = kSwitchRow;
     unsigned lineType_ = 0;

@@ -43,9 +43,8 @@ void EndLiveTitleView::registerLayout() {
             auto amount = b.add(ui::Label::make({column * i, kAmountTop, column, kAmountHeight}));
             amount->setTextAlignment(ui::TextAlignment::Center);
             amount->setAdjustsFontSizeToFitWidth(true);
-            amount->setAccessibilityIdentifier(outlets[i]);
             block->addSubview(amount);
-            b.outlet(block, outlets[i], amount);
+            b.namedOutlet(block, outlets[i], amount);
         }
     });
 }

@@ -24,15 +24,13 @@ void EngGiftSubView::registerLayout() {
         cell->setBackgroundColor(ui::Color::clear());
         auto icon = b.add(ui::ImageView::make());
         icon->setContentMode(ui::View::ContentMode::ScaleAspectFit);
-        icon->setAccessibilityIdentifier("iconImageView");
         cell->addSubview(icon);
         auto count = b.add(ui::Label::make());
         count->setTextColor(ui::Color::white());
         count->setFont(ui::Font::systemFont(kCountFontSize));
-        count->setAccessibilityIdentifier("countLabel");
         cell->addSubview(count);
-        b.outlet(cell, "iconImageView", icon);
-        b.outlet(cell, "countLabel", count);
+        b.namedOutlet(cell, "iconImageView", icon);
+        b.namedOutlet(cell, "countLabel", count);
     });
 }
 

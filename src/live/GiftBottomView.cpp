@@ -41,13 +41,9 @@ void GiftBottomView::registerLayout() {
             label->setFont(ui::Font::systemFont(kFontSize));
         }
         bar->addSubview(caption);
-        const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-            {"balanceLabel", balance}, {"rechargeButton", recharge}, {"sendButton", send}};
-        for (const auto& [outletName, view] : outlets) {
-            view->setAccessibilityIdentifier(outletName);
-            bar->addSubview(view);
-            b.outlet(bar, outletName, view);
-        }
+        b.outletSubviews(
+            bar, *bar,
+            {{"balanceLabel", balance}, {"rechargeButton", recharge}, {"sendButton", send}});
         b.action(recharge, ui::ControlEvent::TouchUpInside, bar, "rechargeAction:");
         b.action(send, ui::ControlEvent::TouchUpInside, bar, "sendButtonAction:");
     });

@@ -31,13 +31,11 @@ void GiftView::registerLayout() {
         price->setTextColor(ui::Color::white(0.75));
         price->setFont(ui::Font::systemFont(kPriceFontSize));
         price->setTextAlignment(ui::TextAlignment::Center);
-        const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-            {"giftButton", button}, {"giftImageView", image}, {"nameLabel", name}, {"amtLabel", price}};
-        for (const auto& [outletName, view] : outlets) {
-            view->setAccessibilityIdentifier(outletName);
-            tile->addSubview(view);
-            b.outlet(tile, outletName, view);
-        }
+        b.outletSubviews(tile, *tile,
+                         {{"giftButton", button},
+                          {"giftImageView", image},
+                          {"nameLabel", name},
+                          {"amtLabel", price}});
     });
 }
 

@@ -60,16 +60,14 @@ void LiveOverAlertView::registerLayout() {
         card->addSubview(count);
 
         auto follow = b.add(cardButton(kFollowTitle));
-        follow->setAccessibilityIdentifier("attentHostButton");
         card->addSubview(follow);
         auto back = b.add(cardButton(kBackTitle));
-        back->setAccessibilityIdentifier("backButton");
         card->addSubview(back);
 
         b.outlet(card, kTitleLabel, title);
         b.outlet(card, "seeCountLabel", count);
-        b.outlet(card, "attentHostButton", follow);
-        b.outlet(card, "backButton", back);
+        b.namedOutlet(card, "attentHostButton", follow);
+        b.namedOutlet(card, "backButton", back);
         b.action(follow, ui::ControlEvent::TouchUpInside, card, "attentButtonAction");
         b.action(back, ui::ControlEvent::TouchUpInside, card, "backButtonAction");
     });

@@ -6,10 +6,9 @@
 #include "foundation/Text.h"
 #include "foundation/Utf16.h"
 #include "live/EditLivingInfoView.h"
-#include "shell/ViewFrameChange.h"
+#include "shell/BaseViewController.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
-#include "ui/ToastView.h"
 #include "ui/ViewController.h"
 #include "widgets/RLKSwitch.h"
 
@@ -96,11 +95,11 @@ std::optional<StartLiveRequestModel> LivingInfoView::currentInfoModel() {
     // Taken as typed: a title of spaces is a title.
     const std::string title = textField_->text();
     if (title.empty()) {
-        showToast(kNoTitleText);
+        shell::BaseViewController::toastFrom(*this, kNoTitleText);
         return std::nullopt;
     }
     if (foundation::Utf16::length(title) > kMaxTitleLength) {
-        showToast(kTitleTooLongText);
+        shell::BaseViewController::toastFrom(*this, kTitleTooLongText);
         return std::nullopt;
     }
     StartLiveRequestModel model;
@@ -114,21 +113,21 @@ std::optional<StartLiveRequestModel> LivingInfoView::currentInfoModel() {
 
     const auto threshold = row(kThresholdTag) ? row(kThresholdTag)->currentValue() : std::nullopt;
     if (!threshold || !threshold->amount || threshold->amount->empty()) {
-        showToast(kNoThresholdText);
+        shell::BaseViewController::toastFrom(*this, kNoThresholdText);
         return std::nullopt;
     }
     model.minRewardAmt = foundation::Text::doubleValue(*threshold->amount);
 
     const auto ticket = row(kTicketTag) ? row(kTicketTag)->currentValue() : std::nullopt;
     if (!ticket || !ticket->amount || ticket->amount->empty()) {
-        showToast(kNoTicketText);
+        shell::BaseViewController::toastFrom(*this, kNoTicketText);
         return std::nullopt;
     }
     model.ticketPrice = foundation::Text::doubleValue(*ticket->amount);
 
     const auto tags = row(kTagsTag) ? row(kTagsTag)->currentValue() : std::nullopt;
     if (!tags || tags->tags.empty()) {
-        showToast(kNoTagText);
+        shell::BaseViewController::toastFrom(*this, kNoTagText);
         return std::nullopt;
     }
     model.tags = widgets::TagRecords::values(tags->tags);
@@ -143,11 +142,6 @@ std::optional<StartLiveRequestModel> LivingInfoView::currentInfoModel() {
     model.channelName = channel->channel->channelName;
     model.title = title;
     return model;
-}
-
-void LivingInfoView::showToast(const std::string& text) {
-    auto owner = shell::ViewFrameChange::belongViewController(*this);
-    if (owner && owner->view()) ui::ToastView::makeToast(owner->view(), text);
 }
 
 void LivingInfoView::touchesBegan(const ui::TouchSet& /*touches*/) { endEditing(true); }

@@ -68,8 +68,6 @@ protected:
     void didCreate() override;
 
 private:
-    void showToast(const std::string& text);
-
     std::shared_ptr<ui::TextField> textField_;
 };
 

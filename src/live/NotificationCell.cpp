@@ -61,10 +61,7 @@ void NotificationCell::registerLayout() {
 
         const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
             {"levelLabel", level}, {"nameLabel", name}, {"giftLabel", gift}, {"giftImageView", picture}};
-        for (const auto& [outletName, view] : outlets) {
-            view->setAccessibilityIdentifier(outletName);
-            b.outlet(cell, outletName, view);
-        }
+        for (const auto& [outletName, view] : outlets) b.namedOutlet(cell, outletName, view);
         b.outlet(cell, "levelWidth", width);
     });
 }

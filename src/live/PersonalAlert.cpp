@@ -84,9 +84,8 @@ void PersonalAlert::registerLayout() {
         card->setBackgroundColor(ui::Color::white());
         const auto place = [&](auto view, const char* outlet) {
             b.add(view);
-            view->setAccessibilityIdentifier(outlet);
             card->addSubview(view);
-            b.outlet(card, outlet, view);
+            b.namedOutlet(card, outlet, view);
             return view;
         };
 

@@ -23,15 +23,11 @@ void ReceivedGiftsCell::registerLayout() {
         name->setFont(ui::Font::systemFont(kFontSize));
         name->setTextColor(ui::Color::darkGray());
         name->setTextAlignment(ui::TextAlignment::Right);
-        const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {{"giftIconImageView", icon},
-                                                                             {"giftCountLabel", count},
-                                                                             {"avatarImageView", avatar},
-                                                                             {"nameLabel", name}};
-        for (const auto& [outletName, view] : outlets) {
-            view->setAccessibilityIdentifier(outletName);
-            cell->contentView()->addSubview(view);
-            b.outlet(cell, outletName, view);
-        }
+        b.outletSubviews(cell, *cell->contentView(),
+                         {{"giftIconImageView", icon},
+                          {"giftCountLabel", count},
+                          {"avatarImageView", avatar},
+                          {"nameLabel", name}});
     });
 }
 

@@ -62,23 +62,21 @@ double amountOf(const std::string& text) { return std::strtod(text.c_str(), null
 
 std::string textOf(const std::shared_ptr<ui::TextField>& field) { return field ? field->text() : std::string(); }
 
-std::shared_ptr<ui::TextField> makeField(const char* outlet, double top, const char* placeholder) {
+std::shared_ptr<ui::TextField> makeField(double top, const char* placeholder) {
     auto field = ui::TextField::make({kFieldX, top, kFieldWidth, kRowHeight});
     field->setFont(ui::Font::systemFont(13));
     field->setTextColor(ColorHex::hexStringToColor(SettingAlertView::kDarkColor));
     field->setPlaceholder(placeholder);
     field->setLeftView(ui::View::make({0, 0, 8, kRowHeight}));  // the text clear of the border
     field->setLeftViewMode(ui::TextField::ViewMode::Always);
-    field->setAccessibilityIdentifier(outlet);
     return field;
 }
 
-std::shared_ptr<ui::Button> makeBottomButton(const char* outlet, const char* title, double x) {
+std::shared_ptr<ui::Button> makeBottomButton(const char* title, double x) {
     auto button = ui::Button::make(ui::Button::Type::Custom, {x, kButtonTop, kButtonWidth, kButtonHeight});
     button->setTitle(std::string(title));
     button->setTitleColor(ColorHex::hexStringToColor(SettingAlertView::kDarkColor));
     button->titleLabel()->setFont(ui::Font::systemFont(14));
-    button->setAccessibilityIdentifier(outlet);
     return button;
 }
 
@@ -117,44 +115,42 @@ void SettingAlertView::registerLayout() {
         dialog->addSubview(heading);
 
         caption(kTicketRow.caption, kTicketRow.top, kRowHeight);
-        auto ticket = b.add(makeField(kTicketRow.outlet, kTicketRow.top, "0.00"));
+        auto ticket = b.add(makeField(kTicketRow.top, "0.00"));
         roundWithBorder(ticket, 5, 0.5, kGreyColor);
         dialog->addSubview(ticket);
-        b.outlet(dialog, kTicketRow.outlet, ticket);
+        b.namedOutlet(dialog, kTicketRow.outlet, ticket);
 
         for (const Row& row : kSwitchRows) {
             caption(row.caption, row.top, kSwitchHeight);
             auto toggle = b.add(widgets::RLKSwitch::make({kWidth - kCaptionX - kSwitchWidth, row.top, kSwitchWidth,
                                                           kSwitchHeight}));
-            toggle->setAccessibilityIdentifier(row.outlet);
             dialog->addSubview(toggle);
-            b.outlet(dialog, row.outlet, toggle);
+            b.namedOutlet(dialog, row.outlet, toggle);
         }
 
         caption(kPasswordRow.caption, kPasswordRow.top, kRowHeight);
-        auto password = b.add(makeField(kPasswordRow.outlet, kPasswordRow.top, "4位密码"));
+        auto password = b.add(makeField(kPasswordRow.top, "4位密码"));
         dialog->addSubview(password);
-        b.outlet(dialog, kPasswordRow.outlet, password);
+        b.namedOutlet(dialog, kPasswordRow.outlet, password);
 
         caption(kRewardRow.caption, kRewardRow.top, kRowHeight);
         auto reward = b.add(ui::Button::make(
             ui::Button::Type::Custom,
             {kFieldX, kRewardRow.top + (kRowHeight - kRewardButtonHeight) / 2, kRewardButtonWidth, kRewardButtonHeight}));
-        reward->setAccessibilityIdentifier(kRewardRow.outlet);
         dialog->addSubview(reward);
-        b.outlet(dialog, kRewardRow.outlet, reward);
-        auto typed = b.add(makeField("rewardTextField", kRewardRow.top, "奖励门槛"));
+        b.namedOutlet(dialog, kRewardRow.outlet, reward);
+        auto typed = b.add(makeField(kRewardRow.top, "奖励门槛"));
         roundWithBorder(typed, 5, 0.5, kGreyColor);
         typed->setHidden(true);
         dialog->addSubview(typed);
-        b.outlet(dialog, "rewardTextField", typed);
+        b.namedOutlet(dialog, "rewardTextField", typed);
 
-        auto cancel = b.add(makeBottomButton("cancelButton", "取消", kCaptionX));
-        auto enter = b.add(makeBottomButton("enterButton", "确定", kWidth - kCaptionX - kButtonWidth));
+        auto cancel = b.add(makeBottomButton("取消", kCaptionX));
+        auto enter = b.add(makeBottomButton("确定", kWidth - kCaptionX - kButtonWidth));
         dialog->addSubview(cancel);
         dialog->addSubview(enter);
-        b.outlet(dialog, "cancelButton", cancel);
-        b.outlet(dialog, "enterButton", enter);
+        b.namedOutlet(dialog, "cancelButton", cancel);
+        b.namedOutlet(dialog, "enterButton", enter);
 
         b.action(reward, ui::ControlEvent::TouchUpInside, dialog, "rewardButtonAction:");
         b.action(cancel, ui::ControlEvent::TouchUpInside, dialog, "cancelAction:");

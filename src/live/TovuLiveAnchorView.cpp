@@ -39,7 +39,6 @@
 #include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 #include "ui/TextInputNotifications.h"
-#include "ui/ToastView.h"
 #include "ui/Transaction.h"
 #include "ui/ViewAnimation.h"
 #include "ui/ViewController.h"
@@ -98,24 +97,20 @@ void TovuLiveAnchorView::registerLayout() {
 
         auto anchor = b.add(ui::View::make({kHeaderX, kHeaderY, 170, kHeaderHeight}));
         anchor->setBackgroundColor(ui::Color::black().withAlpha(0.4));
-        anchor->setAccessibilityIdentifier("anchorView");
         overlay->addSubview(anchor);
 
         const double inset = (kHeaderHeight - kAvatarSide) / 2;
         auto head = b.add(ui::ImageView::make({inset, inset, kAvatarSide, kAvatarSide}));
-        head->setAccessibilityIdentifier("headImageView");
         anchor->addSubview(head);
 
         auto name = b.add(ui::Label::make({LiveHostHeader::kAvatarWidth - 5, 3, LiveHostHeader::kMaxTextWidth, 16}));
         name->setFont(ui::Font::systemFont(LiveHostHeader::kNameFontSize));
         name->setTextColor(ui::Color::white());
-        name->setAccessibilityIdentifier("nameLabel");
         anchor->addSubview(name);
 
         auto people = b.add(ui::Label::make({LiveHostHeader::kAvatarWidth - 5, 19, LiveHostHeader::kMaxTextWidth, 14}));
         people->setFont(ui::Font::systemFont(LiveHostHeader::kCountFontSize));
         people->setTextColor(ui::Color::white());
-        people->setAccessibilityIdentifier("peopleLabel");
         anchor->addSubview(people);
 
         auto care = b.add(ui::Button::make(ui::Button::Type::Custom,
@@ -124,7 +119,6 @@ void TovuLiveAnchorView::registerLayout() {
                                             kCareHeight}));
         care->setTitleColor(ui::Color::white());
         care->titleLabel()->setFont(ui::Font::systemFont(12));
-        care->setAccessibilityIdentifier("careBtn");
         anchor->addSubview(care);
 
         auto charm = b.add(ui::Button::make(ui::Button::Type::Custom,
@@ -132,7 +126,6 @@ void TovuLiveAnchorView::registerLayout() {
         charm->setTitle(std::string(LiveHostHeader::kCharmTitle));
         charm->setTitleColor(ui::Color::white());
         charm->titleLabel()->setFont(ui::Font::systemFont(11));
-        charm->setAccessibilityIdentifier("chramView");
         overlay->addSubview(charm);
 
         // The header's width, and the follow button's width and place at its right edge.
@@ -143,12 +136,12 @@ void TovuLiveAnchorView::registerLayout() {
                                                                   anchor, ui::LayoutAttribute::Width, 1, -kCareRightInset));
         (void)careRight;
 
-        b.outlet(overlay, "anchorView", anchor);
-        b.outlet(overlay, "headImageView", head);
-        b.outlet(overlay, "nameLabel", name);
-        b.outlet(overlay, "peopleLabel", people);
-        b.outlet(overlay, "careBtn", care);
-        b.outlet(overlay, "chramView", charm);
+        b.namedOutlet(overlay, "anchorView", anchor);
+        b.namedOutlet(overlay, "headImageView", head);
+        b.namedOutlet(overlay, "nameLabel", name);
+        b.namedOutlet(overlay, "peopleLabel", people);
+        b.namedOutlet(overlay, "careBtn", care);
+        b.namedOutlet(overlay, "chramView", charm);
         b.outlet(overlay, "HostDetailViewWidth", width);
         b.outlet(overlay, "careWidth", careWidth);
         b.action(care, ui::ControlEvent::TouchUpInside, overlay, "Device:");
@@ -276,12 +269,8 @@ std::shared_ptr<shell::BaseViewController> TovuLiveAnchorView::owningBaseScreen(
 
 void TovuLiveAnchorView::toastOnScreen(const std::optional<std::string>& text) {
     if (!text || text->empty()) return;
-    auto screen = owningScreen();
-    if (screen && screen->view()) {
-        ui::ToastView::makeToast(screen->view(), *text);
-    } else {
-        ui::ToastView::makeToast(sharedSelf<TovuLiveAnchorView>(), *text);
-    }
+    shell::BaseViewController::toastFrom(*this, *text,
+                                         shell::BaseViewController::WithoutScreen::OnView);
 }
 
 // --- per-room set-up --------------------------------------------------------------------------------

@@ -71,19 +71,19 @@ void EditBaseInfoViewController::registerLayout() {
         field->setTextColor(ui::Color::white(0.2));
         field->setAutoresizingMask(ui::View::FlexibleWidth);
         root->addSubview(field);
-        ProfileLayout::outlet(b, "textField", field);
+        b.namedOutlet("textField", field);
         b.action(field, ui::ControlEvent::EditingChanged, "dealText:");
 
         auto line = ui::View::make(ui::Rect{kMargin, kFieldTop + kFieldHeight, width, 1});
         line->setBackgroundColor(ui::Color::white(0.85));
         line->setAutoresizingMask(ui::View::FlexibleWidth);
         root->addSubview(line);
-        ProfileLayout::outlet(b, "lineView", line);
+        b.namedOutlet("lineView", line);
 
         auto tip = ProfileLayout::label("", ui::Font::systemFont(13), ui::Color::white(0.6), ui::TextAlignment::Left);
         tip->setFrame({kMargin, kFieldTop + kFieldHeight + 8, width, kTipHeight});
         root->addSubview(tip);
-        ProfileLayout::outlet(b, "placeholder", tip);
+        b.namedOutlet("placeholder", tip);
     });
 }
 

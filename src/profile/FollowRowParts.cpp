@@ -31,9 +31,8 @@ ui::Color levelColour() { return ui::Color::rgb(234 / 255.0, 67 / 255.0, 53 / 25
 
 void FollowRowParts::add(ui::LayoutBuilder& b, const std::shared_ptr<ui::TableViewCell>& cell,
                          const std::string& name, const std::shared_ptr<ui::View>& view) {
-    view->setAccessibilityIdentifier(name);
     cell->contentView()->addSubview(view);
-    b.outlet(cell, name, view);
+    b.namedOutlet(cell, name, view);
 }
 
 void FollowRowParts::addUserRow(ui::LayoutBuilder& b, const std::shared_ptr<ui::TableViewCell>& cell, double height,

@@ -57,7 +57,7 @@ void InviteViewController::registerLayout() {
         auto background = ui::ImageView::make(bounds);
         background->setImage(ui::Image::named(kBackgroundImage));
         root->addSubview(background);
-        ProfileLayout::outlet(b, "inviteBackgrondImageView", background);
+        b.namedOutlet("inviteBackgrondImageView", background);
         LayoutConstraintMaker::make(background, [](LayoutConstraintMaker& make) { make.edges().equalToSuperview(); });
 
         auto back = ui::Button::make(ui::Button::Type::Custom, ui::Rect{4, 24, 44, 44});
@@ -76,7 +76,7 @@ void InviteViewController::registerLayout() {
         card->layer()->setCornerRadius(10);
         card->setUserInteractionEnabled(false);
         root->addSubview(card);
-        ProfileLayout::outlet(b, "inviteCodeView", card);
+        b.namedOutlet("inviteCodeView", card);
         const double cardWidth = card->frame().width();
         auto caption = ProfileLayout::label("我的邀请码", ui::Font::systemFont(14), ui::Color::white(0.45));
         caption->setFrame({0, 18, cardWidth, 20});
@@ -84,7 +84,7 @@ void InviteViewController::registerLayout() {
         auto code = ProfileLayout::label("", ui::Font::boldSystemFont(32), shell::BaseViewController::themeColor());
         code->setFrame({0, 48, cardWidth, 44});
         card->addSubview(code);
-        ProfileLayout::outlet(b, "inviteCodeLabel", code);
+        b.namedOutlet("inviteCodeLabel", code);
         auto hint = ProfileLayout::label("长按复制邀请码", ui::Font::systemFont(12), ui::Color::white(0.6));
         hint->setFrame({0, 104, cardWidth, 18});
         card->addSubview(hint);
@@ -103,7 +103,7 @@ void InviteViewController::registerLayout() {
         root->addSubview(shareTitle);
         auto icons = ui::View::make(ui::Rect{0, bounds.height() - kIconsBottom - kIconsHeight, bounds.width(), kIconsHeight});
         root->addSubview(icons);
-        ProfileLayout::outlet(b, "iconsView", icons);
+        b.namedOutlet("iconsView", icons);
     });
 }
 

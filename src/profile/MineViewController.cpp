@@ -93,7 +93,7 @@ std::shared_ptr<ui::Button> statColumn(ui::LayoutBuilder& b, const ui::Rect& fra
     number->setFrame({0, 9, frame.width(), 20});
     number->setText("0");
     column->addSubview(number);
-    ProfileLayout::outlet(b, numberOutlet, number);
+    b.namedOutlet(numberOutlet, number);
     auto title = label(12, captionColor(), ui::TextAlignment::Center);
     title->setFrame({0, 32, frame.width(), 16});
     title->setText(caption);
@@ -122,7 +122,7 @@ void MineViewController::registerLayout() {
 
         auto header = ui::View::make();
         root->addSubview(header);
-        ProfileLayout::outlet(b, "headerView", header);
+        b.namedOutlet("headerView", header);
         LayoutConstraintMaker::make(header, [](LayoutConstraintMaker& make) {
             make.top().equalToSuperview();
             make.horizontalEdges().equalToSuperview();
@@ -134,7 +134,7 @@ void MineViewController::registerLayout() {
         b.action(setting, ui::ControlEvent::TouchUpInside, "showSettingViewController:");
         auto message = iconButton(kReadImage, "messageButton");
         header->addSubview(message);
-        ProfileLayout::outlet(b, "messageButton", message);
+        b.namedOutlet("messageButton", message);
         b.action(message, ui::ControlEvent::TouchUpInside, "messageAction:");
         LayoutConstraintMaker::make(setting, [](LayoutConstraintMaker& make) {
             make.left().equalTo(kSideMargin);
@@ -149,7 +149,7 @@ void MineViewController::registerLayout() {
 
         auto avatar = ui::ImageView::make();
         header->addSubview(avatar);
-        ProfileLayout::outlet(b, "imgAvatar", avatar);
+        b.namedOutlet("imgAvatar", avatar);
         LayoutConstraintMaker::make(avatar, [](LayoutConstraintMaker& make) {
             make.centerX().equalToSuperview();
             make.top().equalTo(kStatusBarTop + 18);
@@ -158,7 +158,7 @@ void MineViewController::registerLayout() {
 
         auto name = label(kNameFontSize, ui::Color::white(), ui::TextAlignment::Center);
         header->addSubview(name);
-        ProfileLayout::outlet(b, "nameLabel", name);
+        b.namedOutlet("nameLabel", name);
         std::shared_ptr<ui::LayoutConstraint> nameWidth;
         LayoutConstraintMaker::make(name, [&](LayoutConstraintMaker& make) {
             nameWidth = make.width().equalTo(kNameMaxWidth).constraint();
@@ -171,11 +171,11 @@ void MineViewController::registerLayout() {
         auto gender = ui::Button::make();
         gender->setUserInteractionEnabled(false);
         header->addSubview(gender);
-        ProfileLayout::outlet(b, "genderButton", gender);
+        b.namedOutlet("genderButton", gender);
         auto edit = ui::ImageView::make();
         edit->setImage(ui::Image::named(kEditImage));
         header->addSubview(edit);
-        ProfileLayout::outlet(b, "editNameImageView", edit);
+        b.namedOutlet("editNameImageView", edit);
         LayoutConstraintMaker::make(gender, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(name, LayoutAttribute::Right).offset(5);
             make.centerY().equalTo(name);
@@ -192,7 +192,7 @@ void MineViewController::registerLayout() {
         level->layer()->setCornerRadius(8);
         level->setClipsToBounds(true);
         header->addSubview(level);
-        ProfileLayout::outlet(b, "levelLabel", level);
+        b.namedOutlet("levelLabel", level);
         LayoutConstraintMaker::make(level, [&](LayoutConstraintMaker& make) {
             make.centerX().equalToSuperview();
             make.below(name, 6);
@@ -202,10 +202,10 @@ void MineViewController::registerLayout() {
 
         auto points = label(13, ui::Color::white(), ui::TextAlignment::Right);
         header->addSubview(points);
-        ProfileLayout::outlet(b, "qMoneyLabel", points);
+        b.namedOutlet("qMoneyLabel", points);
         auto cash = label(13, ui::Color::white(), ui::TextAlignment::Left);
         header->addSubview(cash);
-        ProfileLayout::outlet(b, "cashLabel", cash);
+        b.namedOutlet("cashLabel", cash);
         LayoutConstraintMaker::make(points, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(kSideMargin);
             make.width().equalTo(width / 2 - kSideMargin - 10);
@@ -266,7 +266,7 @@ void MineViewController::registerLayout() {
         auto table = ui::TableView::make();
         table->setBackgroundColor(sectionHeaderColor());
         page->addSubview(table);
-        ProfileLayout::outlet(b, "tableview", table);
+        b.namedOutlet("tableview", table);
         LayoutConstraintMaker::make(table, [&](LayoutConstraintMaker& make) {
             make.top().equalTo(kStatsHeight + kShortcutsHeight + 2 * kGap);
             make.horizontalEdges().equalToSuperview();

@@ -61,7 +61,7 @@ void OtherUserMainController::registerLayout() {
         auto root = b.topLevel(ui::View::make(ui::Screen::main().bounds()));
         auto table = ui::TableView::make(root->bounds());
         root->addSubview(table);
-        ProfileLayout::outlet(b, "tableView", table);
+        b.namedOutlet("tableView", table);
 
         auto bar = ui::View::make();
         bar->setBackgroundColor(ui::Color::white());
@@ -96,7 +96,7 @@ void OtherUserMainController::registerLayout() {
             button->setTitleColor(shell::ColorHex::hexStringToColor(kDisabledColor), ui::ControlState::Disabled);
             button->titleLabel()->setFont(ui::Font::systemFont(15));
             bar->addSubview(button);
-            ProfileLayout::outlet(b, controls[i].outlet, button);
+            b.namedOutlet(controls[i].outlet, button);
             b.action(button, ui::ControlEvent::TouchUpInside, controls[i].action);
         }
         for (double x : {width, 2 * width}) {

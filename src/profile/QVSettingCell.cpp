@@ -29,11 +29,7 @@ void QVSettingCell::registerLayout() {
         sub->setFont(ui::Font::systemFont(13));
         sub->setTextColor(ui::Color::white(0.6));
         sub->setTextAlignment(ui::TextAlignment::Right);
-        for (const auto& [name, label] : {std::pair{"titleLabel", title}, std::pair{"subLabel", sub}}) {
-            label->setAccessibilityIdentifier(name);
-            cell->contentView()->addSubview(label);
-            b.outlet(cell, name, label);
-        }
+        b.outletSubviews(cell, *cell->contentView(), {{"titleLabel", title}, {"subLabel", sub}});
         ui::LayoutConstraintMaker::make(title, [](ui::LayoutConstraintMaker& make) {
             make.left().equalTo(kMargin);
             make.verticalEdges().equalToSuperview();

@@ -9,7 +9,6 @@
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
 #include "shell/ImageViewAvatar.h"
-#include "shell/ViewFrameChange.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
@@ -18,7 +17,6 @@
 #include "ui/LayoutRegistry.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
-#include "ui/ToastView.h"
 #include "ui/ViewController.h"
 #include "widgets/ProfileLayout.h"
 #include "widgets/StringSize.h"
@@ -49,9 +47,8 @@ void UserInfoHeaderView::registerLayout() {
         auto header = b.topLevel(foundation::Object::create<UserInfoHeaderView>(ui::Rect{0, 0, width, kHeight}));
         header->setBackgroundColor(shell::BaseViewController::themeColor());
         const auto outlet = [&](const char* name, const std::shared_ptr<ui::View>& view) {
-            view->setAccessibilityIdentifier(name);
             header->addSubview(view);
-            b.outlet(header, name, view);
+            b.namedOutlet(header, name, view);
         };
 
         outlet("avatarImageView",
@@ -219,11 +216,13 @@ void UserInfoHeaderView::switchReported(bool on) {
 
 void UserInfoHeaderView::reminderAnswered(bool on, bool accepted) {
     if (!accepted) return moveBack(on);
-    toast(foundation::Format::format(kReminderChangedFormat, on ? kReminderOn : kReminderOff));
+    shell::BaseViewController::toastFrom(
+        *this, foundation::Format::format(kReminderChangedFormat, on ? kReminderOn : kReminderOff));
 }
 
 void UserInfoHeaderView::reminderFailed(bool on) {
-    toast(foundation::Format::format(kReminderFailedFormat, on ? kReminderOn : kReminderOff));
+    shell::BaseViewController::toastFrom(
+        *this, foundation::Format::format(kReminderFailedFormat, on ? kReminderOn : kReminderOff));
     moveBack(on);
 }
 
@@ -233,11 +232,6 @@ void UserInfoHeaderView::moveBack(bool refused) {
     if (!toggle || toggle->isOn() != refused) return;
     switchIsOn_ = !refused;
     toggle->setOn(!refused, true);
-}
-
-void UserInfoHeaderView::toast(const std::string& text) {
-    auto screen = shell::ViewFrameChange::belongViewController(*this);
-    if (screen && screen->view()) ui::ToastView::makeToast(screen->view(), text);
 }
 
 void UserInfoHeaderView::hiddenUpNoti(bool hidden) {

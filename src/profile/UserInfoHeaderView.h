@@ -147,8 +147,6 @@ private:
     void reminderFailed(bool on);
     // Moves the switch back from `refused` while it still shows that position.
     void moveBack(bool refused);
-    // The default toast on the view of the screen holding the header.
-    void toast(const std::string& text);
 
     std::shared_ptr<ui::ImageView> avatarImage_;
     std::optional<shell::UserInfo> userInfo_;

@@ -8,6 +8,7 @@
 #include "foundation/NotificationCenter.h"
 #include "shell/AppImageLoader.h"
 #include "shell/SignInPrompt.h"
+#include "shell/ViewFrameChange.h"
 #include "ui/Application.h"
 #include "ui/ApplicationDelegate.h"
 #include "ui/AttributedString.h"
@@ -142,6 +143,28 @@ std::shared_ptr<ui::ToastView> BaseViewController::toastOnWindow(const std::opti
     if (const auto& delegate = ui::Application::shared().delegate()) window = delegate->window();
     if (window) return ui::ToastView::makeToast(window, *text, kToastDuration, ui::ToastView::Position::Bottom);
     return ui::ToastView::makeWindowToast(*text, kToastDuration, ui::ToastView::Position::Bottom);
+}
+
+std::shared_ptr<ui::ToastView> BaseViewController::showToast(const std::string& text,
+                                                             double duration) {
+    return ui::ToastView::makeToast(view(), text, duration);
+}
+
+std::shared_ptr<ui::ToastView> BaseViewController::toastFrom(ui::View& view,
+                                                             const std::string& text,
+                                                             WithoutScreen without,
+                                                             double duration) {
+    if (auto screen = ViewFrameChange::belongViewController(view); screen && screen->view())
+        return ui::ToastView::makeToast(screen->view(), text, duration);
+    switch (without) {
+        case WithoutScreen::OnWindow:
+            return ui::ToastView::makeWindowToast(text, duration);
+        case WithoutScreen::OnView:
+            return ui::ToastView::makeToast(view.sharedSelf<ui::View>(), text, duration);
+        case WithoutScreen::Nothing:
+            break;
+    }
+    return nullptr;
 }
 
 // --- requests and view models -----------------------------------------------

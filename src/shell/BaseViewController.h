@@ -2,9 +2,9 @@
 
 // BaseViewController: the base of every screen of the application. It gives each screen the
 // same navigation-bar look and back button, the construction hooks, one waiting overlay, the
-// four toasts, a registry of running requests cancelled when the screen is destroyed, the
-// pull-to-refresh header and load-more footer helpers for lists, and login / logout blocks run
-// on the session notifications.
+// toasts (also for the views it holds), a registry of running requests cancelled when the screen is
+// destroyed, the pull-to-refresh header and load-more footer helpers for lists, and login / logout
+// blocks run on the session notifications.
 //
 // Callbacks that must not keep the screen alive (server replies, timers) use the object
 // base's weakly(): `op(request, weakly(&MyScreen::onLoaded), weakly(&MyScreen::onFailed))`.
@@ -54,7 +54,7 @@ public:
     // Height taken off the screen for the overlay (status bar and navigation bar).
     static constexpr double kHudBarsHeight = 64;
     static constexpr int kHudAnimationType = 0;
-    // Every toast of a screen shows this long.
+    // The screen's success, failure and window toasts show this long.
     static constexpr double kToastDuration = 2.0;
     // The back button's image.
     static constexpr const char* kBackImageName = "arrow";
@@ -130,6 +130,18 @@ public:
     std::shared_ptr<ui::ToastView> showToastOnWindow(const std::optional<std::string>& text);
     // The same without a screen, for an answer that comes after its screen has gone.
     static std::shared_ptr<ui::ToastView> toastOnWindow(const std::optional<std::string>& text);
+    // A toast at the bottom of the screen's view, shown `duration` seconds.
+    std::shared_ptr<ui::ToastView> showToast(const std::string& text,
+                                             double duration = ui::ToastView::kDefaultDuration);
+    // Where toastFrom puts its toast when no screen holds the view.
+    enum class WithoutScreen { Nothing, OnWindow, OnView };
+    // For a view that is no screen: a toast at the bottom of the view of the screen that holds
+    // `view` (the nearest one up its superviews), shown `duration` seconds; without such a
+    // screen, as `without` says: none, on the key window or on `view` itself, at the bottom
+    // for as long.
+    static std::shared_ptr<ui::ToastView> toastFrom(
+        ui::View& view, const std::string& text, WithoutScreen without = WithoutScreen::Nothing,
+        double duration = ui::ToastView::kDefaultDuration);
 
     // --- requests and view models
     // Keeps a weak reference to a running request (null ignored).

@@ -57,8 +57,8 @@ void PhoneLoginController::registerLayout() {
         auto passwordLine = SignInLayout::placeFieldWithAccessory(
             root, password, eye, {SignInLayout::kEyeSide, SignInLayout::kEyeSide}, phoneLine,
             kFieldGap, kMargin);
-        SignInLayout::outlet(b, "PSDTextField", password);
-        SignInLayout::outlet(b, "hiddenPSWImageView", eye);
+        b.namedOutlet("PSDTextField", password);
+        b.namedOutlet("hiddenPSWImageView", eye);
 
         auto signIn = SignInLayout::filledButton(kSignInTitle, "loginButton");
         SignInLayout::placeWideButton(root, signIn, passwordLine, kButtonTop, kMargin);

@@ -88,18 +88,18 @@ void RegisterController::registerLayout() {
         sendCode->setBackgroundColor(BaseViewController::themeColor());
         auto codeLine = SignInLayout::placeFieldWithAccessory(root, code, sendCode, kSendCodeSize,
                                                               phoneLine, kFieldGap, kMargin);
-        SignInLayout::outlet(b, "codeTextField", code);
-        SignInLayout::outlet(b, "sendCodeLabel", sendCode);
+        b.namedOutlet("codeTextField", code);
+        b.namedOutlet("sendCodeLabel", sendCode);
 
         auto password = SignInLayout::placePasswordRow(root, kPasswordPlaceholder, codeLine,
                                                        kFieldGap, kMargin);
-        SignInLayout::outlet(b, "PSWTextField", password.field);
-        SignInLayout::outlet(b, "hiddenPSWImageView", password.eye);
+        b.namedOutlet("PSWTextField", password.field);
+        b.namedOutlet("hiddenPSWImageView", password.eye);
 
         auto extendCode = SignInLayout::field(kExtendCodePlaceholder);
         auto extendLine =
             SignInLayout::placeField(root, extendCode, password.line, kFieldGap, kMargin);
-        SignInLayout::outlet(b, "extendCodeTextField", extendCode);
+        b.namedOutlet("extendCodeTextField", extendCode);
 
         auto tick = ui::ImageView::make(ui::Image::named(kAcceptedImage));
         tick->setContentMode(ui::View::ContentMode::ScaleAspectFit);
@@ -109,7 +109,7 @@ void RegisterController::registerLayout() {
             make.left().equalTo(kMargin);
             make.top().equalTo(extendLine, LayoutAttribute::Bottom).offset(kAgreementTop);
         });
-        SignInLayout::outlet(b, "agreeImageView", tick);
+        b.namedOutlet("agreeImageView", tick);
         auto agreement = ui::Label::make();
         agreement->setText(kAgreementText);
         agreement->setFont(ui::Font::systemFont(kAgreementFontSize));
@@ -119,11 +119,11 @@ void RegisterController::registerLayout() {
             make.left().equalTo(tick, LayoutAttribute::Right).offset(kAgreementGap);
             make.centerY().equalTo(tick);
         });
-        SignInLayout::outlet(b, "protocolLabel", agreement);
+        b.namedOutlet("protocolLabel", agreement);
 
         auto next = SignInLayout::filledButton(kNextTitle, "nextButton");
         SignInLayout::placeWideButton(root, next, tick, kButtonTop, kMargin);
-        SignInLayout::outlet(b, "nextButton", next);
+        b.namedOutlet("nextButton", next);
         b.action(next, ui::ControlEvent::TouchUpInside, "nextAction:");
     });
 }

@@ -62,8 +62,8 @@ void ResetLoginViewController::registerLayout() {
         sendCode->setBackgroundColor(BaseViewController::themeColor());
         auto codeLine = SignInLayout::placeFieldWithAccessory(root, code, sendCode, kResetSendCodeSize,
                                                               phoneLine, kResetFieldGap, kResetMargin);
-        SignInLayout::outlet(b, "codeTextField", code);
-        SignInLayout::outlet(b, "btnSendVerfyCode", sendCode);
+        b.namedOutlet("codeTextField", code);
+        b.namedOutlet("btnSendVerfyCode", sendCode);
 
         auto hint = ui::Label::make();
         hint->setText(kHintText);
@@ -74,16 +74,16 @@ void ResetLoginViewController::registerLayout() {
             make.left().equalTo(kResetMargin);
             make.top().equalTo(codeLine, LayoutAttribute::Bottom).offset(kHintTop);
         });
-        SignInLayout::outlet(b, "sendCodeLabel", hint);
+        b.namedOutlet("sendCodeLabel", hint);
 
         auto password =
             SignInLayout::placePasswordRow(root, kPasswordPlaceholder, hint, kResetFieldGap, kResetMargin);
-        SignInLayout::outlet(b, "resetPSWTextField", password.field);
-        SignInLayout::outlet(b, "hiddenPSWImageView", password.eye);
+        b.namedOutlet("resetPSWTextField", password.field);
+        b.namedOutlet("hiddenPSWImageView", password.eye);
 
         auto enter = SignInLayout::filledButton(kEnterTitle, "enterButton");
         SignInLayout::placeWideButton(root, enter, password.line, kResetButtonTop, kResetMargin);
-        SignInLayout::outlet(b, "enterButton", enter);
+        b.namedOutlet("enterButton", enter);
         b.action(enter, ui::ControlEvent::TouchUpInside, "enterButtonAction:");
     });
 }

@@ -110,7 +110,7 @@ void RootViewController::registerLayout() {
             make.bottom().equalTo(-kAreaBottom);
             make.height().equalTo(kAreaHeight);
         });
-        SignInLayout::outlet(b, "otherLoginBottomView", area);
+        b.namedOutlet("otherLoginBottomView", area);
 
         auto caption = label(kCaptionText, ui::Font::systemFont(kCaptionFontSize),
                              SignInLayout::captionColor());
@@ -119,7 +119,7 @@ void RootViewController::registerLayout() {
             make.centerX().equalToSuperview();
             make.bottom().equalTo(area, LayoutAttribute::Top).offset(-kCaptionGap);
         });
-        SignInLayout::outlet(b, "otherLoginLabel", caption);
+        b.namedOutlet("otherLoginLabel", caption);
     });
 }
 

@@ -24,12 +24,6 @@ std::shared_ptr<ui::View> SignInLayout::rootView(ui::LayoutBuilder& builder) {
     return root;
 }
 
-void SignInLayout::outlet(ui::LayoutBuilder& builder, const std::string& name,
-                          const std::shared_ptr<ui::View>& view) {
-    view->setAccessibilityIdentifier(name);
-    builder.outlet(name, view);
-}
-
 std::shared_ptr<ui::Button> SignInLayout::filledButton(const std::string& title,
                                                        const std::string& id) {
     auto button = textButton(title, id, ui::Color::white(), kButtonFontSize);
@@ -112,7 +106,7 @@ std::shared_ptr<ui::View> SignInLayout::placePhoneRow(ui::LayoutBuilder& builder
     auto phone = field(placeholder);
     phone->setKeyboardType(ui::TextInput::KeyboardType::PhonePad);
     auto line = placeField(root, phone, nullptr, top, margin);
-    outlet(builder, "phoneTextField", phone);
+    builder.namedOutlet("phoneTextField", phone);
     return line;
 }
 

@@ -20,8 +20,8 @@ class ViewController;
 
 namespace shell {
 
-// What the sign-in screens' interface layouts share: outlets that carry their names as
-// accessibility ids (tests and the console find them so), and the look of their buttons.
+// What the sign-in screens' interface layouts share: the root, the rows of the forms and the
+// look of their buttons. Their outlets are named ones (LayoutBuilder::namedOutlet).
 class SignInLayout {
 public:
     SignInLayout() = delete;
@@ -41,9 +41,6 @@ public:
 
     // A layout's root: a white, screen-sized top-level view.
     static std::shared_ptr<ui::View> rootView(ui::LayoutBuilder& builder);
-    // Connects the owner's outlet `name` to `view` and gives the view `name` as accessibility id.
-    static void outlet(ui::LayoutBuilder& builder, const std::string& name,
-                       const std::shared_ptr<ui::View>& view);
     // A rounded button in the theme colour with a white title; `id` is its accessibility id.
     static std::shared_ptr<ui::Button> filledButton(const std::string& title,
                                                     const std::string& id);

@@ -72,11 +72,11 @@ void WriteInViewController::registerLayout() {
             make.left().equalTo(kMargin);
             make.centerY().equalToSuperview();
         });
-        SignInLayout::outlet(b, "topView", top);
+        b.namedOutlet("topView", top);
 
         auto name = SignInLayout::field(kNamePlaceholder);
         auto nameLine = SignInLayout::placeField(root, name, top, kFieldTop, kMargin);
-        SignInLayout::outlet(b, "userNameLabel", name);
+        b.namedOutlet("userNameLabel", name);
 
         auto gender = ui::SegmentedControl::make({kMaleTitle, kFemaleTitle});
         root->addSubview(gender);
@@ -86,11 +86,11 @@ void WriteInViewController::registerLayout() {
             make.width().equalTo(kSegmentWidth);
             make.height().equalTo(kSegmentHeight);
         });
-        SignInLayout::outlet(b, "genderSegment", gender);
+        b.namedOutlet("genderSegment", gender);
 
         auto confirm = SignInLayout::filledButton(kConfirmTitle, "confirmButton");
         SignInLayout::placeWideButton(root, confirm, gender, kButtonTop, kMargin);
-        SignInLayout::outlet(b, "confirmButton", confirm);
+        b.namedOutlet("confirmButton", confirm);
         b.action(confirm, ui::ControlEvent::TouchUpInside, "confirmButtonClicked:");
     });
 }

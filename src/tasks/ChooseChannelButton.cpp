@@ -36,12 +36,8 @@ void ChooseChannelButton::registerLayout() {
             ui::ImageView::make({arrowX, (kHeight - kArrowHeight) / 2, kArrowWidth, kArrowHeight}));
         arrow->setImage(ui::Image::named(kArrowImage));
         button->addSubview(arrow);
-        const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-            {"leftLabel", label}, {"arrowImageView", arrow}};
-        for (const auto& [name, view] : outlets) {
-            view->setAccessibilityIdentifier(name);
-            b.outlet(button, name, view);
-        }
+        b.namedOutlet(button, "leftLabel", label);
+        b.namedOutlet(button, "arrowImageView", arrow);
     });
 }
 

@@ -68,15 +68,14 @@ void ChooseHostCell::registerLayout() {
         choose->setTitleColor(shell::BaseViewController::themeColor());
         choose->setTitleColor(ui::Color::lightGray(), ui::ControlState::Disabled);
         choose->titleLabel()->setFont(ui::Font::systemFont(kButtonFontSize));
-        const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-            {"avatarImageView", avatar}, {"nameLabel", name},         {"genderImageView", gender},
-            {"signLabel", sign},         {"livingLabel", living},     {"notLivingLabel", notLiving},
-            {"chooseBtn", choose}};
-        for (const auto& [outletName, view] : outlets) {
-            view->setAccessibilityIdentifier(outletName);
-            content->addSubview(view);
-            b.outlet(cell, outletName, view);
-        }
+        b.outletSubviews(cell, *content,
+                         {{"avatarImageView", avatar},
+                          {"nameLabel", name},
+                          {"genderImageView", gender},
+                          {"signLabel", sign},
+                          {"livingLabel", living},
+                          {"notLivingLabel", notLiving},
+                          {"chooseBtn", choose}});
         auto width = b.constraint(ui::LayoutConstraint::make(name, ui::LayoutAttribute::Width, 100));
         b.outlet(cell, "nameLabelWidth", width);
         b.action(choose, ui::ControlEvent::TouchUpInside, cell, "chooseAction:");

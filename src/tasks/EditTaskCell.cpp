@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "api/WebClient.h"
+#include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
 #include "shell/ImageViewAvatar.h"
 #include "shell/ToolMethod.h"
@@ -20,7 +21,6 @@
 #include "ui/SegmentedControl.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
-#include "ui/ToastView.h"
 #include "ui/ViewController.h"
 #include "widgets/QXOnlyNumberTextFieldDelegate.h"
 #include "widgets/RLKDownMenuView.h"
@@ -230,11 +230,8 @@ void EditTaskCell::channelsLoaded(const api::Task& /*task*/,
 void EditTaskCell::channelsFailed(const std::optional<std::string>& msg) {
     channelRequest_.reset();
     if (!msg || msg->empty()) return;
-    if (auto screen = shell::ViewFrameChange::belongViewController(*this); screen && screen->view()) {
-        ui::ToastView::makeToast(screen->view(), *msg, kToastSeconds);
-    } else {
-        ui::ToastView::makeWindowToast(*msg, kToastSeconds);
-    }
+    shell::BaseViewController::toastFrom(*this, *msg,
+                                         shell::BaseViewController::WithoutScreen::OnWindow);
 }
 
 void EditTaskCell::report(const browse::ChannelRequestModel& channel) {

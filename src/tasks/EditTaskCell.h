@@ -115,7 +115,6 @@ public:
     static constexpr double kTriangleHeight = 7;
     static constexpr double kMenuHeight = 75;
     static constexpr double kMenuRaise = 3;
-    static constexpr double kToastSeconds = 3.0;
     // Tag chips.
     static constexpr double kChipFontSize = 14;
     static constexpr double kChipPadding = 10;

@@ -23,7 +23,6 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
-#include "ui/ToastView.h"
 #include "widgets/ChooseTagViewController.h"
 #include "widgets/TagRecords.h"
 
@@ -184,7 +183,7 @@ bool EditTaskViewController::validate() {
     Values values = values_;
     values.tagCount = tags_.size();
     const auto message = validationMessage(values);
-    if (message) ui::ToastView::makeToast(view(), *message);
+    if (message) showToast(*message);
     return !message;
 }
 

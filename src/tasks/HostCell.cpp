@@ -49,14 +49,14 @@ void HostCell::registerLayout() {
         auto time = TaskLayout::label({0, kBottomRow, kTimeWidth, kRowHeight}, 12, "9C9C9C", ui::TextAlignment::Right);
         content->addSubview(rewardCaption);
         content->addSubview(ticketCaption);
-        TaskLayout::addOutlets(b, cell, *content,
-                               {{"avatarImageView", avatar},
-                                {"nameLabel", name},
-                                {"statusLabel", status},
-                                {"contentLabel", text},
-                                {"rewardLabel", reward},
-                                {"ticketLabel", ticket},
-                                {"timeLabel", time}});
+        b.outletSubviews(cell, *content,
+                         {{"avatarImageView", avatar},
+                          {"nameLabel", name},
+                          {"statusLabel", status},
+                          {"contentLabel", text},
+                          {"rewardLabel", reward},
+                          {"ticketLabel", ticket},
+                          {"timeLabel", time}});
         // What reaches the right edge follows the width the table gives the card.
         LayoutConstraintMaker::make(status, [](LayoutConstraintMaker& make) {
             make.right().equalTo(-kMargin);

@@ -50,17 +50,12 @@ void MyTaskAlert::registerLayout() {
         auto enter = b.add(ui::Button::make(ui::Button::Type::Custom));
         enter->setTitleColor(dark);
         enter->titleLabel()->setFont(ui::Font::systemFont(14));
-        const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-            {"titleLabel", title},
-            {"stateLabel", state},
-            {"rewardLabel", reward},
-            {"contentLabel", content},
-            {"enterButton", enter}};
-        for (const auto& [name, view] : outlets) {
-            card->addSubview(view);
-            view->setAccessibilityIdentifier(name);
-            b.outlet(card, name, view);
-        }
+        b.outletSubviews(card, *card,
+                         {{"titleLabel", title},
+                          {"stateLabel", state},
+                          {"rewardLabel", reward},
+                          {"contentLabel", content},
+                          {"enterButton", enter}});
         b.action(enter, ui::ControlEvent::TouchUpInside, card, "enterButtonClick:");
     });
 }

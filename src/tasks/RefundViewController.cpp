@@ -89,7 +89,7 @@ void RefundViewController::registerLayout() {
         amount->setBackgroundColor(ui::Color::white());
         amount->addSubview(caption({kRefundMargin, 0, 80, kAmountHeight}, "订单奖励：", 15, dark));
         auto value = TaskLayout::label({kRefundMargin + 80, 0, width - 2 * kRefundMargin - 80, kAmountHeight}, 15, dark);
-        TaskLayout::addOutlets(b, nullptr, *amount, {{"QValueLabel", value}});
+        b.outletSubviews(nullptr, *amount, {{"QValueLabel", value}});
         root->addSubview(amount);
 
         root->addSubview(caption({kRefundMargin, kReasonCaptionTop, width - 2 * kRefundMargin, 20}, "退款原因", 14, dark));
@@ -116,12 +116,12 @@ void RefundViewController::registerLayout() {
         submit->setTitleColor(ui::Color::white());
         submit->titleLabel()->setFont(ui::Font::systemFont(16));
         submit->setBackgroundColor(shell::BaseViewController::themeColor());
-        TaskLayout::addOutlets(b, nullptr, *root,
-                               {{"textView", reason},
-                                {"textLengthLabel", counter},
-                                {"postImageView", post},
-                                {"imagesView", strip},
-                                {"submitButton", submit}});
+        b.outletSubviews(nullptr, *root,
+                         {{"textView", reason},
+                          {"textLengthLabel", counter},
+                          {"postImageView", post},
+                          {"imagesView", strip},
+                          {"submitButton", submit}});
         b.action(submit, ui::ControlEvent::TouchUpInside, "submitButtonAction:");
     });
 }

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "models/tasks/SendTaskInRoom.h"
+#include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
 #include "shell/CommonView.h"
 #include "shell/StringUtil.h"
@@ -18,7 +19,6 @@
 #include "ui/LayoutRegistry.h"
 #include "ui/Screen.h"
 #include "ui/TextField.h"
-#include "ui/ToastView.h"
 #include "ui/ViewController.h"
 
 namespace tasks {
@@ -70,9 +70,8 @@ void SendTaskAlert::registerLayout() {
             field->setPlaceholder(placeholder);
             field->setFont(ui::Font::systemFont(14));
             field->setBackgroundColor(shell::ColorHex::hexStringToColor(kFieldColor));
-            field->setAccessibilityIdentifier(name);
             form->addSubview(field);
-            b.outlet(form, name, field);
+            b.namedOutlet(form, name, field);
         }
         const std::tuple<const char*, const char*, const char*> buttons[] = {
             {"cancelButton", "取消", "cancelButtonClick:"},
@@ -82,9 +81,8 @@ void SendTaskAlert::registerLayout() {
             button->setTitle(std::string(title));
             button->setTitleColor(dark);
             button->titleLabel()->setFont(ui::Font::systemFont(15));
-            button->setAccessibilityIdentifier(name);
             form->addSubview(button);
-            b.outlet(form, name, button);
+            b.namedOutlet(form, name, button);
             b.action(button, ui::ControlEvent::TouchUpInside, form, action);
         }
     });
@@ -158,7 +156,8 @@ void SendTaskAlert::cancelButtonClick() {
 
 void SendTaskAlert::enterButtonClick() {
     if (const auto fault = errorText()) {
-        toast(*fault);
+        shell::BaseViewController::toastFrom(*this, *fault,
+                                             shell::BaseViewController::WithoutScreen::OnWindow);
         return;
     }
     if (!enterAction()) return;
@@ -169,15 +168,6 @@ void SendTaskAlert::enterButtonClick() {
     // A copy: the room may close the form (and drop the block) while it runs.
     const auto action = enterAction();
     action(request);
-}
-
-void SendTaskAlert::toast(const std::string& text) {
-    if (auto screen = shell::ViewFrameChange::belongViewController(*this);
-        screen && screen->view()) {
-        ui::ToastView::makeToast(screen->view(), text, kToastSeconds);
-    } else {
-        ui::ToastView::makeWindowToast(text, kToastSeconds);
-    }
 }
 
 void SendTaskAlert::layoutSubviews() {

@@ -45,7 +45,6 @@ public:
     static constexpr const char* kBorderColor = "282828";
     static constexpr double kCornerRadius = 5;
     static constexpr double kBorderWidth = 1;
-    static constexpr double kToastSeconds = 3.0;
 
     static void registerLayout();
     static void unregisterLayout();
@@ -73,8 +72,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    void toast(const std::string& text);
-
     std::optional<std::string> amtCount_;
 };
 

@@ -36,12 +36,8 @@ void SortButton::registerLayout() {
         arrow->setImage(ui::Image::named(kArrowImage));
         arrow->setContentMode(ui::View::ContentMode::ScaleAspectFit);
         button->addSubview(arrow);
-        const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-            {"leftTitleLabel", title}, {"rightImageView", arrow}};
-        for (const auto& [name, view] : outlets) {
-            view->setAccessibilityIdentifier(name);
-            b.outlet(button, name, view);
-        }
+        b.namedOutlet(button, "leftTitleLabel", title);
+        b.namedOutlet(button, "rightImageView", arrow);
     });
 }
 

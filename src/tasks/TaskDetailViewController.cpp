@@ -12,7 +12,6 @@
 #include "ui/Layer.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
-#include "ui/ToastView.h"
 #include "ui/View.h"
 
 namespace tasks {
@@ -121,7 +120,7 @@ void TaskDetailViewController::rushLive() {
 void TaskDetailViewController::grabUnlessOwn() {
     const auto& me = shell::QVAPPSingleton::instance().currentLoginUserId();
     if (me && taskInfo_.sendUserId == me) {
-        ui::ToastView::makeToast(view(), kOwnOrderText);
+        showToast(kOwnOrderText);
         return;
     }
     grabFlow_->grab(taskInfo_);

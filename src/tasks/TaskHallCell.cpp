@@ -80,15 +80,16 @@ void TaskHallCell::registerLayout() {
         auto gap = b.add(ui::View::make());
         gap->setBackgroundColor(shell::ColorHex::hexStringToColor(kGapColor));
 
-        const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-            {"channelImageView", picture}, {"channelLabel", channel}, {"rewardLabel", reward},
-            {"ticketLabel", ticket},       {"timeLabel", time},       {"countLabel", count},
-            {"wantImageView", want},       {"shareImageView", share}, {"grabButton", grab}};
-        for (const auto& [name, view] : outlets) {
-            content->addSubview(view);
-            view->setAccessibilityIdentifier(name);
-            b.outlet(cell, name, view);
-        }
+        b.outletSubviews(cell, *content,
+                         {{"channelImageView", picture},
+                          {"channelLabel", channel},
+                          {"rewardLabel", reward},
+                          {"ticketLabel", ticket},
+                          {"timeLabel", time},
+                          {"countLabel", count},
+                          {"wantImageView", want},
+                          {"shareImageView", share},
+                          {"grabButton", grab}});
         content->addSubview(gap);
         b.outlet(cell, "gapView", gap);
         b.action(grab, ui::ControlEvent::TouchUpInside, cell, "grabAction:");

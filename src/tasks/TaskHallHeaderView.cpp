@@ -51,12 +51,9 @@ void TaskHallHeaderView::registerLayout() {
         detail->setText(kDetail);
         banner->addSubview(detail);
 
-        const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-            {"bannerView", banner}, {"titleLabel", title}, {"detailLabel", detail}};
-        for (const auto& [name, view] : outlets) {
-            view->setAccessibilityIdentifier(name);
-            b.outlet(header, name, view);
-        }
+        b.namedOutlet(header, "bannerView", banner);
+        b.namedOutlet(header, "titleLabel", title);
+        b.namedOutlet(header, "detailLabel", detail);
     });
 }
 

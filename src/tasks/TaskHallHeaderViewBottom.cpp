@@ -4,13 +4,12 @@
 
 #include "api/WebClient.h"
 #include "foundation/Log.h"
-#include "shell/ViewFrameChange.h"
+#include "shell/BaseViewController.h"
 #include "tasks/ChooseChannelButton.h"
 #include "tasks/SortButton.h"
 #include "ui/Color.h"
 #include "ui/Control.h"
 #include "ui/Screen.h"
-#include "ui/ToastView.h"
 #include "ui/ViewController.h"
 #include "widgets/RLKDownMenuView.h"
 
@@ -112,12 +111,8 @@ void TaskHallHeaderViewBottom::onChannels(
 
 void TaskHallHeaderViewBottom::onChannelsFailed(const std::optional<std::string>& msg) {
     if (!msg || msg->empty()) return;
-    if (auto screen = shell::ViewFrameChange::belongViewController(*this);
-        screen && screen->view()) {
-        ui::ToastView::makeToast(screen->view(), *msg, kToastSeconds);
-    } else {
-        ui::ToastView::makeWindowToast(*msg, kToastSeconds);
-    }
+    shell::BaseViewController::toastFrom(*this, *msg,
+                                         shell::BaseViewController::WithoutScreen::OnWindow);
 }
 
 ui::Rect TaskHallHeaderViewBottom::channelMenuFrame() const {

@@ -60,7 +60,6 @@ public:
     // The bars above the hall (status and navigation), which the menu's window frame adds.
     static constexpr double kBarsHeight = 64;
     static constexpr double kMenuHeight = 75;
-    static constexpr double kToastSeconds = 3.0;
 
     static std::shared_ptr<TaskHallHeaderViewBottom> make(const ui::Rect& frame) {
         return foundation::Object::create<TaskHallHeaderViewBottom>(frame);

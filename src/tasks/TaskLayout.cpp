@@ -2,8 +2,6 @@
 
 #include "shell/ColorHex.h"
 #include "ui/Font.h"
-#include "ui/LayoutBuilder.h"
-#include "ui/View.h"
 
 namespace tasks {
 
@@ -19,15 +17,6 @@ std::shared_ptr<ui::Label> TaskLayout::label(const ui::Rect& frame, double size,
 std::shared_ptr<ui::Label> TaskLayout::label(const ui::Rect& frame, double size, const char* hex,
                                              ui::TextAlignment alignment) {
     return label(frame, size, shell::ColorHex::hexStringToColor(hex), alignment);
-}
-
-void TaskLayout::addOutlets(ui::LayoutBuilder& builder, const std::shared_ptr<foundation::Object>& owner,
-                            ui::View& container, std::initializer_list<Outlet> outlets) {
-    for (const auto& [name, view] : outlets) {
-        view->setAccessibilityIdentifier(name);
-        container.addSubview(view);
-        builder.outlet(owner, name, view);
-    }
 }
 
 }  // namespace tasks

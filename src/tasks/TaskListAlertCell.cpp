@@ -51,16 +51,11 @@ void TaskListAlertCell::registerLayout() {
         auto detail = b.add(shell::CommonView::makeLabelFont(
             12, shell::ColorHex::hexStringToColor(kGreyColor), ui::TextAlignment::Left));
         detail->setFrame({kAlertCellTextLeft, kDetailTop, 0, kTextHeight});
-        const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-            {"avatarImageView", avatar},
-            {"nameLabel", name},
-            {"QValueLabel", reward},
-            {"detailLabel", detail}};
-        for (const auto& [outletName, view] : outlets) {
-            content->addSubview(view);
-            view->setAccessibilityIdentifier(outletName);
-            b.outlet(cell, outletName, view);
-        }
+        b.outletSubviews(cell, *content,
+                         {{"avatarImageView", avatar},
+                          {"nameLabel", name},
+                          {"QValueLabel", reward},
+                          {"detailLabel", detail}});
         b.constraint(ui::LayoutConstraint::make(detail, ui::LayoutAttribute::Left, kAlertCellTextLeft));
         // The label's right edge = the row's width - the distance to keep (set per type).
         auto right = b.constraint(ui::LayoutConstraint::make(

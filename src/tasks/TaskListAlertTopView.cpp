@@ -37,9 +37,8 @@ void TaskListAlertTopView::registerLayout() {
             tab->setTitle(std::string(kTabs[i].title));
             tab->titleLabel()->setFont(ui::Font::systemFont(kTitleSize));
             tab->setTag(kFirstTag + static_cast<long>(i));
-            tab->setAccessibilityIdentifier(kTabs[i].outlet);
             bar->addSubview(tab);
-            b.outlet(bar, kTabs[i].outlet, tab);
+            b.namedOutlet(bar, kTabs[i].outlet, tab);
             b.action(tab, ui::ControlEvent::TouchUpInside, bar, "buttonClick:");
         }
     });

@@ -41,13 +41,13 @@ void ViewerCell::registerLayout() {
         auto reward = TaskLayout::label({kMargin + 140, 34, 130, kLineHeight}, 13, "454547");
         auto specifi = TaskLayout::label({kMargin, 52, 260, kLineHeight}, 13, "454547");
         auto time = TaskLayout::label({kMargin, 70, 260, kLineHeight}, 12, "9C9C9C");
-        TaskLayout::addOutlets(b, cell, *content,
-                               {{"liveTypeLabel", channel},
-                                {"sourceLabel", status},
-                                {"ticketLabel", ticket},
-                                {"rewardLabel", reward},
-                                {"specifiLabel", specifi},
-                                {"timeLabel", time}});
+        b.outletSubviews(cell, *content,
+                         {{"liveTypeLabel", channel},
+                          {"sourceLabel", status},
+                          {"ticketLabel", ticket},
+                          {"rewardLabel", reward},
+                          {"specifiLabel", specifi},
+                          {"timeLabel", time}});
         LayoutConstraintMaker::make(status, [](LayoutConstraintMaker& make) {
             make.right().equalTo(-kMargin);
             make.top().equalTo(kTopRow);

@@ -33,9 +33,8 @@ void ViewerHeaderView::registerLayout() {
             button->setTitle(std::string(caption));
             button->setTitleColor(unselectedColor());
             button->titleLabel()->setFont(ui::Font::systemFont(kTitleFontSize));
-            button->setAccessibilityIdentifier(outletName);
             header->addSubview(button);
-            b.outlet(header, outletName, button);
+            b.namedOutlet(header, outletName, button);
             b.action(button, ui::ControlEvent::TouchUpInside, header, "seeButtonClick:");
             x += width / 2;
         }

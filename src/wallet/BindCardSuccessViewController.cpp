@@ -80,7 +80,7 @@ void BindCardSuccessViewController::registerLayout() {
         button->layer()->setCornerRadius(kButtonCornerRadius);
         button->setClipsToBounds(true);
         root->addSubview(button);
-        ProfileLayout::outlet(b, "btnFinish", button);
+        b.namedOutlet("btnFinish", button);
         b.action(button, ui::ControlEvent::TouchUpInside, "btnFinishClick:");
         LayoutConstraintMaker::make(button, [&](LayoutConstraintMaker& make) {
             make.below(caption, 40);

@@ -40,13 +40,8 @@ void GiftCollectionViewCell::registerLayout() {
                                                      ui::TextAlignment::Left);
         auto count = shell::CommonView::makeLabelFont(14, shell::BaseViewController::themeColor(),
                                                       ui::TextAlignment::Left);
-        const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-            {"iconImageView", icon}, {"nameLabel", name}, {"countLabel", count}};
-        for (const auto& [outletName, view] : outlets) {
-            view->setAccessibilityIdentifier(outletName);
-            content->addSubview(view);
-            b.outlet(cell, outletName, view);
-        }
+        b.outletSubviews(cell, *content,
+                         {{"iconImageView", icon}, {"nameLabel", name}, {"countLabel", count}});
         LayoutConstraintMaker::make(icon, [](LayoutConstraintMaker& make) {
             make.left().equalTo(kGiftMargin);
             make.centerY().equalToSuperview();

@@ -47,7 +47,7 @@ void QVCashAccountViewController::registerLayout() {
         auto root = b.topLevel(ui::View::make(ui::Screen::main().bounds()));
         auto headerBox = ui::View::make();
         root->addSubview(headerBox);
-        ProfileLayout::outlet(b, "headerContentView", headerBox);
+        b.namedOutlet("headerContentView", headerBox);
         LayoutConstraintMaker::make(headerBox, [](LayoutConstraintMaker& make) {
             make.top().equalToSuperview();
             make.horizontalEdges().equalToSuperview();
@@ -74,7 +74,7 @@ void QVCashAccountViewController::registerLayout() {
             auto value = ProfileLayout::label(kFigureUnset, ui::Font::systemFont(16), colour(kTextColor));
             figures->addSubview(caption);
             figures->addSubview(value);
-            ProfileLayout::outlet(b, parts[i].outlet, value);
+            b.namedOutlet(parts[i].outlet, value);
             LayoutConstraintMaker::make(caption, [&](LayoutConstraintMaker& make) {
                 make.left().equalTo(half * i);
                 make.top().equalTo(10);
@@ -91,7 +91,7 @@ void QVCashAccountViewController::registerLayout() {
 
         auto table = ui::TableView::make(root->bounds());
         root->addSubview(table);
-        ProfileLayout::outlet(b, "tableView", table);
+        b.namedOutlet("tableView", table);
         LayoutConstraintMaker::make(table, [&](LayoutConstraintMaker& make) {
             make.below(figures, kFiguresGap);
             make.horizontalEdges().equalToSuperview();

@@ -73,7 +73,7 @@ void QVDrawMoneyViewController::registerLayout() {
         auto card = ui::View::make();
         card->setBackgroundColor(shell::ColorHex::hexStringToColor(kCardColor));
         root->addSubview(card);
-        ProfileLayout::outlet(b, "bankCardBackgroundView", card);
+        b.namedOutlet("bankCardBackgroundView", card);
         LayoutConstraintMaker::make(card, [](LayoutConstraintMaker& make) {
             make.top().equalTo(kDrawMargin);
             make.horizontalEdges().equalToSuperview().inset(kDrawMargin);
@@ -82,7 +82,7 @@ void QVDrawMoneyViewController::registerLayout() {
         auto icon = ui::ImageView::make();
         icon->setBackgroundColor(ui::Color::white());
         card->addSubview(icon);
-        ProfileLayout::outlet(b, "bankIcon", icon);
+        b.namedOutlet("bankIcon", icon);
         LayoutConstraintMaker::make(icon, [](LayoutConstraintMaker& make) {
             make.left().equalTo(kDrawMargin);
             make.top().equalTo(kDrawMargin);
@@ -90,11 +90,11 @@ void QVDrawMoneyViewController::registerLayout() {
         });
         auto name = ProfileLayout::label("", ui::Font::boldSystemFont(16), ui::Color::white(), ui::TextAlignment::Left);
         card->addSubview(name);
-        ProfileLayout::outlet(b, "bankName", name);
+        b.namedOutlet("bankName", name);
         auto type = ProfileLayout::label(kCardType, ui::Font::systemFont(12), ui::Color::white(1, 0.8),
                                          ui::TextAlignment::Left);
         card->addSubview(type);
-        ProfileLayout::outlet(b, "bankType", type);
+        b.namedOutlet("bankType", type);
         LayoutConstraintMaker::make(name, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(icon, LayoutAttribute::Right).offset(12);
             make.top().equalTo(icon);
@@ -109,7 +109,7 @@ void QVDrawMoneyViewController::registerLayout() {
         });
         auto number = ProfileLayout::label("", ui::Font::systemFont(20), ui::Color::white(), ui::TextAlignment::Left);
         card->addSubview(number);
-        ProfileLayout::outlet(b, "bankCardNumber", number);
+        b.namedOutlet("bankCardNumber", number);
         LayoutConstraintMaker::make(number, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(name);
             make.bottom().equalTo(-kDrawMargin);
@@ -139,7 +139,7 @@ void QVDrawMoneyViewController::registerLayout() {
         field->setFont(ui::Font::systemFont(15));
         field->setKeyboardType(ui::TextInput::KeyboardType::DecimalPad);
         amountRow->addSubview(field);
-        ProfileLayout::outlet(b, "drawMoneyTextField", field);
+        b.namedOutlet("drawMoneyTextField", field);
         LayoutConstraintMaker::make(field, [&](LayoutConstraintMaker& make) {
             make.left().equalTo(caption, LayoutAttribute::Right).offset(10);
             make.right().equalTo(-kDrawMargin);
@@ -149,7 +149,7 @@ void QVDrawMoneyViewController::registerLayout() {
 
         auto max = ProfileLayout::label("", ui::Font::systemFont(13), ui::Color::gray(), ui::TextAlignment::Left);
         root->addSubview(max);
-        ProfileLayout::outlet(b, "maxDrawMoneyLabel", max);
+        b.namedOutlet("maxDrawMoneyLabel", max);
         LayoutConstraintMaker::make(max, [&](LayoutConstraintMaker& make) {
             make.below(amountRow, 10);
             make.horizontalEdges().equalToSuperview().inset(kDrawMargin);
@@ -162,7 +162,7 @@ void QVDrawMoneyViewController::registerLayout() {
         button->setBackgroundColor(shell::BaseViewController::themeColor());
         button->titleLabel()->setFont(ui::Font::systemFont(16));
         root->addSubview(button);
-        ProfileLayout::outlet(b, "drawMoneyButton", button);
+        b.namedOutlet("drawMoneyButton", button);
         b.action(button, ui::ControlEvent::TouchUpInside, "drawMoneyAction:");
         LayoutConstraintMaker::make(button, [&](LayoutConstraintMaker& make) {
             make.below(max, 30);

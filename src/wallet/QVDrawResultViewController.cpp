@@ -54,7 +54,7 @@ void QVDrawResultViewController::registerLayout() {
         auto image = ui::ImageView::make();
         image->setContentMode(ui::View::ContentMode::ScaleAspectFit);
         root->addSubview(image);
-        ProfileLayout::outlet(b, "resultImageView", image);
+        b.namedOutlet("resultImageView", image);
         LayoutConstraintMaker::make(image, [](LayoutConstraintMaker& make) {
             make.top().equalTo(50);
             make.centerX().equalToSuperview();
@@ -70,7 +70,7 @@ void QVDrawResultViewController::registerLayout() {
         });
         auto money = ProfileLayout::label("", ui::Font::systemFont(14), ui::Color::gray());
         root->addSubview(money);
-        ProfileLayout::outlet(b, "drawMoneyLabel", money);
+        b.namedOutlet("drawMoneyLabel", money);
         LayoutConstraintMaker::make(money, [&](LayoutConstraintMaker& make) {
             make.below(notice, 12);
             make.horizontalEdges().equalToSuperview().inset(kResultMargin);
@@ -83,7 +83,7 @@ void QVDrawResultViewController::registerLayout() {
         button->setBackgroundColor(shell::BaseViewController::themeColor());
         button->titleLabel()->setFont(ui::Font::systemFont(16));
         root->addSubview(button);
-        ProfileLayout::outlet(b, "countDownButton", button);
+        b.namedOutlet("countDownButton", button);
         b.action(button, ui::ControlEvent::TouchUpInside, "sureButtonClikced:");
         LayoutConstraintMaker::make(button, [&](LayoutConstraintMaker& make) {
             make.below(money, 40);

@@ -49,9 +49,8 @@ void RLKPSWView::registerLayout() {
         money->setFont(ui::Font::boldSystemFont(22));
         money->setTextColor(shell::BaseViewController::themeColor());
         money->setTextAlignment(ui::TextAlignment::Center);
-        money->setAccessibilityIdentifier("moneyLabel");
         pop->addSubview(money);
-        b.outlet(pop, "moneyLabel", money);
+        b.namedOutlet(pop, "moneyLabel", money);
     });
 }
 

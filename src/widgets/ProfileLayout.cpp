@@ -9,11 +9,6 @@
 
 namespace profile {
 
-void ProfileLayout::outlet(ui::LayoutBuilder& builder, const std::string& name, const std::shared_ptr<ui::View>& view) {
-    view->setAccessibilityIdentifier(name);
-    builder.outlet(name, view);
-}
-
 std::shared_ptr<ui::Label> ProfileLayout::label(const std::string& text, const ui::Font& font, const ui::Color& colour,
                                                 ui::TextAlignment alignment) {
     auto l = ui::Label::make();
@@ -29,7 +24,7 @@ void ProfileLayout::registerTableLayout(const std::string& layoutName) {
         auto root = b.topLevel(ui::View::make(ui::Screen::main().bounds()));
         auto table = ui::TableView::make(root->bounds());
         root->addSubview(table);
-        outlet(b, "tableView", table);
+        b.namedOutlet("tableView", table);
         ui::LayoutConstraintMaker::make(table, [](ui::LayoutConstraintMaker& make) { make.edges().equalToSuperview(); });
     });
 }

@@ -11,19 +11,12 @@
 #include "ui/Font.h"
 #include "ui/Label.h"
 
-namespace ui {
-class LayoutBuilder;
-class View;
-}  // namespace ui
-
 namespace profile {
 
 class ProfileLayout {
 public:
     ProfileLayout() = delete;
 
-    // The owner's outlet `name`, also the view's accessibility id (tests and scripts find it so).
-    static void outlet(ui::LayoutBuilder& builder, const std::string& name, const std::shared_ptr<ui::View>& view);
     // A label of one line in `font` and `colour`, centred unless told otherwise.
     static std::shared_ptr<ui::Label> label(const std::string& text, const ui::Font& font, const ui::Color& colour,
                                             ui::TextAlignment alignment = ui::TextAlignment::Center);

@@ -463,6 +463,62 @@ TEST_F(BaseViewControllerTest, ANewToastReplacesTheShownOneAtOnceAndAWindowToast
     EXPECT_FALSE(onWindow->isShowing());
 }
 
+TEST_F(BaseViewControllerTest, AViewsToastGoesOnItsScreenAndWithoutOneWhereTheCallerSays) {
+    auto nav = showInContainer(screen("a"));
+    auto a = std::static_pointer_cast<TestScreen>(nav->topViewController());
+    auto panel = ui::View::make({0, 100, 200, 200});
+    auto row = ui::View::make({0, 0, 200, 44});
+    panel->addSubview(row);
+    a->view()->addSubview(panel);
+    auto loose = ui::View::make({0, 0, 100, 100});
+    using Without = BaseViewController::WithoutScreen;
+    enum class Host { None, Screen, Window, View };
+    struct Case {
+        const char* name;
+        std::shared_ptr<ui::View> from;  // null: the screen's own showToast
+        Without without;
+        double duration;
+        Host host;
+    };
+    const Case cases[] = {
+        {"screen", nullptr, Without::Nothing, 3.0, Host::Screen},
+        {"held deep", row, Without::Nothing, 3.0, Host::Screen},
+        {"held, own time", row, Without::OnWindow, 1.5, Host::Screen},
+        {"held, any fallback", panel, Without::OnView, 3.0, Host::Screen},
+        {"loose, nothing", loose, Without::Nothing, 3.0, Host::None},
+        {"loose, window", loose, Without::OnWindow, 3.0, Host::Window},
+        {"loose, itself", loose, Without::OnView, 3.0, Host::View},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto toast = c.from
+                               ? BaseViewController::toastFrom(*c.from, "提示", c.without, c.duration)
+                               : a->showToast("提示", c.duration);
+        std::shared_ptr<ui::View> host;
+        switch (c.host) {
+        case Host::None:
+            break;
+        case Host::Screen:
+            host = a->view();
+            break;
+        case Host::Window:
+            host = appWindow();
+            break;
+        case Host::View:
+            host = loose;
+            break;
+        }
+        ASSERT_EQ(toast != nullptr, host != nullptr);
+        if (!toast) continue;
+        EXPECT_EQ(toast->hostView(), host);
+        EXPECT_EQ(toast->text(), "提示");
+        EXPECT_EQ(toast->position(), ui::ToastView::Position::Bottom);
+        EXPECT_EQ(toast->duration(), c.duration);
+        advance(c.duration);
+        EXPECT_FALSE(toast->isShowing());
+    }
+}
+
 TEST_F(BaseViewControllerTest, GoBackPopsAPushedScreenAndDismissesTheRootOfAPresentedContainer) {
     struct Case {
         const char* name;

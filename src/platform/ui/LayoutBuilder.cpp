@@ -20,10 +20,15 @@ void LayoutBuilder::outletSubviews(
     const std::shared_ptr<foundation::Object>& source, View& container,
     std::initializer_list<std::pair<const char*, std::shared_ptr<View>>> views) {
     for (const auto& [name, view] : views) {
-        view->setAccessibilityIdentifier(name);
         container.addSubview(view);
-        outlet(source, name, view);
+        namedOutlet(source, name, view);
     }
+}
+
+void LayoutBuilder::namedOutlet(const std::shared_ptr<foundation::Object>& source,
+                                const std::string& name, const std::shared_ptr<View>& view) {
+    if (view) view->setAccessibilityIdentifier(name);
+    outlet(source, name, view);
 }
 
 void LayoutBuilder::outlet(const std::shared_ptr<foundation::Object>& sourceIn, const std::string& name,

@@ -44,8 +44,14 @@ public:
     void outlet(const std::string& name, const std::shared_ptr<foundation::Object>& destination) {
         outlet(nullptr, name, destination);
     }
-    // Each view becomes a subview of `container`, takes its outlet's name as its accessibility
-    // identifier (how tests and the console find it) and fills that outlet of `source`.
+    // outlet(), and the view takes the outlet's name as its accessibility identifier, so tests
+    // and the console find it by the name the code uses.
+    void namedOutlet(const std::shared_ptr<foundation::Object>& source, const std::string& name,
+                     const std::shared_ptr<View>& view);
+    void namedOutlet(const std::string& name, const std::shared_ptr<View>& view) {
+        namedOutlet(nullptr, name, view);
+    }
+    // Each view becomes a subview of `container` and a namedOutlet of `source`, in order.
     void outletSubviews(const std::shared_ptr<foundation::Object>& source, View& container,
                         std::initializer_list<std::pair<const char*, std::shared_ptr<View>>> views);
     // The control sends `events` to target's action `name` (null target: the

@@ -149,6 +149,39 @@ TEST_F(LayoutRegistryTest, ConstraintHandlesApplyAndAnimateTheirConstant) {
     EXPECT_EQ(follow->frame().maxX(), 385);
 }
 
+TEST_F(LayoutRegistryTest, NamedOutletsAreFoundByTheirNameAsAccessibilityId) {
+    LayoutRegistry::shared().add("NamedRankCell", [](LayoutBuilder& b) {
+        auto cell = b.topLevel(foundation::Object::create<RankCell>(Rect{0, 0, 375, 60}));
+        auto badge = b.add(Label::make({0, 0, 20, 20}));
+        cell->addSubview(badge);
+        b.namedOutlet(cell, "badgeLabel", badge);
+        auto name = b.add(Label::make({10, 10, 200, 20}));
+        auto follow = b.add(Button::make(Button::Type::Custom, {300, 15, 60, 30}));
+        b.outletSubviews(cell, *cell, {{"nameLabel", name}, {"followButton", follow}});
+        // Without a source the owner's outlet; without an owner nothing is connected, but the
+        // view still carries its name.
+        b.namedOutlet("cell", cell);
+    });
+    auto owner = foundation::Object::create<Owner>();
+    auto cell = LayoutRegistry::shared().load<RankCell>("NamedRankCell", owner);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(owner->outlet<RankCell>("cell"), cell);
+    EXPECT_EQ(cell->accessibilityIdentifier(), "cell");
+
+    const std::vector<std::string> ids = {"badgeLabel", "nameLabel", "followButton"};
+    ASSERT_EQ(cell->subviews().size(), ids.size()) << "outletSubviews adds the views in order";
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto& view = cell->subviews()[i];
+        EXPECT_EQ(view->accessibilityIdentifier(), ids[i]);
+        EXPECT_EQ(cell->outlet<View>(ids[i]), view) << ids[i];
+    }
+    EXPECT_TRUE(cell->awakeSawOutlet) << "named outlets are connected before awakeFromNib";
+
+    auto ownerless = LayoutRegistry::shared().load<RankCell>("NamedRankCell");
+    ASSERT_NE(ownerless, nullptr);
+    EXPECT_EQ(ownerless->accessibilityIdentifier(), "cell");
+}
+
 TEST(BarButtonItemTest, ItemsRunTheirActionOnlyWhenEnabledAndHoldTargetsWeakly) {
     int taps = 0;
     auto title = BarButtonItem::withTitle("保存", BarButtonItem::Style::Plain, [&](BarButtonItem&) { ++taps; });
