@@ -175,9 +175,8 @@ Task ProfileOperations::getLivingFocus(
     std::function<void(const Task&, const std::vector<browse::HostInfo>&, bool hasNextPage)>
         success,
     FailureBlock failure) {
-    const OrderedJson params = Rules::pageParameters(page);
-    return client().requestBody(
-        "/confined/getLivingFocus", &params,
+    return client().requestPage(
+        "/confined/getLivingFocus", page,
         Rules::always(Rules::page<browse::HostInfo>(std::move(success))),
         Rules::transportFailure(failure));
 }
@@ -187,9 +186,8 @@ Task ProfileOperations::getMyFans(
     std::function<void(const Task&, const std::vector<profile::FocusUser>&, bool hasNextPage)>
         success,
     FailureBlock failure) {
-    const OrderedJson params = Rules::pageParameters(page);
-    return client().requestBody(
-        "/confined/getMyFans", &params,
+    return client().requestPage(
+        "/confined/getMyFans", page,
         Rules::always(Rules::page<profile::FocusUser>(std::move(success))),
         Rules::transportFailure(failure));
 }
@@ -197,9 +195,8 @@ Task ProfileOperations::getMyFans(
 Task ProfileOperations::getCharacterTags(
     std::int64_t page, std::function<void(const Task&, const foundation::JsonValue&)> success,
     FailureBlock failure) {
-    const OrderedJson params = Rules::pageParameters(page);
-    return client().requestBody(
-        "/confined/getCharacterTags", &params,
+    return client().requestPage(
+        "/confined/getCharacterTags", page,
         Rules::msg(failure,
                    [success](const Task& task, const ResponseContainerModel& reply) {
                        Rules::call(success, task, reply.data.value("dataList"));

@@ -52,8 +52,7 @@ Task WalletOperations::getCashAccAmts(WalletRecordBlock<wallet::CashAccAmts> suc
 Task WalletOperations::getMyConsumeRecord(std::int64_t pageNumber,
                                           WalletAnsweredPageBlock<wallet::ConsumeRecord> success,
                                           FailureBlock failure) {
-    const auto params = Rules::pageParameters(pageNumber);
-    return client().requestBody("/confined/getMyConsumeRecord", &params,
+    return client().requestPage("/confined/getMyConsumeRecord", pageNumber,
                                 Rules::always(Rules::answeredPage(std::move(success))),
                                 Rules::transportFailure(failure));
 }
@@ -61,16 +60,14 @@ Task WalletOperations::getMyConsumeRecord(std::int64_t pageNumber,
 Task WalletOperations::getMyRechargeRecord(std::int64_t pageNumber,
                                            WalletAnsweredPageBlock<wallet::RechargeRecord> success,
                                            FailureBlock failure) {
-    const auto params = Rules::pageParameters(pageNumber);
-    return client().requestBody("/confined/chargeDetail", &params,
+    return client().requestPage("/confined/chargeDetail", pageNumber,
                                 Rules::always(Rules::answeredPage(std::move(success))),
                                 Rules::transportFailure(failure));
 }
 
 Task WalletOperations::getMyWithDrawRecord(std::int64_t pageNumber, WithDrawPageBlock success,
                                            FailureBlock failure) {
-    const auto params = Rules::pageParameters(pageNumber);
-    return client().requestBody("/confined/withdrawRecords", &params,
+    return client().requestPage("/confined/withdrawRecords", pageNumber,
                                 Rules::always(Rules::answeredPage(std::move(success))),
                                 Rules::transportFailure(failure));
 }
