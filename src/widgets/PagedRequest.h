@@ -90,6 +90,9 @@ public:
     // A ticket for the next page, or none; with none the footer is brought in line at once (it
     // stops loading unless a load-more already runs), since no reply will do it.
     std::optional<Ticket> loadMore() { return paging_.loadMore(footer_.get()); }
+    // The same for a list that keeps no controls of its own (its rows live in a view model): with
+    // no ticket, the footer that asked is brought in line.
+    std::optional<Ticket> loadMore(ui::RefreshControl* footer) { return paging_.loadMore(footer); }
 
     // A page arrived for `ticket`: its rows replace or follow the list's (or change nothing when
     // the reply is stale), `changed` runs when they did, then the controls are brought in line.
