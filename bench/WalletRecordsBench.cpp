@@ -1,6 +1,7 @@
 // A spending list of the prepaid account growing by 50 pages to 1,000 rows, as the account grows
 // it: each page's reply is mapped from its JSON and appended through the list's paging
-// (wallet::PagedRecords, answered at once instead of by a server), then the table of
+// (widgets::PagedRequest, as the wallet's view models keep it, answered at once instead of by a
+// server), then the table of
 // QVQMoneyTableViewCell rows (60 high, gift, ticket and reward rows mixed) is reloaded and laid
 // out at the end of the list. Prints the time per page for the append and for the reload, over
 // the last 10 pages (800 to 1,000 rows) beside the same over the first 10 (20 to 220 rows), the
@@ -11,13 +12,13 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "LogLevel.h"
 #include "ProcessMeasures.h"
-#include "api/BaseViewModel.h"
 #include "foundation/Json.h"
 #include "foundation/ModelMapper.h"
 #include "foundation/RunLoop.h"
@@ -25,12 +26,12 @@
 #include "models/wallet/ConsumeRecord.h"
 #include "ui/LayoutRegistry.h"
 #include "ui/TableView.h"
-#include "wallet/PagedRecords.h"
+#include "widgets/PagedRequest.h"
 #include "wallet/QVQMoneyTableViewCell.h"
 
 namespace {
 
-using Records = wallet::PagedRecords<wallet::ConsumeRecord>;
+using Records = widgets::PagedRequest<wallet::ConsumeRecord>;
 
 class SpendingRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
@@ -84,16 +85,7 @@ void BM_SpendingListGrowsTo1000Rows(benchmark::State& state) {
     for (auto _ : state) {
         append = {};
         reload = {};
-        auto owner = foundation::Object::create<api::BaseViewModel>();
-        // The page's reply, mapped as the client maps it, answered before load() returns.
-        std::string reply;
-        auto records = Records::make([&reply](std::int64_t, Records::PageBlock success, api::FailureBlock) {
-            foundation::Json page;
-            foundation::parseJsonObject(reply, page);
-            const auto list = foundation::ModelMapper::arrayFromJson<wallet::ConsumeRecord>(page["dataList"]);
-            success(nullptr, list, page.value("hasNextPage", false), true, std::nullopt);
-            return api::Task{};
-        });
+        auto records = std::make_shared<Records>();
         auto rows = std::make_shared<SpendingRows>(records);
         auto table = ui::TableView::make({0, 0, 375, 373});
         table->registerLayout(wallet::QVQMoneyTableViewCell::kLayoutName,
@@ -102,9 +94,14 @@ void BM_SpendingListGrowsTo1000Rows(benchmark::State& state) {
         table->setDataSource(rows);
         table->setTableDelegate(rows);
         for (int p = 0; p < kPages; ++p) {
-            reply = recordsPageJson(p * 20, p + 1 < kPages);
+            const std::string reply = recordsPageJson(p * 20, p + 1 < kPages);
             auto start = std::chrono::steady_clock::now();
-            records->load(*owner, p == 0, {}, {});
+            // The page's reply, mapped as the client maps it, answered at once.
+            const auto ticket = p == 0 ? std::optional(records->refresh()) : records->loadMore();
+            foundation::Json page;
+            foundation::parseJsonObject(reply, page);
+            const auto list = foundation::ModelMapper::arrayFromJson<wallet::ConsumeRecord>(page["dataList"]);
+            if (ticket) records->arrived(*ticket, list, page.value("hasNextPage", false));
             add(append, p, qvbench::msSince(start));
             start = std::chrono::steady_clock::now();
             table->reloadData();

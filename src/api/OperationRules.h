@@ -17,10 +17,12 @@
 // text for a cancelled request. An empty block is never called.
 
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -104,6 +106,31 @@ public:
             call(success, task, entries, hasNextPage(e), e.success, e.msg);
         });
     }
+    // --- one block shape for pages -----------------------------------------------------------
+    // Some page operations hand every reply to their success block with the envelope's `success`
+    // and `msg` after the page (answeredPage). Their callers page as every other list does: an
+    // accepted page reaches `page` with what came before `success` (the task, when the operation
+    // hands one, the entries, hasNextPage), a refusal reaches `failure` with its `msg`, as the
+    // msg rule does. The one place where a refused page becomes a failure. Both blocks must be
+    // callable (a weakly(...) callable, a lambda, a set std::function).
+    //
+    //   client.getMyLiveStartNotice(ticket.page,
+    //       OperationRules::refusalFails(weakly(&Screen::onPage, ticket), weakly(&Screen::onFailed, ticket)),
+    //       weakly(&Screen::onFailed, ticket));
+    template <class Page, class Failure>
+    static auto refusalFails(Page page, Failure failure) {
+        return [page = std::move(page), failure = std::move(failure)](const auto&... reply) {
+            static_assert(sizeof...(reply) >= 2, "an answered reply ends with `success` and `msg`");
+            const auto all = std::forward_as_tuple(reply...);
+            constexpr std::size_t kAccepted = sizeof...(reply) - 2;
+            if (std::get<kAccepted>(all)) {
+                callFront(page, all, std::make_index_sequence<kAccepted>{});
+            } else {
+                failure(std::get<kAccepted + 1>(all));
+            }
+        };
+    }
+
     // The task and YES.
     static Accepted yes(std::function<void(const Task&, bool)> success);
     // Nothing at all.
@@ -161,6 +188,12 @@ public:
     static bool dataBool(const ResponseContainerModel& envelope, const std::string& key);
 
 private:
+    // Calls `block` with the first elements of `args`, as `Index` names them.
+    template <class Block, class Tuple, std::size_t... Index>
+    static void callFront(const Block& block, const Tuple& args, std::index_sequence<Index...>) {
+        block(std::get<Index>(args)...);
+    }
+
     // A step handed the entries under "dataList", paired with the mapper that maps them.
     template <class T, class Step>
     static Accepted listStep(Step step) {

@@ -67,8 +67,8 @@ void ChannelViewController::initUIView() {
         make.bottom().equalToSuperview();
         make.top().equalTo(kSortBarHeight);
     });
-    header_ = addPullRefresh(collectionView_, &ChannelViewController::getInitChannelLive);
-    footer_ = addUpload(collectionView_, &ChannelViewController::getMoreChannelLive);
+    rooms_.install(*this, collectionView_, &ChannelViewController::getInitChannelLive,
+                   &ChannelViewController::getMoreChannelLive);
 
     // The placeholder, decided at every reload of the grid: reload once now, so it shows
     // before the first reply too.
@@ -103,49 +103,38 @@ void ChannelViewController::initUIView() {
 
 void ChannelViewController::getInitChannelLive() {
     if (!currentChannel_) {
-        paging_.applyTo(header_.get(), nullptr);
+        rooms_.paging().applyTo(rooms_.header().get(), nullptr);
         return;
     }
-    requestPage(paging_.refresh());
+    requestPage(rooms_.refresh());
 }
 
 void ChannelViewController::getMoreChannelLive() {
-    if (const auto ticket = paging_.loadMore(footer_.get())) requestPage(*ticket);
+    if (const auto ticket = rooms_.loadMore()) requestPage(*ticket);
 }
 
 void ChannelViewController::requestPage(const widgets::PagedList::Ticket& ticket) {
     ChannelLiveRequesModel model(currentChannel_->channelId, currentSortType_);
     model.p = ticket.page;
     showWaiting();
-    auto self = weakSelf<ChannelViewController>();
-    auto task = api::WebClient::sharedClient().getChannelLive(
-        model,
-        [self, ticket](const api::Task&, const std::vector<live::LiveInfo>& rooms, bool hasNextPage) {
-            if (auto screen = self.lock()) screen->onPage(ticket, rooms, hasNextPage);
-        },
-        [self, ticket](const std::optional<std::string>& msg) {
-            if (auto screen = self.lock()) screen->onPageFailed(ticket, msg);
-        });
-    registerRequest(task);
+    registerRequest(api::WebClient::sharedClient().getChannelLive(model, weakly(&ChannelViewController::onPage, ticket),
+                                                                  weakly(&ChannelViewController::onPageFailed, ticket)));
 }
 
-void ChannelViewController::onPage(const widgets::PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms,
-                                   bool hasNextPage) {
-    const auto rows = paging_.arrived(ticket, rooms.size(), hasNextPage).rows;
-    if (rows != widgets::PagedList::Rows::Keep && !lives_) lives_.emplace();
-    if (lives_) widgets::PagedList::merge(rows, *lives_, rooms);
+void ChannelViewController::onPage(const widgets::PagedList::Ticket& ticket, const api::Task&,
+                                   const std::vector<live::LiveInfo>& rooms, bool hasNextPage) {
+    rooms_.arrived(ticket, rooms, hasNextPage);
     afterReply();
 }
 
 void ChannelViewController::onPageFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
-    if (paging_.failed(ticket).current) showFailure(msg);
+    if (rooms_.failed(ticket)) showFailure(msg);
     afterReply();
 }
 
 void ChannelViewController::afterReply() {
     // One overlay serves every request of the page: it goes when none runs any more.
-    if (!paging_.isRefreshing() && !paging_.isLoadingMore()) hideWaiting();
-    paging_.applyTo(header_.get(), footer_.get());
+    if (!rooms_.isLoading()) hideWaiting();
     collectionView_->reloadData();
 }
 
@@ -157,12 +146,11 @@ void ChannelViewController::enterChannelWithSecret(const std::optional<std::stri
 }
 
 void ChannelViewController::didSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath& path) {
-    if (!lives_ || path.row < 0 || path.row >= static_cast<long>(lives_->size())) return;
-    entry_->enter((*lives_)[static_cast<std::size_t>(path.row)]);
+    if (const auto* room = rooms_.at(path.row)) entry_->enter(*room);
 }
 
 void ChannelViewController::placeholderTapped() {
-    if (lives_ && !lives_->empty()) return;
+    if (!rooms_.rows().empty()) return;
     showLoginViewController([self = weakSelf<ChannelViewController>()] {
         auto screen = self.lock();
         if (!screen) return;
@@ -175,15 +163,15 @@ void ChannelViewController::placeholderTapped() {
 // --- grid ---------------------------------------------------------------------------------------
 
 long ChannelViewController::numberOfItemsInSection(ui::CollectionView&, long /*section*/) {
-    return lives_ ? static_cast<long>(lives_->size()) : 0;
+    return static_cast<long>(rooms_.rows().size());
 }
 
 std::shared_ptr<ui::CollectionViewCell> ChannelViewController::cellForItemAtIndexPath(ui::CollectionView& view,
                                                                                       const ui::IndexPath& path) {
     auto cell = view.dequeueReusableCell(SearchRoomCollectionViewCell::cellWithReuseIdentifier(), path);
     auto roomCell = std::dynamic_pointer_cast<SearchRoomCollectionViewCell>(cell);
-    if (roomCell && lives_ && path.row >= 0 && path.row < static_cast<long>(lives_->size())) {
-        roomCell->showRoom((*lives_)[static_cast<std::size_t>(path.row)]);
+    if (const auto* room = rooms_.at(path.row); roomCell && room) {
+        roomCell->showRoom(*room);
     }
     return cell;
 }

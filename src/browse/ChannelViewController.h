@@ -6,7 +6,7 @@
 // viewer (ViewerEntry). Shown as a page of the channel tab and pushed alone by the channel
 // management page.
 //
-// Paging goes through a PagedList (page 1 on every refresh, then the page after the last one
+// Paging goes through a PagedRequest (page 1 on every refresh, then the page after the last one
 // loaded; the footer hidden until the first page and by hasNextPage; a failed refresh keeps the
 // counter; replies of an older refresh or of a load-more overtaken by a refresh are dropped).
 // The sort rows send sortWay 1, 1 and 2. Reply blocks hold the screen weakly.
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "api/ApiTypes.h"
 #include "models/browse/ChannelRequestModel.h"
 #include "models/live/LiveInfo.h"
 #include "shell/BaseViewController.h"
@@ -27,7 +28,7 @@
 #include "ui/CollectionViewDelegate.h"
 #include "ui/EmptyDataSetSource.h"
 #include "ui/EmptyDataSetView.h"
-#include "widgets/PagedList.h"
+#include "widgets/PagedRequest.h"
 #include "widgets/RLKCollectionViewLayoutDataSourse.h"
 #include "widgets/UQDropDownMenu.h"
 #include "widgets/UQDropDownMenuDataSource.h"
@@ -67,14 +68,14 @@ public:
     // --- fields
     const std::optional<ChannelRequestModel>& currentChannel() const { return currentChannel_; }
     void setCurrentChannel(std::optional<ChannelRequestModel> channel) { currentChannel_ = std::move(channel); }
-    // The rooms shown, in reply order; absent until the first page arrived.
-    const std::optional<std::vector<live::LiveInfo>>& lives() const { return lives_; }
+    // The rooms shown, in reply order; null until the first page arrived.
+    const std::vector<live::LiveInfo>* lives() const { return rooms_.hasArrived() ? &rooms_.rows() : nullptr; }
     long currentColumnCount() const { return currentColumnCount_; }
     // Reloads the grid.
     void setCurrentColumnCount(long count);
     // The page the next load-more asks for.
-    std::int64_t pageIndex() const { return paging_.nextPage(); }
-    const widgets::PagedList& paging() const { return paging_; }
+    std::int64_t pageIndex() const { return rooms_.paging().nextPage(); }
+    const widgets::PagedList& paging() const { return rooms_.paging(); }
     long currentSelectTypeIndex() const { return currentSelectTypeIndex_; }
     std::int64_t currentSortType() const { return currentSortType_; }
 
@@ -82,8 +83,8 @@ public:
     const std::shared_ptr<ui::CollectionView>& collectionView() const { return collectionView_; }
     const std::shared_ptr<widgets::UQDropDownMenu>& sortMenu() const { return sortMenu_; }
     const std::shared_ptr<ui::EmptyDataSetView>& placeholder() const { return placeholder_; }
-    const std::shared_ptr<ui::RefreshControl>& header() const { return header_; }
-    const std::shared_ptr<ui::RefreshControl>& footer() const { return footer_; }
+    const std::shared_ptr<ui::RefreshControl>& header() const { return rooms_.header(); }
+    const std::shared_ptr<ui::RefreshControl>& footer() const { return rooms_.footer(); }
     const std::shared_ptr<ViewerEntry>& entry() const { return entry_; }
 
     // --- loading and entering
@@ -124,23 +125,21 @@ protected:
 
 private:
     void requestPage(const widgets::PagedList::Ticket& ticket);
-    void onPage(const widgets::PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms, bool hasNextPage);
+    void onPage(const widgets::PagedList::Ticket& ticket, const api::Task&, const std::vector<live::LiveInfo>& rooms,
+                bool hasNextPage);
     void onPageFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void afterReply();
     void placeholderTapped();
 
     std::optional<ChannelRequestModel> currentChannel_;
-    std::optional<std::vector<live::LiveInfo>> lives_;
     long currentColumnCount_ = kColumnCount;
     long currentSelectTypeIndex_ = 0;
     std::int64_t currentSortType_ = 1;
-    widgets::PagedList paging_;
+    widgets::PagedRequest<live::LiveInfo> rooms_;
 
     std::shared_ptr<ui::CollectionView> collectionView_;
     std::shared_ptr<widgets::UQDropDownMenu> sortMenu_;
     std::shared_ptr<ui::EmptyDataSetView> placeholder_;
-    std::shared_ptr<ui::RefreshControl> header_;
-    std::shared_ptr<ui::RefreshControl> footer_;
     std::shared_ptr<ViewerEntry> entry_;
 };
 

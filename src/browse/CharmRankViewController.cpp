@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "api/OperationRules.h"
 #include "api/WebClient.h"
 #include "browse/CharmRankBottomCell.h"
 #include "browse/CharmRankTopCell.h"
@@ -48,58 +49,43 @@ void CharmRankViewController::initUIView() {
     view()->addSubview(tableView_);
     ui::LayoutConstraintMaker::make(tableView_, [](ui::LayoutConstraintMaker& make) { make.edges().equalToSuperview(); });
 
-    refreshHeader_ = addPullRefresh(tableView_, &CharmRankViewController::loadNewDatas);
-    refreshFooter_ = addUpload(tableView_, &CharmRankViewController::loadMoreDatas);
-    refreshHeader_->beginRefreshing();
+    ranks_.install(*this, tableView_, &CharmRankViewController::loadNewDatas, &CharmRankViewController::loadMoreDatas);
+    ranks_.header()->beginRefreshing();
 }
 
 // --- loading ------------------------------------------------------------------------------------
 
 void CharmRankViewController::loadNewDatas() {
     showWaiting();
-    request(paging_.refresh());
+    request(ranks_.refresh());
 }
 
 void CharmRankViewController::loadMoreDatas() {
     // None while a load-more runs: the footer shows no overlay, so a second trigger is easy.
-    if (const auto ticket = paging_.loadMore(refreshFooter_.get())) request(*ticket);
+    if (const auto ticket = ranks_.loadMore()) request(*ticket);
 }
 
 void CharmRankViewController::request(const widgets::PagedList::Ticket& ticket) {
-    auto self = weakSelf<CharmRankViewController>();
     api::WebClient::sharedClient().getUserCharmRank(
         ticket.page, userId_,
-        [self, ticket](const std::vector<CharmUser>& entries, bool hasNextPage, bool accepted,
-                       const std::optional<std::string>& msg) {
-            auto screen = self.lock();
-            if (!screen) return;
-            if (accepted) {
-                screen->onPage(ticket, entries, hasNextPage);
-            } else {
-                screen->onFailed(ticket, msg);
-            }
-        },
-        [self, ticket](const std::optional<std::string>& msg) {
-            if (auto screen = self.lock()) screen->onFailed(ticket, msg);
-        });
+        api::OperationRules::refusalFails(weakly(&CharmRankViewController::onPage, ticket),
+                                          weakly(&CharmRankViewController::onFailed, ticket)),
+        weakly(&CharmRankViewController::onFailed, ticket));
 }
 
 void CharmRankViewController::onPage(const widgets::PagedList::Ticket& ticket, const std::vector<CharmUser>& entries,
                                      bool hasNextPage) {
-    if (widgets::PagedList::merge(paging_.arrived(ticket, entries.size(), hasNextPage).rows, datas_, entries)) {
-        tableView_->reloadData();
-    }
+    ranks_.arrived(ticket, entries, hasNextPage, [this] { tableView_->reloadData(); });
     afterReply();
 }
 
 void CharmRankViewController::onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
-    if (paging_.failed(ticket).current) showFailure(msg);
+    if (ranks_.failed(ticket)) showFailure(msg);
     afterReply();
 }
 
 void CharmRankViewController::afterReply() {
-    if (!paging_.isRefreshing()) hideWaiting();
-    paging_.applyTo(refreshHeader_.get(), refreshFooter_.get());
+    if (!ranks_.paging().isRefreshing()) hideWaiting();
 }
 
 void CharmRankViewController::openUser(const std::string& userId) {
@@ -108,7 +94,9 @@ void CharmRankViewController::openUser(const std::string& userId) {
 
 // --- table --------------------------------------------------------------------------------------
 
-long CharmRankViewController::numberOfRowsInSection(ui::TableView&, long) { return static_cast<long>(datas_.size()); }
+long CharmRankViewController::numberOfRowsInSection(ui::TableView&, long) {
+    return static_cast<long>(ranks_.rows().size());
+}
 
 std::shared_ptr<ui::TableViewCell> CharmRankViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                   const ui::IndexPath& path) {
@@ -117,9 +105,7 @@ std::shared_ptr<ui::TableViewCell> CharmRankViewController::cellForRowAtIndexPat
         top ? CharmRankTopCell::reuseIdentifier() : CharmRankBottomCell::reuseIdentifier(), path));
     if (!cell) return ui::TableViewCell::make();
     cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
-    if (path.row >= 0 && path.row < static_cast<long>(datas_.size())) {
-        cell->setCharmUser(datas_[static_cast<std::size_t>(path.row)]);
-    }
+    if (const auto* user = ranks_.at(path.row)) cell->setCharmUser(*user);
     cell->avatarClickBlock = weakly(&CharmRankViewController::openUser);
     return cell;
 }

@@ -6,7 +6,7 @@
 // gate; selecting a row does nothing.
 //
 // Pull-to-refresh asks page 1 under the waiting overlay, load-more the next page without it;
-// the requests are not registered with the screen. Paging goes through a PagedList: one
+// the requests are not registered with the screen. Paging goes through a PagedRequest: one
 // load-more at a time, a failed one asked again by the next, a load-more reply that arrives
 // after a newer refresh dropped. A reply the server marked as refused counts as a failure
 // (its message as a failure toast, rows, next page and footer unchanged) instead of emptying
@@ -25,7 +25,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
-#include "widgets/PagedList.h"
+#include "widgets/PagedRequest.h"
 
 namespace browse {
 
@@ -48,14 +48,14 @@ public:
     static double rowHeight(long row);
 
     const std::string& userId() const { return userId_; }
-    const std::vector<CharmUser>& datas() const { return datas_; }
+    const std::vector<CharmUser>& datas() const { return ranks_.rows(); }
     // The page the next load-more asks for.
-    std::int64_t currentIndex() const { return paging_.nextPage(); }
-    const widgets::PagedList& paging() const { return paging_; }
+    std::int64_t currentIndex() const { return ranks_.paging().nextPage(); }
+    const widgets::PagedList& paging() const { return ranks_.paging(); }
 
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-    const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return refreshHeader_; }
-    const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return refreshFooter_; }
+    const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return ranks_.header(); }
+    const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return ranks_.footer(); }
 
     void loadNewDatas();
     void loadMoreDatas();
@@ -75,11 +75,8 @@ private:
     void openUser(const std::string& userId);
 
     std::string userId_;
-    std::vector<CharmUser> datas_;
-    widgets::PagedList paging_;
+    widgets::PagedRequest<CharmUser> ranks_;
     std::shared_ptr<ui::TableView> tableView_;
-    std::shared_ptr<ui::RefreshControl> refreshHeader_;
-    std::shared_ptr<ui::RefreshControl> refreshFooter_;
 };
 
 }  // namespace browse

@@ -84,15 +84,14 @@ void LiveViewController::initUIView() {
     view()->addSubview(tableView_);
     ui::LayoutConstraintMaker::make(tableView_, [](ui::LayoutConstraintMaker& make) { make.edges().equalToSuperview(); });
 
-    header_ = addPullRefresh(tableView_, &LiveViewController::loadNewDatas);
-    header_->beginRefreshing();
-    footer_ = addUpload(tableView_, &LiveViewController::loadMoreData);
+    orders_.install(*this, tableView_, &LiveViewController::loadNewDatas, &LiveViewController::loadMoreData);
+    orders_.header()->beginRefreshing();
 }
 
 // --- loading ------------------------------------------------------------------------------------
 
 void LiveViewController::loadNewDatas() {
-    requestTasks(paging_.refresh());
+    requestTasks(orders_.refresh());
 
     const std::uint64_t generation = ++hotGeneration_;
     auto self = weakSelf<LiveViewController>();
@@ -107,32 +106,22 @@ void LiveViewController::loadNewDatas() {
 }
 
 void LiveViewController::loadMoreData() {
-    if (const auto ticket = paging_.loadMore(footer_.get())) requestTasks(*ticket);
+    if (const auto ticket = orders_.loadMore()) requestTasks(*ticket);
 }
 
 void LiveViewController::requestTasks(const widgets::PagedList::Ticket& ticket) {
-    auto self = weakSelf<LiveViewController>();
-    auto task = api::WebClient::sharedClient().getHottestTasks(
-        ticket.page,
-        [self, ticket](const api::Task&, const std::vector<tasks::TaskInfo>& orders, bool hasNextPage) {
-            if (auto screen = self.lock()) screen->onTasks(ticket, orders, hasNextPage);
-        },
-        [self, ticket](const std::optional<std::string>& msg) {
-            if (auto screen = self.lock()) screen->onTasksFailed(ticket, msg);
-        });
-    registerRequest(task);
+    registerRequest(api::WebClient::sharedClient().getHottestTasks(ticket.page, weakly(&LiveViewController::onTasks, ticket),
+                                                                   weakly(&LiveViewController::onTasksFailed, ticket)));
 }
 
-void LiveViewController::onTasks(const widgets::PagedList::Ticket& ticket, const std::vector<tasks::TaskInfo>& orders,
-                                 bool hasNextPage) {
-    widgets::PagedList::merge(paging_.arrived(ticket, orders.size(), hasNextPage).rows, datas_, orders);
-    paging_.applyTo(header_.get(), footer_.get());
+void LiveViewController::onTasks(const widgets::PagedList::Ticket& ticket, const api::Task&,
+                                 const std::vector<tasks::TaskInfo>& orders, bool hasNextPage) {
+    orders_.arrived(ticket, orders, hasNextPage);
     tableView_->reloadData();
 }
 
 void LiveViewController::onTasksFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
-    if (paging_.failed(ticket).current) showFailure(msg);
-    paging_.applyTo(header_.get(), footer_.get());
+    if (orders_.failed(ticket)) showFailure(msg);
 }
 
 void LiveViewController::onHotestLive(std::uint64_t generation, const std::vector<live::LiveInfo>& rooms) {
@@ -167,7 +156,7 @@ void LiveViewController::reservation(const tasks::TaskInfo& order) {
 }
 
 void LiveViewController::onMarked(const std::string& taskId, bool isWant, std::int64_t reservationCount) {
-    const auto changed = tasks::WantToggle::apply(datas_, taskId, isWant, reservationCount);
+    const auto changed = tasks::WantToggle::apply(orders_.rows(), taskId, isWant, reservationCount);
     if (!changed.empty()) tableView_->reloadRows(changed, ui::TableView::RowAnimation::None);
 }
 
@@ -205,13 +194,13 @@ void LiveViewController::testMethod() {
 
 // --- table --------------------------------------------------------------------------------------
 
-long LiveViewController::numberOfRowsInSection(ui::TableView&, long) { return static_cast<long>(datas_.size()); }
+long LiveViewController::numberOfRowsInSection(ui::TableView&, long) { return static_cast<long>(orders_.rows().size()); }
 
 std::shared_ptr<ui::TableViewCell> LiveViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                              const ui::IndexPath& path) {
     auto cell = HotWantSeeCell::cellWithTableView(table);
-    if (path.row < 0 || path.row >= static_cast<long>(datas_.size())) return cell;
-    const tasks::TaskInfo& order = datas_[static_cast<std::size_t>(path.row)];
+    if (path.row < 0 || path.row >= static_cast<long>(orders_.rows().size())) return cell;
+    const tasks::TaskInfo& order = orders_.rows()[static_cast<std::size_t>(path.row)];
     cell->setHotSee(order);
     cell->reservationBlock = [self = weakSelf<LiveViewController>(), order] {
         if (auto screen = self.lock()) screen->reservation(order);
@@ -255,8 +244,8 @@ void LiveViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell
 
 void LiveViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRow(path, true);
-    if (path.row < 0 || path.row >= static_cast<long>(datas_.size())) return;
-    auto detail = shell::TaskDetailSeam::make(datas_[static_cast<std::size_t>(path.row)]);
+    if (path.row < 0 || path.row >= static_cast<long>(orders_.rows().size())) return;
+    auto detail = shell::TaskDetailSeam::make(orders_.rows()[static_cast<std::size_t>(path.row)]);
     if (auto nav = navigationController()) nav->pushViewController(detail, true);
 }
 

@@ -11,7 +11,7 @@
 // footer, or the header (the carousel when the reply had rooms, a 0.1-pt empty view when it
 // had none; a failure changes nothing). Only the latest refresh's hottest-lives reply applies.
 //
-// Paging goes through a PagedList: page 2 after every refresh, a load-more advances only when
+// Paging goes through a PagedRequest: page 2 after every refresh, a load-more advances only when
 // the reply says a further page exists, the footer is hidden until the first page, ready while
 // more exist and says no more data at the end; a failure keeps it. No load-more starts while a
 // refresh runs, and a load-more overtaken by a refresh is dropped.
@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "api/ApiTypes.h"
 #include "models/live/LiveInfo.h"
 #include "models/tasks/TaskInfo.h"
 #include "shell/BaseViewController.h"
@@ -37,7 +38,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
-#include "widgets/PagedList.h"
+#include "widgets/PagedRequest.h"
 
 namespace tasks {
 class WantToggle;
@@ -79,10 +80,10 @@ public:
     // --- fields
     // Rooms of the last successful hottest-lives reply; absent before it.
     const std::optional<std::vector<live::LiveInfo>>& hotestLive() const { return hotestLive_; }
-    const std::vector<tasks::TaskInfo>& datas() const { return datas_; }
+    const std::vector<tasks::TaskInfo>& datas() const { return orders_.rows(); }
     // The page the next load-more asks for.
-    std::int64_t currentPage() const { return paging_.nextPage(); }
-    const widgets::PagedList& paging() const { return paging_; }
+    std::int64_t currentPage() const { return orders_.paging().nextPage(); }
+    const widgets::PagedList& paging() const { return orders_.paging(); }
     // Orders whose mark request is running.
     const std::set<std::string>& markingTasks() const;
 
@@ -90,8 +91,8 @@ public:
     const std::shared_ptr<LiveHeaderView>& hotestLiveView() const { return hotestLiveView_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<SectionView>& sectionHeader() const { return sectionHeader_; }
-    const std::shared_ptr<ui::RefreshControl>& header() const { return header_; }
-    const std::shared_ptr<ui::RefreshControl>& footer() const { return footer_; }
+    const std::shared_ptr<ui::RefreshControl>& header() const { return orders_.header(); }
+    const std::shared_ptr<ui::RefreshControl>& footer() const { return orders_.footer(); }
     const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
     const std::shared_ptr<ViewerEntry>& entry() const { return entry_; }
     // The room-password prompt's field while the prompt is open.
@@ -123,23 +124,21 @@ protected:
 
 private:
     void requestTasks(const widgets::PagedList::Ticket& ticket);
-    void onTasks(const widgets::PagedList::Ticket& ticket, const std::vector<tasks::TaskInfo>& orders, bool hasNextPage);
+    void onTasks(const widgets::PagedList::Ticket& ticket, const api::Task&, const std::vector<tasks::TaskInfo>& orders,
+                 bool hasNextPage);
     void onTasksFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void onHotestLive(std::uint64_t generation, const std::vector<live::LiveInfo>& rooms);
     void onMarked(const std::string& taskId, bool isWant, std::int64_t reservationCount);
     void openChannelManagement();
 
     std::optional<std::vector<live::LiveInfo>> hotestLive_;
-    std::vector<tasks::TaskInfo> datas_;
-    widgets::PagedList paging_{pagingPolicy()};
+    widgets::PagedRequest<tasks::TaskInfo> orders_{pagingPolicy()};
     std::uint64_t hotGeneration_ = 0;
     std::shared_ptr<tasks::WantToggle> wantToggle_;
 
     std::shared_ptr<LiveHeaderView> hotestLiveView_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<SectionView> sectionHeader_;
-    std::shared_ptr<ui::RefreshControl> header_;
-    std::shared_ptr<ui::RefreshControl> footer_;
     std::shared_ptr<ui::Button> searchButton_;
     std::shared_ptr<ViewerEntry> entry_;
 };

@@ -56,63 +56,53 @@ void RankListViewController::initUIView() {
     header_->followedBlock = weakly(&RankListViewController::markFollowed);
     tableView_->setTableHeaderView(header_);
 
-    refreshHeader_ = addPullRefresh(tableView_, &RankListViewController::loadNewDatas);
-    refreshFooter_ = addUpload(tableView_, &RankListViewController::loadMoreDatas);
-    refreshHeader_->beginRefreshing();
+    entries_.install(*this, tableView_, &RankListViewController::loadNewDatas, &RankListViewController::loadMoreDatas);
+    entries_.header()->beginRefreshing();
 }
 
 // --- loading ------------------------------------------------------------------------------------
 
 void RankListViewController::loadNewDatas() {
     // The overlay stands in for the pull's own loading state.
-    refreshHeader_->endRefreshing();
+    entries_.header()->endRefreshing();
     header_->setType(kind_.type);
-    request(paging_.refresh());
+    request(entries_.refresh());
 }
 
 void RankListViewController::loadMoreDatas() {
-    refreshFooter_->endRefreshing();
+    entries_.footer()->endRefreshing();
     // None while a load-more runs: the same page is never asked twice at once.
-    if (const auto ticket = paging_.loadMore()) request(*ticket);
+    if (const auto ticket = entries_.loadMore()) request(*ticket);
 }
 
 void RankListViewController::request(const widgets::PagedList::Ticket& ticket) {
     showWaiting();
-    auto self = weakSelf<RankListViewController>();
-    // The reply holds the screen until it arrives; the screen's teardown cancels it.
-    auto task = kind_.request(
-        ticket.page,
-        [self, ticket](const api::Task&, const std::vector<RichRankInfo>& entries, bool hasNextPage) {
-            if (auto screen = self.lock()) screen->onPage(ticket, entries, hasNextPage);
-        },
-        [self, ticket](const std::optional<std::string>& msg) {
-            if (auto screen = self.lock()) screen->onFailed(ticket, msg);
-        });
-    registerRequest(task);
+    // The screen's teardown cancels the request.
+    registerRequest(kind_.request(ticket.page, weakly(&RankListViewController::onPage, ticket),
+                                  weakly(&RankListViewController::onFailed, ticket)));
 }
 
-void RankListViewController::onPage(const widgets::PagedList::Ticket& ticket, const std::vector<RichRankInfo>& entries,
-                                    bool hasNextPage) {
-    if (widgets::PagedList::merge(paging_.arrived(ticket, entries.size(), hasNextPage).rows, datas_, entries)) {
+void RankListViewController::onPage(const widgets::PagedList::Ticket& ticket, const api::Task&,
+                                    const std::vector<RichRankInfo>& entries, bool hasNextPage) {
+    entries_.arrived(ticket, entries, hasNextPage, [this] {
         header_->setDatas(podium());
         tableView_->reloadData();
-    }
+    });
     afterReply();
 }
 
 void RankListViewController::onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
-    if (paging_.failed(ticket).current) showFailure(msg);
+    if (entries_.failed(ticket)) showFailure(msg);
     afterReply();
 }
 
 void RankListViewController::afterReply() {
-    if (!paging_.isRefreshing() && !paging_.isLoadingMore()) hideWaiting();
-    paging_.applyTo(refreshHeader_.get(), refreshFooter_.get());
+    if (!entries_.isLoading()) hideWaiting();
 }
 
 std::vector<RichRankInfo> RankListViewController::podium() const {
-    const auto count = std::min(datas_.size(), RankListHeaderView::kPlaces);
-    return {datas_.begin(), datas_.begin() + static_cast<long>(count)};
+    const auto count = std::min(entries_.rows().size(), RankListHeaderView::kPlaces);
+    return {entries_.rows().begin(), entries_.rows().begin() + static_cast<long>(count)};
 }
 
 // --- following ----------------------------------------------------------------------------------
@@ -141,7 +131,7 @@ void RankListViewController::followFromRow(const std::weak_ptr<RankListCell>& we
 }
 
 void RankListViewController::markFollowed(const std::string& userId) {
-    for (auto& entry : datas_) {
+    for (auto& entry : entries_.rows()) {
         if (entry.userId == userId) entry.isFollowed = true;
     }
     if (header_) header_->markFollowed(userId);
@@ -150,8 +140,8 @@ void RankListViewController::markFollowed(const std::string& userId) {
 // --- table --------------------------------------------------------------------------------------
 
 long RankListViewController::numberOfRowsInSection(ui::TableView&, long) {
-    return datas_.size() > RankListHeaderView::kPlaces
-               ? static_cast<long>(datas_.size() - RankListHeaderView::kPlaces)
+    return entries_.rows().size() > RankListHeaderView::kPlaces
+               ? static_cast<long>(entries_.rows().size() - RankListHeaderView::kPlaces)
                : 0;
 }
 
@@ -161,9 +151,9 @@ std::shared_ptr<ui::TableViewCell> RankListViewController::cellForRowAtIndexPath
     if (!cell) return ui::TableViewCell::make();
     cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
     const auto index = RankListHeaderView::kPlaces + static_cast<std::size_t>(path.row);
-    if (path.row >= 0 && index < datas_.size()) {
+    if (path.row >= 0 && index < entries_.rows().size()) {
         cell->setType(kind_.type);
-        cell->setRichRankInfo(datas_[index]);
+        cell->setRichRankInfo(entries_.rows()[index]);
     }
     auto self = weakSelf<RankListViewController>();
     std::weak_ptr<RankListCell> weakCell = cell;
@@ -186,8 +176,8 @@ void RankListViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& 
 void RankListViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRow(path, true);
     const auto index = RankListHeaderView::kPlaces + static_cast<std::size_t>(path.row);
-    if (path.row < 0 || index >= datas_.size()) return;
-    const std::string userId = datas_[index].userId.value_or("");
+    if (path.row < 0 || index >= entries_.rows().size()) return;
+    const std::string userId = entries_.rows()[index].userId.value_or("");
     auto self = weakSelf<RankListViewController>();
     showLoginViewController([self, userId] {
         auto screen = self.lock();

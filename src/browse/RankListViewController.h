@@ -6,7 +6,7 @@
 // the page after the last one loaded, both under the waiting overlay; requests are registered
 // with the screen.
 //
-// Paging goes through a PagedList: one load-more at a time (a footer trigger while one runs
+// Paging goes through a PagedRequest: one load-more at a time (a footer trigger while one runs
 // sends nothing), a failed one is asked again by the next, and a load-more reply that arrives
 // after a newer refresh started is dropped. Each control leaves its loading state at once.
 //
@@ -26,13 +26,14 @@
 #include <string>
 #include <vector>
 
+#include "api/ApiTypes.h"
 #include "browse/RankListKind.h"
 #include "models/browse/RichRankInfo.h"
 #include "shell/BaseViewController.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
-#include "widgets/PagedList.h"
+#include "widgets/PagedRequest.h"
 
 namespace browse {
 
@@ -55,16 +56,16 @@ public:
     // --- fields
     const RankListKind& kind() const { return kind_; }
     int type() const { return kind_.type; }
-    const std::vector<RichRankInfo>& datas() const { return datas_; }
+    const std::vector<RichRankInfo>& datas() const { return entries_.rows(); }
     // The page the next load-more asks for.
-    std::int64_t pageIndex() const { return paging_.nextPage(); }
-    const widgets::PagedList& paging() const { return paging_; }
+    std::int64_t pageIndex() const { return entries_.paging().nextPage(); }
+    const widgets::PagedList& paging() const { return entries_.paging(); }
 
     // --- parts
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<RankListHeaderView>& header() const { return header_; }
-    const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return refreshHeader_; }
-    const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return refreshFooter_; }
+    const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return entries_.header(); }
+    const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return entries_.footer(); }
 
     // --- loading
     void loadNewDatas();
@@ -82,7 +83,8 @@ public:
 
 private:
     void request(const widgets::PagedList::Ticket& ticket);
-    void onPage(const widgets::PagedList::Ticket& ticket, const std::vector<RichRankInfo>& entries, bool hasNextPage);
+    void onPage(const widgets::PagedList::Ticket& ticket, const api::Task&, const std::vector<RichRankInfo>& entries,
+                bool hasNextPage);
     void onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void afterReply();
     void followFromRow(const std::weak_ptr<RankListCell>& cell);
@@ -90,12 +92,9 @@ private:
     std::vector<RichRankInfo> podium() const;
 
     RankListKind kind_;
-    std::vector<RichRankInfo> datas_;
-    widgets::PagedList paging_;
+    widgets::PagedRequest<RichRankInfo> entries_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<RankListHeaderView> header_;
-    std::shared_ptr<ui::RefreshControl> refreshHeader_;
-    std::shared_ptr<ui::RefreshControl> refreshFooter_;
 };
 
 }  // namespace browse

@@ -57,8 +57,8 @@ bool SearchViewController::isShowingResults() const { return chipShown(); }
 void SearchViewController::initUIView() {
     shell::BaseViewController::initUIView();
     currentSortType_ = 1;
-    hostArray_.clear();
-    liveArray_.clear();
+    hosts_.rows().clear();
+    rooms_.rows().clear();
     ensureLayout(SearchHostCollectionViewCell::kLayoutName, &SearchHostCollectionViewCell::registerLayout);
     ensureLayout(SearchRoomCollectionViewCell::kLayoutName, &SearchRoomCollectionViewCell::registerLayout);
     auto self = weakSelf<SearchViewController>();
@@ -277,14 +277,15 @@ void SearchViewController::chooseSearchType(long index) {
     layout_->setMinimumLineSpacing(spacing);
     layout_->setMinimumInteritemSpacing(spacing);
     // Whatever still runs was asked for the other kind: its reply must not refill a list.
-    paging_.failed(paging_.refresh());
+    hosts_.drop();
+    rooms_.drop();
     afterReply();
     getInitSearchData();
 }
 
 void SearchViewController::clearData() {
-    hostArray_.clear();
-    liveArray_.clear();
+    hosts_.rows().clear();
+    rooms_.rows().clear();
     searchResultCollectionView_->reloadData();
 }
 
@@ -296,11 +297,12 @@ void SearchViewController::getInitSearchData() {
     searchKeyWord_ = keyword;
     if (searchKeyWord_.empty()) return;
     view()->endEditing(true);
-    request(paging_.refresh());
+    request(searchType_ == Rooms ? rooms_.refresh() : hosts_.refresh());
 }
 
 void SearchViewController::loadMoreData() {
-    if (const auto ticket = paging_.loadMore(footer_.get())) request(*ticket);
+    const auto ticket = searchType_ == Rooms ? rooms_.loadMore(footer_.get()) : hosts_.loadMore(footer_.get());
+    if (ticket) request(*ticket);
 }
 
 void SearchViewController::request(const widgets::PagedList::Ticket& ticket) {
@@ -309,56 +311,41 @@ void SearchViewController::request(const widgets::PagedList::Ticket& ticket) {
     model.sortWay = currentSortType_;
     model.p = ticket.page;
     showWaiting();
-    auto self = weakSelf<SearchViewController>();
-    auto failed = [self, ticket](const std::optional<std::string>& msg) {
-        if (auto screen = self.lock()) screen->onFailed(ticket, msg);
-    };
-    api::Task task;
-    if (searchType_ == Rooms) {
-        task = api::WebClient::sharedClient().searchLiveRoom(
-            model,
-            [self, ticket](const api::Task&, const std::vector<live::LiveInfo>& rooms, bool hasNextPage) {
-                if (auto screen = self.lock()) screen->onRooms(ticket, rooms, hasNextPage);
-            },
-            failed);
-    } else {
-        task = api::WebClient::sharedClient().searchHostLiving(
-            model,
-            [self, ticket](const api::Task&, const std::vector<HostInfo>& hosts, bool hasNextPage) {
-                if (auto screen = self.lock()) screen->onHosts(ticket, hosts, hasNextPage);
-            },
-            failed);
-    }
-    registerRequest(task);
+    const auto failed = weakly(&SearchViewController::onFailed, searchType_, ticket);
+    auto& client = api::WebClient::sharedClient();
+    registerRequest(searchType_ == Rooms
+                        ? client.searchLiveRoom(model, weakly(&SearchViewController::onRooms, ticket), failed)
+                        : client.searchHostLiving(model, weakly(&SearchViewController::onHosts, ticket), failed));
 }
 
-void SearchViewController::onHosts(const widgets::PagedList::Ticket& ticket, const std::vector<HostInfo>& hosts,
-                                   bool hasNextPage) {
-    widgets::PagedList::merge(paging_.arrived(ticket, hosts.size(), hasNextPage).rows, hostArray_, hosts);
+void SearchViewController::onHosts(const widgets::PagedList::Ticket& ticket, const api::Task&,
+                                   const std::vector<HostInfo>& hosts, bool hasNextPage) {
+    hosts_.arrived(ticket, hosts, hasNextPage);
     afterReply();
 }
 
-void SearchViewController::onRooms(const widgets::PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms,
-                                   bool hasNextPage) {
-    widgets::PagedList::merge(paging_.arrived(ticket, rooms.size(), hasNextPage).rows, liveArray_, rooms);
+void SearchViewController::onRooms(const widgets::PagedList::Ticket& ticket, const api::Task&,
+                                   const std::vector<live::LiveInfo>& rooms, bool hasNextPage) {
+    rooms_.arrived(ticket, rooms, hasNextPage);
     afterReply();
 }
 
-void SearchViewController::onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
-    if (paging_.failed(ticket).current) showFailure(msg);
+void SearchViewController::onFailed(long type, const widgets::PagedList::Ticket& ticket,
+                                    const std::optional<std::string>& msg) {
+    if (type == Rooms ? rooms_.failed(ticket) : hosts_.failed(ticket)) showFailure(msg);
     afterReply();
 }
 
 void SearchViewController::afterReply() {
-    if (!paging_.isRefreshing() && !paging_.isLoadingMore()) hideWaiting();
-    paging_.applyTo(nullptr, footer_.get());
+    if (!hosts_.isLoading() && !rooms_.isLoading()) hideWaiting();
+    paging().applyTo(nullptr, footer_.get());
     searchResultCollectionView_->reloadData();
 }
 
 // --- grid ---------------------------------------------------------------------------------------
 
 long SearchViewController::numberOfItemsInSection(ui::CollectionView&, long) {
-    return static_cast<long>(searchType_ == Rooms ? liveArray_.size() : hostArray_.size());
+    return static_cast<long>(searchType_ == Rooms ? rooms_.rows().size() : hosts_.rows().size());
 }
 
 std::shared_ptr<ui::CollectionViewCell> SearchViewController::cellForItemAtIndexPath(ui::CollectionView& view,
@@ -367,13 +354,13 @@ std::shared_ptr<ui::CollectionViewCell> SearchViewController::cellForItemAtIndex
     if (searchType_ == Rooms) {
         auto cell = view.dequeueReusableCell(SearchRoomCollectionViewCell::cellWithReuseIdentifier(), path);
         auto roomCell = std::dynamic_pointer_cast<SearchRoomCollectionViewCell>(cell);
-        if (roomCell && path.row >= 0 && row < liveArray_.size()) roomCell->showRoom(liveArray_[row]);
+        if (roomCell && path.row >= 0 && row < rooms_.rows().size()) roomCell->showRoom(rooms_.rows()[row]);
         return cell;
     }
     auto cell = view.dequeueReusableCell(SearchHostCollectionViewCell::cellWithReuseIdentifier(), path);
     auto hostCell = std::dynamic_pointer_cast<SearchHostCollectionViewCell>(cell);
-    if (hostCell && path.row >= 0 && row < hostArray_.size()) {
-        const HostInfo& host = hostArray_[row];
+    if (hostCell && path.row >= 0 && row < hosts_.rows().size()) {
+        const HostInfo& host = hosts_.rows()[row];
         hostCell->showHost(host);
         hostCell->avatarClickAction = [self = weakSelf<SearchViewController>(), userId = host.userId.value_or("")] {
             if (auto screen = self.lock()) screen->openUser(userId);

@@ -11,10 +11,11 @@
 // sent as typed, spaces included. Typing or deleting while the chip shows, the chip's icon and
 // "arrow" go back to editing; results and the sort survive mode changes.
 //
-// Paging goes through a PagedList: every first-page search (a keyword, a type, a sort or a tag)
-// starts a new generation, so only replies of the latest search apply: a late page of keyword
-// "a" is never appended to the results of "b", and a reply lands only in the list of the kind
-// it was asked for. The load-more footer hides when no further page exists and after a failed
+// Paging: each kind of result is a PagedRequest of its own (without controls: the footer follows
+// the kind shown); every first-page search (a keyword, a type, a sort or a tag) starts a new
+// generation, so only replies of the latest search apply: a late page of keyword "a" is never
+// appended to the results of "b", and a reply lands only in the list of the kind it was asked
+// for (changing the type drops whatever either list still runs). The load-more footer hides when no further page exists and after a failed
 // page, until the next first-page search. Changing the type empties both lists and searches
 // only with text in the field.
 //
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "api/ApiTypes.h"
 #include "models/browse/HostInfo.h"
 #include "models/live/LiveInfo.h"
 #include "models/shell/TagModel.h"
@@ -40,7 +42,7 @@
 #include "ui/TextField.h"
 #include "ui/TextFieldDelegate.h"
 #include "widgets/DeleteTagLabel.h"
-#include "widgets/PagedList.h"
+#include "widgets/PagedRequest.h"
 #include "widgets/QVImageTitleHorizontalControl.h"
 #include "widgets/UQDropDownMenu.h"
 #include "widgets/UQDropDownMenuDataSource.h"
@@ -88,13 +90,14 @@ public:
     // --- fields
     long searchType() const { return searchType_; }
     const std::string& searchKeyWord() const { return searchKeyWord_; }
-    const std::vector<HostInfo>& hostArray() const { return hostArray_; }
-    const std::vector<live::LiveInfo>& liveArray() const { return liveArray_; }
+    const std::vector<HostInfo>& hostArray() const { return hosts_.rows(); }
+    const std::vector<live::LiveInfo>& liveArray() const { return rooms_.rows(); }
     long currentSelectTypeIndex() const { return currentSelectTypeIndex_; }
     std::int64_t currentSortType() const { return currentSortType_; }
     const std::shared_ptr<shell::TagModel>& tag() const { return tag_; }
     bool isShowingResults() const;
-    const widgets::PagedList& paging() const { return paging_; }
+    // The paging of the kind of result shown.
+    const widgets::PagedList& paging() const { return searchType_ == Rooms ? rooms_.paging() : hosts_.paging(); }
 
     // --- parts
     const std::shared_ptr<widgets::WQTagListView>& tagListView() const { return tagListView_; }
@@ -145,9 +148,11 @@ public:
 
 private:
     void request(const widgets::PagedList::Ticket& ticket);
-    void onHosts(const widgets::PagedList::Ticket& ticket, const std::vector<HostInfo>& hosts, bool hasNextPage);
-    void onRooms(const widgets::PagedList::Ticket& ticket, const std::vector<live::LiveInfo>& rooms, bool hasNextPage);
-    void onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
+    void onHosts(const widgets::PagedList::Ticket& ticket, const api::Task&, const std::vector<HostInfo>& hosts,
+                 bool hasNextPage);
+    void onRooms(const widgets::PagedList::Ticket& ticket, const api::Task&, const std::vector<live::LiveInfo>& rooms,
+                 bool hasNextPage);
+    void onFailed(long type, const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void afterReply();
     bool chipShown() const;
     void makeChip();
@@ -155,12 +160,11 @@ private:
 
     long searchType_ = Hosts;
     std::string searchKeyWord_;
-    std::vector<HostInfo> hostArray_;
-    std::vector<live::LiveInfo> liveArray_;
     long currentSelectTypeIndex_ = 0;
     std::int64_t currentSortType_ = 1;
     std::shared_ptr<shell::TagModel> tag_;
-    widgets::PagedList paging_{pagingPolicy()};
+    widgets::PagedRequest<HostInfo> hosts_{pagingPolicy()};
+    widgets::PagedRequest<live::LiveInfo> rooms_{pagingPolicy()};
 
     std::shared_ptr<widgets::WQTagListView> tagListView_;
     std::shared_ptr<ui::CollectionViewFlowLayout> layout_;

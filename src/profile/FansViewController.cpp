@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "api/OperationRules.h"
 #include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "models/profile/ChangeToUserFocusStatusRequestModel.h"
 #include "profile/FansCell.h"
-#include "profile/FollowListPage.h"
 #include "shell/OtherUserMainSeam.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -43,9 +43,8 @@ void FansViewController::initUIView() {
     auto self = weakSelf<FansViewController>();
     table->setDataSource(self);
     table->setTableDelegate(self);
-    refreshHeader_ = addPullRefresh(table, &FansViewController::loadNewDatas);
-    refreshHeader_->beginRefreshing();
-    refreshFooter_ = addUpload(table, &FansViewController::loadMoreDatas);
+    fans_.install(*this, table, &FansViewController::loadNewDatas, &FansViewController::loadMoreDatas);
+    fans_.header()->beginRefreshing();
 }
 
 void FansViewController::viewDidAppear(bool animated) {
@@ -56,28 +55,29 @@ void FansViewController::viewDidAppear(bool animated) {
 
 // --- the list -------------------------------------------------------------------------------
 
-void FansViewController::loadNewDatas() { request(paging_.refresh()); }
+void FansViewController::loadNewDatas() { request(fans_.refresh()); }
 
 void FansViewController::loadMoreDatas() {
-    if (const auto ticket = paging_.loadMore(refreshFooter_.get())) request(*ticket);
+    if (const auto ticket = fans_.loadMore()) request(*ticket);
 }
 
 void FansViewController::request(const PagedList::Ticket& ticket) {
-    registerRequest(FollowListPage::request(model(), ticket, weakly(&FansViewController::onPage),
-                                            weakly(&FansViewController::onFailed)));
+    registerRequest(api::WebClient::sharedClient().getMyFullFocus(
+        ticket.page, model(),
+        api::OperationRules::refusalFails(weakly(&FansViewController::onPage, ticket),
+                                          weakly(&FansViewController::onFailed, ticket)),
+        weakly(&FansViewController::onFailed, ticket)));
 }
 
-void FansViewController::onPage(const PagedList::Ticket& ticket, const std::vector<FocusUser>& entries,
+void FansViewController::onPage(const PagedList::Ticket& ticket, const api::Task&, const std::vector<FocusUser>& entries,
                                 bool hasNextPage) {
-    if (PagedList::merge(paging_.arrived(ticket, entries.size(), hasNextPage).rows, datas_, entries)) {
+    fans_.arrived(ticket, entries, hasNextPage, [this] {
         if (auto table = tableView()) table->reloadData();
-    }
-    paging_.applyTo(refreshHeader_.get(), refreshFooter_.get());
+    });
 }
 
 void FansViewController::onFailed(const PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
-    if (paging_.failed(ticket).current) showFailure(msg);
-    paging_.applyTo(refreshHeader_.get(), refreshFooter_.get());
+    if (fans_.failed(ticket)) showFailure(msg);
 }
 
 // --- rows -----------------------------------------------------------------------------------
@@ -87,8 +87,8 @@ std::shared_ptr<ui::TableViewCell> FansViewController::cellForRowAtIndexPath(ui:
     auto cell = std::dynamic_pointer_cast<FansCell>(table.dequeueReusableCell(kCellId, path));
     if (!cell) return ui::TableViewCell::make();
     cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
-    if (path.row < 0 || path.row >= static_cast<long>(datas_.size())) return cell;
-    const FocusUser& entry = datas_[static_cast<std::size_t>(path.row)];
+    if (path.row < 0 || path.row >= static_cast<long>(fans_.rows().size())) return cell;
+    const FocusUser& entry = fans_.rows()[static_cast<std::size_t>(path.row)];
     cell->attentAction = [self = weakSelf<FansViewController>(), entry] {
         if (auto screen = self.lock()) screen->followBack(entry);
     };
@@ -107,8 +107,8 @@ void FansViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell
 
 void FansViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRow(path, true);
-    if (path.row < 0 || path.row >= static_cast<long>(datas_.size())) return;
-    const auto userId = datas_[static_cast<std::size_t>(path.row)].userId.value_or("");
+    if (path.row < 0 || path.row >= static_cast<long>(fans_.rows().size())) return;
+    const auto userId = fans_.rows()[static_cast<std::size_t>(path.row)].userId.value_or("");
     if (auto nav = navigationController()) nav->pushViewController(shell::OtherUserMainSeam::make(userId), true);
 }
 
@@ -135,7 +135,7 @@ void FansViewController::followBack(const FocusUser& entry) {
 void FansViewController::onFollowedBack(const std::optional<std::string>& userId) {
     // The entries, so a row filled again shows it; and the rows showing the user now (a row's
     // cell may show another user by the time the reply comes).
-    for (auto& entry : datas_) {
+    for (auto& entry : fans_.rows()) {
         if (entry.userId == userId) entry.isFollowed = true;
     }
     auto table = tableView();

@@ -5,7 +5,7 @@
 // "false", personId the signed-in user}, 65-pt FansCell rows.
 //
 // - The list loads when the screen is built (its pull-to-refresh header) and again, page 1,
-//   each time the screen has appeared. It pages through a PagedList as the follow screen's
+//   each time the screen has appeared. It pages through a PagedRequest as the follow screen's
 //   lists do (the counter moves on only while a next page exists, the footer shows while it
 //   does; a refused page is a failure that toasts and keeps rows, page and footer).
 // - A row's "关注" follows back: refused for oneself ("自己不能关注自己", nothing sent); else
@@ -22,13 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "api/ApiTypes.h"
 #include "models/profile/FocusUser.h"
 #include "models/profile/FollowListRequestModel.h"
-#include "profile/FollowListPage.h"
+#include "profile/MyFocusController.h"
 #include "shell/LayoutScreen.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
-#include "widgets/PagedList.h"
+#include "widgets/PagedRequest.h"
 
 namespace ui {
 class RefreshControl;
@@ -56,10 +57,10 @@ public:
     static void registerLayout();
 
     std::shared_ptr<ui::TableView> tableView() const;
-    const std::vector<FocusUser>& datas() const { return datas_; }
-    const widgets::PagedList& paging() const { return paging_; }
-    const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return refreshHeader_; }
-    const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return refreshFooter_; }
+    const std::vector<FocusUser>& datas() const { return fans_.rows(); }
+    const widgets::PagedList& paging() const { return fans_.paging(); }
+    const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return fans_.header(); }
+    const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return fans_.footer(); }
     // The request model, made on first use.
     FollowListRequestModel& model();
 
@@ -71,7 +72,7 @@ public:
     void initUIView() override;
     void viewDidAppear(bool animated) override;
 
-    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(datas_.size()); }
+    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(fans_.rows().size()); }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) override;
@@ -79,15 +80,13 @@ public:
 
 private:
     void request(const widgets::PagedList::Ticket& ticket);
-    void onPage(const widgets::PagedList::Ticket& ticket, const std::vector<FocusUser>& entries, bool hasNextPage);
+    void onPage(const widgets::PagedList::Ticket& ticket, const api::Task&, const std::vector<FocusUser>& entries,
+                bool hasNextPage);
     void onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void onFollowedBack(const std::optional<std::string>& userId);
 
     std::optional<FollowListRequestModel> model_;
-    std::vector<FocusUser> datas_;
-    widgets::PagedList paging_{FollowListPage::policy()};
-    std::shared_ptr<ui::RefreshControl> refreshHeader_;
-    std::shared_ptr<ui::RefreshControl> refreshFooter_;
+    widgets::PagedRequest<FocusUser> fans_{MyFocusController::kPaging};
 };
 
 }  // namespace profile

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "api/OperationRules.h"
 #include "api/WebClient.h"
 #include "models/profile/ChangeLiveStartStatusRequestModel.h"
 #include "profile/LivingRemindCell.h"
@@ -54,59 +55,46 @@ void LivingRemindViewController::viewDidLoad() {
     shell::BaseViewController::viewDidLoad();
     auto table = tableView();
     if (!table) return;
-    refreshHeader_ = addPullRefresh(table, &LivingRemindViewController::loadNewDatas);
-    refreshFooter_ = addUpload(table, &LivingRemindViewController::loadMoreDatas);
-    refreshHeader_->beginRefreshing();
+    notices_.install(*this, table, &LivingRemindViewController::loadNewDatas, &LivingRemindViewController::loadMoreDatas);
+    notices_.header()->beginRefreshing();
 }
 
 // --- the list -------------------------------------------------------------------------------
 
 void LivingRemindViewController::loadNewDatas() {
     // The overlay shows the wait; the header closes at once.
-    if (refreshHeader_) refreshHeader_->endRefreshing();
+    if (notices_.header()) notices_.header()->endRefreshing();
     showWaiting();
-    request(paging_.refresh());
+    request(notices_.refresh());
 }
 
 void LivingRemindViewController::loadMoreDatas() {
-    if (const auto ticket = paging_.loadMore(refreshFooter_.get())) request(*ticket);
+    if (const auto ticket = notices_.loadMore()) request(*ticket);
 }
 
 void LivingRemindViewController::request(const PagedList::Ticket& ticket) {
-    auto self = weakSelf<LivingRemindViewController>();
     registerRequest(api::WebClient::sharedClient().getMyLiveStartNotice(
         ticket.page,
-        [self, ticket](const api::Task&, const std::vector<NoticeUser>& entries, bool hasNextPage, bool accepted,
-                       const std::optional<std::string>& msg) {
-            auto screen = self.lock();
-            if (!screen) return;
-            if (accepted) {
-                screen->onPage(ticket, entries, hasNextPage);
-            } else {
-                screen->onFailed(ticket, msg);
-            }
-        },
-        [self, ticket](const std::optional<std::string>& msg) {
-            if (auto screen = self.lock()) screen->onFailed(ticket, msg);
-        }));
+        api::OperationRules::refusalFails(weakly(&LivingRemindViewController::onPage, ticket),
+                                          weakly(&LivingRemindViewController::onFailed, ticket)),
+        weakly(&LivingRemindViewController::onFailed, ticket)));
 }
 
-void LivingRemindViewController::onPage(const PagedList::Ticket& ticket, const std::vector<NoticeUser>& entries,
-                                        bool hasNextPage) {
-    if (PagedList::merge(paging_.arrived(ticket, entries.size(), hasNextPage).rows, datas_, entries)) {
+void LivingRemindViewController::onPage(const PagedList::Ticket& ticket, const api::Task&,
+                                        const std::vector<NoticeUser>& entries, bool hasNextPage) {
+    notices_.arrived(ticket, entries, hasNextPage, [this] {
         if (auto table = tableView()) table->reloadData();
-    }
+    });
     afterReply();
 }
 
 void LivingRemindViewController::onFailed(const PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
-    if (paging_.failed(ticket).current) showFailure(msg);
+    if (notices_.failed(ticket)) showFailure(msg);
     afterReply();
 }
 
 void LivingRemindViewController::afterReply() {
-    if (!paging_.isRefreshing()) hideWaiting();
-    paging_.applyTo(refreshHeader_.get(), refreshFooter_.get());
+    if (!notices_.paging().isRefreshing()) hideWaiting();
 }
 
 // --- rows -----------------------------------------------------------------------------------
@@ -117,8 +105,8 @@ std::shared_ptr<ui::TableViewCell> LivingRemindViewController::cellForRowAtIndex
         std::dynamic_pointer_cast<LivingRemindCell>(table.dequeueReusableCell(LivingRemindCell::reuseIdentifier(), path));
     if (!cell) return ui::TableViewCell::make();
     cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
-    if (path.row < 0 || path.row >= static_cast<long>(datas_.size())) return cell;
-    const NoticeUser& user = datas_[static_cast<std::size_t>(path.row)];
+    if (path.row < 0 || path.row >= static_cast<long>(notices_.rows().size())) return cell;
+    const NoticeUser& user = notices_.rows()[static_cast<std::size_t>(path.row)];
     auto self = weakSelf<LivingRemindViewController>();
     cell->switchClickAction = [self, user](bool on) {
         if (auto screen = self.lock()) screen->changeReminder(user, on);

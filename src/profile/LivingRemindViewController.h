@@ -6,7 +6,7 @@
 // The list: the screen starts its pull-to-refresh header when it loads. A refresh ends the
 // header at once and asks page 1 under the waiting overlay; a load-more from the footer asks
 // the next page. Both requests are registered with the screen (leaving cancels them) and page
-// through a PagedList: the page counter moves only when a page arrives (a failed load-more is
+// through a PagedRequest: the page counter moves only when a page arrives (a failed load-more is
 // asked again), one load-more runs at a time, and a load-more overtaken by a refresh is
 // dropped. The footer shows while the server says a next page exists. A reply the server marked
 // as refused is a failure: its message toasts and the rows, page and footer stay.
@@ -29,11 +29,12 @@
 #include <string>
 #include <vector>
 
+#include "api/ApiTypes.h"
 #include "models/profile/NoticeUser.h"
 #include "shell/LayoutScreen.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
-#include "widgets/PagedList.h"
+#include "widgets/PagedRequest.h"
 
 namespace ui {
 class RefreshControl;
@@ -65,10 +66,10 @@ public:
     static std::string switchedText(bool on, const std::string& name);
 
     std::shared_ptr<ui::TableView> tableView() const;
-    const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return refreshHeader_; }
-    const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return refreshFooter_; }
-    const std::vector<NoticeUser>& datas() const { return datas_; }
-    const widgets::PagedList& paging() const { return paging_; }
+    const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return notices_.header(); }
+    const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return notices_.footer(); }
+    const std::vector<NoticeUser>& datas() const { return notices_.rows(); }
+    const widgets::PagedList& paging() const { return notices_.paging(); }
     // The position the screen shows for a user: the last chosen, on by default.
     bool positionFor(const std::string& userId) const;
 
@@ -80,7 +81,7 @@ public:
     void initUIView() override;
     void viewDidLoad() override;
 
-    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(datas_.size()); }
+    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(notices_.rows().size()); }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) override;
@@ -88,7 +89,8 @@ public:
 
 private:
     void request(const widgets::PagedList::Ticket& ticket);
-    void onPage(const widgets::PagedList::Ticket& ticket, const std::vector<NoticeUser>& entries, bool hasNextPage);
+    void onPage(const widgets::PagedList::Ticket& ticket, const api::Task&, const std::vector<NoticeUser>& entries,
+                bool hasNextPage);
     void onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void afterReply();
     void onChanged(const NoticeUser& user, bool on, bool flag);
@@ -96,11 +98,8 @@ private:
     // Moves a user's switch back from `refused` when it still shows it.
     void moveBack(const std::string& userId, bool refused);
 
-    std::vector<NoticeUser> datas_;
-    widgets::PagedList paging_;
+    widgets::PagedRequest<NoticeUser> notices_;
     std::map<std::string, bool> positions_;
-    std::shared_ptr<ui::RefreshControl> refreshHeader_;
-    std::shared_ptr<ui::RefreshControl> refreshFooter_;
 };
 
 }  // namespace profile

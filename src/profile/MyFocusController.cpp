@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "api/OperationRules.h"
 #include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "models/profile/ChangeToUserFocusStatusRequestModel.h"
-#include "profile/FollowListPage.h"
 #include "profile/LivingFocusCell.h"
 #include "profile/MyFocusCell.h"
 #include "profile/TableRows.h"
@@ -98,64 +98,50 @@ void MyFocusController::initUIView() {
     titleView_->setDelegate(std::weak_ptr<MyFocusTitleViewDelegate>(sharedSelf<MyFocusController>()));
     navigationItem()->setTitleView(titleView_);
 
-    if (all) refreshHeader_ = addPullRefresh(all, &MyFocusController::loadNewDatas);
-    livingRefreshHeader_ = addPullRefresh(living, &MyFocusController::loadNewLivingDatas);
-    livingRefreshHeader_->beginRefreshing();
-    if (all) refreshFooter_ = addUpload(all, &MyFocusController::loadMoreDatas);
-    livingRefreshFooter_ = addUpload(living, &MyFocusController::loadMoreLivingDatas);
+    if (all) all_.install(*this, all, &MyFocusController::loadNewDatas, &MyFocusController::loadMoreDatas);
+    living_.install(*this, living, &MyFocusController::loadNewLivingDatas, &MyFocusController::loadMoreLivingDatas);
+    living_.header()->beginRefreshing();
 }
 
 void MyFocusController::viewWillAppear(bool animated) {
     shell::LayoutScreen<MyFocusController>::viewWillAppear(animated);
-    const auto& header = currentIndex_ == kAllIndex ? refreshHeader_ : livingRefreshHeader_;
+    const auto& header = currentIndex_ == kAllIndex ? all_.header() : living_.header();
     if (header) header->beginRefreshing();
 }
 
 // --- the lists ------------------------------------------------------------------------------
 
-MyFocusController::List MyFocusController::list(bool live) {
-    if (live) return {&livingDatas_, &livingPaging_, livingTableView_, livingRefreshHeader_, livingRefreshFooter_, true};
-    return {&datas_, &paging_, tableView(), refreshHeader_, refreshFooter_, false};
-}
-
-void MyFocusController::loadNewDatas() { request(false, paging_.refresh()); }
-void MyFocusController::loadNewLivingDatas() { request(true, livingPaging_.refresh()); }
+void MyFocusController::loadNewDatas() { request(false, all_.refresh()); }
+void MyFocusController::loadNewLivingDatas() { request(true, living_.refresh()); }
 
 void MyFocusController::loadMoreDatas() {
-    if (const auto ticket = paging_.loadMore(refreshFooter_.get())) request(false, *ticket);
+    if (const auto ticket = all_.loadMore()) request(false, *ticket);
 }
 
 void MyFocusController::loadMoreLivingDatas() {
-    if (const auto ticket = livingPaging_.loadMore(livingRefreshFooter_.get())) request(true, *ticket);
+    if (const auto ticket = living_.loadMore()) request(true, *ticket);
 }
 
 void MyFocusController::request(bool live, const PagedList::Ticket& ticket) {
     // Set just before the request starts, which reads it then: the two lists never mix.
     model().live = live ? kLiveNow : kAnyLive;
-    auto self = weakSelf<MyFocusController>();
-    registerRequest(FollowListPage::request(
-        model(), ticket,
-        [self, live](const PagedList::Ticket& t, const std::vector<FocusUser>& entries, bool hasNextPage) {
-            if (auto screen = self.lock()) screen->onPage(live, t, entries, hasNextPage);
-        },
-        [self, live](const PagedList::Ticket& t, const std::optional<std::string>& msg) {
-            if (auto screen = self.lock()) screen->onFailed(live, t, msg);
-        }));
+    registerRequest(api::WebClient::sharedClient().getMyFullFocus(
+        ticket.page, model(),
+        api::OperationRules::refusalFails(weakly(&MyFocusController::onPage, live, ticket),
+                                          weakly(&MyFocusController::onFailed, live, ticket)),
+        weakly(&MyFocusController::onFailed, live, ticket)));
 }
 
-void MyFocusController::onPage(bool live, const PagedList::Ticket& ticket, const std::vector<FocusUser>& entries,
-                               bool hasNextPage) {
-    List shown = list(live);
-    if (PagedList::merge(shown.paging->arrived(ticket, entries.size(), hasNextPage).rows, *shown.rows, entries)) {
-        if (shown.table) shown.table->reloadData();
-    }
-    shown.paging->applyTo(shown.header.get(), shown.footer.get());
+void MyFocusController::onPage(bool live, const PagedList::Ticket& ticket, const api::Task&,
+                               const std::vector<FocusUser>& entries, bool hasNextPage) {
+    const auto table = live ? livingTableView_ : tableView();
+    list(live).arrived(ticket, entries, hasNextPage, [&table] {
+        if (table) table->reloadData();
+    });
 }
 
 void MyFocusController::onFailed(bool live, const PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
-    List shown = list(live);
-    if (shown.paging->failed(ticket).current) showFailure(msg);
-    shown.paging->applyTo(shown.header.get(), shown.footer.get());
+    if (list(live).failed(ticket)) showFailure(msg);
 }
 
 // --- switching ------------------------------------------------------------------------------
@@ -178,20 +164,20 @@ void MyFocusController::titleTapped(ui::Button& button) {
 }
 
 void MyFocusController::shown(bool live) {
-    List shown = list(live);
-    if (shown.rows->empty() && shown.header) shown.header->beginRefreshing();
+    const auto& shownList = list(live);
+    if (shownList.rows().empty() && shownList.header()) shownList.header()->beginRefreshing();
 }
 
 // --- rows -----------------------------------------------------------------------------------
 
 long MyFocusController::numberOfRowsInSection(ui::TableView& table, long) {
-    return static_cast<long>((isLiving(table) ? livingDatas_ : datas_).size());
+    return static_cast<long>((isLiving(table) ? living_.rows() : all_.rows()).size());
 }
 
 std::shared_ptr<ui::TableViewCell> MyFocusController::cellForRowAtIndexPath(ui::TableView& table,
                                                                           const ui::IndexPath& path) {
-    if (isLiving(table)) return focusCell<LivingFocusCell>(table, path, entryAt(livingDatas_, path));
-    return focusCell<MyFocusCell>(table, path, entryAt(datas_, path));
+    if (isLiving(table)) return focusCell<LivingFocusCell>(table, path, entryAt(living_.rows(), path));
+    return focusCell<MyFocusCell>(table, path, entryAt(all_.rows(), path));
 }
 
 std::optional<double> MyFocusController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath&) {
@@ -206,7 +192,7 @@ void MyFocusController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell,
 void MyFocusController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRow(path, true);
     // The list of the table tapped: only the one shown takes touches.
-    const FocusUser* entry = entryAt(isLiving(table) ? livingDatas_ : datas_, path);
+    const FocusUser* entry = entryAt(isLiving(table) ? living_.rows() : all_.rows(), path);
     if (!entry) return;
     if (auto nav = navigationController()) {
         nav->pushViewController(shell::OtherUserMainSeam::make(entry->userId.value_or("")), true);
@@ -223,7 +209,7 @@ std::vector<std::shared_ptr<ui::TableViewRowAction>> MyFocusController::editActi
                                          [self](ui::TableViewRowAction&, const ui::IndexPath& path) {
                                              auto screen = self.lock();
                                              if (!screen) return;
-                                             if (const FocusUser* entry = entryAt(screen->datas_, path)) {
+                                             if (const FocusUser* entry = entryAt(screen->all_.rows(), path)) {
                                                  screen->unfollow(*entry);
                                              }
                                          })};
@@ -245,7 +231,7 @@ void MyFocusController::unfollow(const FocusUser& entry) {
 
 void MyFocusController::onUnfollowed(const std::optional<std::string>& userId) {
     // The rows as they are now: a refresh may have replaced the list since the swipe.
-    TableRows::deleteWhere(tableView().get(), datas_, [&](const FocusUser& entry) { return entry.userId == userId; });
+    TableRows::deleteWhere(tableView().get(), all_.rows(), [&](const FocusUser& entry) { return entry.userId == userId; });
 }
 
 }  // namespace profile

@@ -10,7 +10,7 @@
 //   starts its refresh. A list with rows is not loaded by switching.
 // - The live-now list loads when the screen is built; every will-appear refreshes the list
 //   shown (its pull-to-refresh header, which does nothing while that list refreshes).
-// - Each list pages through its own PagedList: a refresh asks page 1 and replaces the rows, a
+// - Each list pages through its own PagedRequest: a refresh asks page 1 and replaces the rows, a
 //   load-more from the footer asks the next page and appends; the counter moves on only when
 //   a page says a next one exists, and the footer shows while it does. A refused page is a
 //   failure: its message toasts, rows, page and footer stay. The one request model gets its
@@ -30,14 +30,14 @@
 #include <string>
 #include <vector>
 
+#include "api/ApiTypes.h"
 #include "models/profile/FocusUser.h"
 #include "models/profile/FollowListRequestModel.h"
-#include "profile/FollowListPage.h"
 #include "profile/MyFocusTitleView.h"
 #include "shell/LayoutScreen.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
-#include "widgets/PagedList.h"
+#include "widgets/PagedRequest.h"
 
 namespace ui {
 class RefreshControl;
@@ -63,6 +63,8 @@ public:
     // currentIndex.
     static constexpr int kLivingIndex = 0;
     static constexpr int kAllIndex = 1;
+    // The follow lists (and the fans list) page on only while the server says a next page exists.
+    static constexpr widgets::PagedList::Policy kPaging{.advance = widgets::PagedList::Advance::WithNextPage};
 
     static std::shared_ptr<MyFocusController> make() { return foundation::Object::create<MyFocusController>(); }
 
@@ -72,15 +74,15 @@ public:
     std::shared_ptr<ui::TableView> tableView() const;
     const std::shared_ptr<ui::TableView>& livingTableView();
     const std::shared_ptr<MyFocusTitleView>& titleView() const { return titleView_; }
-    const std::vector<FocusUser>& datas() const { return datas_; }
-    const std::vector<FocusUser>& livingDatas() const { return livingDatas_; }
+    const std::vector<FocusUser>& datas() const { return all_.rows(); }
+    const std::vector<FocusUser>& livingDatas() const { return living_.rows(); }
     int currentIndex() const { return currentIndex_; }
-    const widgets::PagedList& paging() const { return paging_; }
-    const widgets::PagedList& livingPaging() const { return livingPaging_; }
-    const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return refreshHeader_; }
-    const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return refreshFooter_; }
-    const std::shared_ptr<ui::RefreshControl>& livingRefreshHeader() const { return livingRefreshHeader_; }
-    const std::shared_ptr<ui::RefreshControl>& livingRefreshFooter() const { return livingRefreshFooter_; }
+    const widgets::PagedList& paging() const { return all_.paging(); }
+    const widgets::PagedList& livingPaging() const { return living_.paging(); }
+    const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return all_.header(); }
+    const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return all_.footer(); }
+    const std::shared_ptr<ui::RefreshControl>& livingRefreshHeader() const { return living_.header(); }
+    const std::shared_ptr<ui::RefreshControl>& livingRefreshFooter() const { return living_.footer(); }
     // The request model, made on first use.
     FollowListRequestModel& model();
 
@@ -106,20 +108,11 @@ protected:
     void didCreate() override;
 
 private:
-    // One of the two lists: its rows, paging, table and controls.
-    struct List {
-        std::vector<FocusUser>* rows;
-        widgets::PagedList* paging;
-        std::shared_ptr<ui::TableView> table;
-        std::shared_ptr<ui::RefreshControl> header;
-        std::shared_ptr<ui::RefreshControl> footer;
-        bool live;
-    };
-    List list(bool live);
+    widgets::PagedRequest<FocusUser>& list(bool live) { return live ? living_ : all_; }
     bool isLiving(const ui::TableView& table) const { return livingTableView_ && &table == livingTableView_.get(); }
     void request(bool live, const widgets::PagedList::Ticket& ticket);
-    void onPage(bool live, const widgets::PagedList::Ticket& ticket, const std::vector<FocusUser>& entries,
-                bool hasNextPage);
+    void onPage(bool live, const widgets::PagedList::Ticket& ticket, const api::Task&,
+                const std::vector<FocusUser>& entries, bool hasNextPage);
     void onFailed(bool live, const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void titleTapped(ui::Button& button);
     // The cross-fade to a list has ended: a list still empty starts its refresh.
@@ -127,17 +120,11 @@ private:
     void onUnfollowed(const std::optional<std::string>& userId);
 
     std::optional<FollowListRequestModel> model_;
-    std::vector<FocusUser> datas_;
-    std::vector<FocusUser> livingDatas_;
-    widgets::PagedList paging_{FollowListPage::policy()};
-    widgets::PagedList livingPaging_{FollowListPage::policy()};
+    widgets::PagedRequest<FocusUser> all_{kPaging};
+    widgets::PagedRequest<FocusUser> living_{kPaging};
     int currentIndex_ = kLivingIndex;
     std::shared_ptr<ui::TableView> livingTableView_;
     std::shared_ptr<MyFocusTitleView> titleView_;
-    std::shared_ptr<ui::RefreshControl> refreshHeader_;
-    std::shared_ptr<ui::RefreshControl> refreshFooter_;
-    std::shared_ptr<ui::RefreshControl> livingRefreshHeader_;
-    std::shared_ptr<ui::RefreshControl> livingRefreshFooter_;
 };
 
 }  // namespace profile

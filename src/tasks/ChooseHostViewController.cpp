@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "api/OperationRules.h"
 #include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
 #include "models/shell/UserInfo.h"
@@ -31,7 +32,7 @@ widgets::PagedList::Policy chooserPaging() {
 
 }  // namespace
 
-ChooseHostViewController::ChooseHostViewController() : paging_(chooserPaging()) {}
+ChooseHostViewController::ChooseHostViewController() : hosts_(chooserPaging()) {}
 
 ChooseHostViewController::~ChooseHostViewController() = default;
 
@@ -66,49 +67,33 @@ void ChooseHostViewController::initUIView() {
     view()->addSubview(tableView_);
     ui::LayoutConstraintMaker::make(tableView_, [](ui::LayoutConstraintMaker& make) { make.edges().equalToSuperview(); });
 
-    refreshHeader_ = addPullRefresh(tableView_, &ChooseHostViewController::loadNewDatas);
-    refreshFooter_ = addUpload(tableView_, &ChooseHostViewController::loadMoreDatas);
-    refreshHeader_->beginRefreshing();
+    hosts_.install(*this, tableView_, &ChooseHostViewController::loadNewDatas, &ChooseHostViewController::loadMoreDatas);
+    hosts_.header()->beginRefreshing();
 }
 
 // --- loading --------------------------------------------------------------------------------------
 
-void ChooseHostViewController::loadNewDatas() { request(paging_.refresh()); }
+void ChooseHostViewController::loadNewDatas() { request(hosts_.refresh()); }
 
 void ChooseHostViewController::loadMoreDatas() {
-    if (const auto ticket = paging_.loadMore(refreshFooter_.get())) request(*ticket);
+    if (const auto ticket = hosts_.loadMore()) request(*ticket);
 }
 
 void ChooseHostViewController::request(const widgets::PagedList::Ticket& ticket) {
-    auto self = weakSelf<ChooseHostViewController>();
     api::WebClient::sharedClient().getMyFullFocus(
         ticket.page, model(),
-        [self, ticket](const api::Task&, const std::vector<profile::FocusUser>& users, bool hasNextPage,
-                       bool accepted, const std::optional<std::string>& msg) {
-            auto screen = self.lock();
-            if (!screen) return;
-            if (accepted) {
-                screen->onPage(ticket, users, hasNextPage);
-            } else {
-                screen->onFailed(ticket, msg);
-            }
-        },
-        [self, ticket](const std::optional<std::string>& msg) {
-            if (auto screen = self.lock()) screen->onFailed(ticket, msg);
-        });
+        api::OperationRules::refusalFails(weakly(&ChooseHostViewController::onPage, ticket),
+                                          weakly(&ChooseHostViewController::onFailed, ticket)),
+        weakly(&ChooseHostViewController::onFailed, ticket));
 }
 
-void ChooseHostViewController::onPage(const widgets::PagedList::Ticket& ticket,
+void ChooseHostViewController::onPage(const widgets::PagedList::Ticket& ticket, const api::Task&,
                                       const std::vector<profile::FocusUser>& users, bool hasNextPage) {
-    if (widgets::PagedList::merge(paging_.arrived(ticket, users.size(), hasNextPage).rows, datas_, users)) {
-        tableView_->reloadData();
-    }
-    paging_.applyTo(refreshHeader_.get(), refreshFooter_.get());
+    hosts_.arrived(ticket, users, hasNextPage, [this] { tableView_->reloadData(); });
 }
 
 void ChooseHostViewController::onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
-    if (paging_.failed(ticket).current) showFailure(msg);
-    paging_.applyTo(refreshHeader_.get(), refreshFooter_.get());
+    if (hosts_.failed(ticket)) showFailure(msg);
 }
 
 // --- pick -----------------------------------------------------------------------------------------
@@ -133,14 +118,14 @@ void ChooseHostViewController::selectHost(const std::string& name, const std::st
 
 // --- table ----------------------------------------------------------------------------------------
 
-long ChooseHostViewController::numberOfRowsInSection(ui::TableView&, long) { return static_cast<long>(datas_.size()); }
+long ChooseHostViewController::numberOfRowsInSection(ui::TableView&, long) { return static_cast<long>(hosts_.rows().size()); }
 
 std::shared_ptr<ui::TableViewCell> ChooseHostViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                    const ui::IndexPath& path) {
     auto cell = std::dynamic_pointer_cast<ChooseHostCell>(table.dequeueReusableCell(ChooseHostCell::kReuseIdentifier, path));
     if (!cell) return ui::TableViewCell::make();
-    if (path.row >= 0 && path.row < static_cast<long>(datas_.size())) {
-        cell->setFocusUser(datas_[static_cast<std::size_t>(path.row)]);
+    if (path.row >= 0 && path.row < static_cast<long>(hosts_.rows().size())) {
+        cell->setFocusUser(hosts_.rows()[static_cast<std::size_t>(path.row)]);
     }
     cell->selectAction = weakly(&ChooseHostViewController::selectHost);
     return cell;

@@ -28,7 +28,7 @@
 #include "shell/BaseViewController.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
-#include "widgets/PagedList.h"
+#include "widgets/PagedRequest.h"
 
 namespace ui {
 class RefreshControl;
@@ -56,13 +56,13 @@ public:
 
     // The request model, made on first use.
     const profile::FollowListRequestModel& model();
-    const std::vector<profile::FocusUser>& datas() const { return datas_; }
+    const std::vector<profile::FocusUser>& datas() const { return hosts_.rows(); }
     // The last page shown (0 before the first has arrived).
-    std::int64_t currentPage() const { return paging_.nextPage() - 1; }
-    const widgets::PagedList& paging() const { return paging_; }
+    std::int64_t currentPage() const { return hosts_.paging().nextPage() - 1; }
+    const widgets::PagedList& paging() const { return hosts_.paging(); }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-    const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return refreshHeader_; }
-    const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return refreshFooter_; }
+    const std::shared_ptr<ui::RefreshControl>& refreshHeader() const { return hosts_.header(); }
+    const std::shared_ptr<ui::RefreshControl>& refreshFooter() const { return hosts_.footer(); }
 
     // The header's and the footer's actions.
     void loadNewDatas();
@@ -80,16 +80,13 @@ public:
 
 private:
     void request(const widgets::PagedList::Ticket& ticket);
-    void onPage(const widgets::PagedList::Ticket& ticket, const std::vector<profile::FocusUser>& users,
+    void onPage(const widgets::PagedList::Ticket& ticket, const api::Task&, const std::vector<profile::FocusUser>& users,
                 bool hasNextPage);
     void onFailed(const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
 
     std::optional<profile::FollowListRequestModel> model_;
-    std::vector<profile::FocusUser> datas_;
-    widgets::PagedList paging_;
+    widgets::PagedRequest<profile::FocusUser> hosts_;
     std::shared_ptr<ui::TableView> tableView_;
-    std::shared_ptr<ui::RefreshControl> refreshHeader_;
-    std::shared_ptr<ui::RefreshControl> refreshFooter_;
 };
 
 }  // namespace tasks

@@ -67,7 +67,7 @@ void HostViewController::initUIView() {
 
 void HostViewController::buildList(Which which) {
     List& l = list(which);
-    l.paging = PagedList(pagingPolicy());
+    l.orders = widgets::PagedRequest<Order>(pagingPolicy());
     const auto bounds = view()->bounds();
     const double top = ViewerHeaderView::kHeight;
     const bool noSee = which == Which::NoSee;
@@ -90,54 +90,49 @@ std::optional<HostViewController::Which> HostViewController::whichOf(const ui::T
 
 void HostViewController::refresh(Which which) {
     showWaiting();
-    request(which, list(which).paging.refresh());
+    request(which, list(which).orders.refresh());
 }
 
 void HostViewController::loadMore(Which which) {
-    List& l = list(which);
-    if (const auto ticket = l.paging.loadMore(l.footer.get())) request(which, *ticket);
+    if (const auto ticket = list(which).orders.loadMore()) request(which, *ticket);
 }
 
 void HostViewController::request(Which which, const PagedList::Ticket& ticket) {
-    auto self = weakSelf<HostViewController>();
-    registerRequest(api::WebClient::sharedClient().hosterList(
-        ticket.page, list(which).type, std::nullopt,
-        [self, which, ticket](const std::vector<HroomTaskOutroom>& orders) {
-            if (auto screen = self.lock()) screen->onPage(which, ticket, orders);
-        },
-        [self, which, ticket](const std::optional<std::string>& msg) {
-            if (auto screen = self.lock()) screen->onFailed(which, ticket, msg);
-        }));
+    registerRequest(api::WebClient::sharedClient().hosterList(ticket.page, list(which).type, std::nullopt,
+                                                              weakly(&HostViewController::onPage, which, ticket),
+                                                              weakly(&HostViewController::onFailed, which, ticket)));
 }
 
 void HostViewController::onPage(Which which, const PagedList::Ticket& ticket,
                                 const std::vector<HroomTaskOutroom>& orders) {
     List& l = list(which);
+    // Each order is held once, so the cell actions find it again by identity.
+    std::vector<Order> page;
+    page.reserve(orders.size());
+    for (const auto& order : orders) page.push_back(std::make_shared<const HroomTaskOutroom>(order));
     // The list's hasNextPage is not read: an empty reply ends it.
-    const auto outcome = l.paging.arrived(ticket, orders.size(), false);
-    if (outcome.rows != PagedList::Rows::Keep) {
-        if (outcome.rows == PagedList::Rows::Replace) l.orders.clear();
-        for (const auto& order : orders) l.orders.push_back(std::make_shared<const HroomTaskOutroom>(order));
+    l.orders.arrived(ticket, page, false, [&l] {
         if (l.table) l.table->reloadData();
-    }
-    afterReply(which);
+    });
+    afterReply();
 }
 
 void HostViewController::onFailed(Which which, const PagedList::Ticket& ticket, const std::optional<std::string>& msg) {
-    if (list(which).paging.failed(ticket).current) showFailure(msg);
-    afterReply(which);
+    if (list(which).orders.failed(ticket)) showFailure(msg);
+    afterReply();
 }
 
-void HostViewController::afterReply(Which which) {
-    if (!list(Which::NoSee).paging.isRefreshing() && !list(Which::Seed).paging.isRefreshing()) hideWaiting();
-    list(which).applyPaging();
+void HostViewController::afterReply() {
+    if (!list(Which::NoSee).orders.paging().isRefreshing() && !list(Which::Seed).orders.paging().isRefreshing()) {
+        hideWaiting();
+    }
 }
 
 void HostViewController::removeOrder(Which which, const Order& order) {
     List& l = list(which);
-    const auto it = std::find(l.orders.begin(), l.orders.end(), order);
-    if (it == l.orders.end()) return;
-    l.orders.erase(it);
+    const auto it = std::find(l.orders.rows().begin(), l.orders.rows().end(), order);
+    if (it == l.orders.rows().end()) return;
+    l.orders.rows().erase(it);
     if (l.table) l.table->reloadData();
 }
 
@@ -145,7 +140,7 @@ void HostViewController::removeOrder(Which which, const Order& order) {
 
 long HostViewController::numberOfSectionsInTableView(ui::TableView& table) {
     const auto which = whichOf(table);
-    return which ? static_cast<long>(list(*which).orders.size()) : 0;
+    return which ? static_cast<long>(list(*which).orders.rows().size()) : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> HostViewController::cellForRowAtIndexPath(ui::TableView& table,
@@ -155,8 +150,8 @@ std::shared_ptr<ui::TableViewCell> HostViewController::cellForRowAtIndexPath(ui:
     const List& l = list(*which);
     auto cell = std::dynamic_pointer_cast<HostCell>(table.dequeueReusableCell(l.cellId, path));
     if (!cell) return ui::TableViewCell::make();
-    if (path.section >= 0 && path.section < static_cast<long>(l.orders.size())) {
-        cell->setTaskInfo(*l.orders[static_cast<std::size_t>(path.section)]);
+    if (path.section >= 0 && path.section < static_cast<long>(l.orders.rows().size())) {
+        cell->setTaskInfo(*l.orders.rows()[static_cast<std::size_t>(path.section)]);
     }
     return cell;
 }
@@ -190,9 +185,9 @@ std::vector<std::shared_ptr<ui::TableViewRowAction>> HostViewController::editAct
     const auto which = whichOf(table);
     if (!which) return {};
     const List& l = list(*which);
-    if (path.section < 0 || path.section >= static_cast<long>(l.orders.size())) return {};
+    if (path.section < 0 || path.section >= static_cast<long>(l.orders.rows().size())) return {};
     // The order the card shows now, not its place: the list may change before the tap.
-    Order order = l.orders[static_cast<std::size_t>(path.section)];
+    Order order = l.orders.rows()[static_cast<std::size_t>(path.section)];
     auto self = weakSelf<HostViewController>();
     return {ui::TableViewRowAction::make(ui::TableViewRowAction::Style::Default, kDeleteTitle,
                                          [self, which = *which, order](ui::TableViewRowAction&, const ui::IndexPath&) {

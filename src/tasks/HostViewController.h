@@ -16,7 +16,7 @@
 // Paging: both lists load when the screen opens, "想看我" first; pulling refreshes a list
 // (page 1 under the waiting overlay), its footer asks the next page. The replies carry no
 // hasNextPage: a reply without orders hides the footer, any other shows it. Each list pages
-// through its own PagedList (Always, NonEmptyReply, Hide, KeepFooter), so the counter moves
+// through its own PagedRequest (Always, NonEmptyReply, Hide, KeepFooter), so the counter moves
 // only when a page arrives (a failed load-more asks the same page again), one load-more runs at
 // a time and a load-more overtaken by a refresh is dropped. The overlay goes once neither list
 // is refreshing. A failure toasts "获取失败" (a refusal) or the transport's text; the orders
@@ -79,12 +79,12 @@ public:
     const std::shared_ptr<ui::TableView>& noSeeTableView() const { return list(Which::NoSee).table; }
     const std::shared_ptr<ui::TableView>& seedTableView() const { return list(Which::Seed).table; }
     const std::shared_ptr<ViewerHeaderView>& headerView() const { return headerView_; }
-    const std::vector<Order>& noSeeDatas() const { return list(Which::NoSee).orders; }
-    const std::vector<Order>& seedDatas() const { return list(Which::Seed).orders; }
-    const std::vector<Order>& orders(Which which) const { return list(which).orders; }
-    const widgets::PagedList& paging(Which which) const { return list(which).paging; }
-    const std::shared_ptr<ui::RefreshControl>& refreshHeader(Which which) const { return list(which).header; }
-    const std::shared_ptr<ui::RefreshControl>& refreshFooter(Which which) const { return list(which).footer; }
+    const std::vector<Order>& noSeeDatas() const { return list(Which::NoSee).orders.rows(); }
+    const std::vector<Order>& seedDatas() const { return list(Which::Seed).orders.rows(); }
+    const std::vector<Order>& orders(Which which) const { return list(which).orders.rows(); }
+    const widgets::PagedList& paging(Which which) const { return list(which).orders.paging(); }
+    const std::shared_ptr<ui::RefreshControl>& refreshHeader(Which which) const { return list(which).orders.header(); }
+    const std::shared_ptr<ui::RefreshControl>& refreshFooter(Which which) const { return list(which).orders.footer(); }
 
     // Page 1 of a list, under the waiting overlay.
     void refresh(Which which);
@@ -121,7 +121,7 @@ private:
     void request(Which which, const widgets::PagedList::Ticket& ticket);
     void onPage(Which which, const widgets::PagedList::Ticket& ticket, const std::vector<HroomTaskOutroom>& orders);
     void onFailed(Which which, const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
-    void afterReply(Which which);
+    void afterReply();
 
     std::array<List, 2> lists_;
     std::shared_ptr<ViewerHeaderView> headerView_;

@@ -1,10 +1,9 @@
 #pragma once
 
 // OrderList: one of the two lists that an order screen (the host's, the viewer's) shows in one
-// place: the list type the server is asked with (hType / vType), its orders, its paging state
-// and its table with the screen's pull-to-refresh header and load-more footer (the base
-// screen's helpers, calling the screen weakly). The screen keeps two and tells them apart by
-// their tables.
+// place: what the screen needs beside the list's PagedRequest (its orders, paging and
+// controls): the list type the server is asked with (hType / vType), the cell id and the
+// table. The screen keeps two and tells them apart by their tables.
 //
 // Main thread only.
 
@@ -16,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "widgets/PagedList.h"
+#include "widgets/PagedRequest.h"
 #include "shell/ColorHex.h"
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
@@ -27,11 +26,8 @@ template <class Order>
 struct OrderList {
     std::string type;
     std::string cellId;
-    std::vector<Order> orders;
-    widgets::PagedList paging;
     std::shared_ptr<ui::TableView> table;
-    std::shared_ptr<ui::RefreshControl> header;
-    std::shared_ptr<ui::RefreshControl> footer;
+    widgets::PagedRequest<Order> orders;
 
     // Makes the list's table in `screen`'s view (`frame`, accessibility id `id`, the background
     // `backgroundHex`, no separators, rows from the layout `cellLayout` under cellId, the screen
@@ -49,17 +45,7 @@ struct OrderList {
         table->setDataSource(self);
         table->setTableDelegate(self);
         screen.view()->addSubview(table);
-        header = screen.addPullRefresh(table, refresh);
-        footer = screen.addUpload(table, loadMore);
-    }
-
-    // The controls brought in line with the paging state.
-    void applyPaging() const { paging.applyTo(header.get(), footer.get()); }
-
-    // The order at `index`, when there is one.
-    const Order* at(long index) const {
-        return index >= 0 && index < static_cast<long>(orders.size()) ? &orders[static_cast<std::size_t>(index)]
-                                                                     : nullptr;
+        orders.install(screen, table, refresh, loadMore);
     }
 };
 

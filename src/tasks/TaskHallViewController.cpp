@@ -98,9 +98,8 @@ void TaskHallViewController::initUIView() {
     }
 
     tableView_->registerLayout(TaskHallCell::kLayoutName, TaskHallCell::kReuseIdentifier);
-    header_ = addPullRefresh(tableView_, &TaskHallViewController::loadNewDatas);
-    footer_ = addUpload(tableView_, &TaskHallViewController::loadMoreData);
-    header_->beginRefreshing();
+    orders_.install(*this, tableView_, &TaskHallViewController::loadNewDatas, &TaskHallViewController::loadMoreData);
+    orders_.header()->beginRefreshing();
 }
 
 // --- loading
@@ -114,41 +113,31 @@ void TaskHallViewController::headerClicked(
 
 void TaskHallViewController::loadNewDatas() {
     showWaiting();
-    requestPage(paging_.refresh());
+    requestPage(orders_.refresh());
 }
 
 void TaskHallViewController::loadMoreData() {
-    if (const auto ticket = paging_.loadMore(footer_.get())) requestPage(*ticket);
+    if (const auto ticket = orders_.loadMore()) requestPage(*ticket);
 }
 
 void TaskHallViewController::requestPage(const widgets::PagedList::Ticket& ticket) {
-    auto self = weakSelf<TaskHallViewController>();
-    auto task = api::WebClient::sharedClient().getTaskList(
-        *model(), ticket.page,
-        [self, ticket](const api::Task&, const std::vector<TaskInfo>& orders, bool hasNextPage) {
-            if (auto screen = self.lock()) screen->onPage(ticket, orders, hasNextPage);
-        },
-        [self, ticket](const std::optional<std::string>& msg) {
-            if (auto screen = self.lock()) screen->onPageFailed(ticket, msg);
-        });
-    registerRequest(task);
+    registerRequest(api::WebClient::sharedClient().getTaskList(*model(), ticket.page,
+                                                               weakly(&TaskHallViewController::onPage, ticket),
+                                                               weakly(&TaskHallViewController::onPageFailed, ticket)));
 }
 
-void TaskHallViewController::onPage(const widgets::PagedList::Ticket& ticket,
+void TaskHallViewController::onPage(const widgets::PagedList::Ticket& ticket, const api::Task&,
                                     const std::vector<TaskInfo>& orders, bool hasNextPage) {
-    const bool changed = widgets::PagedList::merge(
-        paging_.arrived(ticket, orders.size(), hasNextPage).rows, datas_, orders);
-    paging_.applyTo(header_.get(), footer_.get());
+    const bool changed = orders_.arrived(ticket, orders, hasNextPage);
     // The overlay belongs to the latest refresh: an earlier one's reply leaves it up.
-    if (!paging_.isRefreshing()) hideWaiting();
+    if (!orders_.paging().isRefreshing()) hideWaiting();
     if (changed) tableView_->reloadData();
 }
 
 void TaskHallViewController::onPageFailed(const widgets::PagedList::Ticket& ticket,
                                           const std::optional<std::string>& msg) {
-    const bool current = paging_.failed(ticket).current;
-    paging_.applyTo(header_.get(), footer_.get());
-    if (!paging_.isRefreshing()) hideWaiting();
+    const bool current = orders_.failed(ticket);
+    if (!orders_.paging().isRefreshing()) hideWaiting();
     if (current) showFailure(msg);
 }
 
@@ -225,7 +214,7 @@ void TaskHallViewController::reservation(const TaskInfo& order) {
 
 void TaskHallViewController::onMarked(const std::string& taskId, bool isWant,
                                       std::int64_t reservationCount) {
-    const auto changed = WantToggle::apply(datas_, taskId, isWant, reservationCount);
+    const auto changed = WantToggle::apply(orders_.rows(), taskId, isWant, reservationCount);
     if (!changed.empty()) tableView_->reloadRows(changed, ui::TableView::RowAnimation::None);
 }
 
@@ -239,14 +228,14 @@ void TaskHallViewController::grab(const TaskInfo& order) {
 // ----------------------------------------------------------------------------------------
 
 long TaskHallViewController::numberOfRowsInSection(ui::TableView&, long) {
-    return static_cast<long>(datas_.size());
+    return static_cast<long>(orders_.rows().size());
 }
 
 std::shared_ptr<ui::TableViewCell> TaskHallViewController::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& path) {
     auto cell = TaskHallCell::cellWithTableView(table);
-    if (!cell || path.row < 0 || path.row >= static_cast<long>(datas_.size())) return cell;
-    const TaskInfo& order = datas_[static_cast<std::size_t>(path.row)];
+    if (!cell || path.row < 0 || path.row >= static_cast<long>(orders_.rows().size())) return cell;
+    const TaskInfo& order = orders_.rows()[static_cast<std::size_t>(path.row)];
     cell->setTaskInfo(order);
     cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
     cell->cellAction = [weak = weakSelf<TaskHallViewController>(), order](int action) {

@@ -10,7 +10,7 @@
 // Loading: the view loads once (a kept hall shown again keeps its rows and asks nothing); its
 // pull-to-refresh header starts at once. A refresh (pull, first load, every header change)
 // shows the waiting overlay and asks "/open/getWantTaskList" page 1 with the hall's model;
-// load-more asks the next page. Paging goes through a PagedList: page 2 after a refresh, a
+// load-more asks the next page. Paging goes through a PagedRequest: page 2 after a refresh, a
 // load-more advances by one whatever the reply says, the footer hides when the reply says no
 // further page exists, a failure keeps it; only the latest refresh's replies land (a late
 // load-more page never lands after a fresh page 1). Failures toast. List requests are
@@ -41,12 +41,13 @@
 #include <string>
 #include <vector>
 
+#include "api/ApiTypes.h"
 #include "models/tasks/TaskHallListRequestModel.h"
 #include "models/tasks/TaskInfo.h"
 #include "shell/BaseViewController.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
-#include "widgets/PagedList.h"
+#include "widgets/PagedRequest.h"
 
 namespace ui {
 class AlertPresenter;
@@ -80,10 +81,10 @@ public:
     ~TaskHallViewController() override;
 
     // --- fields
-    const std::vector<TaskInfo>& datas() const { return datas_; }
+    const std::vector<TaskInfo>& datas() const { return orders_.rows(); }
     // The page the next load-more asks for.
-    std::int64_t currentPage() const { return paging_.nextPage(); }
-    const widgets::PagedList& paging() const { return paging_; }
+    std::int64_t currentPage() const { return orders_.paging().nextPage(); }
+    const widgets::PagedList& paging() const { return orders_.paging(); }
     // The model the hall lists with: its own (pnew 1) until the first header action, then the
     // header's.
     const std::shared_ptr<TaskHallListRequestModel>& model();
@@ -93,8 +94,8 @@ public:
     // --- parts
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<TaskHallHeaderView>& headerView() const { return headerView_; }
-    const std::shared_ptr<ui::RefreshControl>& header() const { return header_; }
-    const std::shared_ptr<ui::RefreshControl>& footer() const { return footer_; }
+    const std::shared_ptr<ui::RefreshControl>& header() const { return orders_.header(); }
+    const std::shared_ptr<ui::RefreshControl>& footer() const { return orders_.footer(); }
     const std::shared_ptr<GrabTaskFlow>& grabFlow() const { return grabFlow_; }
     // The grab question currently presented (null before the first).
     const std::shared_ptr<ui::AlertPresenter>& alertController() const;
@@ -126,21 +127,18 @@ protected:
 
 private:
     void requestPage(const widgets::PagedList::Ticket& ticket);
-    void onPage(const widgets::PagedList::Ticket& ticket, const std::vector<TaskInfo>& orders,
+    void onPage(const widgets::PagedList::Ticket& ticket, const api::Task&, const std::vector<TaskInfo>& orders,
                 bool hasNextPage);
     void onPageFailed(const widgets::PagedList::Ticket& ticket,
                       const std::optional<std::string>& msg);
     void shareTo(const std::string& taskId, const std::string& shareType);
     void onMarked(const std::string& taskId, bool isWant, std::int64_t reservationCount);
 
-    std::vector<TaskInfo> datas_;
-    widgets::PagedList paging_{pagingPolicy()};
+    widgets::PagedRequest<TaskInfo> orders_{pagingPolicy()};
     std::shared_ptr<TaskHallListRequestModel> model_;
 
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<TaskHallHeaderView> headerView_;
-    std::shared_ptr<ui::RefreshControl> header_;
-    std::shared_ptr<ui::RefreshControl> footer_;
     std::shared_ptr<GrabTaskFlow> grabFlow_;
     std::shared_ptr<WantToggle> wantToggle_;
 };

@@ -83,7 +83,6 @@ void TaskListAlertView::didCreate() {
 
     const ui::Rect pageBounds = bottomScrollView_->bounds();
     for (int i = 0; i < kPageCount; ++i) {
-        Page& page = pages_[static_cast<std::size_t>(i)];
         auto table = ui::TableView::make(
             {pageBounds.width() * i, 0, pageBounds.width(), pageBounds.height()},
             ui::TableView::Style::Plain);
@@ -97,19 +96,24 @@ void TaskListAlertView::didCreate() {
         bottomScrollView_->addSubview(table);
 
         auto weak = weakSelf<TaskListAlertView>();
-        page.header = ui::RefreshControl::installHeader(table, className(), [weak, i] {
+        auto header = ui::RefreshControl::installHeader(table, className(), [weak, i] {
             if (auto self = weak.lock()) self->loadNewDatas(i);
         });
-        page.header->stateLabel()->setFont(
+        header->stateLabel()->setFont(
             ui::Font::systemFont(ui::RefreshControl::kLabelFontSize));
-        page.header->lastUpdatedTimeLabel()->setFont(
+        header->lastUpdatedTimeLabel()->setFont(
             ui::Font::systemFont(ui::RefreshControl::kLabelFontSize));
-        page.footer = ui::RefreshControl::installAutoFooter(table, [weak, i] {
+        auto footer = ui::RefreshControl::installAutoFooter(table, [weak, i] {
             if (auto self = weak.lock()) self->loadMoreDatas(i);
         });
-        page.footer->setHidden(true);
+        footer->setHidden(true);
         table->setTableFooterView(ui::View::make(ui::Rect{}));
-        page.table = std::move(table);
+        if (i == kHallPage) {
+            hall_.setControls(std::move(header), std::move(footer));
+        } else {
+            hostList(i).setControls(std::move(header), std::move(footer));
+        }
+        tables_[static_cast<std::size_t>(i)] = std::move(table);
     }
 }
 
@@ -121,7 +125,7 @@ void TaskListAlertView::showPage(long index) {
 
 int TaskListAlertView::pageOf(const ui::TableView& table) const {
     for (int i = 0; i < kPageCount; ++i) {
-        if (pages_[static_cast<std::size_t>(i)].table.get() == &table) return i;
+        if (tables_[static_cast<std::size_t>(i)].get() == &table) return i;
     }
     return -1;
 }
@@ -131,63 +135,45 @@ int TaskListAlertView::pageOf(const ui::TableView& table) const {
 
 void TaskListAlertView::loadNewDatas(int page) {
     if (page < 0 || page >= kPageCount) return;
-    request(page, pages_[static_cast<std::size_t>(page)].paging.refresh());
+    request(page, page == kHallPage ? hall_.refresh() : hostList(page).refresh());
 }
 
 void TaskListAlertView::loadMoreDatas(int page) {
     if (page < 0 || page >= kPageCount) return;
-    Page& p = pages_[static_cast<std::size_t>(page)];
-    if (const auto ticket = p.paging.loadMore(p.footer.get())) request(page, *ticket);
+    if (const auto ticket = page == kHallPage ? hall_.loadMore() : hostList(page).loadMore()) request(page, *ticket);
 }
 
 void TaskListAlertView::request(int page, const widgets::PagedList::Ticket& ticket) {
-    auto weak = weakSelf<TaskListAlertView>();
-    auto fail = [weak, page, ticket](const std::optional<std::string>& msg) {
-        if (auto self = weak.lock()) self->failed(page, ticket, msg);
-    };
     auto& client = api::WebClient::sharedClient();
     if (page == kHallPage) {
         TaskHallListRequestModel model;
         model.pnew = TaskHallListRequestModel::kFirstState;
-        client.getTaskList(
-            model, ticket.page,
-            [weak, ticket](const api::Task&, const std::vector<TaskInfo>& orders,
-                           bool hasNextPage) {
-                if (auto self = weak.lock())
-                    self->arrived(kHallPage, ticket, self->rightDatas_, orders, hasNextPage);
-            },
-            std::move(fail));
+        client.getTaskList(model, ticket.page, weakly(&TaskListAlertView::hallArrived, ticket),
+                           weakly(&TaskListAlertView::failed, page, ticket));
         return;
     }
     const std::optional<std::string> roomId = liveInfo_ ? liveInfo_->roomId : std::nullopt;
-    client.hosterList(
-        ticket.page, std::string(page == kAcceptedPage ? kAcceptedType : kWaitingType), roomId,
-        [weak, page, ticket](const std::vector<HroomTaskOutroom>& orders) {
-            auto self = weak.lock();
-            if (!self) return;
-            auto& rows = page == kAcceptedPage ? self->leftDatas_ : self->centerDatas_;
-            // No hasNextPage in these replies: the policy reads more from a reply with rows.
-            self->arrived(page, ticket, rows, orders, !orders.empty());
-        },
-        std::move(fail));
+    client.hosterList(ticket.page, std::string(page == kAcceptedPage ? kAcceptedType : kWaitingType), roomId,
+                      weakly(&TaskListAlertView::hostsArrived, page, ticket),
+                      weakly(&TaskListAlertView::failed, page, ticket));
 }
 
-template <class Row>
-void TaskListAlertView::arrived(int page, const widgets::PagedList::Ticket& ticket,
-                                std::vector<Row>& rows, const std::vector<Row>& reply,
-                                bool hasNextPage) {
-    Page& p = pages_[static_cast<std::size_t>(page)];
-    const bool changed = widgets::PagedList::merge(
-        p.paging.arrived(ticket, reply.size(), hasNextPage).rows, rows, reply);
-    p.paging.applyTo(p.header.get(), p.footer.get());
-    if (changed) p.table->reloadData();
+void TaskListAlertView::hallArrived(const widgets::PagedList::Ticket& ticket, const api::Task&,
+                                    const std::vector<TaskInfo>& orders, bool hasNextPage) {
+    if (hall_.arrived(ticket, orders, hasNextPage)) tables_[kHallPage]->reloadData();
+}
+
+void TaskListAlertView::hostsArrived(int page, const widgets::PagedList::Ticket& ticket,
+                                     const std::vector<HroomTaskOutroom>& orders) {
+    // No hasNextPage in these replies: the policy reads more from a reply with rows.
+    if (hostList(page).arrived(ticket, orders, !orders.empty())) {
+        tables_[static_cast<std::size_t>(page)]->reloadData();
+    }
 }
 
 void TaskListAlertView::failed(int page, const widgets::PagedList::Ticket& ticket,
                                const std::optional<std::string>& msg) {
-    Page& p = pages_[static_cast<std::size_t>(page)];
-    const bool current = p.paging.failed(ticket).current;
-    p.paging.applyTo(p.header.get(), p.footer.get());
+    const bool current = page == kHallPage ? hall_.failed(ticket) : hostList(page).failed(ticket);
     if (current && msg && !msg->empty())
         ui::ToastView::makeToast(sharedSelf<TaskListAlertView>(), *msg);
 }
@@ -205,11 +191,11 @@ void TaskListAlertView::report(int operation, const std::optional<std::string>& 
 long TaskListAlertView::numberOfRowsInSection(ui::TableView& table, long) {
     switch (pageOf(table)) {
         case kAcceptedPage:
-            return static_cast<long>(leftDatas_.size());
+            return static_cast<long>(accepted_.rows().size());
         case kWaitingPage:
-            return static_cast<long>(centerDatas_.size());
+            return static_cast<long>(waiting_.rows().size());
         case kHallPage:
-            return static_cast<long>(rightDatas_.size());
+            return static_cast<long>(hall_.rows().size());
         default:
             return 0;
     }
@@ -225,25 +211,25 @@ std::shared_ptr<ui::TableViewCell> TaskListAlertView::cellForRowAtIndexPath(
     auto weak = weakSelf<TaskListAlertView>();
     switch (pageOf(table)) {
         case kAcceptedPage:
-            if (row >= leftDatas_.size()) break;
-            cell->setTaskInfo(leftDatas_[row]);
+            if (row >= accepted_.rows().size()) break;
+            cell->setTaskInfo(accepted_.rows()[row]);
             cell->setCellType(TaskListAlertCell::kAcceptedType);
             cell->setCellAction(nullptr);
             break;
         case kWaitingPage:
-            if (row >= centerDatas_.size()) break;
-            cell->setTaskInfo(centerDatas_[row]);
+            if (row >= waiting_.rows().size()) break;
+            cell->setTaskInfo(waiting_.rows()[row]);
             cell->setCellType(TaskListAlertCell::kWaitingType);
-            cell->setCellAction([weak, taskId = centerDatas_[row].taskId](int, int button) {
+            cell->setCellAction([weak, taskId = waiting_.rows()[row].taskId](int, int button) {
                 if (auto self = weak.lock()) self->report(button, taskId);
             });
             break;
         case kHallPage:
-            if (row >= rightDatas_.size()) break;
-            cell->setTaskInfo(displayCopy(rightDatas_[row]));
+            if (row >= hall_.rows().size()) break;
+            cell->setTaskInfo(displayCopy(hall_.rows()[row]));
             cell->setCellType(TaskListAlertCell::kHallType);
             // The want order's own id: the display copy carries none.
-            cell->setCellAction([weak, taskId = rightDatas_[row].taskId](int, int) {
+            cell->setCellAction([weak, taskId = hall_.rows()[row].taskId](int, int) {
                 if (auto self = weak.lock()) self->report(kAccept, taskId);
             });
             break;

@@ -10,7 +10,7 @@
 //
 // Each page is a table (tag 10000 + index, rows TaskListAlertCell, 60 points) with its own
 // pull-to-refresh header and load-more footer. Nothing loads until a page is pulled; pages keep
-// their rows across tab changes. Paging goes through one PagedList per page: page 2 after a
+// their rows across tab changes. Paging goes through one PagedRequest per page: page 2 after a
 // refresh, every load-more moves on a page; the hosts' lists (no hasNextPage in their replies)
 // show the footer while a reply holds rows, the hall by hasNextPage; the footer hides at the
 // end and stays after a failure. A failure toasts on the pop-up (3 s, bottom) and ends only
@@ -33,12 +33,13 @@
 #include <string>
 #include <vector>
 
+#include "api/ApiTypes.h"
 #include "models/tasks/HroomTaskOutroom.h"
 #include "models/tasks/TaskInfo.h"
 #include "shell/RoomTaskListPopup.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
-#include "widgets/PagedList.h"
+#include "widgets/PagedRequest.h"
 
 namespace ui {
 class RefreshControl;
@@ -80,21 +81,23 @@ public:
     // --- parts
     const std::shared_ptr<TaskListAlertTopView>& topView() const { return topView_; }
     const std::shared_ptr<ui::ScrollView>& bottomScrollView() const { return bottomScrollView_; }
-    const std::shared_ptr<ui::TableView>& table(int page) const { return pages_[page].table; }
+    const std::shared_ptr<ui::TableView>& table(int page) const { return tables_[page]; }
     const std::shared_ptr<ui::RefreshControl>& header(int page) const {
-        return pages_[page].header;
+        return page == kHallPage ? hall_.header() : hostList(page).header();
     }
     const std::shared_ptr<ui::RefreshControl>& footer(int page) const {
-        return pages_[page].footer;
+        return page == kHallPage ? hall_.footer() : hostList(page).footer();
     }
-    const widgets::PagedList& paging(int page) const { return pages_[page].paging; }
+    const widgets::PagedList& paging(int page) const {
+        return page == kHallPage ? hall_.paging() : hostList(page).paging();
+    }
     // The page the next load-more of `page` asks for.
-    std::int64_t pageIndex(int page) const { return pages_[page].paging.nextPage(); }
+    std::int64_t pageIndex(int page) const { return paging(page).nextPage(); }
 
     // --- rows
-    const std::vector<HroomTaskOutroom>& leftDatas() const { return leftDatas_; }
-    const std::vector<HroomTaskOutroom>& centerDatas() const { return centerDatas_; }
-    const std::vector<TaskInfo>& rightDatas() const { return rightDatas_; }
+    const std::vector<HroomTaskOutroom>& leftDatas() const { return accepted_.rows(); }
+    const std::vector<HroomTaskOutroom>& centerDatas() const { return waiting_.rows(); }
+    const std::vector<TaskInfo>& rightDatas() const { return hall_.rows(); }
     // What a hall row shows: the want order's publisher, channel, reward and content.
     static HroomTaskOutroom displayCopy(const TaskInfo& order);
 
@@ -116,18 +119,16 @@ protected:
     void didCreate() override;
 
 private:
-    struct Page {
-        std::shared_ptr<ui::TableView> table;
-        std::shared_ptr<ui::RefreshControl> header;
-        std::shared_ptr<ui::RefreshControl> footer;
-        widgets::PagedList paging;
-    };
+    using HostOrders = widgets::PagedRequest<HroomTaskOutroom>;
+    // The list of a hosts' page (accepted or waiting).
+    const HostOrders& hostList(int page) const { return page == kAcceptedPage ? accepted_ : waiting_; }
+    HostOrders& hostList(int page) { return page == kAcceptedPage ? accepted_ : waiting_; }
 
     int pageOf(const ui::TableView& table) const;
     void request(int page, const widgets::PagedList::Ticket& ticket);
-    template <class Row>
-    void arrived(int page, const widgets::PagedList::Ticket& ticket, std::vector<Row>& rows,
-                 const std::vector<Row>& reply, bool hasNextPage);
+    void hallArrived(const widgets::PagedList::Ticket& ticket, const api::Task&, const std::vector<TaskInfo>& orders,
+                     bool hasNextPage);
+    void hostsArrived(int page, const widgets::PagedList::Ticket& ticket, const std::vector<HroomTaskOutroom>& orders);
     void failed(int page, const widgets::PagedList::Ticket& ticket,
                 const std::optional<std::string>& msg);
     void report(int operation, const std::optional<std::string>& taskId) const;
@@ -135,13 +136,10 @@ private:
     std::shared_ptr<live::LiveInfo> liveInfo_;
     std::shared_ptr<TaskListAlertTopView> topView_;
     std::shared_ptr<ui::ScrollView> bottomScrollView_;
-    std::array<Page, kPageCount> pages_{
-        Page{{}, {}, {}, widgets::PagedList(pagingPolicy(kAcceptedPage))},
-        Page{{}, {}, {}, widgets::PagedList(pagingPolicy(kWaitingPage))},
-        Page{{}, {}, {}, widgets::PagedList(pagingPolicy(kHallPage))}};
-    std::vector<HroomTaskOutroom> leftDatas_;
-    std::vector<HroomTaskOutroom> centerDatas_;
-    std::vector<TaskInfo> rightDatas_;
+    std::array<std::shared_ptr<ui::TableView>, kPageCount> tables_;
+    HostOrders accepted_{pagingPolicy(kAcceptedPage)};
+    HostOrders waiting_{pagingPolicy(kWaitingPage)};
+    widgets::PagedRequest<TaskInfo> hall_{pagingPolicy(kHallPage)};
 };
 
 }  // namespace tasks

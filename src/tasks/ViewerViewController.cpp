@@ -92,7 +92,7 @@ void ViewerViewController::initUIView() {
 
 void ViewerViewController::buildList(Which which) {
     List& l = list(which);
-    l.paging = PagedList(pagingPolicy());
+    l.orders = widgets::PagedRequest<VRoomTaskOutroom>(pagingPolicy());
     const bool noSee = which == Which::NoSee;
     l.build(*this, view()->bounds(), noSee ? "noSeeTableView" : "seedTableView", kBackgroundColor,
             ViewerCell::kLayoutName, noSee ? &ViewerViewController::refreshNoSee : &ViewerViewController::refreshSeed,
@@ -117,46 +117,36 @@ std::optional<ViewerViewController::Which> ViewerViewController::whichOf(const u
 
 // --- paging ---------------------------------------------------------------------------------
 
-void ViewerViewController::refresh(Which which) { request(which, list(which).paging.refresh()); }
+void ViewerViewController::refresh(Which which) { request(which, list(which).orders.refresh()); }
 
 void ViewerViewController::loadMore(Which which) {
-    List& l = list(which);
-    if (const auto ticket = l.paging.loadMore(l.footer.get())) request(which, *ticket);
+    if (const auto ticket = list(which).orders.loadMore()) request(which, *ticket);
 }
 
 void ViewerViewController::request(Which which, const PagedList::Ticket& ticket) {
-    auto self = weakSelf<ViewerViewController>();
-    registerRequest(api::WebClient::sharedClient().viewerList(
-        list(which).type, ticket.page,
-        [self, which, ticket](const api::Task&, const std::vector<VRoomTaskOutroom>& orders, bool hasNextPage) {
-            if (auto screen = self.lock()) screen->onPage(which, ticket, orders, hasNextPage);
-        },
-        [self, which, ticket](const std::optional<std::string>& msg) {
-            if (auto screen = self.lock()) screen->onFailed(which, ticket, msg);
-        }));
+    registerRequest(api::WebClient::sharedClient().viewerList(list(which).type, ticket.page,
+                                                              weakly(&ViewerViewController::onPage, which, ticket),
+                                                              weakly(&ViewerViewController::onFailed, which, ticket)));
 }
 
-void ViewerViewController::onPage(Which which, const PagedList::Ticket& ticket,
+void ViewerViewController::onPage(Which which, const PagedList::Ticket& ticket, const api::Task&,
                                   const std::vector<VRoomTaskOutroom>& orders, bool hasNextPage) {
     List& l = list(which);
-    if (PagedList::merge(l.paging.arrived(ticket, orders.size(), hasNextPage).rows, l.orders, orders) && l.table) {
-        l.table->reloadData();
-    }
-    l.applyPaging();
+    l.orders.arrived(ticket, orders, hasNextPage, [&l] {
+        if (l.table) l.table->reloadData();
+    });
 }
 
 void ViewerViewController::onFailed(Which which, const PagedList::Ticket& ticket,
                                     const std::optional<std::string>& msg) {
-    List& l = list(which);
-    if (l.paging.failed(ticket).current) showFailure(msg);
-    l.applyPaging();
+    if (list(which).orders.failed(ticket)) showFailure(msg);
 }
 
 // --- rows -----------------------------------------------------------------------------------
 
 long ViewerViewController::numberOfRowsInSection(ui::TableView& table, long) {
     const auto which = whichOf(table);
-    return which ? static_cast<long>(list(*which).orders.size()) : 0;
+    return which ? static_cast<long>(list(*which).orders.rows().size()) : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> ViewerViewController::cellForRowAtIndexPath(ui::TableView& table,
@@ -166,8 +156,8 @@ std::shared_ptr<ui::TableViewCell> ViewerViewController::cellForRowAtIndexPath(u
     const List& l = list(*which);
     auto cell = std::dynamic_pointer_cast<ViewerCell>(table.dequeueReusableCell(l.cellId, path));
     if (!cell) return ui::TableViewCell::make();
-    if (path.row < 0 || path.row >= static_cast<long>(l.orders.size())) return cell;
-    const VRoomTaskOutroom& order = l.orders[static_cast<std::size_t>(path.row)];
+    if (path.row < 0 || path.row >= static_cast<long>(l.orders.rows().size())) return cell;
+    const VRoomTaskOutroom& order = l.orders.rows()[static_cast<std::size_t>(path.row)];
     cell->configModel(order);
     auto self = weakSelf<ViewerViewController>();
     cell->configButtons(*which == Which::NoSee ? std::vector<std::string>{kCancel}
@@ -200,10 +190,10 @@ void ViewerViewController::rowButton(Which which, const VRoomTaskOutroom& order,
 
 bool ViewerViewController::removeOrder(Which which, const std::optional<std::string>& taskId) {
     List& l = list(which);
-    const auto it = std::find_if(l.orders.begin(), l.orders.end(),
+    const auto it = std::find_if(l.orders.rows().begin(), l.orders.rows().end(),
                                  [&taskId](const VRoomTaskOutroom& order) { return order.taskId == taskId; });
-    if (it == l.orders.end()) return false;
-    l.orders.erase(it);
+    if (it == l.orders.rows().end()) return false;
+    l.orders.rows().erase(it);
     if (l.table) l.table->reloadData();
     return true;
 }
@@ -261,8 +251,7 @@ void ViewerViewController::onDeleted(const std::optional<std::string>& taskId) {
     removeOrder(Which::Seed, taskId);
     // A page asked before the delete may still list the order: it is asked again, so that no
     // reply older than the delete brings the order back.
-    const List& seen = list(Which::Seed);
-    if (seen.paging.isRefreshing() || seen.paging.isLoadingMore()) refresh(Which::Seed);
+    if (list(Which::Seed).orders.isLoading()) refresh(Which::Seed);
 }
 
 void ViewerViewController::onActionFailed(const std::optional<std::string>& msg) { showFailure(msg); }

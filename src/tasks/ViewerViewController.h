@@ -7,7 +7,7 @@
 // when the screen opens, the seen list first; rows are ViewerCells of 140 points.
 //
 // Paging: pulling a list refreshes it, its footer asks the next page; the footer follows the
-// reply's hasNextPage. Each list pages through its own PagedList (Always, HasNextPage, Hide,
+// reply's hasNextPage. Each list pages through its own PagedRequest (Always, HasNextPage, Hide,
 // HideFooter): a failed page hides the footer until a refresh, one load-more runs at a time and
 // a load-more overtaken by a refresh is dropped. A failure toasts its text; the rows stay. The
 // list requests are registered with the screen.
@@ -101,11 +101,11 @@ public:
     const std::shared_ptr<ui::TableView>& noSeeTableView() const { return list(Which::NoSee).table; }
     const std::shared_ptr<ui::TableView>& seedTableView() const { return list(Which::Seed).table; }
     const std::shared_ptr<ViewerHeaderView>& headerView() const { return headerView_; }
-    const std::vector<VRoomTaskOutroom>& willSeeArray() const { return list(Which::NoSee).orders; }
-    const std::vector<VRoomTaskOutroom>& sawArray() const { return list(Which::Seed).orders; }
-    const widgets::PagedList& paging(Which which) const { return list(which).paging; }
-    const std::shared_ptr<ui::RefreshControl>& refreshHeader(Which which) const { return list(which).header; }
-    const std::shared_ptr<ui::RefreshControl>& refreshFooter(Which which) const { return list(which).footer; }
+    const std::vector<VRoomTaskOutroom>& willSeeArray() const { return list(Which::NoSee).orders.rows(); }
+    const std::vector<VRoomTaskOutroom>& sawArray() const { return list(Which::Seed).orders.rows(); }
+    const widgets::PagedList& paging(Which which) const { return list(which).orders.paging(); }
+    const std::shared_ptr<ui::RefreshControl>& refreshHeader(Which which) const { return list(which).orders.header(); }
+    const std::shared_ptr<ui::RefreshControl>& refreshFooter(Which which) const { return list(which).orders.footer(); }
     // The evaluation dialog last presented; null before the first.
     const std::shared_ptr<ui::AlertPresenter>& notiAlertController() const { return notiAlertController_; }
 
@@ -139,8 +139,8 @@ private:
     void loadMoreNoSee() { loadMore(Which::NoSee); }
     void loadMoreSeed() { loadMore(Which::Seed); }
     void request(Which which, const widgets::PagedList::Ticket& ticket);
-    void onPage(Which which, const widgets::PagedList::Ticket& ticket, const std::vector<VRoomTaskOutroom>& orders,
-                bool hasNextPage);
+    void onPage(Which which, const widgets::PagedList::Ticket& ticket, const api::Task&,
+                const std::vector<VRoomTaskOutroom>& orders, bool hasNextPage);
     void onFailed(Which which, const widgets::PagedList::Ticket& ticket, const std::optional<std::string>& msg);
     void rowButton(Which which, const VRoomTaskOutroom& order, const std::string& title);
     // Takes the order with `taskId` out of a list; false when it is not there.

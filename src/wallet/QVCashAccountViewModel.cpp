@@ -2,14 +2,12 @@
 
 #include <utility>
 
+#include "api/OperationRules.h"
 #include "api/WebClient.h"
 
 namespace wallet {
 
-QVCashAccountViewModel::QVCashAccountViewModel()
-    : records_(PagedRecords<WithDrawRecord>::make([](std::int64_t page, auto success, auto failure) {
-          return api::WebClient::sharedClient().getMyWithDrawRecord(page, std::move(success), std::move(failure));
-      })) {}
+QVCashAccountViewModel::QVCashAccountViewModel() = default;
 
 void QVCashAccountViewModel::getCashAccAmtsOnSuccess(Success success, Failure failure) {
     auto weak = weakSelf<QVCashAccountViewModel>();
@@ -27,7 +25,27 @@ void QVCashAccountViewModel::getCashAccAmtsOnSuccess(Success success, Failure fa
 
 bool QVCashAccountViewModel::getMyWithDrawRecordIsRefresh(bool refresh, Success success, Failure failure,
                                                           ui::RefreshControl* footer) {
-    return records_->load(*this, refresh, std::move(success), std::move(failure), footer);
+    const auto ticket = refresh ? std::optional(records_.refresh()) : records_.loadMore(footer);
+    if (!ticket) return false;
+    registerRequest(api::WebClient::sharedClient().getMyWithDrawRecord(
+        ticket->page,
+        api::OperationRules::refusalFails(weakly(&QVCashAccountViewModel::recordsArrived, *ticket, success),
+                                          weakly(&QVCashAccountViewModel::recordsFailed, *ticket, failure)),
+        weakly(&QVCashAccountViewModel::recordsFailed, *ticket, failure)));
+    return true;
+}
+
+void QVCashAccountViewModel::recordsArrived(const widgets::PagedList::Ticket& ticket, const Success& success,
+                                            const api::Task&, const std::vector<WithDrawRecord>& records,
+                                            bool hasNextPage) {
+    records_.arrived(ticket, records, hasNextPage);
+    if (success) success();
+}
+
+void QVCashAccountViewModel::recordsFailed(const widgets::PagedList::Ticket& ticket, const Failure& failure,
+                                           const std::optional<std::string>& msg) {
+    const bool current = records_.failed(ticket);
+    if (failure) failure(current ? msg : std::nullopt);
 }
 
 }  // namespace wallet
