@@ -145,11 +145,16 @@ TEST_F(ChatTest, TheRowFramesFollowTheTextAndTheSide) {
         double iconY;
     };
     const std::vector<Case> cases = {
-        {"own with its time", FriendMessageModel::kOwn, false, "好", {0, 0, w, 30}, w - 40, 40},
-        {"own without", FriendMessageModel::kOwn, true, "好", {}, w - 40, 10},
-        {"peer with its time", FriendMessageModel::kPeer, false, "好", {0, 0, w, 30}, 10, 40},
-        {"peer without, wrapping", FriendMessageModel::kPeer, true, longText, {}, 10, 10},
-        {"own, wrapping", FriendMessageModel::kOwn, false, longText, {0, 0, w, 30}, w - 40, 40},
+        {.name = "own with its time", .type = FriendMessageModel::kOwn, .hiddenTime = false, .text = "好",
+         .timeF = {0, 0, w, 30}, .iconX = w - 40, .iconY = 40},
+        {.name = "own without", .type = FriendMessageModel::kOwn, .hiddenTime = true, .text = "好", .timeF = {},
+         .iconX = w - 40, .iconY = 10},
+        {.name = "peer with its time", .type = FriendMessageModel::kPeer, .hiddenTime = false, .text = "好",
+         .timeF = {0, 0, w, 30}, .iconX = 10, .iconY = 40},
+        {.name = "peer without, wrapping", .type = FriendMessageModel::kPeer, .hiddenTime = true, .text = longText,
+         .timeF = {}, .iconX = 10, .iconY = 10},
+        {.name = "own, wrapping", .type = FriendMessageModel::kOwn, .hiddenTime = false, .text = longText,
+         .timeF = {0, 0, w, 30}, .iconX = w - 40, .iconY = 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

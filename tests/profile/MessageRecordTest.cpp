@@ -81,15 +81,17 @@ TEST_F(MessageRecordTest, TheCellShowsTheLatestTextItsTimeAndTheBadge) {
         std::string badge;  // "" hidden
     };
     const std::vector<Case> cases = {
-        {"p-read", 2, true, {}, "你好", ""},
-        {"p-7", 7, false, {}, "你好", "7"},
-        {"p-99", 99, false, {}, "你好", "99"},
-        {"p-100", 100, false, {}, "你好", "99+"},
-        {"p-250", 250, false, {}, "你好", "99+"},
-        {"p-elems", 1, false, {im::ImageElem::make("http://127.0.0.1/x.png"), im::TextElem::make("A"), im::TextElem::make("B")},
-         "B", "1"},
-        {"p-empty", 0, false, {}, "", ""},
-        {"p-image", 1, true, {im::ImageElem::make("http://127.0.0.1/y.png")}, "", ""},
+        {.peer = "p-read", .messages = 2, .read = true, .elems = {}, .text = "你好", .badge = ""},
+        {.peer = "p-7", .messages = 7, .read = false, .elems = {}, .text = "你好", .badge = "7"},
+        {.peer = "p-99", .messages = 99, .read = false, .elems = {}, .text = "你好", .badge = "99"},
+        {.peer = "p-100", .messages = 100, .read = false, .elems = {}, .text = "你好", .badge = "99+"},
+        {.peer = "p-250", .messages = 250, .read = false, .elems = {}, .text = "你好", .badge = "99+"},
+        {.peer = "p-elems", .messages = 1, .read = false,
+         .elems = {im::ImageElem::make("http://127.0.0.1/x.png"), im::TextElem::make("A"), im::TextElem::make("B")},
+         .text = "B", .badge = "1"},
+        {.peer = "p-empty", .messages = 0, .read = false, .elems = {}, .text = "", .badge = ""},
+        {.peer = "p-image", .messages = 1, .read = true, .elems = {im::ImageElem::make("http://127.0.0.1/y.png")},
+         .text = "", .badge = ""},
     };
     auto cell = foundation::Object::create<MessageRecordCell>(ui::TableViewCell::Style::Default,
                                                               MessageRecordCell::reuseIdentifier());
