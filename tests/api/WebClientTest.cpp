@@ -29,6 +29,7 @@
 #include "models/live/LiveInfo.h"
 #include "net/HttpError.h"
 #include "net/JsonResponseSerializer.h"
+#include "support/ServerError.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ TEST_F(WebClientTest, RepliesThatAreNotJsonSuccessesFailWithTheTransportText) {
     };
     const std::vector<Case> cases = {
         {"HTTP 500 with a JSON body", Reply::json(R"({"success":true,"msg":"ok"})", 500),
-         net::JsonResponseSerializer::statusFailureText(500)},
+         qvtest::ServerError::kText},
         {"HTTP 404", Reply::json("{}", 404), net::JsonResponseSerializer::statusFailureText(404)},
         {"body that is not JSON", Reply{.garbage = true},
          net::JsonResponseSerializer::kUnreadableText},

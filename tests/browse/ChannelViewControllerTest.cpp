@@ -14,10 +14,7 @@
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "shell/MissingScreen.h"
 #include "shell/ScreenRegistry.h"
-#include "support/Golden.h"
 #include "support/RefreshDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/WidgetFinder.h"
 #include "ui/BlockAlertView.h"
 #include "ui/Renderer.h"
@@ -262,10 +259,7 @@ TEST_F(ChannelPageTest, CellsShowTheRoomAndTheGridIsTwoColumnsOf200) {
 TEST_F(ChannelPageTest, ThePageWithThreeRoomsOneLockedAsSeen) {
     auto page = openChannel();
     ASSERT_EQ(roomIds(*page).size(), 3u);
-    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_page_three_rooms", dump(page->view())));
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
-    qvtest::saveScreenshot(appWindow(), "browse-channel-page");
+    expectSeen("browse/channel_page_three_rooms", page->view(), {.picture = "browse-channel-page"});
 }
 
 }  // namespace

@@ -17,10 +17,7 @@
 #include "live/RoomDialogSeam.h"
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
-#include "support/Golden.h"
 #include "support/RefreshDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/TouchDriver.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -275,10 +272,7 @@ TEST_F(CharmRankTest, TheRankWithItsPodiumRowsAndFurtherRowsAsSeen) {
     entries[1].gender = 0;
     entries[3].charm = 12.5;
     auto screen = open(entries, true);
-    EXPECT_TRUE(qvtest::Golden::matches("browse/charm_rank_five", dump(screen->view())));
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
-    qvtest::saveScreenshot(appWindow(), "browse-charm-rank");
+    expectSeen("browse/charm_rank_five", screen->view(), {.picture = "browse-charm-rank"});
 }
 
 }  // namespace

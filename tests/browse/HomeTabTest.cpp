@@ -18,10 +18,7 @@
 #include "browse/ViewerEntry.h"
 #include "foundation/Bundle.h"
 #include "foundation/FileUtil.h"
-#include "support/Golden.h"
 #include "support/ListDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/WidgetFinder.h"
 #include "ui/AlertController.h"
 #include "ui/BarButtonItem.h"
@@ -569,18 +566,11 @@ TEST_F(HomeTabTest, TheTabAsSeen) {
     ASSERT_TRUE(loop().runUntil(allLoaded, kWait));
     settle();
 
-    EXPECT_TRUE(qvtest::Golden::matches("browse/home_tab", dump(screen->view())));
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    const ui::Size size = ui::Screen::main().size();
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
     // The logo in the bar and the front card's picture are drawn.
     const auto logo = screen->navigationItem()->leftBarButtonItem()->customView();
     ASSERT_TRUE(logo && logo->window());
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, logo->convertRect(logo->bounds(), nullptr)));
-    const auto& front = pictures[0];
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, front->convertRect(front->bounds(), nullptr),
-                                                      ui::Color::white()));
-    qvtest::saveScreenshot(appWindow(), "browse-home-tab");
+    expectSeen("browse/home_tab", screen->view(),
+               {.picture = "browse-home-tab", .drawnIn = {logo, {pictures[0], ui::Color::white()}}});
 }
 
 }  // namespace

@@ -17,10 +17,7 @@
 #include "browse/RankListViewController.h"
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
-#include "support/Golden.h"
 #include "support/RefreshDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/TouchDriver.h"
 #include "api/WebClient.h"
 #include "ui/Image.h"
@@ -465,12 +462,8 @@ TEST_F(RankListTest, TheListWithItsPodiumAndRowsAsSeen) {
     entries[1].isFollowed = true;
     entries[4].isFollowed = true;
     auto screen = open(entries, true);
-    EXPECT_TRUE(qvtest::Golden::matches("browse/rank_list_six", dump(screen->view())));
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
-                                                     {0, 64, ui::Screen::main().size().width, 205}));
-    qvtest::saveScreenshot(appWindow(), "browse-rank-list");
+    expectSeen("browse/rank_list_six", screen->view(),
+               {.picture = "browse-rank-list", .drawnIn = {ui::Rect{0, 64, ui::Screen::main().size().width, 205}}});
 }
 
 }  // namespace

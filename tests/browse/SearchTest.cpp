@@ -15,6 +15,7 @@
 #include "models/browse/HostInfo.h"
 #include "support/Golden.h"
 #include "support/RefreshDriver.h"
+#include "support/ServerError.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
@@ -448,10 +449,7 @@ TEST_F(SearchTest, TheScreenAsSeen) {
 
     retype("夜");
     submit();  // the shipped hosts
-    EXPECT_TRUE(qvtest::Golden::matches("browse/search_hosts", dump(homeNavigation()->view())));
-    const auto results = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(results, ui::Screen::main().size()));
-    qvtest::saveScreenshot(appWindow(), "browse-search-hosts");
+    expectSeen("browse/search_hosts", homeNavigation()->view(), {.picture = "browse-search-hosts"});
 }
 
 TEST_F(SearchTest, OpeningSearchingAndLeavingAHundredTimesLeavesNothingBehind) {

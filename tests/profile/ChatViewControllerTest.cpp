@@ -21,11 +21,8 @@
 #include "profile/FriendMessageCell.h"
 #include "shell/ChatScreenSeam.h"
 #include "shell/DateExtensions.h"
-#include "support/Golden.h"
 #include "support/LiveObjects.h"
 #include "support/RefreshDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/TextInputDriver.h"
 #include "support/WidgetFinder.h"
@@ -731,12 +728,8 @@ TEST_F(ChatTest, TheChatAsSeen) {
     peerMessage(kHost2Im, "六点");
     advance(3);
     settle();
-    EXPECT_TRUE(qvtest::Golden::matches("profile/chat", dump(chat->view())));
-    const auto size = ui::Screen::main().size();
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, {0, 64, size.width, 200})) << "the bubbles";
-    qvtest::saveScreenshot(appWindow(), "profile-chat");
+    // The bubbles are drawn.
+    expectSeen("profile/chat", chat->view(), {.drawnIn = {ui::Rect{0, 64, ui::Screen::main().size().width, 200}}});
 }
 
 }  // namespace

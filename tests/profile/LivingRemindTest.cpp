@@ -13,11 +13,9 @@
 #include "net/JsonResponseSerializer.h"
 #include "profile/LivingRemindCell.h"
 #include "profile/LivingRemindViewController.h"
-#include "support/Golden.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
+#include "support/ServerError.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
@@ -36,7 +34,6 @@ using qvtest::WidgetFinder;
 
 constexpr const char* kRemindListPath = "/confined/getMyLiveStartNotice";
 constexpr const char* kSwitchPath = "/confined/changeLiveStartStatus";
-const std::string kFailedText = net::JsonResponseSerializer::statusFailureText(500);
 
 std::vector<NoticeUser> users(int first, int count) {
     std::vector<NoticeUser> list;
@@ -172,7 +169,7 @@ TEST_F(LivingRemindTest, WhatEachAnswerLeavesAUsersMoveAt) {
     const std::vector<Reply> replies = {
         {"accepted", ok(), {"已关闭对主播1的开播提醒"}, false},
         {"refused", refused("操作失败"), {}, true},
-        {"failed", FixtureServer::Reply::json("down", 500), {kFailedText}, true},
+        {"failed", FixtureServer::Reply::json("down", 500), {qvtest::ServerError::kText}, true},
     };
     for (const bool rightAfterLoad : {true, false}) {
         for (const auto& r : replies) {
@@ -291,11 +288,7 @@ TEST_F(LivingRemindTest, AnAnswerAfterTheScreenWentChangesNothing) {
 TEST_F(LivingRemindTest, TheRemindersAsSeen) {
     auto screen = openReminders(users(1, 6), false);
     advance(1);
-    EXPECT_TRUE(qvtest::Golden::matches("profile/reminders", dump(screen->view())));
-    const auto size = ui::Screen::main().size();
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    qvtest::saveScreenshot(appWindow(), "profile-reminders");
+    expectSeen("profile/reminders", screen->view());
 }
 
 }  // namespace

@@ -15,9 +15,6 @@
 #include "im/Message.h"
 #include "shell/AppDelegate.h"
 #include "shell/DateExtensions.h"
-#include "support/Golden.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -389,12 +386,8 @@ TEST_F(MessageRecordTest, TheListAsSeen) {
     ASSERT_TRUE(list);
     advance(3);
     settle();
-    EXPECT_TRUE(qvtest::Golden::matches("profile/message_record", dump(list->view())));
-    const auto size = ui::Screen::main().size();
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, {0, 64, size.width, 150})) << "the rows";
-    qvtest::saveScreenshot(appWindow(), "profile-message-record");
+    // The rows are drawn.
+    expectSeen("profile/message_record", list->view(), {.drawnIn = {ui::Rect{0, 64, ui::Screen::main().size().width, 150}}});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "profile/ChatViewController.h"
 #include "profile/UserInfoCell.h"
 #include "profile/UserInfoRows.h"
+#include "support/ServerError.h"
 #include "support/TextInputDriver.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Button.h"
@@ -187,7 +188,7 @@ TEST_F(OtherUserPageTest, AReplyWithoutARecordLeavesThePageWithoutRows) {
     const std::vector<Case> cases = {
         {"refused", [this] { return fixtureReply(socialtest::kUserPath, "refused"); }, {}},
         {"accepted without a record", [] { return ok(); }, {}},
-        {"failed", [] { return FixtureServer::Reply::json("down", 500); }, {socialtest::kFailedText}},
+        {"failed", [] { return FixtureServer::Reply::json("down", 500); }, {qvtest::ServerError::kText}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,7 +227,7 @@ TEST_F(OtherUserPageTest, FollowTogglesByTheControlsTitle) {
          "1", {"关注失败"}, "关注"},
         {"failed", kHost2Id,
          [this] { server.replyOnce(api(socialtest::kFollowPath), FixtureServer::Reply::json("down", 500)); }, "0",
-         {socialtest::kFailedText}, "取消关注"},
+         {qvtest::ServerError::kText}, "取消关注"},
         {"oneself", roomtest::kViewerId, {}, "", {"自己不能关注自己"}, "关注"},
     };
     for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 #include "OrderListFixture.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
+#include "support/ServerError.h"
 #include "tasks/HostCell.h"
 #include "tasks/HostViewController.h"
 #include "tasks/ViewerHeaderView.h"
@@ -223,7 +224,7 @@ TEST_F(HostViewControllerTest, AFailureToastsItsTextAndKeepsTheCards) {
         std::string toast;
     };
     for (const Case& c : {Case{"refused", refused("服务器忙"), "获取失败"},
-                          Case{"transport", FixtureServer::Reply::json("down", 500), ordertest::kFailedText}}) {
+                          Case{"transport", FixtureServer::Reply::json("down", 500), qvtest::ServerError::kText}}) {
         SCOPED_TRACE(c.what);
         pull(screen, c.reply);
         EXPECT_EQ(toasts(screen), std::vector<std::string>{c.toast});

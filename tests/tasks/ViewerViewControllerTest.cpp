@@ -13,6 +13,7 @@
 #include "foundation/Settings.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
+#include "support/ServerError.h"
 #include "support/TextInputDriver.h"
 #include "tasks/RefundViewController.h"
 #include "tasks/ViewerCell.h"
@@ -361,10 +362,14 @@ TEST_F(ViewerViewControllerTest, AFailedActionToastsItsTextAndKeepsTheRows) {
         std::string toast;
     };
     const Case cases[] = {
-        {"cancel refused", kCancelPath, Which::NoSee, "取消", refused("主播已接单"), "取消失败"},
-        {"cancel lost", kCancelPath, Which::NoSee, "取消", FixtureServer::Reply::json("down", 500), ordertest::kFailedText},
-        {"delete refused", kDeletePath, Which::Seed, "删除", refused("订单不存在"), "操作失败"},
-        {"delete lost", kDeletePath, Which::Seed, "删除", FixtureServer::Reply::json("down", 500), ordertest::kFailedText},
+        {.what = "cancel refused", .path = kCancelPath, .which = Which::NoSee, .button = "取消",
+         .reply = refused("主播已接单"), .toast = "取消失败"},
+        {.what = "cancel lost", .path = kCancelPath, .which = Which::NoSee, .button = "取消",
+         .reply = FixtureServer::Reply::json("down", 500), .toast = qvtest::ServerError::kText},
+        {.what = "delete refused", .path = kDeletePath, .which = Which::Seed, .button = "删除", .reply = refused("订单不存在"),
+         .toast = "操作失败"},
+        {.what = "delete lost", .path = kDeletePath, .which = Which::Seed, .button = "删除",
+         .reply = FixtureServer::Reply::json("down", 500), .toast = qvtest::ServerError::kText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

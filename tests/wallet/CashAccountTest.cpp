@@ -13,6 +13,7 @@
 #include "net/JsonResponseSerializer.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
+#include "support/ServerError.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
 #include "wallet/MoneyHeaderView.h"
@@ -77,7 +78,7 @@ TEST_F(CashAccountTest, TheHeaderShowsTheStoredBalanceUntilTheFiguresAndKeepsItT
         {"answered", shipped(kAmountsPath), "￥56.80", "￥50.00", "￥56.80", {}},
         {"refused", shipped(kAmountsPath, "refused"), kStoredCash, "￥--", "￥--", {"查询失败"}},
         {"failed", FixtureServer::Reply::json("down", 500), kStoredCash, "￥--", "￥--",
-         {net::JsonResponseSerializer::statusFailureText(500)}},
+         {qvtest::ServerError::kText}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -10,8 +10,7 @@
 //   registry's "MyGiftViewController" and "DealPSWManagerController" and the login password
 //   reset. opened() lists what was made ("MyBankCardViewController 1 card block"), and the
 //   blocks handed over can be run as the real screens would;
-// - the bodies each path received, the toasts of a screen and of the window;
-// - seen(name, part): the picture and the golden view tree of the screen shown.
+// - the bodies each path received, the toasts of a screen and of the window.
 //
 //   class CashAccountTest : public wallethometest::WalletHomeTest {};
 //   TEST_F(CashAccountTest, ...) {
@@ -34,9 +33,6 @@
 #include "shell/MissingScreen.h"
 #include "shell/ScreenRegistry.h"
 #include "support/FixtureSet.h"
-#include "support/Golden.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
 #include "support/TouchDriver.h"
 #include "support/TransitionDriver.h"
@@ -158,22 +154,6 @@ protected:
     std::vector<std::string> withdrawBodies() const { return bodies(kWithdrawPath); }
     static std::vector<std::string> toasts(const std::shared_ptr<ui::ViewController>& screen) {
         return qvtest::WidgetFinder::toastTexts(screen->view());
-    }
-
-    // --- seen
-    // Pictures the screen shown now, checks that something shows where `part` is (when given),
-    // saves it as "wallet_<name>" and compares its view tree with the golden file "wallet/<name>".
-    void seen(const std::string& name, const std::shared_ptr<ui::View>& part) {
-        settle();
-        const auto png = qvtest::RenderedPng::of(*appWindow());
-        EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size())) << name;
-        if (part) {
-            EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
-                                                              part->convertRect(part->bounds(), nullptr)))
-                << name;
-        }
-        qvtest::saveScreenshot(*appWindow(), "wallet_" + name);
-        EXPECT_TRUE(qvtest::Golden::matches("wallet/" + name, dump(appWindow()))) << name;
     }
 
 private:
