@@ -76,11 +76,6 @@ protected:
         for (const auto& r : requestsTo(kSwitchPath)) bodies.push_back(r.body);
         return bodies;
     }
-    std::vector<std::string> pagesAsked() const {
-        std::vector<std::string> pages;
-        for (const auto& r : requestsTo(kRemindListPath)) pages.push_back(bodyField(r, "p").value_or("?"));
-        return pages;
-    }
 };
 
 TEST_F(LivingRemindTest, ARefreshClosesTheHeaderAtOnceAndWaitsUnderTheOverlay) {
@@ -103,28 +98,6 @@ TEST_F(LivingRemindTest, ARefreshClosesTheHeaderAtOnceAndWaitsUnderTheOverlay) {
               (std::vector<std::string>{"主播1", "主播2", "主播3"}));
     EXPECT_EQ(cellAt(screen, 0)->frame().height(), LivingRemindCell::kHeight);
     EXPECT_TRUE(screen->refreshFooter()->isHidden()) << "no next page";
-}
-
-TEST_F(LivingRemindTest, LoadMoreAsksTheNextPagesAndAFailedOneAgain) {
-    auto screen = openReminders(users(1, 20), true);
-    EXPECT_FALSE(screen->refreshFooter()->isHidden());
-    auto more = [&](const FixtureServer::Reply& reply) {
-        server.replyOnce(api(kRemindListPath), reply);
-        const auto before = server.requestCount();
-        // Once at the end: up a little and down to the end again, as a user asking once more does.
-        if (screen->tableView()->contentOffset().y > 200) qvtest::ListDriver::drag(screen->tableView(), {0, 150});
-        qvtest::RefreshDriver::scrollFooterIntoView(screen->tableView());
-        ASSERT_TRUE(awaitReplies(before + 1));
-        settle();
-        advance(3);
-    };
-    more(page(jsonTexts(users(21, 20)), true));
-    more(FixtureServer::Reply::json("down", 500));
-    EXPECT_EQ(WidgetFinder::toastTexts(screen->view()), std::vector<std::string>{}) << "the toast has run out";
-    more(page(jsonTexts(users(41, 5)), false));
-    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "3", "3"}));
-    EXPECT_EQ(screen->datas().size(), 45u);
-    EXPECT_TRUE(screen->refreshFooter()->isHidden());
 }
 
 TEST_F(LivingRemindTest, ARefusedPageIsAFailureThatKeepsTheRows) {

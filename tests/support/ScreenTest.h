@@ -15,10 +15,10 @@
 #include "support/ControllerTest.h"
 #include "support/FixtureServer.h"
 #include "support/TempDir.h"
-#include "ui/Color.h"
-#include "ui/Geometry.h"
 #include "support/ViewRef.h"
 #include "support/WidgetFinder.h"
+#include "ui/Color.h"
+#include "ui/Geometry.h"
 
 namespace webimage {
 class FakeImageFetcher;
@@ -55,6 +55,9 @@ namespace qvtest {
 //       EXPECT_TRUE(shell::QVAPPSingleton::instance().hasLogin());
 //   }
 class ScreenTest : public ControllerTest {
+    // Drives a list screen on the fixture, as a test would.
+    friend class PagedScreenContract;
+
 protected:
     // Real seconds; only a guard against a hung network.
     static constexpr double kWait = 10.0;

@@ -412,12 +412,13 @@ TEST_F(ViewerViewControllerTest, AnEvaluationSendsTheDialogsScoreAndTextThenRefr
         Texts seenPages;
     };
     const Case cases[] = {
-        {"one star and a text", true, "很好看", ok("{}"), R"({"taskId":"v3","cnt":"40","content":"很好看","source":"2"})",
-         "评价成功", {"1", "1"}},
-        {"untouched", false, std::nullopt, ok("{}"), R"({"taskId":"v3","cnt":"100","source":"2"})", "评价成功",
-         {"1", "1", "1"}},
-        {"refused", false, std::nullopt, refused("已经评价过了"), R"({"taskId":"v3","cnt":"100","source":"2"})",
-         "操作失败", {"1", "1", "1"}},
+        {.what = "one star and a text", .oneStar = true, .text = "很好看", .reply = ok("{}"),
+         .body = R"({"taskId":"v3","cnt":"40","content":"很好看","source":"2"})", .toast = "评价成功",
+         .seenPages = {"1", "1"}},
+        {.what = "untouched", .oneStar = false, .text = std::nullopt, .reply = ok("{}"),
+         .body = R"({"taskId":"v3","cnt":"100","source":"2"})", .toast = "评价成功", .seenPages = {"1", "1", "1"}},
+        {.what = "refused", .oneStar = false, .text = std::nullopt, .reply = refused("已经评价过了"),
+         .body = R"({"taskId":"v3","cnt":"100","source":"2"})", .toast = "操作失败", .seenPages = {"1", "1", "1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -492,46 +493,6 @@ TEST_F(ViewerViewControllerTest, CustomerServiceIsCalledAtTheConfiguredNumber) {
     ASSERT_TRUE(tapButton(row(screen, Which::Seed, 0), "联系客服"));
     ASSERT_EQ(ui::Application::shared().openedURLs().size(), opened + 1);
     EXPECT_EQ(ui::Application::shared().openedURLs().back(), "tel://4008123456");
-}
-
-TEST_F(ViewerViewControllerTest, TheSeenListPagesOnItsOwnAndAFailedPageEndsItUntilARefresh) {
-    auto screen = openViewer({}, viewerOrders(1, 20), true);
-    showSeen(screen);
-    auto table = screen->seedTableView();
-    auto footer = screen->refreshFooter(Which::Seed);
-    EXPECT_FALSE(footer->isHidden());
-    auto more = [&](int page, const FixtureServer::Reply& reply) {
-        viewerReplies().add("2", page, reply);
-        const auto before = server.requestCount();
-        if (table->contentOffset().y > 200) ListDriver::drag(table, {0, 150});
-        RefreshDriver::scrollFooterIntoView(table);
-        ASSERT_TRUE(awaitReplies(before + 1));
-        settle();
-        advance(2.5);
-    };
-    more(2, viewerPage(viewerOrders(21, 20), true));
-    EXPECT_EQ(screen->sawArray().size(), 40u);
-    EXPECT_FALSE(footer->isHidden());
-    more(3, FixtureServer::Reply::json("down", 500));
-    EXPECT_TRUE(footer->isHidden()) << "a failed page hides the footer";
-    EXPECT_FALSE(footer->isRefreshing());
-    const auto before = server.requestCount();
-    ListDriver::drag(table, {0, 150});
-    RefreshDriver::scrollFooterIntoView(table);
-    runUntilIdle();
-    EXPECT_EQ(server.requestCount(), before) << "nothing is asked until a refresh";
-
-    viewerReplies().add("2", 1, viewerPage(viewerOrders(1, 20), true));
-    table->setContentOffset({0, 0});
-    ASSERT_TRUE(RefreshDriver::pullToRefresh(table));
-    ASSERT_TRUE(awaitReplies(before + 1));
-    settle();
-    EXPECT_FALSE(footer->isHidden());
-    more(2, viewerPage(viewerOrders(21, 3), false));
-    EXPECT_TRUE(footer->isHidden()) << "the last page";
-    EXPECT_EQ(screen->sawArray().size(), 23u);
-    EXPECT_EQ(pages("2"), (Texts{"1", "2", "3", "1", "2"}));
-    EXPECT_EQ(pages("1"), (Texts{"1"}));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 
 #include "WalletFixture.h"
 #include "api/QVAPPSingleton.h"
+#include "models/wallet/WithDrawRecord.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/BaseViewController.h"
 #include "shell/MissingScreen.h"
@@ -65,6 +66,20 @@ inline constexpr const char* kLogoutPath = "/confined/logout";
 inline constexpr const char* kSummaryPath = "/confined/getMyWalletInfo";
 inline constexpr const char* kStoredCash = "56.80";
 inline constexpr const char* kPromotionCode = "QV8001";
+
+// `count` withdrawal records numbered from `first`: amount "<n>.00", date "2026-12-<10 + n % 20>".
+inline std::vector<wallet::WithDrawRecord> withdrawals(int first, int count) {
+    std::vector<wallet::WithDrawRecord> list;
+    for (int n = first; n < first + count; ++n) {
+        wallet::WithDrawRecord r;
+        r.date = "2026-12-" + std::to_string(10 + n % 20);
+        r.amount = std::to_string(n) + ".00";
+        r.card = "**** 3344";
+        r.status = "已到账";
+        list.push_back(r);
+    }
+    return list;
+}
 
 class WalletHomeTest : public wallettest::WalletTest {
 protected:
