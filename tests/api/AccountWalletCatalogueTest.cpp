@@ -503,19 +503,25 @@ TEST_F(AccountWalletCatalogueTest, RecordsCardPasswordQueryAndBankListTellARefus
     const std::string giftList = "[" + gift + "]";
     const std::string bankList = R"([{"id":"b1","bankName":"甲银行"},{"id":"b2","bankName":"乙银行"}])";
     const std::vector<Case> cases = {
-        {{"accepted", Answer::Accepted, true, 0, "好的"}, "|true|好的", giftList + "|true|好的", card + "|true|好的",
-         "false|true|好的", bankList + "|true|好的"},
-        {{"accepted without data", Answer::Accepted, false}, "[]|false|true|none", "[]|true|none", "none|true|none",
-         "true|true|none", "[]|true|none"},
-        {{"refused with data and msg", Answer::Refused, true, 5, "操作失败"}, "|false|操作失败",
-         giftList + "|false|操作失败", card + "|false|操作失败", "false|false|操作失败", bankList + "|false|操作失败"},
-        {{"refused without data, with msg", Answer::Refused, false, 5, "操作失败"}, "[]|false|false|操作失败",
-         "[]|false|操作失败", "none|false|操作失败", "true|false|操作失败", "[]|false|操作失败"},
-        {{"refused bare", Answer::Refused, false, 5}, "[]|false|false|none", "[]|false|none", "none|false|none",
-         "true|false|none", "[]|false|none"},
+        {.variant = {"accepted", Answer::Accepted, true, 0, "好的"}, .records = "|true|好的",
+         .gifts = giftList + "|true|好的", .bankCard = card + "|true|好的", .password = "false|true|好的",
+         .banks = bankList + "|true|好的"},
+        {.variant = {"accepted without data", Answer::Accepted, false}, .records = "[]|false|true|none",
+         .gifts = "[]|true|none", .bankCard = "none|true|none", .password = "true|true|none", .banks = "[]|true|none"},
+        {.variant = {"refused with data and msg", Answer::Refused, true, 5, "操作失败"}, .records = "|false|操作失败",
+         .gifts = giftList + "|false|操作失败", .bankCard = card + "|false|操作失败", .password = "false|false|操作失败",
+         .banks = bankList + "|false|操作失败"},
+        {.variant = {"refused without data, with msg", Answer::Refused, false, 5, "操作失败"},
+         .records = "[]|false|false|操作失败", .gifts = "[]|false|操作失败", .bankCard = "none|false|操作失败",
+         .password = "true|false|操作失败", .banks = "[]|false|操作失败"},
+        {.variant = {"refused bare", Answer::Refused, false, 5}, .records = "[]|false|false|none",
+         .gifts = "[]|false|none", .bankCard = "none|false|none", .password = "true|false|none",
+         .banks = "[]|false|none"},
         // A failed request still reaches only the failure block.
-        {{"HTTP 500", Answer::Http500, true}, "", "", "", "", ""},
-        {{"cancelled", Answer::Cancelled}, "", "", "", "", ""},
+        {.variant = {"HTTP 500", Answer::Http500, true}, .records = "", .gifts = "", .bankCard = "", .password = "",
+         .banks = ""},
+        {.variant = {"cancelled", Answer::Cancelled}, .records = "", .gifts = "", .bankCard = "", .password = "",
+         .banks = ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant.name);

@@ -85,7 +85,7 @@ void CatalogueRunner::startAndCancel(const Row& row, CatalogueRecorder& recorder
 CatalogueRunner::Expected CatalogueRunner::expectedFor(const Row& row, const Variant& variant) {
     switch (variant.answer) {
         case Answer::Http500:
-            return {std::nullopt, kHttp500Text, 0};
+            return {std::nullopt, qvtest::ServerError::kText, 0};
         case Answer::Cancelled:
             return {std::nullopt, std::nullopt, 0};
         case Answer::Accepted:

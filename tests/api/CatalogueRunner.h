@@ -26,6 +26,7 @@
 #include "api/CatalogueRecorder.h"
 #include "api/CatalogueValueText.h"
 #include "net/JsonResponseSerializer.h"
+#include "support/ServerError.h"
 
 class CatalogueRunner : public ApiServerTest {
 public:
@@ -67,8 +68,6 @@ public:
         std::optional<std::int64_t> code = std::nullopt;
         std::optional<std::string> msg = std::nullopt;
     };
-
-    static inline const std::string kHttp500Text = net::JsonResponseSerializer::statusFailureText(500);
 
     // The answers of a table that names none: accepted with and without `data`, refused with
     // `data` and `msg`, with `msg` only and bare, and HTTP 500.

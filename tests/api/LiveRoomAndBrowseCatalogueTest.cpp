@@ -566,18 +566,20 @@ TEST_F(LiveRoomCatalogueTest, EnterChannelHandsOverCodeAndTextAsTheyCame) {
         std::optional<std::string> text;
     };
     const std::vector<Case> cases = {
-        {"password asked", R"({"success":false,"code":1001,"msg":"该房间需要输入密码哦"})", 0, "",
-         1001, "该房间需要输入密码哦"},
-        {"wrong password, negative code",
-         R"({"success":false,"code":-2,"msg":"输入的房间密码不正确"})", 0, "", -2,
-         "输入的房间密码不正确"},
-        {"no code, no msg", R"({"success":false})", 0, "", 0, std::nullopt},
-        {"empty msg stays empty", R"({"success":false,"code":5,"msg":""})", 0, "", 5, ""},
-        {"no trial flag reads as NO", R"({"success":true,"data":{"rtmpurl":"rtmp://play/2"}})", 1,
-         R"("rtmp://play/2" | NO)", std::nullopt, std::nullopt},
-        {"trial flag as text", R"({"success":true,"data":{"rtmpurl":"rtmp://p","isTrysee":"1"}})",
-         1, R"("rtmp://p" | YES)", std::nullopt, std::nullopt},
-        {"no data at all", R"({"success":true})", 1, "nil | NO", std::nullopt, std::nullopt},
+        {.name = "password asked", .reply = R"({"success":false,"code":1001,"msg":"该房间需要输入密码哦"})", .successes = 0,
+         .value = "", .code = 1001, .text = "该房间需要输入密码哦"},
+        {.name = "wrong password, negative code", .reply = R"({"success":false,"code":-2,"msg":"输入的房间密码不正确"})",
+         .successes = 0, .value = "", .code = -2, .text = "输入的房间密码不正确"},
+        {.name = "no code, no msg", .reply = R"({"success":false})", .successes = 0, .value = "", .code = 0,
+         .text = std::nullopt},
+        {.name = "empty msg stays empty", .reply = R"({"success":false,"code":5,"msg":""})", .successes = 0,
+         .value = "", .code = 5, .text = ""},
+        {.name = "no trial flag reads as NO", .reply = R"({"success":true,"data":{"rtmpurl":"rtmp://play/2"}})",
+         .successes = 1, .value = R"("rtmp://play/2" | NO)", .code = std::nullopt, .text = std::nullopt},
+        {.name = "trial flag as text", .reply = R"({"success":true,"data":{"rtmpurl":"rtmp://p","isTrysee":"1"}})",
+         .successes = 1, .value = R"("rtmp://p" | YES)", .code = std::nullopt, .text = std::nullopt},
+        {.name = "no data at all", .reply = R"({"success":true})", .successes = 1, .value = "nil | NO",
+         .code = std::nullopt, .text = std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,6 +34,7 @@
 #include "models/live/LiveInfo.h"
 #include "net/HttpError.h"
 #include "net/JsonResponseSerializer.h"
+#include "support/ServerError.h"
 
 namespace {
 
@@ -280,31 +281,31 @@ TEST_F(WebClientTest, JsonRepliesReachTheReplyBlockAsTheEnvelope) {
         Json data;  // null: no data
     };
     const std::vector<Case> cases = {
-        {"refusal is still a reply",
-         Reply::json(R"({"success":false,"code":3,"msg":"余额不足","data":{"left":1}})"), false, 3,
-         "余额不足", Json{{"left", 1}}},
-        {"null msg and data are absent",
-         Reply::json(R"({"success":true,"code":0,"msg":null,"data":null})"), true, 0,
-         std::nullopt, Json()},
-        {"absent msg", Reply::json(R"({"success":true})"), true, 0, std::nullopt, Json()},
-        {"empty msg stays empty", Reply::json(R"({"success":false,"msg":""})"), false, 0, "",
-         Json()},
-        {"nulls removed at every level, null array elements kept",
-         Reply::json(
-             R"({"success":true,"data":{"a":null,"b":{"c":null,"d":1},"dataList":[{"x":null,"y":2},null],"hasNextPage":true}})"),
-         true, 0, std::nullopt,
-         Json::parse(R"({"b":{"d":1},"dataList":[{"y":2},null],"hasNextPage":true})")},
-        {"empty body: empty envelope", Reply::json(""), false, 0, std::nullopt, Json()},
-        {"single blank: empty envelope", Reply::json(" "), false, 0, std::nullopt, Json()},
-        {"JSON that is not an object: empty envelope", Reply::json("[1,2]"), false, 0,
-         std::nullopt, Json()},
-        {"text/javascript with a charset",
-         Reply{.status = 201,
-               .body = R"({"success":true,"code":7})",
-               .contentType = "text/javascript; charset=utf-8"},
-         true, 7, std::nullopt, Json()},
-        {"text/json", Reply{.body = R"({"msg":"m"})", .contentType = "TEXT/JSON"}, false, 0, "m",
-         Json()},
+        {.name = "refusal is still a reply",
+         .reply = Reply::json(R"({"success":false,"code":3,"msg":"余额不足","data":{"left":1}})"), .success = false,
+         .code = 3, .msg = "余额不足", .data = Json{{"left", 1}}},
+        {.name = "null msg and data are absent",
+         .reply = Reply::json(R"({"success":true,"code":0,"msg":null,"data":null})"), .success = true, .code = 0,
+         .msg = std::nullopt, .data = Json()},
+        {.name = "absent msg", .reply = Reply::json(R"({"success":true})"), .success = true, .code = 0,
+         .msg = std::nullopt, .data = Json()},
+        {.name = "empty msg stays empty", .reply = Reply::json(R"({"success":false,"msg":""})"), .success = false,
+         .code = 0, .msg = "", .data = Json()},
+        {.name = "nulls removed at every level, null array elements kept",
+         .reply = Reply::json( R"({"success":true,"data":{"a":null,"b":{"c":null,"d":1},"dataList":[{"x":null,"y":2},null],"hasNextPage":true}})"),
+         .success = true, .code = 0, .msg = std::nullopt,
+         .data = Json::parse(R"({"b":{"d":1},"dataList":[{"y":2},null],"hasNextPage":true})")},
+        {.name = "empty body: empty envelope", .reply = Reply::json(""), .success = false, .code = 0,
+         .msg = std::nullopt, .data = Json()},
+        {.name = "single blank: empty envelope", .reply = Reply::json(" "), .success = false, .code = 0,
+         .msg = std::nullopt, .data = Json()},
+        {.name = "JSON that is not an object: empty envelope", .reply = Reply::json("[1,2]"), .success = false,
+         .code = 0, .msg = std::nullopt, .data = Json()},
+        {.name = "text/javascript with a charset",
+         .reply = Reply{.status = 201, .body = R"({"success":true,"code":7})", .contentType = "text/javascript; charset=utf-8"},
+         .success = true, .code = 7, .msg = std::nullopt, .data = Json()},
+        {.name = "text/json", .reply = Reply{.body = R"({"msg":"m"})", .contentType = "TEXT/JSON"}, .success = false,
+         .code = 0, .msg = "m", .data = Json()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,7 +342,7 @@ TEST_F(WebClientTest, RepliesThatAreNotJsonSuccessesFailWithTheTransportText) {
     };
     const std::vector<Case> cases = {
         {"HTTP 500 with a JSON body", Reply::json(R"({"success":true,"msg":"ok"})", 500),
-         net::JsonResponseSerializer::statusFailureText(500)},
+         qvtest::ServerError::kText},
         {"HTTP 404", Reply::json("{}", 404), net::JsonResponseSerializer::statusFailureText(404)},
         {"body that is not JSON", Reply{.garbage = true},
          net::JsonResponseSerializer::kUnreadableText},

@@ -11,6 +11,7 @@
 #include "api/WebClient.h"
 #include "foundation/Settings.h"
 #include "net/JsonResponseSerializer.h"
+#include "support/ServerError.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST_F(WebClientUploadTest, RefusedTokenFetchFailsOnceWithoutLoopingOrUploading)
          WebClient::kNoUploadTokenText},
         {"empty token", Reply::json(R"({"success":true,"data":{"token":""}})"),
          WebClient::kNoUploadTokenText},
-        {"transport failure", Reply::json("{}", 500), net::JsonResponseSerializer::statusFailureText(500)},
+        {"transport failure", Reply::json("{}", 500), qvtest::ServerError::kText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

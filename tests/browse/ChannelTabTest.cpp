@@ -20,11 +20,8 @@
 #include "foundation/ModelMapper.h"
 #include "foundation/Settings.h"
 #include "shell/ScreenRegistry.h"
-#include "support/Golden.h"
 #include "support/ListDriver.h"
-#include "support/RenderedPng.h"
 #include "support/ScreenTest.h"
-#include "support/Screenshot.h"
 #include "support/TouchDriver.h"
 #include "support/ViewFinder.h"
 #include "support/WidgetFinder.h"
@@ -220,11 +217,8 @@ TEST_F(ChannelScreensTest, TheTabsBarAsSeen) {
     EXPECT_EQ(button->frame().size, (ui::Size{25, 25}));
     EXPECT_EQ(button->currentImage()->name(), ChannelLiveViewController::kManagementImage);
 
-    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_tab_three_channels", dump(navigation()->view())));
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, ui::Screen::main().size(), {0, 20, 375, 44}));
-    qvtest::saveScreenshot(appWindow(), "browse-channel-tab");
+    expectSeen("browse/channel_tab_three_channels", navigation()->view(),
+               {.picture = "browse-channel-tab", .drawnIn = {ui::Rect{0, 20, 375, 44}}});
 }
 
 // --- the management page --------------------------------------------------------------------------
@@ -285,10 +279,7 @@ TEST_F(ChannelScreensTest, ATileOpensItsChannelAndBackShowsTheSameGrid) {
     EXPECT_EQ(grid->tiles(), tiles);
     EXPECT_EQ(grid->tiles()[4]->frame(), (ui::Rect{125, 125, 125, 125}));
 
-    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_management_seven", dump(grid->view())));
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
-    qvtest::saveScreenshot(appWindow(), "browse-channel-management");
+    expectSeen("browse/channel_management_seven", grid->view(), {.picture = "browse-channel-management"});
 }
 
 TEST_F(ChannelScreensTest, ManyChannelsScrollThePageDownToTheNote) {

@@ -14,10 +14,7 @@
 #include "browse/SearchRoomCollectionViewCell.h"
 #include "shell/MissingScreen.h"
 #include "shell/ScreenRegistry.h"
-#include "support/Golden.h"
 #include "support/RefreshDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/WidgetFinder.h"
 #include "ui/BlockAlertView.h"
 #include "ui/Renderer.h"
@@ -67,75 +64,50 @@ protected:
     }
 };
 
-TEST_F(ChannelPageTest, RequestsAcrossRefreshLoadMoreFailuresAndSortChoices) {
+// The sort bar: each choice asks page 1 with its sort way and replaces the rows; the channel and
+// the page size go with every request. (Paging itself is the contract's: BrowsePagedListsTest.)
+TEST_F(ChannelPageTest, EachSortChoiceAsksPageOneWithItsSortWay) {
     struct Step {
         const char* what;
-        std::string act;  // "open", "more", "pull", "sort0".."sort2"
-        std::optional<std::vector<live::LiveInfo>> answer;  // none: refused
+        std::string act;  // "open", "sort0".."sort2"
+        std::vector<live::LiveInfo> answer;
         bool hasNext;
         // What must follow.
-        std::string page;
         std::string sortWay;
         std::size_t rowsAfter;
-        std::int64_t pageIndex;
         bool footerShown;
-        std::optional<std::string> toast;
     };
     const std::vector<Step> steps = {
-        {"the first page", "open", rooms(1, 20), true, "1", "1", 20, 2, true, std::nullopt},
-        {"load-more asks the next page and appends", "more", rooms(21, 20), true, "2", "1", 40, 3, true, std::nullopt},
-        {"a failed load-more keeps rows and counter", "more", std::nullopt, true, "3", "1", 40, 3, true, "服务器忙"},
-        {"the next load-more asks the same page again", "more", rooms(41, 20), true, "3", "1", 60, 4, true,
-         std::nullopt},
-        {"a failed pull keeps rows, counter and footer", "pull", std::nullopt, true, "1", "1", 60, 4, true,
-         "服务器忙"},
-        {"so the next load-more does not ask page 1 again", "more", rooms(61, 3), false, "4", "1", 63, 5, false,
-         std::nullopt},
-        {"关注量 asks page 1 with sort 2 and replaces the rows", "sort2", rooms(1, 5), true, "1", "2", 5, 2, true,
-         std::nullopt},
-        {"人气值 asks sort 1", "sort1", rooms(6, 2), false, "1", "1", 2, 2, false, std::nullopt},
-        {"默认排序 asks sort 1 too", "sort0", rooms(8, 1), false, "1", "1", 1, 2, false, std::nullopt},
+        {.what = "the first page asks sort 1", .act = "open", .answer = rooms(1, 20), .hasNext = true, .sortWay = "1",
+         .rowsAfter = 20, .footerShown = true},
+        {.what = "关注量 asks sort 2 and replaces the rows", .act = "sort2", .answer = rooms(1, 5), .hasNext = true,
+         .sortWay = "2", .rowsAfter = 5, .footerShown = true},
+        {.what = "人气值 asks sort 1", .act = "sort1", .answer = rooms(6, 2), .hasNext = false, .sortWay = "1",
+         .rowsAfter = 2, .footerShown = false},
+        {.what = "默认排序 asks sort 1 too", .act = "sort0", .answer = rooms(8, 1), .hasNext = false, .sortWay = "1",
+         .rowsAfter = 1, .footerShown = false},
     };
     std::shared_ptr<ChannelViewController> page;
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
-        if (s.answer) {
-            scriptRooms(*s.answer, s.hasNext);
-        } else {
-            server.replyOnce(api(kChannelLivePath), refused("服务器忙"));
-        }
+        scriptRooms(s.answer, s.hasNext);
         const std::size_t before = server.requestCount();
         if (s.act == "open") {
             page = openChannel();
-            EXPECT_TRUE(page->footer()->isHidden() || s.footerShown);
         } else {
-            // From the top, as a user comes back to the list's end or pulls at its start.
             page->collectionView()->setContentOffset({0, 0});
-            if (s.act == "more") {
-                qvtest::RefreshDriver::scrollFooterIntoView(page->collectionView());
-            } else if (s.act == "pull") {
-                ASSERT_TRUE(qvtest::RefreshDriver::pullToRefresh(page->collectionView()));
-            } else {
-                chooseSort(*page, std::stol(s.act.substr(4)));
-            }
+            chooseSort(*page, std::stol(s.act.substr(4)));
             advance(0.1);
             awaitNextList(before);
         }
-        const auto toasts = WidgetFinder::toastTexts(page->view());
-        EXPECT_EQ(toasts, s.toast ? std::vector<std::string>{*s.toast} : std::vector<std::string>{});
         const auto request = lastListRequest();
-        EXPECT_EQ(bodyField(request, "p"), s.page);
+        EXPECT_EQ(bodyField(request, "p"), "1");
         EXPECT_EQ(bodyField(request, "sortWay"), s.sortWay);
         EXPECT_EQ(bodyField(request, "size"), "20");
         EXPECT_EQ(bodyField(request, "channelId"), "c1");
         EXPECT_EQ(roomIds(*page).size(), s.rowsAfter);
-        EXPECT_EQ(page->collectionView()->numberOfItemsInSection(0), static_cast<long>(s.rowsAfter));
-        EXPECT_EQ(page->pageIndex(), s.pageIndex);
         EXPECT_EQ(!page->footer()->isHidden(), s.footerShown);
-        EXPECT_FALSE(page->header()->isRefreshing());
-        EXPECT_FALSE(page->footer()->isRefreshing());
         EXPECT_EQ(waitingText(page), "");
-        advance(2.5);  // the toasts run out
     }
     EXPECT_EQ(page->currentSelectTypeIndex(), 0);
     EXPECT_EQ(page->sortMenu()->titles().at(0)->string(), ChannelViewController::kSortTitles[0]);
@@ -262,10 +234,7 @@ TEST_F(ChannelPageTest, CellsShowTheRoomAndTheGridIsTwoColumnsOf200) {
 TEST_F(ChannelPageTest, ThePageWithThreeRoomsOneLockedAsSeen) {
     auto page = openChannel();
     ASSERT_EQ(roomIds(*page).size(), 3u);
-    EXPECT_TRUE(qvtest::Golden::matches("browse/channel_page_three_rooms", dump(page->view())));
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
-    qvtest::saveScreenshot(appWindow(), "browse-channel-page");
+    expectSeen("browse/channel_page_three_rooms", page->view(), {.picture = "browse-channel-page"});
 }
 
 }  // namespace

@@ -17,10 +17,7 @@
 #include "live/RoomDialogSeam.h"
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
-#include "support/Golden.h"
 #include "support/RefreshDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/TouchDriver.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -164,12 +161,15 @@ TEST_F(CharmRankTest, CharmLinesAndGenderPicturesOfBothCells) {
     };
     const std::string black = "black", theme = "theme", lead = "lead";
     const std::vector<Case> cases = {
-        {12.5, 0, "送出 12.5 Quenvox魅力", {"0+3:" + black, "3+4:" + theme, "7+10:" + black},
-         "送出12.500000Quenvox魅力", {"0+2:" + lead, "2+18:" + theme}, "woman-red"},
-        {0, 1, "送出 0.0 Quenvox魅力", {"0+3:" + black, "3+3:" + theme, "6+10:" + black},
-         "送出0.000000Quenvox魅力", {"0+2:" + lead, "2+17:" + theme}, "man-red"},
-        {1234.56, 2, "送出 1234.6 Quenvox魅力", {"0+3:" + black, "3+6:" + theme, "9+10:" + black},
-         "送出1234.560000Quenvox魅力", {"0+2:" + lead, "2+20:" + theme}, "man-red"},
+        {.charm = 12.5, .gender = 0, .top = "送出 12.5 Quenvox魅力",
+         .topRuns = {"0+3:" + black, "3+4:" + theme, "7+10:" + black}, .bottom = "送出12.500000Quenvox魅力",
+         .bottomRuns = {"0+2:" + lead, "2+18:" + theme}, .genderImage = "woman-red"},
+        {.charm = 0, .gender = 1, .top = "送出 0.0 Quenvox魅力",
+         .topRuns = {"0+3:" + black, "3+3:" + theme, "6+10:" + black}, .bottom = "送出0.000000Quenvox魅力",
+         .bottomRuns = {"0+2:" + lead, "2+17:" + theme}, .genderImage = "man-red"},
+        {.charm = 1234.56, .gender = 2, .top = "送出 1234.6 Quenvox魅力",
+         .topRuns = {"0+3:" + black, "3+6:" + theme, "9+10:" + black}, .bottom = "送出1234.560000Quenvox魅力",
+         .bottomRuns = {"0+2:" + lead, "2+20:" + theme}, .genderImage = "man-red"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.top);
@@ -212,52 +212,6 @@ TEST_F(CharmRankTest, AvatarsOpenTheUserPageForGuestsTooAndRowsDoNothing) {
     }
 }
 
-TEST_F(CharmRankTest, PagingRefusalsAndFailures) {
-    const std::vector<PagingStep<CharmUser>> steps = {
-        {"load-more asks page 2", true, charmEntries(21, 20), true, "2", 40, 3, true, {}},
-        {"then page 3", true, charmEntries(41, 20), true, "3", 60, 4, true, {}},
-        {"a refresh after two load-mores: page 1 only", false, charmEntries(1, 20), true, "1", 20, 2, true, {}},
-        {"a refused load-more keeps rows, page and footer", true, std::nullopt, true, "2", 20, 2, true,
-         {"榜单暂不可看"}},
-        {"the next asks the same page", true, charmEntries(21, 3), false, "2", 23, 3, false, {}},
-        {"a refused refresh does not wipe the list", false, std::nullopt, false, "1", 23, 3, false,
-         {"榜单暂不可看"}},
-    };
-    auto screen = open(charmEntries(1, 20), true);
-    EXPECT_EQ(screen->currentIndex(), 2);
-    walkPaging<CharmRankViewController, CharmUser>(screen, kCharmPath, steps,
-                                                   [&](const auto& s) { step(screen, s.more, s.answer, s.hasNext); });
-    // A failed request does the same.
-    server.replyOnce(api(kCharmPath), FixtureServer::Reply{.status = 500, .body = "down"});
-    const auto before = server.requestCount();
-    screen->loadNewDatas();
-    awaitOneMore(before);
-    EXPECT_EQ(screen->datas().size(), 23u);
-    EXPECT_EQ(screen->currentIndex(), 3);
-    EXPECT_EQ(waitingText(screen), "");
-    EXPECT_EQ(WidgetFinder::toastTexts(screen->view()).size(), 1u);
-}
-
-TEST_F(CharmRankTest, OneLoadMoreAtATimeAndAStaleOneAfterARefreshIsDropped) {
-    auto screen = open(charmEntries(1, 20), true);
-    scriptLateLoadMoreThenRefresh(kCharmPath, charmEntries(21, 20), charmEntries(100, 4));
-    const auto before = server.requestCount();
-    screen->loadMoreDatas();
-    screen->loadMoreDatas();
-    EXPECT_EQ(waitingText(screen), "") << "a load-more shows no overlay";
-    ASSERT_TRUE(awaitHeld(kCharmPath, 1));
-    screen->loadNewDatas();
-    awaitRefreshThenLateLoadMore(kCharmPath, before + 2);
-    const auto requests = requestsTo(kCharmPath);
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(bodyField(requests[1], "p"), "2");
-    EXPECT_EQ(bodyField(requests[2], "p"), "1");
-    EXPECT_EQ(screen->datas().size(), 4u);
-    EXPECT_EQ(screen->datas()[0].userId, "c100");
-    EXPECT_EQ(screen->currentIndex(), 2);
-    EXPECT_FALSE(screen->refreshFooter()->isRefreshing());
-}
-
 TEST_F(CharmRankTest, TheRegistrationFillsTheRoomsCharmRankWithThisScreen) {
     auto registration = shell::AppRegistration::registerAll();
     auto made = live::RoomDialogSeam::makeCharmRank("h9");
@@ -275,10 +229,7 @@ TEST_F(CharmRankTest, TheRankWithItsPodiumRowsAndFurtherRowsAsSeen) {
     entries[1].gender = 0;
     entries[3].charm = 12.5;
     auto screen = open(entries, true);
-    EXPECT_TRUE(qvtest::Golden::matches("browse/charm_rank_five", dump(screen->view())));
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
-    qvtest::saveScreenshot(appWindow(), "browse-charm-rank");
+    expectSeen("browse/charm_rank_five", screen->view(), {.picture = "browse-charm-rank"});
 }
 
 }  // namespace

@@ -18,10 +18,7 @@
 #include "foundation/ModelMapper.h"
 #include "models/browse/DiscoverBanner.h"
 #include "shell/ScreenRegistry.h"
-#include "support/Golden.h"
 #include "support/RefreshDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/TouchDriver.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
@@ -273,12 +270,9 @@ TEST_F(DiscoveryTest, TheTabAsSeen) {
     auto screen = open({banner(1), banner(2)});
     advance(0.1);
     settle();
-    EXPECT_TRUE(qvtest::Golden::matches("browse/discovery_tab", dump(screen->view())));
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    const auto size = ui::Screen::main().size();
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, {0, 64 + 170, size.width, 105})) << "rank buttons";
-    qvtest::saveScreenshot(appWindow(), "browse-discovery");
+    // The rank buttons are drawn.
+    expectSeen("browse/discovery_tab", screen->view(),
+               {.picture = "browse-discovery", .drawnIn = {ui::Rect{0, 64 + 170, ui::Screen::main().size().width, 105}}});
 }
 
 }  // namespace

@@ -219,9 +219,12 @@ TEST_F(HotWantSeeCellTest, TextsAndTheButtonComeFromTheOrder) {
         std::string countText;
     };
     const std::vector<Case> cases = {
-        {"marked", true, 12, "50", HotWantSeeCell::kMarkedImage, "12人预约"},
-        {"not marked, nobody yet: the count shows 0", false, 0, "50", HotWantSeeCell::kUnmarkedImage, "0人预约"},
-        {"server texts are shown as typed", false, 3, "%@%d%n", HotWantSeeCell::kUnmarkedImage, "3人预约"},
+        {.what = "marked", .marked = true, .count = 12, .amount = "50", .image = HotWantSeeCell::kMarkedImage,
+         .countText = "12人预约"},
+        {.what = "not marked, nobody yet: the count shows 0", .marked = false, .count = 0, .amount = "50",
+         .image = HotWantSeeCell::kUnmarkedImage, .countText = "0人预约"},
+        {.what = "server texts are shown as typed", .marked = false, .count = 3, .amount = "%@%d%n",
+         .image = HotWantSeeCell::kUnmarkedImage, .countText = "3人预约"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,10 +18,7 @@
 #include "browse/ViewerEntry.h"
 #include "foundation/Bundle.h"
 #include "foundation/FileUtil.h"
-#include "support/Golden.h"
 #include "support/ListDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/WidgetFinder.h"
 #include "ui/AlertController.h"
 #include "ui/BarButtonItem.h"
@@ -38,7 +35,6 @@
 namespace {
 
 using browse::LiveViewController;
-using widgets::PagedList;
 using channeltest::room;
 using hometest::kHotPath;
 using hometest::kMarkPath;
@@ -47,18 +43,11 @@ using hometest::order;
 using hometest::orders;
 using qvtest::FixtureServer;
 using qvtest::WidgetFinder;
-using Footer = PagedList::Footer;
 
 class HomeTabTest : public hometest::HomeTest {
 protected:
     std::vector<std::string> toasts(const std::shared_ptr<LiveViewController>& screen) const {
         return WidgetFinder::toastTexts(screen->view());
-    }
-    // The footer as the user sees it.
-    static Footer shownFooter(const LiveViewController& screen) {
-        const auto& footer = screen.footer();
-        if (footer->isHidden()) return Footer::Hidden;
-        return footer->state() == ui::RefreshControl::State::NoMoreData ? Footer::NoMoreData : Footer::Ready;
     }
     // The avatars the shipped fixtures name load from the fixture files.
     void servePictures() {
@@ -70,112 +59,7 @@ protected:
                             {webimage::FakeImageFetcher::Behavior::Succeed, *bytes, 0});
         }
     }
-    std::vector<std::string> pagesAsked() const {
-        std::vector<std::string> pages;
-        for (const auto& r : requestsTo(kTasksPath)) pages.push_back(bodyField(r, "p").value_or("-"));
-        return pages;
-    }
 };
-
-TEST_F(HomeTabTest, PagingAcrossRefreshesLoadMoresAndFailures) {
-    struct Step {
-        const char* what;
-        std::string act;  // "open", "pull", "more"
-        std::optional<std::vector<tasks::TaskInfo>> answer;  // none: refused
-        bool hasNext;
-        // What must follow: the pages asked by the step, rows, footer, the next page, a toast.
-        std::vector<std::string> asked;
-        std::size_t rows;
-        Footer footer;
-        std::int64_t currentPage;
-        bool toast;
-    };
-    const std::vector<Step> steps = {
-        {"a failed first load leaves the footer hidden and the page at 1", "open", std::nullopt, false, {"1"}, 0,
-         Footer::Hidden, 1, true},
-        {"before any page a scroll to the end asks nothing", "more", std::nullopt, false, {}, 0, Footer::Hidden, 1,
-         false},
-        {"the first page: the footer says no more data", "pull", orders(1, 20), false, {"1"}, 20,
-         Footer::NoMoreData, 2, false},
-        {"at no more data nothing is asked", "more", std::nullopt, false, {}, 20, Footer::NoMoreData, 2, false},
-        {"a refresh with more pages makes the footer ready again", "pull", orders(101, 20), true, {"1"}, 20,
-         Footer::Ready, 2, false},
-        {"and the next load-more asks page 2", "more", orders(121, 20), true, {"2"}, 40, Footer::Ready, 3, false},
-        {"a failed load-more keeps rows, page and footer", "more", std::nullopt, false, {"3"}, 40, Footer::Ready, 3,
-         true},
-        {"so the next one asks the same page again", "more", orders(141, 20), true, {"3"}, 60, Footer::Ready, 4,
-         false},
-        {"a failed refresh changes nothing", "pull", std::nullopt, false, {"1"}, 60, Footer::Ready, 4, true},
-        {"the last page is appended before no more data", "more", orders(161, 3), false, {"4"}, 63,
-         Footer::NoMoreData, 4, false},
-        {"a refresh replaces the rows and starts again at page 2", "pull", orders(201, 20), true, {"1"}, 20,
-         Footer::Ready, 2, false},
-    };
-    std::shared_ptr<LiveViewController> screen;
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.what);
-        server.clearRequests();
-        if (s.act != "more" || !s.asked.empty()) scriptOrders(s.answer, s.hasNext);
-        if (s.act == "open") {
-            screen = openHome();
-        } else if (s.act == "pull") {
-            pull(*screen);
-        } else {
-            scrollToEnd(*screen);
-        }
-        EXPECT_EQ(pagesAsked(), s.asked);
-        for (const auto& r : requestsTo(kTasksPath)) EXPECT_EQ(bodyField(r, "size"), "20");
-        EXPECT_EQ(screen->datas().size(), s.rows);
-        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), static_cast<long>(s.rows));
-        EXPECT_EQ(shownFooter(*screen), s.footer);
-        EXPECT_EQ(screen->currentPage(), s.currentPage);
-        EXPECT_FALSE(screen->header()->isRefreshing());
-        EXPECT_FALSE(screen->footer()->isRefreshing());
-        EXPECT_EQ(toasts(screen), s.toast ? std::vector<std::string>{"服务器忙"} : std::vector<std::string>{});
-        advance(2.5);  // the toasts run out
-    }
-    EXPECT_EQ(taskIds(*screen).front(), "t201");
-}
-
-TEST_F(HomeTabTest, ALoadMoreOvertakenByARefreshIsDroppedAndNoneStartsDuringARefresh) {
-    scriptOrders(orders(1, 20), true);
-    auto screen = openHome();
-    server.clearRequests();
-
-    // A load-more held by the server, then a refresh whose page 1 comes back first.
-    scriptOrders(orders(21, 20), true, 30);
-    screen->tableView()->setContentOffset({0, 0});
-    qvtest::RefreshDriver::scrollFooterIntoView(screen->tableView());
-    advance(0.1);
-    ASSERT_TRUE(server.waitForRequestsFor(api(kTasksPath), 1, kWait));
-    scriptOrders(orders(301, 20), true);
-    screen->tableView()->setContentOffset({0, 0});
-    ASSERT_TRUE(qvtest::RefreshDriver::pullToRefresh(screen->tableView()));
-    advance(0.1);
-    ASSERT_TRUE(loop().runUntil([&] { return !screen->datas().empty() && screen->datas()[0].taskId == "t301"; }, kWait));
-    server.releaseHeldReplies();
-    ASSERT_TRUE(awaitReplies(server.requestCount()));
-    settle();
-    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"2", "1"}));
-    EXPECT_EQ(screen->datas().size(), 20u) << "the late page 2 of the old list is not appended";
-    EXPECT_EQ(screen->currentPage(), 2);
-    EXPECT_FALSE(screen->footer()->isRefreshing()) << "the footer stops loading";
-
-    // While a refresh runs, reaching the end asks nothing.
-    server.clearRequests();
-    scriptOrders(orders(401, 20), true, 30);
-    screen->tableView()->setContentOffset({0, 0});
-    ASSERT_TRUE(qvtest::RefreshDriver::pullToRefresh(screen->tableView()));
-    advance(0.1);
-    ASSERT_TRUE(server.waitForRequestsFor(api(kTasksPath), 1, kWait));
-    qvtest::RefreshDriver::scrollFooterIntoView(screen->tableView());
-    advance(0.1);
-    EXPECT_EQ(pagesAsked(), std::vector<std::string>{"1"});
-    server.releaseHeldReplies();
-    ASSERT_TRUE(awaitReplies(server.requestCount()));
-    settle();
-    EXPECT_EQ(taskIds(*screen).front(), "t401");
-}
 
 TEST_F(HomeTabTest, TheHeaderFollowsTheLatestHottestLivesReply) {
     struct Case {
@@ -262,10 +146,14 @@ TEST_F(HomeTabTest, MarkingAnOrderAsWanted) {
         std::int64_t countAfter;
     };
     const std::vector<Case> cases = {
-        {"a guest is asked to sign in and nothing is sent", false, 1, 5, false, std::nullopt, {}, false, 0},
-        {"an unmarked order is marked; both of its rows change", true, 1, 5, false, "1", {1, 3}, true, 5},
-        {"a marked order is unmarked", true, 0, 6, false, "0", {0}, false, 6},
-        {"a refusal changes nothing", true, 2, std::nullopt, false, "1", {}, false, 10},
+        {.what = "a guest is asked to sign in and nothing is sent", .signedIn = false, .row = 1, .answer = 5,
+         .asked = false, .isWant = std::nullopt, .changedRows = {}, .markedAfter = false, .countAfter = 0},
+        {.what = "an unmarked order is marked; both of its rows change", .signedIn = true, .row = 1, .answer = 5,
+         .asked = false, .isWant = "1", .changedRows = {1, 3}, .markedAfter = true, .countAfter = 5},
+        {.what = "a marked order is unmarked", .signedIn = true, .row = 0, .answer = 6, .asked = false, .isWant = "0",
+         .changedRows = {0}, .markedAfter = false, .countAfter = 6},
+        {.what = "a refusal changes nothing", .signedIn = true, .row = 2, .answer = std::nullopt, .asked = false,
+         .isWant = "1", .changedRows = {}, .markedAfter = false, .countAfter = 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -359,16 +247,22 @@ TEST_F(HomeTabTest, EnteringARoomFromACard) {
         bool entered;
     };
     const std::vector<Case> cases = {
-        {"a guest is asked to sign in and nothing is sent", false, 0, HomePrompt::None, "", true, false, std::nullopt,
-         false},
-        {"an open room is entered without a prompt", true, 0, HomePrompt::None, "", false, true, std::nullopt, true},
-        {"the second card enters the second room", true, 1, HomePrompt::None, "", false, true, std::nullopt, true},
-        {"a locked room with an empty password ends the attempt", true, 2, HomePrompt::Empty, "", false, false,
-         browse::ViewerEntry::kEmptyPasswordText, false},
-        {"a locked room with a wrong password shows the server's text", true, 2, HomePrompt::Typed, "1234", false, true,
-         "输入的房间密码不正确", false},
-        {"a locked room with the right password is entered", true, 2, HomePrompt::Typed, "8888", false, true,
-         std::nullopt, true},
+        {.what = "a guest is asked to sign in and nothing is sent", .signedIn = false, .card = 0,
+         .prompt = HomePrompt::None, .typed = "", .loginAsked = true, .requested = false, .toast = std::nullopt,
+         .entered = false},
+        {.what = "an open room is entered without a prompt", .signedIn = true, .card = 0, .prompt = HomePrompt::None,
+         .typed = "", .loginAsked = false, .requested = true, .toast = std::nullopt, .entered = true},
+        {.what = "the second card enters the second room", .signedIn = true, .card = 1, .prompt = HomePrompt::None,
+         .typed = "", .loginAsked = false, .requested = true, .toast = std::nullopt, .entered = true},
+        {.what = "a locked room with an empty password ends the attempt", .signedIn = true, .card = 2,
+         .prompt = HomePrompt::Empty, .typed = "", .loginAsked = false, .requested = false,
+         .toast = browse::ViewerEntry::kEmptyPasswordText, .entered = false},
+        {.what = "a locked room with a wrong password shows the server's text", .signedIn = true, .card = 2,
+         .prompt = HomePrompt::Typed, .typed = "1234", .loginAsked = false, .requested = true, .toast = "输入的房间密码不正确",
+         .entered = false},
+        {.what = "a locked room with the right password is entered", .signedIn = true, .card = 2,
+         .prompt = HomePrompt::Typed, .typed = "8888", .loginAsked = false, .requested = true, .toast = std::nullopt,
+         .entered = true},
     };
     const std::vector<live::LiveInfo> rooms = {room(1), room(2), room(3, true)};
     for (const auto& c : cases) {
@@ -569,18 +463,11 @@ TEST_F(HomeTabTest, TheTabAsSeen) {
     ASSERT_TRUE(loop().runUntil(allLoaded, kWait));
     settle();
 
-    EXPECT_TRUE(qvtest::Golden::matches("browse/home_tab", dump(screen->view())));
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    const ui::Size size = ui::Screen::main().size();
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
     // The logo in the bar and the front card's picture are drawn.
     const auto logo = screen->navigationItem()->leftBarButtonItem()->customView();
     ASSERT_TRUE(logo && logo->window());
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, logo->convertRect(logo->bounds(), nullptr)));
-    const auto& front = pictures[0];
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, front->convertRect(front->bounds(), nullptr),
-                                                      ui::Color::white()));
-    qvtest::saveScreenshot(appWindow(), "browse-home-tab");
+    expectSeen("browse/home_tab", screen->view(),
+               {.picture = "browse-home-tab", .drawnIn = {logo, {pictures[0], ui::Color::white()}}});
 }
 
 }  // namespace

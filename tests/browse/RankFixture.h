@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,58 +87,6 @@ protected:
         const auto requests = requestsTo(path);
         if (requests.empty()) return std::nullopt;
         return bodyField(requests.back(), key);
-    }
-    // One step of a list's paging: what the user does and what the server answers (none: a
-    // refusal), then what must follow.
-    template <class Entry>
-    struct PagingStep {
-        const char* what;
-        bool more;  // a load-more, else a pull
-        std::optional<std::vector<Entry>> answer;
-        bool hasNext;
-        const char* page;  // the page asked
-        std::size_t count;  // entries after the answer
-        std::int64_t next;  // the page the next load-more asks
-        bool footerShown;
-        std::vector<std::string> toasts;
-    };
-    // Walks `steps` on a list screen (datas, paging, refreshHeader, refreshFooter): `act` runs
-    // and answers each, then the request, the entries, the paging, both controls, the overlay
-    // and the toasts are checked.
-    template <class Screen, class Entry>
-    void walkPaging(const std::shared_ptr<Screen>& screen, const std::string& path,
-                    const std::vector<PagingStep<Entry>>& steps,
-                    const std::function<void(const PagingStep<Entry>&)>& act) {
-        for (const auto& s : steps) {
-            SCOPED_TRACE(s.what);
-            act(s);
-            EXPECT_EQ(lastField(path, "p"), s.page);
-            EXPECT_EQ(screen->datas().size(), s.count);
-            EXPECT_EQ(screen->paging().nextPage(), s.next);
-            EXPECT_EQ(!screen->refreshFooter()->isHidden(), s.footerShown);
-            EXPECT_FALSE(screen->refreshHeader()->isRefreshing());
-            EXPECT_FALSE(screen->refreshFooter()->isRefreshing());
-            EXPECT_EQ(waitingText(screen), "");
-            EXPECT_EQ(qvtest::WidgetFinder::toastTexts(screen->view()), s.toasts);
-            advance(2.5);
-        }
-    }
-
-    // A load-more's page held by the server (the next request to `path`) and a refresh's page
-    // after it. awaitRefreshThenLateLoadMore lets the held page go once the refresh has landed.
-    template <class Entry>
-    void scriptLateLoadMoreThenRefresh(const std::string& path, const std::vector<Entry>& late,
-                                       const std::vector<Entry>& fresh) {
-        scriptPage(path, late, true);
-        scriptPage(path, fresh, true);
-        holdReplies(path, 1);
-    }
-    // Waits until `n` requests were answered (the held load-more aside), then lets the
-    // load-more's page arrive, and settles.
-    void awaitRefreshThenLateLoadMore(const std::string& path, std::size_t n) {
-        ASSERT_TRUE(awaitReplies(n));
-        ASSERT_TRUE(releaseInOrder({held(path)}));
-        settle();
     }
 
     qvtest::ScreenSeamRecorder seams;

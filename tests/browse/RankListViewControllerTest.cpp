@@ -17,10 +17,7 @@
 #include "browse/RankListViewController.h"
 #include "shell/BaseViewController.h"
 #include "shell/ColorHex.h"
-#include "support/Golden.h"
 #include "support/RefreshDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/TouchDriver.h"
 #include "api/WebClient.h"
 #include "ui/Image.h"
@@ -380,46 +377,6 @@ TEST_F(RankListTest, ARowFollowsTheEntryItShowsAfterARefreshShortenedTheList) {
 
 // --- paging -------------------------------------------------------------------------------------
 
-TEST_F(RankListTest, PagingAcrossLoadMoresRefreshesAndFailures) {
-    const std::vector<PagingStep<RichRankInfo>> steps = {
-        {"load-more asks page 2", true, rankEntries(21, 20), true, "2", 40, 3, true, {}},
-        {"and then page 3", true, rankEntries(41, 20), true, "3", 60, 4, true, {}},
-        {"a refresh after two load-mores shows page 1 only", false, rankEntries(1, 20), true, "1", 20, 2, true, {}},
-        {"a failed load-more keeps everything", true, std::nullopt, true, "2", 20, 2, true, {"榜单繁忙"}},
-        {"the next one asks the same page", true, rankEntries(21, 5), false, "2", 25, 3, false, {}},
-        {"a failed refresh keeps everything", false, std::nullopt, false, "1", 25, 3, false, {"榜单繁忙"}},
-    };
-    auto screen = open(rankEntries(1, 20), true);
-    EXPECT_EQ(screen->pageIndex(), 2);
-    EXPECT_FALSE(screen->refreshFooter()->isHidden());
-    walkPaging<RankListViewController, RichRankInfo>(
-        screen, screen->kind().path, steps, [&](const auto& s) { step(screen, s.more, s.answer, s.hasNext); });
-}
-
-TEST_F(RankListTest, OneLoadMoreAtATimeAndAStaleOneAfterARefreshIsDropped) {
-    auto screen = open(rankEntries(1, 20), true);
-    const auto path = screen->kind().path;
-    scriptLateLoadMoreThenRefresh(path, rankEntries(21, 20), rankEntries(100, 4));
-    const auto before = server.requestCount();
-
-    screen->loadMoreDatas();
-    screen->loadMoreDatas();  // a second footer trigger while the first runs
-    EXPECT_FALSE(screen->refreshFooter()->isRefreshing()) << "the footer stops at once";
-    EXPECT_EQ(waitingText(screen), "加载中");
-    ASSERT_TRUE(awaitHeld(path, 1));
-    screen->loadNewDatas();
-    awaitRefreshThenLateLoadMore(path, before + 2);
-
-    const auto requests = requestsTo(path);
-    ASSERT_EQ(requests.size(), 3u) << "open, one load-more, the refresh";
-    EXPECT_EQ(bodyField(requests[1], "p"), "2");
-    EXPECT_EQ(bodyField(requests[2], "p"), "1");
-    EXPECT_EQ(podiumIds(*screen), (std::vector<std::string>{"u100", "u101", "u102"}));
-    EXPECT_EQ(screen->datas().size(), 4u) << "the late page is not appended";
-    EXPECT_EQ(screen->pageIndex(), 2);
-    EXPECT_EQ(waitingText(screen), "");
-}
-
 // --- leaving ------------------------------------------------------------------------------------
 
 TEST_F(RankListTest, OpeningAndLeavingTheRankScreensAHundredTimesLeavesNothingBehind) {
@@ -465,12 +422,8 @@ TEST_F(RankListTest, TheListWithItsPodiumAndRowsAsSeen) {
     entries[1].isFollowed = true;
     entries[4].isFollowed = true;
     auto screen = open(entries, true);
-    EXPECT_TRUE(qvtest::Golden::matches("browse/rank_list_six", dump(screen->view())));
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
-                                                     {0, 64, ui::Screen::main().size().width, 205}));
-    qvtest::saveScreenshot(appWindow(), "browse-rank-list");
+    expectSeen("browse/rank_list_six", screen->view(),
+               {.picture = "browse-rank-list", .drawnIn = {ui::Rect{0, 64, ui::Screen::main().size().width, 205}}});
 }
 
 }  // namespace

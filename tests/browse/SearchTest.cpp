@@ -14,9 +14,11 @@
 #include "browse/SearchViewController.h"
 #include "models/browse/HostInfo.h"
 #include "support/Golden.h"
+#include "support/PagedScreenContract.h"
 #include "support/RefreshDriver.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
+#include "support/ServerError.h"
 #include "support/TextInputDriver.h"
 #include "support/ViewFinder.h"
 #include "support/WidgetFinder.h"
@@ -158,8 +160,10 @@ TEST_F(SearchTest, ModesAndWhatEachStepSends) {
         bool toast = false;
     };
     const std::vector<Step> steps = {
-        {"an empty field asks for a keyword", Act::Submit, "", false, "", "-", std::nullopt, true},
-        {"spaces only ask for a keyword", Act::TypeAndSubmit, "   ", false, "   ", "-", std::nullopt, true},
+        {.what = "an empty field asks for a keyword", .act = Act::Submit, .text = "", .results = false, .field = "",
+         .chip = "-", .keyWord = std::nullopt, .toast = true},
+        {.what = "spaces only ask for a keyword", .act = Act::TypeAndSubmit, .text = "   ", .results = false,
+         .field = "   ", .chip = "-", .keyWord = std::nullopt, .toast = true},
         {"a keyword is sent with its inner and outer spaces", Act::TypeAndSubmit, " a b ", true, "", " a b ", " a b "},
         {"Search on the empty field repeats the chip's search", Act::Submit, "", true, "", " a b ", " a b "},
         {"the chip's icon goes back to editing", Act::ChipIcon, "", false, "", "-", std::nullopt},
@@ -274,7 +278,9 @@ TEST_F(SearchTest, TheTypeSwitchEmptiesBothListsAndSearchesOnlyWithText) {
     EXPECT_TRUE(requestsTo(channeltest::kEnterPath).empty());
 }
 
-TEST_F(SearchTest, PagingSortsAndFailures) {
+// What each sort asks, and that the keyword and the sort go with the next pages. (Paging itself is
+// the contract's: SearchPagingTest below.)
+TEST_F(SearchTest, EachSortAsksPageOneAndKeepsItsSortAndKeywordOnTheNextPages) {
     struct Step {
         const char* what;
         std::string act;  // "submit", "more", "sort0".."sort2"
@@ -287,16 +293,16 @@ TEST_F(SearchTest, PagingSortsAndFailures) {
         bool footerShown;
     };
     const std::vector<Step> steps = {
-        {"the first page", "submit", hosts(1, 20), true, "1", "1", 20, true},
-        {"the next page is 2", "more", hosts(21, 20), true, "2", "1", 40, true},
-        {"then 3, the last", "more", hosts(41, 5), false, "3", "1", 45, false},
-        {"no footer, no more", "more", std::nullopt, false, std::nullopt, "1", 45, false},
-        {"关注量 asks page 1 with sort 2", "sort2", hosts(1, 20), true, "1", "2", 20, true},
-        {"and keeps sort 2 on the next page", "more", hosts(21, 20), true, "2", "2", 40, true},
-        {"a failed page hides the footer", "more", std::nullopt, false, "3", "2", 40, false},
-        {"人气值 asks sort 1 and brings the footer back", "sort1", hosts(1, 20), true, "1", "1", 20, true},
-        {"a failed first page keeps the rows and hides the footer", "sort0", std::nullopt, false, "1", "1", 20,
-         false},
+        {.what = "the first page", .act = "submit", .answer = hosts(1, 20), .hasNext = true, .page = "1",
+         .sortWay = "1", .rows = 20, .footerShown = true},
+        {.what = "关注量 asks page 1 with sort 2", .act = "sort2", .answer = hosts(1, 20), .hasNext = true, .page = "1",
+         .sortWay = "2", .rows = 20, .footerShown = true},
+        {.what = "and keeps sort 2 on the next page", .act = "more", .answer = hosts(21, 20), .hasNext = true,
+         .page = "2", .sortWay = "2", .rows = 40, .footerShown = true},
+        {.what = "人气值 asks sort 1", .act = "sort1", .answer = hosts(1, 20), .hasNext = true,
+         .page = "1", .sortWay = "1", .rows = 20, .footerShown = true},
+        {.what = "a failed first page keeps the rows and hides the footer", .act = "sort0", .answer = std::nullopt,
+         .hasNext = false, .page = "1", .sortWay = "1", .rows = 20, .footerShown = false},
     };
     screen_ = openSearch();
     retype("k");
@@ -448,10 +454,7 @@ TEST_F(SearchTest, TheScreenAsSeen) {
 
     retype("夜");
     submit();  // the shipped hosts
-    EXPECT_TRUE(qvtest::Golden::matches("browse/search_hosts", dump(homeNavigation()->view())));
-    const auto results = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(results, ui::Screen::main().size()));
-    qvtest::saveScreenshot(appWindow(), "browse-search-hosts");
+    expectSeen("browse/search_hosts", homeNavigation()->view(), {.picture = "browse-search-hosts"});
 }
 
 TEST_F(SearchTest, OpeningSearchingAndLeavingAHundredTimesLeavesNothingBehind) {
@@ -467,5 +470,44 @@ TEST_F(SearchTest, OpeningSearchingAndLeavingAHundredTimesLeavesNothingBehind) {
     };
     expectVisitsLeaveNothingBehind(cycle);
 }
+
+// The hosts found keep the paging contract; a search (the return key on the kept keyword) is the
+// list's refresh, and a failed page hides the footer until the next one.
+class SearchPagingTest : public SearchTest, public ::testing::WithParamInterface<qvtest::PagedScreen> {
+public:
+    static std::vector<qvtest::PagedScreen> lists() {
+        return {
+            {.name = "SearchedHosts",
+             .path = kHostsPath,
+             .page = [](int p, int count, bool more) { return page(jsonTexts(hosts(100 * p, count)), more); },
+             .open =
+                 [](qvtest::ScreenTest& test) -> std::shared_ptr<ui::ViewController> {
+                     auto& self = static_cast<SearchPagingTest&>(test);
+                     self.screen_ = self.openSearch();
+                     self.retype("k");
+                     self.submit();
+                     return self.screen_;
+                 },
+             .list = [](ui::ViewController& screen) { return searched(screen).searchResultCollectionView(); },
+             .rowsShown =
+                 [](ui::ViewController& screen) {
+                     return static_cast<std::size_t>(searched(screen).searchResultCollectionView()->numberOfItemsInSection(0));
+                 },
+             .refresh = [](qvtest::ScreenTest& test, ui::ViewController&) { static_cast<SearchPagingTest&>(test).submit(); },
+             .failureHidesFooter = true,
+             .failureToasts = {qvtest::ServerError::kText},
+             .refusalToasts = {qvtest::PagedScreenContract::kRefusal},
+             .loadMoreOverlay = "加载中"},
+        };
+    }
+
+private:
+    static SearchViewController& searched(ui::ViewController& screen) { return dynamic_cast<SearchViewController&>(screen); }
+};
+
+TEST_P(SearchPagingTest, KeepsThePagingContract) { qvtest::PagedScreenContract(*this).run(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Browse, SearchPagingTest, ::testing::ValuesIn(SearchPagingTest::lists()),
+                         qvtest::PagedScreenContract::caseName);
 
 }  // namespace

@@ -9,11 +9,8 @@
 #include "app/AppRegistration.h"
 #include "live/GiftView.h"
 #include "live/ReceivedGiftsCell.h"
-#include "support/Golden.h"
 #include "support/ListDriver.h"
 #include "support/RenderedPng.h"
-#include "support/Screenshot.h"
-#include "support/ViewDump.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
@@ -23,23 +20,14 @@
 namespace {
 
 using giftstest::GiftsTest;
-using qvtest::Golden;
 using qvtest::RenderedPng;
 
 class GiftPanelScreensTest : public GiftsTest {
 protected:
     // Renders the window, checks the picture and the dialog's region in it, saves it and
     // compares the dialog's view tree with its golden.
-    void expectSeen(const std::shared_ptr<ui::View>& dialog, const std::string& name) {
-        settle();
-        const auto png = RenderedPng::of(*appWindow());
-        EXPECT_TRUE(RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
-        EXPECT_TRUE(RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
-                                                  dialog->convertRect(dialog->bounds(), nullptr)));
-        qvtest::saveScreenshot(*appWindow(), name);
-        qvtest::ViewDump::Options options;
-        options.skipEmptyLabels = true;
-        EXPECT_TRUE(Golden::matches("live/" + name, qvtest::ViewDump::dump(dialog, options)));
+    void expectDialogSeen(const std::shared_ptr<ui::View>& dialog, const std::string& name) {
+        expectSeen("live/" + name, dialog, {.picture = name, .drawnIn = {dialog}});
     }
     // Pictures are decoded off the main loop: waits (real time) until `view` shows a loaded one.
     bool awaitPicture(const std::shared_ptr<ui::ImageView>& view) {
@@ -72,7 +60,7 @@ TEST_F(GiftPanelScreensTest, TheGiftPanelWithTheComboRunning) {
     EXPECT_EQ(panel->barBacking()->backgroundColor()->a, 1);
     EXPECT_EQ(panel->barBacking()->frame().minY(), live::GiftAlertView::kGridHeight);
     EXPECT_GE(panel->barBacking()->frame().maxY(), panel->bottomView()->frame().maxY());
-    expectSeen(panel, "gift_panel_combo");
+    expectDialogSeen(panel, "gift_panel_combo");
     const auto& combo = panel->comboImageView();
     const auto png = RenderedPng::of(*appWindow());
     EXPECT_TRUE(RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
@@ -97,7 +85,7 @@ TEST_F(GiftPanelScreensTest, TheReceivedGiftsSheet) {
         ASSERT_TRUE(awaitPicture(row->giftIconImageView()));
         ASSERT_TRUE(awaitPicture(row->avatarImageView()));
     }
-    expectSeen(sheet, "received_gifts_sheet");
+    expectDialogSeen(sheet, "received_gifts_sheet");
 }
 
 // The app's registration plugs the gift feature into the overlay's toolbar; its reset unplugs it.

@@ -140,19 +140,22 @@ TEST_F(ViewerScreenTest, PlayerEventsToggleTheWaitingOverlayAndStartTheTrialOnce
         bool once;
     };
     const std::vector<Case> cases = {
-        {"buffering", false, {PlayEvent::Buffering}, true, 0, false},
-        {"buffering, then playing", false, {PlayEvent::Buffering, PlayEvent::Playing}, false, 0, true},
-        {"playing on trial", true, {PlayEvent::Playing}, false, 1, true},
-        {"rebuffering on trial",
-         true,
-         {PlayEvent::Buffering, PlayEvent::Playing, PlayEvent::Buffering, PlayEvent::Playing},
-         false,
-         1,
-         true},
-        {"buffering on trial", true, {PlayEvent::Buffering}, true, 0, false},
-        {"playing, then buffering", false, {PlayEvent::Playing, PlayEvent::Buffering}, true, 0, true},
-        {"other events", true, {PlayEvent::Connected, PlayEvent::FirstKeyFrame, PlayEvent::Reconnecting}, false, 0,
-         false},
+        {.label = "buffering", .trial = false, .events = {PlayEvent::Buffering}, .waiting = true, .countdowns = 0,
+         .once = false},
+        {.label = "buffering, then playing", .trial = false, .events = {PlayEvent::Buffering, PlayEvent::Playing},
+         .waiting = false, .countdowns = 0, .once = true},
+        {.label = "playing on trial", .trial = true, .events = {PlayEvent::Playing}, .waiting = false, .countdowns = 1,
+         .once = true},
+        {.label = "rebuffering on trial", .trial = true,
+         .events = {PlayEvent::Buffering, PlayEvent::Playing, PlayEvent::Buffering, PlayEvent::Playing},
+         .waiting = false, .countdowns = 1, .once = true},
+        {.label = "buffering on trial", .trial = true, .events = {PlayEvent::Buffering}, .waiting = true,
+         .countdowns = 0, .once = false},
+        {.label = "playing, then buffering", .trial = false, .events = {PlayEvent::Playing, PlayEvent::Buffering},
+         .waiting = true, .countdowns = 0, .once = true},
+        {.label = "other events", .trial = true,
+         .events = {PlayEvent::Connected, PlayEvent::FirstKeyFrame, PlayEvent::Reconnecting}, .waiting = false,
+         .countdowns = 0, .once = false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -113,11 +113,16 @@ TEST_F(PersonalAlertTest, TheCardShowsTheUsersRecord) {
         const char* followTitle;
     };
     const Case cases[] = {
-        {"a man with everything", {{"gender", 1}}, "man-red", "南京", "你好", "+关注"},
-        {"a woman", {{"gender", 0}}, "woman-red", "南京", "你好", "+关注"},
-        {"any other gender", {{"gender", 2}}, "man-red", "南京", "你好", "+关注"},
-        {"no location, no signature", {{"location", nullptr}, {"sigLine", nullptr}}, "man-red", "来自火星", "", "+关注"},
-        {"already followed", {{"isFollowed", true}}, "man-red", "南京", "你好", "已关注"},
+        {.what = "a man with everything", .change = {{"gender", 1}}, .sexImage = "man-red", .location = "南京",
+         .signature = "你好", .followTitle = "+关注"},
+        {.what = "a woman", .change = {{"gender", 0}}, .sexImage = "woman-red", .location = "南京", .signature = "你好",
+         .followTitle = "+关注"},
+        {.what = "any other gender", .change = {{"gender", 2}}, .sexImage = "man-red", .location = "南京",
+         .signature = "你好", .followTitle = "+关注"},
+        {.what = "no location, no signature", .change = {{"location", nullptr}, {"sigLine", nullptr}},
+         .sexImage = "man-red", .location = "来自火星", .signature = "", .followTitle = "+关注"},
+        {.what = "already followed", .change = {{"isFollowed", true}}, .sexImage = "man-red", .location = "南京",
+         .signature = "你好", .followTitle = "已关注"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

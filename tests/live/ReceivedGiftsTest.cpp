@@ -41,10 +41,14 @@ TEST_F(ReceivedGiftsTest, TheSheetListsTheRoomsGiftsAsTheServerAnswers) {
     };
     const std::vector<Row> rows = {
         // The sheet shows two rows under its header; the third is below the fold.
-        {"the shipped gifts", std::nullopt, false, true, {"X3", "X1"}, {}},
-        {"no gifts", ok(R"({"dataList": []})"), false, true, {}, {}},
-        {"refused", refused("服务器忙"), false, false, {}, {"获取失败"}},
-        {"closed before the reply", std::nullopt, true, false, {}, {}},
+        {.name = "the shipped gifts", .reply = std::nullopt, .closeFirst = false, .table = true, .counts = {"X3", "X1"},
+         .toasts = {}},
+        {.name = "no gifts", .reply = ok(R"({"dataList": []})"), .closeFirst = false, .table = true, .counts = {},
+         .toasts = {}},
+        {.name = "refused", .reply = refused("服务器忙"), .closeFirst = false, .table = false, .counts = {},
+         .toasts = {"获取失败"}},
+        {.name = "closed before the reply", .reply = std::nullopt, .closeFirst = true, .table = false, .counts = {},
+         .toasts = {}},
     };
     auto overlay = hostOverlay();
     ASSERT_TRUE(overlay);

@@ -9,11 +9,7 @@
 #include "RoomOverlayFixture.h"
 #include "live/PersonalAlert.h"
 #include "live/SettingAlertView.h"
-#include "support/Golden.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/TouchDriver.h"
-#include "support/ViewDump.h"
 #include "support/WidgetFinder.h"
 #include "ui/Button.h"
 #include "ui/Screen.h"
@@ -22,8 +18,6 @@
 
 namespace {
 
-using qvtest::Golden;
-using qvtest::RenderedPng;
 
 class RoomDialogScreensTest : public roomtest::RoomOverlayTest {
 protected:
@@ -41,14 +35,8 @@ protected:
         return presenter ? std::dynamic_pointer_cast<live::SettingAlertView>(presenter->contentView()) : nullptr;
     }
     // The window rendered, saved and checked; the view's tree against its golden.
-    void expectSeen(const std::string& name, const std::shared_ptr<ui::View>& view) {
-        settle();
-        const auto size = ui::Screen::main().size();
-        const auto png = RenderedPng::of(*appWindow());
-        EXPECT_TRUE(RenderedPng::sizedAndNotBlank(png, size));
-        EXPECT_TRUE(RenderedPng::showsSomethingIn(png, size, view->convertRect(view->bounds(), nullptr)));
-        qvtest::saveScreenshot(*appWindow(), name);
-        EXPECT_TRUE(Golden::matches("live/" + name, qvtest::ViewDump::dump(view)));
+    void expectDialogSeen(const std::string& name, const std::shared_ptr<ui::View>& view) {
+        expectSeen("live/" + name, view, {.picture = name, .drawnIn = {view}});
     }
 };
 
@@ -58,7 +46,7 @@ TEST_F(RoomDialogScreensTest, TheHostsSettingsDialog) {
     auto dialog = openSettings(overlay);
     ASSERT_TRUE(dialog);
     advance(widgets::RLKSwitch::kAnimationDuration);
-    expectSeen("room_settings_dialog", dialog);
+    expectDialogSeen("room_settings_dialog", dialog);
 }
 
 TEST_F(RoomDialogScreensTest, TheUserCardInTheHostsRoom) {
@@ -69,7 +57,7 @@ TEST_F(RoomDialogScreensTest, TheUserCardInTheHostsRoom) {
     settle();
     auto card = live::PersonalAlert::sharedAlert();
     ASSERT_TRUE(card->isShowing());
-    expectSeen("room_user_card", card);
+    expectDialogSeen("room_user_card", card);
 }
 
 TEST_F(RoomDialogScreensTest, RoomsThatUsedTheSettingsAndTheCardLeaveNothingBehind) {

@@ -150,12 +150,17 @@ TEST_F(RoomLinesTest, TheSendKeyChecksTheLengthInUtf16UnitsBeforeSending) {
     const std::string tooLong = repeated("a", 101);
     const std::string pairOver = repeated("好", 99) + emoji;
     const Case cases[] = {
-        {"empty", "", nullptr, RoomLineSender::kEmptyToast, true, "", false},
-        {"spaces only, sent as they are", "   ", nullptr, nullptr, true, "", true},
-        {"100 units", hundred, nullptr, nullptr, true, "", true},
-        {"101 units", tooLong, RoomLineSender::kTooLongToast, nullptr, false, tooLong, false},
-        {"99 characters and an emoji: 101 units", pairOver, RoomLineSender::kTooLongToast, nullptr, false, pairOver,
-         false},
+        {.label = "empty", .text = "", .overlayToast = nullptr, .screenToast = RoomLineSender::kEmptyToast,
+         .keyboard = true, .textAfter = "", .sent = false},
+        {.label = "spaces only, sent as they are", .text = "   ", .overlayToast = nullptr, .screenToast = nullptr,
+         .keyboard = true, .textAfter = "", .sent = true},
+        {.label = "100 units", .text = hundred, .overlayToast = nullptr, .screenToast = nullptr, .keyboard = true,
+         .textAfter = "", .sent = true},
+        {.label = "101 units", .text = tooLong, .overlayToast = RoomLineSender::kTooLongToast, .screenToast = nullptr,
+         .keyboard = false, .textAfter = tooLong, .sent = false},
+        {.label = "99 characters and an emoji: 101 units", .text = pairOver,
+         .overlayToast = RoomLineSender::kTooLongToast, .screenToast = nullptr, .keyboard = false,
+         .textAfter = pairOver, .sent = false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -219,11 +219,12 @@ TEST_F(RoomTaskFlowsTest, ConfirmingTheRewardOffersTheEvaluationWhichSendsWhatWa
         const char* toast;
     };
     const Case cases[] = {
-        {"untouched", std::nullopt, std::nullopt, "evaluated", "taskId=t5002 cnt=100 content source=1",
-         RoomTaskFlows::kEvaluatedText},
-        {"one star and a text", 0.2, "很好听", "evaluated", "taskId=t5002 cnt=40 content=很好听 source=1",
-         RoomTaskFlows::kEvaluatedText},
-        {"refused", std::nullopt, std::nullopt, "refused", "taskId=t5002 cnt=100 content source=1", "操作失败"},
+        {.name = "untouched", .stars = std::nullopt, .text = std::nullopt, .reply = "evaluated",
+         .expectedBody = "taskId=t5002 cnt=100 content source=1", .toast = RoomTaskFlows::kEvaluatedText},
+        {.name = "one star and a text", .stars = 0.2, .text = "很好听", .reply = "evaluated",
+         .expectedBody = "taskId=t5002 cnt=40 content=很好听 source=1", .toast = RoomTaskFlows::kEvaluatedText},
+        {.name = "refused", .stars = std::nullopt, .text = std::nullopt, .reply = "refused",
+         .expectedBody = "taskId=t5002 cnt=100 content source=1", .toast = "操作失败"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -375,12 +376,13 @@ TEST_F(RoomTaskFlowsTest, ANoticeShowsTheTaskAndItsButtonsAnswerWithTheNoticesSo
         const char* toast;
     };
     const Case cases[] = {
-        {"accepted", "1", "2", 1, "taskId=t8 which=1 rewardSource=2", RoomTaskFlows::kAcceptedText},
-        {"refused, appointed, no source", "3", std::nullopt, 2, "taskId=t8 which=2 rewardSource=1",
-         RoomTaskFlows::kRefusedText},
-        {"accepted, no source", "1", std::nullopt, 1, "taskId=t8 which=1 rewardSource=1",
-         RoomTaskFlows::kAcceptedText},
-        {"later", "1", "2", 0, nullptr, nullptr},
+        {.name = "accepted", .mType = "1", .rewardSource = "2", .button = 1,
+         .expectedBody = "taskId=t8 which=1 rewardSource=2", .toast = RoomTaskFlows::kAcceptedText},
+        {.name = "refused, appointed, no source", .mType = "3", .rewardSource = std::nullopt, .button = 2,
+         .expectedBody = "taskId=t8 which=2 rewardSource=1", .toast = RoomTaskFlows::kRefusedText},
+        {.name = "accepted, no source", .mType = "1", .rewardSource = std::nullopt, .button = 1,
+         .expectedBody = "taskId=t8 which=1 rewardSource=1", .toast = RoomTaskFlows::kAcceptedText},
+        {.name = "later", .mType = "1", .rewardSource = "2", .button = 0, .expectedBody = nullptr, .toast = nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

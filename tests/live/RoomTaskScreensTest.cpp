@@ -10,10 +10,6 @@
 #include "RoomTaskFixture.h"
 #include "live/RoomTaskFlows.h"
 #include "live/TovuLiveAnchorView.h"
-#include "support/Golden.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
-#include "support/ViewDump.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
 #include "widgets/HintAlertView.h"
@@ -21,25 +17,16 @@
 namespace {
 
 using live::TovuLiveAnchorView;
-using qvtest::Golden;
-using qvtest::RenderedPng;
 
 class RoomTaskScreensTest : public roomtest::RoomTaskTest {
 protected:
     // The window rendered with the dialog in the room's slot showing; its picture saved and its
     // view tree compared under `name`.
-    void expectSeen(const TovuLiveAnchorView& overlay, const std::string& name) {
+    void expectDialogSeen(const TovuLiveAnchorView& overlay, const std::string& name) {
         settle();
         auto hint = shownHint(overlay);
         ASSERT_TRUE(hint) << "no dialog for " << name;
-        const auto size = ui::Screen::main().size();
-        const auto png = RenderedPng::of(*appWindow());
-        EXPECT_TRUE(RenderedPng::sizedAndNotBlank(png, size));
-        EXPECT_TRUE(RenderedPng::showsSomethingIn(png, size, hint->convertRect(hint->bounds(), nullptr)));
-        qvtest::saveScreenshot(*appWindow(), name);
-        qvtest::ViewDump::Options options;
-        options.skipEmptyLabels = true;
-        EXPECT_TRUE(Golden::matches("live/" + name, qvtest::ViewDump::dump(hint, options)));
+        expectSeen("live/" + name, hint, {.picture = name, .drawnIn = {hint}});
     }
 };
 
@@ -47,7 +34,7 @@ TEST_F(RoomTaskScreensTest, TheHostsTaskNotice) {
     auto overlay = hostOverlay();
     ASSERT_TRUE(overlay);
     injectTaskNotice("t8", "2");
-    expectSeen(*overlay, "room_task_notice");
+    expectDialogSeen(*overlay, "room_task_notice");
 }
 
 TEST_F(RoomTaskScreensTest, TheViewersCancelQuestionAndEvaluation) {
@@ -66,7 +53,7 @@ TEST_F(RoomTaskScreensTest, TheViewersCancelQuestionAndEvaluation) {
         ASSERT_TRUE(card);
         card->tap(c.status);
         answerAll();
-        expectSeen(*overlay, c.name);
+        expectDialogSeen(*overlay, c.name);
         leaveRoom();
     }
 }

@@ -504,12 +504,18 @@ TEST_F(TovuLiveAnchorViewTest, TheCardOpensForOthersWhoseRecordMatchesTheRow) {
         bool shown;
     };
     const std::vector<Case> cases = {
-        {"another user", "20001", std::nullopt, std::nullopt, true, true},
-        {"a row whose sender matches", "20001", roomtest::kHostIm, std::nullopt, true, true},
-        {"own id", roomtest::kViewerId, std::nullopt, std::nullopt, false, false},
-        {"no id", std::nullopt, std::nullopt, std::nullopt, false, false},
-        {"no record", "20001", std::nullopt, fixtureReply("/confined/getSimpleUserData", "withoutRecord"), true, false},
-        {"a row whose sender does not match", "20001", "quenvox_30009", std::nullopt, true, false},
+        {.label = "another user", .userId = "20001", .sender = std::nullopt, .reply = std::nullopt, .requested = true,
+         .shown = true},
+        {.label = "a row whose sender matches", .userId = "20001", .sender = roomtest::kHostIm, .reply = std::nullopt,
+         .requested = true, .shown = true},
+        {.label = "own id", .userId = roomtest::kViewerId, .sender = std::nullopt, .reply = std::nullopt,
+         .requested = false, .shown = false},
+        {.label = "no id", .userId = std::nullopt, .sender = std::nullopt, .reply = std::nullopt, .requested = false,
+         .shown = false},
+        {.label = "no record", .userId = "20001", .sender = std::nullopt,
+         .reply = fixtureReply("/confined/getSimpleUserData", "withoutRecord"), .requested = true, .shown = false},
+        {.label = "a row whose sender does not match", .userId = "20001", .sender = "quenvox_30009",
+         .reply = std::nullopt, .requested = true, .shown = false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

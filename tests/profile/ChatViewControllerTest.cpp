@@ -21,11 +21,8 @@
 #include "profile/FriendMessageCell.h"
 #include "shell/ChatScreenSeam.h"
 #include "shell/DateExtensions.h"
-#include "support/Golden.h"
 #include "support/LiveObjects.h"
 #include "support/RefreshDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/TextInputDriver.h"
 #include "support/WidgetFinder.h"
@@ -145,11 +142,16 @@ TEST_F(ChatTest, TheRowFramesFollowTheTextAndTheSide) {
         double iconY;
     };
     const std::vector<Case> cases = {
-        {"own with its time", FriendMessageModel::kOwn, false, "好", {0, 0, w, 30}, w - 40, 40},
-        {"own without", FriendMessageModel::kOwn, true, "好", {}, w - 40, 10},
-        {"peer with its time", FriendMessageModel::kPeer, false, "好", {0, 0, w, 30}, 10, 40},
-        {"peer without, wrapping", FriendMessageModel::kPeer, true, longText, {}, 10, 10},
-        {"own, wrapping", FriendMessageModel::kOwn, false, longText, {0, 0, w, 30}, w - 40, 40},
+        {.name = "own with its time", .type = FriendMessageModel::kOwn, .hiddenTime = false, .text = "好",
+         .timeF = {0, 0, w, 30}, .iconX = w - 40, .iconY = 40},
+        {.name = "own without", .type = FriendMessageModel::kOwn, .hiddenTime = true, .text = "好", .timeF = {},
+         .iconX = w - 40, .iconY = 10},
+        {.name = "peer with its time", .type = FriendMessageModel::kPeer, .hiddenTime = false, .text = "好",
+         .timeF = {0, 0, w, 30}, .iconX = 10, .iconY = 40},
+        {.name = "peer without, wrapping", .type = FriendMessageModel::kPeer, .hiddenTime = true, .text = longText,
+         .timeF = {}, .iconX = 10, .iconY = 10},
+        {.name = "own, wrapping", .type = FriendMessageModel::kOwn, .hiddenTime = false, .text = longText,
+         .timeF = {0, 0, w, 30}, .iconX = w - 40, .iconY = 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -726,12 +728,8 @@ TEST_F(ChatTest, TheChatAsSeen) {
     peerMessage(kHost2Im, "六点");
     advance(3);
     settle();
-    EXPECT_TRUE(qvtest::Golden::matches("profile/chat", dump(chat->view())));
-    const auto size = ui::Screen::main().size();
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, {0, 64, size.width, 200})) << "the bubbles";
-    qvtest::saveScreenshot(appWindow(), "profile-chat");
+    // The bubbles are drawn.
+    expectSeen("profile/chat", chat->view(), {.drawnIn = {ui::Rect{0, 64, ui::Screen::main().size().width, 200}}});
 }
 
 }  // namespace

@@ -14,9 +14,6 @@
 #include "foundation/Json.h"
 #include "profile/CheckAgeActionSheet.h"
 #include "profile/QVSettingCell.h"
-#include "support/Golden.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
@@ -443,31 +440,23 @@ TEST_F(EditBaseInfoTest, SavingEightTagsNumbersCopiesAndLeavesTheRecordsAsTheyWe
 }
 
 TEST_F(EditBaseInfoTest, TheFormsAsSeen) {
-    const auto size = ui::Screen::main().size();
     struct Shot {
         const char* title;
         const char* golden;
-        const char* picture;
     };
-    for (const Shot& s : {Shot{"昵称", "profile/edit_nickname", "profile-edit-nickname"},
-                          Shot{"年龄/星座", "profile/edit_birth", "profile-edit-birth"}}) {
+    for (const Shot& s : {Shot{"昵称", "profile/edit_nickname"}, Shot{"年龄/星座", "profile/edit_birth"}}) {
         SCOPED_TRACE(s.title);
         auto editor = openEditor(s.title);
         if (editor->ageSheet()) {
             editor->ageSheet()->picker()->spinToDate(foundation::Calendar().date(1995, 6, 18));
             settle();
         }
-        EXPECT_TRUE(qvtest::Golden::matches(s.golden, dump(editor->view())));
-        EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(qvtest::RenderedPng::of(*appWindow()), size));
-        qvtest::saveScreenshot(appWindow(), s.picture);
+        expectSeen(s.golden, editor->view());
     }
     auto tags = openTagForm({"唱歌", "聊天", "户外", "读书", "旅行"},
                             R"({"tagId":"s1","tagName":"跳舞","tagIndex":1},{"tagId":"s2","tagName":"乐器","tagIndex":2})");
-    EXPECT_TRUE(qvtest::Golden::matches("profile/edit_tags", dump(tags->view())));
-    auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, {0, 64, size.width, 160})) << "the chosen tags";
-    qvtest::saveScreenshot(appWindow(), "profile-edit-tags");
+    // The chosen tags are drawn.
+    expectSeen("profile/edit_tags", tags->view(), {.drawnIn = {ui::Rect{0, 64, ui::Screen::main().size().width, 160}}});
 }
 
 TEST_F(EditBaseInfoTest, AHundredVisitsOfEachFormLeaveNothingBehind) {

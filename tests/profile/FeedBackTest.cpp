@@ -10,10 +10,8 @@
 #include "profile/FeedBackOptionTableViewCell.h"
 #include "profile/FeedBackViewController.h"
 #include "shell/TextViewPlaceholder.h"
-#include "support/Golden.h"
 #include "support/ListDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
+#include "support/ServerError.h"
 #include "support/TextInputDriver.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -130,7 +128,7 @@ TEST_F(FeedBackTest, ARefusedOrFailedCategoryListToastsAndLeavesTheFormEmpty) {
     const std::vector<Case> cases = {
         {"refused with rows", refusedWithRows, {"暂不可反馈"}},
         {"refused bare", refused(""), {}},
-        {"failed", FixtureServer::Reply::json("down", 500), {net::JsonResponseSerializer::statusFailureText(500)}},
+        {"failed", FixtureServer::Reply::json("down", 500), {qvtest::ServerError::kText}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +166,7 @@ TEST_F(FeedBackTest, EachAnswerEndsTheSubmitItsWayAndTheFormStays) {
     const std::vector<Case> cases = {
         {"accepted", ok(), {FeedBackViewController::kThanksText}},
         {"refused", refused("反馈过于频繁"), {}},
-        {"failed", FixtureServer::Reply::json("down", 500), {net::JsonResponseSerializer::statusFailureText(500)}},
+        {"failed", FixtureServer::Reply::json("down", 500), {qvtest::ServerError::kText}},
         {"accepted again", ok(), {FeedBackViewController::kThanksText}},
     };
     for (const auto& c : cases) {
@@ -209,13 +207,9 @@ TEST_F(FeedBackTest, TheFormAsSeen) {
     ASSERT_TRUE(placeholder);
     EXPECT_FALSE(placeholder->isHidden());
     EXPECT_EQ(placeholder->frame().minX(), 10);
-    EXPECT_TRUE(qvtest::Golden::matches("profile/feedback", dump(form->view())));
     const auto size = ui::Screen::main().size();
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, {15, size.height - 59, size.width - 30, 44}))
-        << "the submit button";
-    qvtest::saveScreenshot(appWindow(), "profile-feedback");
+    // The submit button is drawn.
+    expectSeen("profile/feedback", form->view(), {.drawnIn = {ui::Rect{15, size.height - 59, size.width - 30, 44}}});
 }
 
 }  // namespace

@@ -10,9 +10,8 @@
 #include "ProfileFixture.h"
 #include "profile/InviteViewController.h"
 #include "image/PngCodec.h"
-#include "support/Golden.h"
 #include "support/RenderedPng.h"
-#include "support/Screenshot.h"
+#include "support/ServerError.h"
 #include "ui/Button.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/ImageView.h"
@@ -161,7 +160,7 @@ TEST_F(InviteTest, AServerFailurePostsNothingAndAPictureFailureStillPosts) {
     };
     const std::vector<Case> cases = {
         {"refused", refused("获取失败"), {"获取失败"}, false},
-        {"failed", FixtureServer::Reply::json("down", 500), {net::JsonResponseSerializer::statusFailureText(500)}, false},
+        {"failed", FixtureServer::Reply::json("down", 500), {qvtest::ServerError::kText}, false},
         {"no picture to be had", ok(content()), {}, true},
     };
     for (const auto& c : cases) {
@@ -241,11 +240,8 @@ TEST_F(InviteTest, TheBarHidesWhileTheScreenShowsAndItsOwnBackButtonGoesBack) {
 
 TEST_F(InviteTest, TheInvitationAsSeen) {
     auto screen = openInvite();
-    EXPECT_TRUE(qvtest::Golden::matches("profile/invitation", dump(screen->view())));
-    const auto size = ui::Screen::main().size();
+    expectSeen("profile/invitation", screen->view());
     const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    qvtest::saveScreenshot(appWindow(), "profile-invitation");
 
     // Each grey caption stands on white, and its icon's disc ends above it: a white line runs
     // between the picture and the caption's text.

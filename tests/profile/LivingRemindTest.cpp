@@ -13,11 +13,9 @@
 #include "net/JsonResponseSerializer.h"
 #include "profile/LivingRemindCell.h"
 #include "profile/LivingRemindViewController.h"
-#include "support/Golden.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
+#include "support/ServerError.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
@@ -36,7 +34,6 @@ using qvtest::WidgetFinder;
 
 constexpr const char* kRemindListPath = "/confined/getMyLiveStartNotice";
 constexpr const char* kSwitchPath = "/confined/changeLiveStartStatus";
-const std::string kFailedText = net::JsonResponseSerializer::statusFailureText(500);
 
 std::vector<NoticeUser> users(int first, int count) {
     std::vector<NoticeUser> list;
@@ -79,11 +76,6 @@ protected:
         for (const auto& r : requestsTo(kSwitchPath)) bodies.push_back(r.body);
         return bodies;
     }
-    std::vector<std::string> pagesAsked() const {
-        std::vector<std::string> pages;
-        for (const auto& r : requestsTo(kRemindListPath)) pages.push_back(bodyField(r, "p").value_or("?"));
-        return pages;
-    }
 };
 
 TEST_F(LivingRemindTest, ARefreshClosesTheHeaderAtOnceAndWaitsUnderTheOverlay) {
@@ -106,28 +98,6 @@ TEST_F(LivingRemindTest, ARefreshClosesTheHeaderAtOnceAndWaitsUnderTheOverlay) {
               (std::vector<std::string>{"主播1", "主播2", "主播3"}));
     EXPECT_EQ(cellAt(screen, 0)->frame().height(), LivingRemindCell::kHeight);
     EXPECT_TRUE(screen->refreshFooter()->isHidden()) << "no next page";
-}
-
-TEST_F(LivingRemindTest, LoadMoreAsksTheNextPagesAndAFailedOneAgain) {
-    auto screen = openReminders(users(1, 20), true);
-    EXPECT_FALSE(screen->refreshFooter()->isHidden());
-    auto more = [&](const FixtureServer::Reply& reply) {
-        server.replyOnce(api(kRemindListPath), reply);
-        const auto before = server.requestCount();
-        // Once at the end: up a little and down to the end again, as a user asking once more does.
-        if (screen->tableView()->contentOffset().y > 200) qvtest::ListDriver::drag(screen->tableView(), {0, 150});
-        qvtest::RefreshDriver::scrollFooterIntoView(screen->tableView());
-        ASSERT_TRUE(awaitReplies(before + 1));
-        settle();
-        advance(3);
-    };
-    more(page(jsonTexts(users(21, 20)), true));
-    more(FixtureServer::Reply::json("down", 500));
-    EXPECT_EQ(WidgetFinder::toastTexts(screen->view()), std::vector<std::string>{}) << "the toast has run out";
-    more(page(jsonTexts(users(41, 5)), false));
-    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "3", "3"}));
-    EXPECT_EQ(screen->datas().size(), 45u);
-    EXPECT_TRUE(screen->refreshFooter()->isHidden());
 }
 
 TEST_F(LivingRemindTest, ARefusedPageIsAFailureThatKeepsTheRows) {
@@ -172,7 +142,7 @@ TEST_F(LivingRemindTest, WhatEachAnswerLeavesAUsersMoveAt) {
     const std::vector<Reply> replies = {
         {"accepted", ok(), {"已关闭对主播1的开播提醒"}, false},
         {"refused", refused("操作失败"), {}, true},
-        {"failed", FixtureServer::Reply::json("down", 500), {kFailedText}, true},
+        {"failed", FixtureServer::Reply::json("down", 500), {qvtest::ServerError::kText}, true},
     };
     for (const bool rightAfterLoad : {true, false}) {
         for (const auto& r : replies) {
@@ -291,11 +261,7 @@ TEST_F(LivingRemindTest, AnAnswerAfterTheScreenWentChangesNothing) {
 TEST_F(LivingRemindTest, TheRemindersAsSeen) {
     auto screen = openReminders(users(1, 6), false);
     advance(1);
-    EXPECT_TRUE(qvtest::Golden::matches("profile/reminders", dump(screen->view())));
-    const auto size = ui::Screen::main().size();
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    qvtest::saveScreenshot(appWindow(), "profile-reminders");
+    expectSeen("profile/reminders", screen->view());
 }
 
 }  // namespace

@@ -15,9 +15,6 @@
 #include "im/Message.h"
 #include "shell/AppDelegate.h"
 #include "shell/DateExtensions.h"
-#include "support/Golden.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -81,15 +78,17 @@ TEST_F(MessageRecordTest, TheCellShowsTheLatestTextItsTimeAndTheBadge) {
         std::string badge;  // "" hidden
     };
     const std::vector<Case> cases = {
-        {"p-read", 2, true, {}, "你好", ""},
-        {"p-7", 7, false, {}, "你好", "7"},
-        {"p-99", 99, false, {}, "你好", "99"},
-        {"p-100", 100, false, {}, "你好", "99+"},
-        {"p-250", 250, false, {}, "你好", "99+"},
-        {"p-elems", 1, false, {im::ImageElem::make("http://127.0.0.1/x.png"), im::TextElem::make("A"), im::TextElem::make("B")},
-         "B", "1"},
-        {"p-empty", 0, false, {}, "", ""},
-        {"p-image", 1, true, {im::ImageElem::make("http://127.0.0.1/y.png")}, "", ""},
+        {.peer = "p-read", .messages = 2, .read = true, .elems = {}, .text = "你好", .badge = ""},
+        {.peer = "p-7", .messages = 7, .read = false, .elems = {}, .text = "你好", .badge = "7"},
+        {.peer = "p-99", .messages = 99, .read = false, .elems = {}, .text = "你好", .badge = "99"},
+        {.peer = "p-100", .messages = 100, .read = false, .elems = {}, .text = "你好", .badge = "99+"},
+        {.peer = "p-250", .messages = 250, .read = false, .elems = {}, .text = "你好", .badge = "99+"},
+        {.peer = "p-elems", .messages = 1, .read = false,
+         .elems = {im::ImageElem::make("http://127.0.0.1/x.png"), im::TextElem::make("A"), im::TextElem::make("B")},
+         .text = "B", .badge = "1"},
+        {.peer = "p-empty", .messages = 0, .read = false, .elems = {}, .text = "", .badge = ""},
+        {.peer = "p-image", .messages = 1, .read = true, .elems = {im::ImageElem::make("http://127.0.0.1/y.png")},
+         .text = "", .badge = ""},
     };
     auto cell = foundation::Object::create<MessageRecordCell>(ui::TableViewCell::Style::Default,
                                                               MessageRecordCell::reuseIdentifier());
@@ -387,12 +386,8 @@ TEST_F(MessageRecordTest, TheListAsSeen) {
     ASSERT_TRUE(list);
     advance(3);
     settle();
-    EXPECT_TRUE(qvtest::Golden::matches("profile/message_record", dump(list->view())));
-    const auto size = ui::Screen::main().size();
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, {0, 64, size.width, 150})) << "the rows";
-    qvtest::saveScreenshot(appWindow(), "profile-message-record");
+    // The rows are drawn.
+    expectSeen("profile/message_record", list->view(), {.drawnIn = {ui::Rect{0, 64, ui::Screen::main().size().width, 150}}});
 }
 
 }  // namespace

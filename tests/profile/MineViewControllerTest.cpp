@@ -17,10 +17,7 @@
 #include "profile/InviteViewController.h"
 #include "profile/LivingRemindViewController.h"
 #include "profile/SettingViewController.h"
-#include "support/Golden.h"
 #include "support/ListDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/WidgetFinder.h"
 #include "ui/Label.h"
 #include "ui/LayoutConstraint.h"
@@ -307,17 +304,13 @@ TEST_F(MineTabTest, TheTabAsSeen) {
     privateMessage("quenvox_20005");
     advance(3);
     settle();
-    EXPECT_TRUE(qvtest::Golden::matches("profile/mine_tab", dump(mine->view())));
-    const auto size = ui::Screen::main().size();
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
     // No bar: the header is the top of the screen, its content below the status bar.
     EXPECT_TRUE(mineNavigation()->isNavigationBarHidden());
     EXPECT_EQ(mine->headerView()->convertRect(mine->headerView()->bounds(), nullptr).minY(), 0);
     EXPECT_GE(mine->messageButton()->convertRect(mine->messageButton()->bounds(), nullptr).minY(),
               ui::NavigationBar::kStatusBarHeight);
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, {0, 0, size.width, 198})) << "the header";
-    qvtest::saveScreenshot(appWindow(), "profile-mine-tab");
+    // The header is drawn.
+    expectSeen("profile/mine_tab", mine->view(), {.drawnIn = {ui::Rect{0, 0, ui::Screen::main().size().width, 198}}});
 }
 
 }  // namespace

@@ -136,52 +136,6 @@ TEST_F(MyFocusTest, ARowTapOpensThePageOfTheEntryOfTheVisibleList) {
     }
 }
 
-TEST_F(MyFocusTest, LoadMoreAsksTheNextPagesTheFooterFollowsTheFlagAndARefusedPageKeepsTheRows) {
-    server.replyOnce(api(kListPath), page(users(1, 20), true));
-    auto screen = openFollows();
-    auto table = screen->livingTableView();
-    EXPECT_FALSE(screen->livingRefreshFooter()->isHidden());
-    auto more = [&](const FixtureServer::Reply& reply) {
-        server.replyOnce(api(kListPath), reply);
-        const auto before = server.requestCount();
-        if (table->contentOffset().y > 200) ListDriver::drag(table, {0, 150});
-        qvtest::RefreshDriver::scrollFooterIntoView(table);
-        ASSERT_TRUE(awaitReplies(before + 1));
-        settle();
-        advance(3);
-    };
-    more(page(users(21, 20), true));
-    EXPECT_EQ(screen->livingDatas().size(), 40u);
-    // Refused: a failure; the rows, the page and the footer stay.
-    FixtureServer::Reply refusal = refused("获取关注列表失败");
-    refusal.body = R"({"success":false,"code":1,"msg":"获取关注列表失败","data":{"dataList":[],"hasNextPage":false}})";
-    server.replyOnce(api(kListPath), refusal);
-    {
-        const auto before = server.requestCount();
-        ListDriver::drag(table, {0, 150});
-        qvtest::RefreshDriver::scrollFooterIntoView(table);
-        ASSERT_TRUE(awaitReplies(before + 1));
-        settle();
-    }
-    EXPECT_EQ(toasts(screen), std::vector<std::string>{"获取关注列表失败"});
-    EXPECT_EQ(screen->livingDatas().size(), 40u);
-    EXPECT_FALSE(screen->livingRefreshFooter()->isHidden());
-    advance(3);
-    more(page(users(41, 5), false));
-    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"true:1", "true:2", "true:3", "true:3"}));
-    EXPECT_EQ(screen->livingDatas().size(), 45u);
-    EXPECT_TRUE(screen->livingRefreshFooter()->isHidden()) << "no next page";
-    // A refresh brings it back.
-    server.replyOnce(api(kListPath), page(users(1, 20), true));
-    table->setContentOffset({0, 0});
-    const auto before = server.requestCount();
-    ASSERT_TRUE(qvtest::RefreshDriver::pullToRefresh(table));
-    ASSERT_TRUE(awaitReplies(before + 1));
-    settle();
-    EXPECT_EQ(screen->livingDatas().size(), 20u);
-    EXPECT_FALSE(screen->livingRefreshFooter()->isHidden());
-}
-
 TEST_F(MyFocusTest, OnlyTheAllListUnfollowsByASwipe) {
     auto screen = openFollows();
     EXPECT_FALSE(ListDriver::swipeRow(screen->livingTableView(), ui::IndexPath::forRow(0, 0)));

@@ -17,6 +17,7 @@
 #include "profile/ChatViewController.h"
 #include "profile/UserInfoCell.h"
 #include "profile/UserInfoRows.h"
+#include "support/ServerError.h"
 #include "support/TextInputDriver.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Button.h"
@@ -134,11 +135,13 @@ TEST_F(OtherUserPageTest, ThePageShowsTheUsersRecordInHeaderRowsAndControls) {
     };
     const std::string server = this->server.baseUrl();
     const std::vector<Case> cases = {
-        {kHost1Id, socialtest::kHost1Name, "139****5678", server + "/images/cover-room1.png", "24/天秤座", 42, "关注",
-         false},
+        {.userId = kHost1Id, .name = socialtest::kHost1Name, .account = "139****5678",
+         .cover = server + "/images/cover-room1.png", .age = "24/天秤座", .tagRowHeight = 42, .followTitle = "关注",
+         .reminderOn = false},
         // An empty cover shows the avatar; five tags take two lines.
-        {kHost2Id, socialtest::kHost2Name, "136****5432", server + "/images/avatar-host2.png", "未设置", 74,
-         "取消关注", true},
+        {.userId = kHost2Id, .name = socialtest::kHost2Name, .account = "136****5432",
+         .cover = server + "/images/avatar-host2.png", .age = "未设置", .tagRowHeight = 74, .followTitle = "取消关注",
+         .reminderOn = true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.userId);
@@ -185,7 +188,7 @@ TEST_F(OtherUserPageTest, AReplyWithoutARecordLeavesThePageWithoutRows) {
     const std::vector<Case> cases = {
         {"refused", [this] { return fixtureReply(socialtest::kUserPath, "refused"); }, {}},
         {"accepted without a record", [] { return ok(); }, {}},
-        {"failed", [] { return FixtureServer::Reply::json("down", 500); }, {socialtest::kFailedText}},
+        {"failed", [] { return FixtureServer::Reply::json("down", 500); }, {qvtest::ServerError::kText}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,7 +227,7 @@ TEST_F(OtherUserPageTest, FollowTogglesByTheControlsTitle) {
          "1", {"关注失败"}, "关注"},
         {"failed", kHost2Id,
          [this] { server.replyOnce(api(socialtest::kFollowPath), FixtureServer::Reply::json("down", 500)); }, "0",
-         {socialtest::kFailedText}, "取消关注"},
+         {qvtest::ServerError::kText}, "取消关注"},
         {"oneself", roomtest::kViewerId, {}, "", {"自己不能关注自己"}, "关注"},
     };
     for (const auto& c : cases) {

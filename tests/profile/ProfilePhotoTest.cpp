@@ -96,10 +96,14 @@ TEST_F(ProfilePhotoTest, SourcesThatAreMissingAreToldAndOpenNoPicker) {
         Source source;
     };
     const std::vector<Case> cases = {
-        {"no camera", false, true, true, "拍照", "设备不支持相机", Source::Camera},
-        {"a camera", true, true, true, "拍照", nullptr, Source::Camera},
-        {"neither library nor album", true, false, false, "从相册中选择", "设备不支持相册或者图库", Source::PhotoLibrary},
-        {"the album alone", false, false, true, "从相册中选择", nullptr, Source::PhotoLibrary},
+        {.name = "no camera", .camera = false, .library = true, .album = true, .entry = "拍照", .toast = "设备不支持相机",
+         .source = Source::Camera},
+        {.name = "a camera", .camera = true, .library = true, .album = true, .entry = "拍照", .toast = nullptr,
+         .source = Source::Camera},
+        {.name = "neither library nor album", .camera = true, .library = false, .album = false, .entry = "从相册中选择",
+         .toast = "设备不支持相册或者图库", .source = Source::PhotoLibrary},
+        {.name = "the album alone", .camera = false, .library = false, .album = true, .entry = "从相册中选择",
+         .toast = nullptr, .source = Source::PhotoLibrary},
     };
     auto page = openPage();
     for (const Case& c : cases) {

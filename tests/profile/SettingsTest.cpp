@@ -180,11 +180,7 @@ TEST_F(SettingsTest, TheAboutPageListsItsFourTitlesAndDoesNothingOnATap) {
 TEST_F(SettingsTest, SettingsAndAboutAsSeen) {
     fillDiskCache(3 * 1024 * 1024);
     auto screen = openSettings();
-    EXPECT_TRUE(qvtest::Golden::matches("profile/settings", dump(screen->view())));
-    const auto size = ui::Screen::main().size();
-    auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    qvtest::saveScreenshot(appWindow(), "profile-settings");
+    expectSeen("profile/settings", screen->view());
 
     ASSERT_TRUE(TouchDriver::tap(row(screen, 0)));
     settle();
@@ -193,10 +189,7 @@ TEST_F(SettingsTest, SettingsAndAboutAsSeen) {
     settle();
 
     auto about = push(profile::AboutOurViewController::make());
-    EXPECT_TRUE(qvtest::Golden::matches("profile/about", dump(about->view())));
-    png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    qvtest::saveScreenshot(appWindow(), "profile-about");
+    expectSeen("profile/about", about->view());
 }
 
 }  // namespace

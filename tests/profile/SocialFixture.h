@@ -35,6 +35,7 @@
 #include "profile/SettingViewController.h"
 #include "shell/ImageViewAvatar.h"
 #include "support/ListDriver.h"
+#include "support/ServerError.h"
 #include "support/ViewFinder.h"
 #include "support/WidgetFinder.h"
 #include "ui/BarButtonItem.h"
@@ -60,7 +61,6 @@ inline constexpr const char* kListPath = "/confined/getFollowList";
 inline constexpr const char* kReminderPath = "/confined/changeLiveStartStatus";
 inline constexpr const char* kReportPath = "/confined/tipOff";
 inline constexpr const char* kProfilePath = "/confined/getSimpleUserData";
-inline const std::string kFailedText = net::JsonResponseSerializer::statusFailureText(500);
 
 class SocialTest : public minetest::MineTest {
 protected:

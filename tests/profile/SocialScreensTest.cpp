@@ -9,7 +9,6 @@
 
 #include "SocialFixture.h"
 #include "profile/FansCell.h"
-#include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "ui/AlertPresenter.h"
@@ -18,7 +17,6 @@
 
 namespace {
 
-using qvtest::Golden;
 using qvtest::RenderedPng;
 
 class SocialScreensTest : public socialtest::SocialTest {
@@ -27,16 +25,12 @@ protected:
         SocialTest::SetUp();
         servePictures();
     }
-    // The window as a picture: sized as the screen and not blank, saved as `name`.
-    void picture(const std::string& name, std::optional<ui::Rect> region = std::nullopt) {
+    // What lies over a screen seen (a dialog, a card): the window as a picture, sized as the
+    // screen and not blank, saved as `name`.
+    void pictureOver(const std::string& name) {
         advance(1);
         settle();
-        const auto size = ui::Screen::main().size();
-        const auto png = RenderedPng::of(*appWindow());
-        EXPECT_TRUE(RenderedPng::sizedAndNotBlank(png, size)) << name;
-        if (region) {
-            EXPECT_TRUE(RenderedPng::showsSomethingIn(png, size, *region)) << name;
-        }
+        EXPECT_TRUE(RenderedPng::sizedAndNotBlank(RenderedPng::of(*appWindow()), ui::Screen::main().size())) << name;
         qvtest::saveScreenshot(appWindow(), name);
     }
 };
@@ -45,35 +39,31 @@ TEST_F(SocialScreensTest, TheUsersPageAsSeen) {
     auto page = openPage(socialtest::kHost1Id);
     advance(1);
     ASSERT_TRUE(awaitPictures(page->view()));
-    EXPECT_TRUE(Golden::matches("profile/other_user_page", dump(page->view())));
-    const auto size = ui::Screen::main().size();
-    picture("profile-other-user-page", ui::Rect{0, 64, size.width, 100});
+    expectSeen("profile/other_user_page", page->view(),
+               {.drawnIn = {ui::Rect{0, 64, ui::Screen::main().size().width, 100}}});
     ASSERT_TRUE(tapBarItem(homeNavigation(), page->navigationItem()->rightBarButtonItem()));
-    picture("profile-other-user-report");
+    pictureOver("profile-other-user-report");
 }
 
 TEST_F(SocialScreensTest, TheFollowListsAsSeen) {
     auto screen = openFollows();
     advance(1);
     ASSERT_TRUE(awaitPictures(screen->view()));
-    EXPECT_TRUE(Golden::matches("profile/my_focus_living", dump(screen->view())));
-    picture("profile-my-focus-living");
+    expectSeen("profile/my_focus_living", screen->view());
     ASSERT_TRUE(tap(screen->titleView()->allAttentionBtn()));
     advance(profile::MyFocusController::kFadeDuration + 0.05);
     ASSERT_TRUE(awaitReplies(server.requestCount()));
     settle();
     advance(1);
     ASSERT_TRUE(awaitPictures(screen->view()));
-    EXPECT_TRUE(Golden::matches("profile/my_focus_all", dump(screen->view())));
-    picture("profile-my-focus-all");
+    expectSeen("profile/my_focus_all", screen->view());
 }
 
 TEST_F(SocialScreensTest, TheFansAsSeen) {
     auto screen = openFans();
     advance(1);
     ASSERT_TRUE(awaitPictures(screen->view()));
-    EXPECT_TRUE(Golden::matches("profile/fans", dump(screen->view())));
-    picture("profile-fans");
+    expectSeen("profile/fans", screen->view());
 }
 
 TEST_F(SocialScreensTest, TheBlackListAsSeen) {
@@ -82,12 +72,11 @@ TEST_F(SocialScreensTest, TheBlackListAsSeen) {
     ASSERT_TRUE(screen);
     advance(1);
     ASSERT_TRUE(awaitPictures(screen->view()));
-    EXPECT_TRUE(Golden::matches("profile/black_list", dump(screen->view())));
-    picture("profile-black-list");
+    expectSeen("profile/black_list", screen->view());
     auto cell = std::dynamic_pointer_cast<profile::FansCell>(
         screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(cell && tap(cell->attentionButton()));
-    picture("profile-black-list-card");
+    pictureOver("profile-black-list-card");
 }
 
 TEST_F(SocialScreensTest, VisitsLeaveNothingBehind) {

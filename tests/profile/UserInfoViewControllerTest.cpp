@@ -10,9 +10,6 @@
 
 #include "UserInfoFixture.h"
 #include "profile/UserInfoRows.h"
-#include "support/Golden.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
@@ -287,16 +284,11 @@ TEST_F(UserInfoPageTest, ThePageAsSeen) {
     settle();
     EXPECT_EQ(page->navigationItem()->title(), UserInfoViewController::kTitle);
     EXPECT_TRUE(page->headerView()->switchView()->isHidden());
-    EXPECT_TRUE(qvtest::Golden::matches("profile/user_info", dump(page->view())));
-    const auto size = ui::Screen::main().size();
-    auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, {0, 64, size.width, 100})) << "the header";
-    qvtest::saveScreenshot(appWindow(), "profile-user-info");
+    // The header is drawn.
+    expectSeen("profile/user_info", page->view(), {.drawnIn = {ui::Rect{0, 64, ui::Screen::main().size().width, 100}}});
 
     tapRow(page, at(UserInfoRows::kCoverRow, 1));
-    EXPECT_TRUE(qvtest::Golden::matches("profile/user_info_photo_menu", dump(photoMenu())));
-    qvtest::saveScreenshot(appWindow(), "profile-user-info-photo-menu");
+    expectSeen("profile/user_info_photo_menu", photoMenu());
 }
 
 TEST_F(UserInfoPageTest, AHundredVisitsLeaveNothingBehind) {

@@ -49,8 +49,9 @@ TEST_F(ImClientExtensionTest, OnlyPrivateConversationsCount) {
         {"a read one before an unread one",
          {{"ann", im::ConversationType::C2C, "", 1}, {"bob", im::ConversationType::C2C, "", 2}},
          {"ann"}, true, 2},
-        {"the unread one deleted", {{"ann", im::ConversationType::C2C, "", 2}, {"bob", im::ConversationType::C2C, "", 1}},
-         {"bob"}, false, 0, {"ann"}},
+        {.name = "the unread one deleted",
+         .messages = {{"ann", im::ConversationType::C2C, "", 2}, {"bob", im::ConversationType::C2C, "", 1}},
+         .readPeers = {"bob"}, .unread = false, .total = 0, .deletedPeers = {"ann"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -80,13 +80,14 @@ protected:
 
 TEST_F(SignInCompletionTest, EachFormFetchesLogsInAndEndsOnTheMainTabBarOrItsFailureRow) {
     const std::vector<FormFacts> forms = {
-        {"landing", &SignInCompletion::kLanding, false, false, false, std::nullopt},
-        {"phone sign-in", &SignInCompletion::kPhoneSignIn, true, false, false,
-         "登录失败，请重新登录"},
-        {"phone binding", &SignInCompletion::kPhoneBinding, true, true, false,
-         "登录失败，请返回登录界面，重新登录"},
-        {"profile completion", &SignInCompletion::kProfileCompletion, true, false, true,
-         "登录失败，请重新登录"},
+        {.name = "landing", .form = &SignInCompletion::kLanding, .hidesOverlay = false, .touchesOnceSent = false,
+         .touchesAfterOutcome = false, .fetchFailedToast = std::nullopt},
+        {.name = "phone sign-in", .form = &SignInCompletion::kPhoneSignIn, .hidesOverlay = true,
+         .touchesOnceSent = false, .touchesAfterOutcome = false, .fetchFailedToast = "登录失败，请重新登录"},
+        {.name = "phone binding", .form = &SignInCompletion::kPhoneBinding, .hidesOverlay = true,
+         .touchesOnceSent = true, .touchesAfterOutcome = false, .fetchFailedToast = "登录失败，请返回登录界面，重新登录"},
+        {.name = "profile completion", .form = &SignInCompletion::kProfileCompletion, .hidesOverlay = true,
+         .touchesOnceSent = false, .touchesAfterOutcome = true, .fetchFailedToast = "登录失败，请重新登录"},
     };
     struct Outcome {
         Fetch fetch;

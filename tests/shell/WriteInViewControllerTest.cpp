@@ -91,12 +91,16 @@ TEST_F(WriteInViewControllerTest, ChecksAndRefusalsLeaveTheFormUsable) {
         std::size_t requests;
     };
     const std::vector<Row> rows = {
-        {"five-digit code", "12345", kDemoPassword, true, "小林", "验证码为4位数字", 0},
-        {"no nickname", kDemoCode, kDemoPassword, true, "", "昵称不能为空", 0},
-        {"bad password, agreement off", kDemoCode, "short1", false, "小林",
-         "密码需8~16位数字字母组合", 0},
-        {"agreement off", kDemoCode, kDemoPassword, false, "小林", "请接受许可协议", 0},
-        {"server refuses", kDemoCode, kDemoPassword, true, "小林", "验证码错误", 1},
+        {.what = "five-digit code", .code = "12345", .password = kDemoPassword, .accept = true, .name = "小林",
+         .toast = "验证码为4位数字", .requests = 0},
+        {.what = "no nickname", .code = kDemoCode, .password = kDemoPassword, .accept = true, .name = "",
+         .toast = "昵称不能为空", .requests = 0},
+        {.what = "bad password, agreement off", .code = kDemoCode, .password = "short1", .accept = false, .name = "小林",
+         .toast = "密码需8~16位数字字母组合", .requests = 0},
+        {.what = "agreement off", .code = kDemoCode, .password = kDemoPassword, .accept = false, .name = "小林",
+         .toast = "请接受许可协议", .requests = 0},
+        {.what = "server refuses", .code = kDemoCode, .password = kDemoPassword, .accept = true, .name = "小林",
+         .toast = "验证码错误", .requests = 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

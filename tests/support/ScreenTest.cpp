@@ -1,5 +1,6 @@
 #include "support/ScreenTest.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,12 +21,16 @@
 #include "shell/OtherUserMainSeam.h"
 #include "shell/TaskDetailSeam.h"
 #include "shell/TaskHallSeam.h"
+#include "support/Golden.h"
 #include "support/LiveObjects.h"
+#include "support/RenderedPng.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/TransitionDriver.h"
 #include "support/ViewDump.h"
 #include "support/WidgetFinder.h"
 #include "ui/Image.h"
+#include "ui/Screen.h"
 #include "wallet/MyBankCardSeam.h"
 #include "wallet/QVQMoneySeam.h"
 #include "wallet/SetDealPSWSeam.h"
@@ -219,6 +224,30 @@ void ScreenTest::expectVisitsLeaveNothingBehind(const std::function<void()>& vis
     settleEverything();
     EXPECT_EQ(LiveObjects::now(), before);
 }
+
+ui::Rect ScreenTest::Drawn::onWindow() const { return view ? view->convertRect(view->bounds(), nullptr) : rect; }
+
+void ScreenTest::expectSeen(const std::string& name, ViewRef<const ui::View> view, const Seen& seen) {
+    settle();
+    EXPECT_TRUE(Golden::matches(name, dump(view)));
+    std::string picture = seen.picture;
+    if (picture.empty()) {
+        picture = name;
+        std::replace(picture.begin(), picture.end(), '/', '-');
+        std::replace(picture.begin(), picture.end(), '_', '-');
+    }
+    const auto size = ui::Screen::main().size();
+    const auto png = RenderedPng::of(*appWindow());
+    EXPECT_TRUE(RenderedPng::sizedAndNotBlank(png, size)) << name;
+    for (const auto& region : seen.drawnIn) {
+        EXPECT_TRUE(region.background ? RenderedPng::showsSomethingIn(png, size, region.onWindow(), *region.background)
+                                      : RenderedPng::showsSomethingIn(png, size, region.onWindow()))
+            << name;
+    }
+    saveScreenshot(appWindow(), picture);
+}
+
+void ScreenTest::expectSeen(const std::string& name, ViewRef<const ui::View> view) { expectSeen(name, view, Seen{}); }
 
 std::string ScreenTest::waitingText(const std::shared_ptr<ui::ViewController>& screen) {
     auto hud = WidgetFinder::hud(screen->view());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/ModelMapper.h"
@@ -16,6 +17,8 @@
 #include "support/TempDir.h"
 #include "support/ViewRef.h"
 #include "support/WidgetFinder.h"
+#include "ui/Color.h"
+#include "ui/Geometry.h"
 
 namespace webimage {
 class FakeImageFetcher;
@@ -52,6 +55,9 @@ namespace qvtest {
 //       EXPECT_TRUE(shell::QVAPPSingleton::instance().hasLogin());
 //   }
 class ScreenTest : public ControllerTest {
+    // Drives a list screen on the fixture, as a test would.
+    friend class PagedScreenContract;
+
 protected:
     // Real seconds; only a guard against a hung network.
     static constexpr double kWait = 10.0;
@@ -88,6 +94,37 @@ protected:
     std::string dump() const;
     // The same for any view's tree.
     static std::string dump(ViewRef<const ui::View> view);
+    // --- as seen
+    // Where a picture must show something: a rectangle of the window, or where a view stands
+    // in it once the screen has settled; something differs from the picture's top-left pixel
+    // there, or from `background` when given (a picture over a white field must not be white).
+    struct Drawn {
+        Drawn(ui::Rect rect, std::optional<ui::Color> background = std::nullopt) : rect(rect), background(background) {}
+        template <class V>
+            requires std::is_convertible_v<V*, const ui::View*>
+        Drawn(const std::shared_ptr<V>& view, std::optional<ui::Color> background = std::nullopt)
+            : view(view), background(background) {}
+        ui::Rect onWindow() const;
+        ui::Rect rect;
+        std::shared_ptr<const ui::View> view;
+        std::optional<ui::Color> background;
+    };
+    struct Seen {
+        // The picture's name; empty: the golden's name with '/' and '_' as '-'
+        // ("profile/my_fans" -> "profile-my-fans").
+        std::string picture = {};
+        // Regions where something must be drawn, besides the picture as a whole.
+        std::vector<Drawn> drawnIn = {};
+    };
+    // The screen as seen, once settled (settle()): `view`'s tree (dump(view)) matches the golden
+    // file `name`; the window rendered (RenderedPng) is as big as the screen, not blank and
+    // shows something in each region of `seen.drawnIn`; and it is saved under the picture's
+    // name (saveScreenshot, when QV_SCREENSHOT_DIR is set).
+    //
+    //   expectSeen("wallet/cash_account", appWindow(), {.picture = "wallet_cash_account",
+    //                                                   .drawnIn = {cash->header()->moneyLabel()}});
+    void expectSeen(const std::string& name, ViewRef<const ui::View> view, const Seen& seen);
+    void expectSeen(const std::string& name, ViewRef<const ui::View> view);
     // The text of the waiting overlay `screen` shows; "" when none shows.
     static std::string waitingText(const std::shared_ptr<ui::ViewController>& screen);
     // Lets everything under way end, so that live objects can be counted: transitions finished,

@@ -100,60 +100,6 @@ TEST_F(ChooseHostTest, ItAsksForTheLiveFollowedUsersOfTheSignedInUser) {
     EXPECT_TRUE(chooser->refreshFooter()->isHidden());
 }
 
-TEST_F(ChooseHostTest, PagesThroughTheFollowListAndKeepsItsRowsOnARefusal) {
-    struct Step {
-        const char* what;
-        bool more;  // a load-more, else a pull
-        std::optional<std::vector<profile::FocusUser>> answer;  // none: refused
-        bool hasNext;
-        const char* page;
-        std::size_t count;
-        std::int64_t currentPage;
-        bool footerShown;
-        std::vector<std::string> toasts;
-    };
-    const std::vector<Step> steps = {
-        {"load-more asks page 2", true, hosts(21, 20), true, "2", 40, 2, true, {}},
-        {"then page 3", true, hosts(41, 20), true, "3", 60, 3, true, {}},
-        {"a refresh asks page 1 only", false, hosts(1, 20), true, "1", 20, 1, true, {}},
-        {"the next load-more asks page 2 again", true, hosts(21, 5), false, "2", 25, 1, false, {}},
-        {"a refused refresh keeps the rows, the page and the footer", false, std::nullopt, false, "1", 25, 1, false,
-         {"获取关注列表失败"}},
-    };
-    auto chooser = openWith(hosts(1, 20), true);
-    ASSERT_TRUE(chooser);
-    EXPECT_EQ(chooser->currentPage(), 1);
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.what);
-        if (s.answer) {
-            scriptPage(*s.answer, s.hasNext);
-        } else {
-            server.replyOnce(api(kFollowPath), fixtureReply(kFollowPath, "refused"));
-        }
-        if (s.more) {
-            chooser->loadMoreDatas();
-        } else {
-            chooser->tableView()->setContentOffset({0, 0});
-            ASSERT_TRUE(qvtest::RefreshDriver::pullToRefresh(chooser->tableView()));
-            advance(0.05);
-        }
-        answered();
-        EXPECT_EQ(lastField(kFollowPath, "p"), s.page);
-        EXPECT_EQ(chooser->datas().size(), s.count);
-        EXPECT_EQ(chooser->currentPage(), s.currentPage);
-        EXPECT_EQ(!chooser->refreshFooter()->isHidden(), s.footerShown);
-        EXPECT_FALSE(chooser->refreshHeader()->isRefreshing());
-        EXPECT_FALSE(chooser->refreshFooter()->isRefreshing());
-        EXPECT_EQ(toasts(*chooser), s.toasts);
-        advance(2.5);
-    }
-    // Hidden footer: a load-more asks nothing.
-    const auto asked = requestsTo(kFollowPath).size();
-    chooser->loadMoreDatas();
-    runUntilIdle();
-    EXPECT_EQ(requestsTo(kFollowPath).size(), asked);
-}
-
 TEST_F(ChooseHostTest, AFollowedUserCanBePickedOnlyWhileLive) {
     struct Case {
         const char* name;
@@ -164,10 +110,14 @@ TEST_F(ChooseHostTest, AFollowedUserCanBePickedOnlyWhileLive) {
         const char* genderImage;
     };
     const std::vector<Case> cases = {
-        {"live 1, gender 1", "1", 1, "直播中", true, "man-red"},
-        {"live 0, gender 0", "0", 0, "不在线", false, "woman-red"},
-        {"live empty, gender 2", "", 2, "不在线", false, "woman-red"},
-        {"live absent", std::nullopt, 1, "不在线", false, "man-red"},
+        {.name = "live 1, gender 1", .live = "1", .gender = 1, .state = "直播中", .enabled = true,
+         .genderImage = "man-red"},
+        {.name = "live 0, gender 0", .live = "0", .gender = 0, .state = "不在线", .enabled = false,
+         .genderImage = "woman-red"},
+        {.name = "live empty, gender 2", .live = "", .gender = 2, .state = "不在线", .enabled = false,
+         .genderImage = "woman-red"},
+        {.name = "live absent", .live = std::nullopt, .gender = 1, .state = "不在线", .enabled = false,
+         .genderImage = "man-red"},
     };
     std::vector<profile::FocusUser> users;
     for (std::size_t i = 0; i < cases.size(); ++i) {

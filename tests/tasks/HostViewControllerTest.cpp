@@ -13,6 +13,7 @@
 #include "OrderListFixture.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
+#include "support/ServerError.h"
 #include "tasks/HostCell.h"
 #include "tasks/HostViewController.h"
 #include "tasks/ViewerHeaderView.h"
@@ -44,25 +45,10 @@ protected:
         settle();
         return screen;
     }
-    std::vector<std::string> pages(const std::string& hType) const {
-        return pagesAsked(kHostListPath, "hType", hType);
-    }
     static std::vector<std::string> taskIds(const std::vector<HostViewController::Order>& orders) {
         std::vector<std::string> ids;
         for (const auto& order : orders) ids.push_back(order->taskId.value_or("?"));
         return ids;
-    }
-    // One more page of "想看我" from its footer, answered with `reply`.
-    void loadMore(const std::shared_ptr<HostViewController>& screen, const FixtureServer::Reply& reply) {
-        hostReplies().add("1", static_cast<int>(screen->paging(Which::NoSee).nextPage()), reply);
-        const auto before = server.requestCount();
-        auto table = screen->noSeeTableView();
-        // Once at the end: up a little and down to the end again, as a user asking once more does.
-        if (table->contentOffset().y > 200) ListDriver::drag(table, {0, 150});
-        RefreshDriver::scrollFooterIntoView(table);
-        ASSERT_TRUE(awaitReplies(before + 1));
-        settle();
-        advance(2.5);  // the toast of a failure has gone
     }
     void pull(const std::shared_ptr<HostViewController>& screen, const FixtureServer::Reply& reply) {
         hostReplies().add("1", 1, reply);
@@ -169,31 +155,6 @@ TEST_F(HostViewControllerTest, TouchesReachTheShownListThroughTheTransparentOne)
     EXPECT_TRUE(ListDriver::swipeRow(screen->seedTableView(), first));
 }
 
-TEST_F(HostViewControllerTest, LoadMoreAsksThePageAfterTheLastArrivedUntilAnEmptyReply) {
-    hostReplies().add("1", 1, hostList(hostOrders(1, 20)));
-    auto screen = openHost();
-    auto footer = screen->refreshFooter(Which::NoSee);
-    EXPECT_FALSE(footer->isHidden());
-
-    loadMore(screen, hostList(hostOrders(21, 20)));
-    loadMore(screen, FixtureServer::Reply::json("down", 500));
-    EXPECT_FALSE(footer->isHidden()) << "a failure keeps the footer";
-    EXPECT_FALSE(footer->isRefreshing());
-    EXPECT_EQ(screen->noSeeDatas().size(), 40u);
-    loadMore(screen, hostList(hostOrders(41, 20)));
-    loadMore(screen, hostList(hostOrders(61, 20)));
-    EXPECT_FALSE(footer->isHidden()) << "a full page keeps the footer, whatever follows";
-    EXPECT_EQ(screen->noSeeDatas().size(), 80u);
-
-    pull(screen, hostList(hostOrders(1, 20)));
-    EXPECT_EQ(screen->noSeeDatas().size(), 20u);
-    loadMore(screen, hostList({}));
-    EXPECT_TRUE(footer->isHidden()) << "an empty reply ends the list";
-    EXPECT_EQ(screen->noSeeDatas().size(), 20u);
-    EXPECT_EQ(pages("1"), (std::vector<std::string>{"1", "2", "3", "3", "4", "1", "2"}));
-    EXPECT_EQ(pages("2"), (std::vector<std::string>{"1"})) << "the other list pages on its own";
-}
-
 TEST_F(HostViewControllerTest, AnEmptyFirstPageHidesTheFooterAndARefreshUnderTheOverlayShowsItAgain) {
     auto screen = openHost();
     EXPECT_TRUE(screen->refreshFooter(Which::NoSee)->isHidden());
@@ -223,7 +184,7 @@ TEST_F(HostViewControllerTest, AFailureToastsItsTextAndKeepsTheCards) {
         std::string toast;
     };
     for (const Case& c : {Case{"refused", refused("服务器忙"), "获取失败"},
-                          Case{"transport", FixtureServer::Reply::json("down", 500), ordertest::kFailedText}}) {
+                          Case{"transport", FixtureServer::Reply::json("down", 500), qvtest::ServerError::kText}}) {
         SCOPED_TRACE(c.what);
         pull(screen, c.reply);
         EXPECT_EQ(toasts(screen), std::vector<std::string>{c.toast});
@@ -282,28 +243,6 @@ TEST_F(HostViewControllerTest, ADeleteTakesTheOrderItsCardShowedWhateverHappened
     stale->perform(ui::IndexPath::forRow(0, 1));
     EXPECT_EQ(taskIds(screen->noSeeDatas()), (std::vector<std::string>{"h1", "h2"}));
     EXPECT_TRUE(screen->editActionsForRowAtIndexPath(*table, ui::IndexPath::forRow(0, 2)).empty());
-}
-
-TEST_F(HostViewControllerTest, ALoadMoreOvertakenByARefreshIsDropped) {
-    hostReplies().add("1", 1, hostList(hostOrders(1, 20)));
-    auto screen = openHost();
-    hostReplies().add("1", 2, delayed(hostList(hostOrders(21, 20))));
-    RefreshDriver::scrollFooterIntoView(screen->noSeeTableView());
-    ASSERT_TRUE(server.waitForRequests(3, kWait));
-
-    // A fresh first page longer than the screen, so that the pull's bounce asks no next page.
-    hostReplies().add("1", 1, hostList(hostOrders(101, 20)));
-    screen->noSeeTableView()->setContentOffset({0, 0});
-    ASSERT_TRUE(RefreshDriver::pullToRefresh(screen->noSeeTableView()));
-    ASSERT_TRUE(runUntil([&] {
-        return !screen->noSeeDatas().empty() && screen->noSeeDatas().front()->taskId == "h101";
-    }));
-    server.releaseHeldReplies();
-    ASSERT_TRUE(awaitReplies(4));
-    settle();
-    EXPECT_EQ(screen->noSeeDatas().size(), 20u);
-    EXPECT_EQ(screen->noSeeDatas().front()->taskId, "h101");
-    EXPECT_EQ(screen->paging(Which::NoSee).nextPage(), 2);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "net/JsonResponseSerializer.h"
 #include "shell/BaseViewController.h"
 #include "support/ScreenTest.h"
+#include "support/ServerError.h"
 #include "support/TouchDriver.h"
 #include "support/TransitionDriver.h"
 #include "support/ViewFinder.h"
@@ -45,8 +46,6 @@ namespace ordertest {
 inline constexpr const char* kUserId = "10001";
 inline constexpr const char* kHostListPath = "/confined/hosterList";
 inline constexpr const char* kViewerListPath = "/confined/viewerList";
-// What the client says when the server answers 500.
-inline const std::string kFailedText = net::JsonResponseSerializer::statusFailureText(500);
 
 // The replies of one list operation, chosen by the list type in the request's body (`field`,
 // "hType" or "vType") and its page: each type and page has its own queue, answered in order;

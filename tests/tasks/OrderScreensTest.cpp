@@ -12,7 +12,6 @@
 #include "api/WebClient.h"
 #include "foundation/Settings.h"
 #include "shell/ScreenRegistry.h"
-#include "support/Golden.h"
 #include "support/RenderedPng.h"
 #include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
@@ -41,13 +40,6 @@ using shell::ScreenRegistry;
 
 class OrderScreensTest : public ordertest::OrderListTest {
 protected:
-    // The picture of the window: its size, something drawn in each of `regions`; saved as `name`.
-    void expectSeen(const std::string& name, const std::vector<ui::Rect>& regions) {
-        const auto png = RenderedPng::of(*appWindow());
-        EXPECT_TRUE(RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
-        for (const auto& region : regions) EXPECT_TRUE(RenderedPng::showsSomethingIn(png, ui::Screen::main().size(), region));
-        qvtest::saveScreenshot(appWindow(), name);
-    }
 };
 
 TEST_F(OrderScreensTest, TheRegistryGivesTheMineTabBothOrderScreensAndResetTakesThemOut) {
@@ -69,9 +61,9 @@ TEST_F(OrderScreensTest, TheHostsOrders) {
     push(tasks::HostViewController::make());
     ASSERT_TRUE(awaitReplies(2));
     settle();
-    EXPECT_TRUE(qvtest::Golden::matches("tasks/host_orders", dump()));
     // The header under the bar, then the first card under its section title.
-    expectSeen("tasks-host-orders", {{0, 64, 375, 40}, {0, 64 + 40 + 45, 375, 92}});
+    expectSeen("tasks/host_orders", navigation()->view(),
+               {.drawnIn = {ui::Rect{0, 64, 375, 40}, ui::Rect{0, 64 + 40 + 45, 375, 92}}});
 }
 
 TEST_F(OrderScreensTest, TheViewersSeenOrders) {
@@ -86,9 +78,9 @@ TEST_F(OrderScreensTest, TheViewersSeenOrders) {
     ASSERT_TRUE(TouchDriver::tap(screen->headerView()->seedButton()));
     advance(tasks::ViewerViewController::kFadeDuration);
     settle();
-    EXPECT_TRUE(qvtest::Golden::matches("tasks/viewer_orders", dump()));
     // The first row's texts and its buttons at the right.
-    expectSeen("tasks-viewer-orders", {{0, 64 + 40, 375, 100}, {375 - 210, 64 + 40 + 110, 210, 26}});
+    expectSeen("tasks/viewer_orders", navigation()->view(),
+               {.drawnIn = {ui::Rect{0, 64 + 40, 375, 100}, ui::Rect{375 - 210, 64 + 40 + 110, 210, 26}}});
 }
 
 TEST_F(OrderScreensTest, TheRefundRequestWithAReasonAndTwoPictures) {
@@ -114,17 +106,20 @@ TEST_F(OrderScreensTest, TheRefundRequestWithAReasonAndTwoPictures) {
         settle();
     }
     ASSERT_EQ(screen->imageUrls().size(), 2u);
-    EXPECT_TRUE(qvtest::Golden::matches("tasks/refund_request", dump()));
     const double gap = (375 - 300) / 4.0;
     // The reward line, the reason and the two pictures of the strip.
-    expectSeen("tasks-refund-request", {{0, 64 + 10, 375, 44}, {15, 64 + 92, 345, 110}, {gap, 64 + 328, 100, 100},
-                                        {2 * gap + 100, 64 + 328, 100, 100}});
+    expectSeen("tasks/refund_request", navigation()->view(),
+               {.drawnIn = {ui::Rect{0, 64 + 10, 375, 44}, ui::Rect{15, 64 + 92, 345, 110},
+                            ui::Rect{gap, 64 + 328, 100, 100}, ui::Rect{2 * gap + 100, 64 + 328, 100, 100}}});
 
     // The picture-source sheet over it.
     ASSERT_TRUE(TouchDriver::tap(screen->postImageView()));
     settle();
     EXPECT_TRUE(qvtest::WidgetFinder::presentedSheet(*appWindow()));
-    expectSeen("tasks-refund-sheet", {{0, 667 - 125, 375, 125}});
+    const auto sheet = RenderedPng::of(*appWindow());
+    EXPECT_TRUE(RenderedPng::sizedAndNotBlank(sheet, ui::Screen::main().size()));
+    EXPECT_TRUE(RenderedPng::showsSomethingIn(sheet, ui::Screen::main().size(), {0, 667 - 125, 375, 125}));
+    qvtest::saveScreenshot(appWindow(), "tasks-refund-sheet");
     screen->cancel();
     settle();
 }

@@ -141,11 +141,16 @@ TEST_F(RefundViewControllerTest, TheReasonKeepsItsFirstHundredUnitsAndNeverHalfA
         std::string counter;
     };
     const Case cases[] = {
-        {"a hundred typed", "", repeated("退", 100), "", repeated("退", 100), "100/100"},
-        {"a paste of 150", "", "", repeated("款", 150), repeated("款", 100), "100/100"},
-        {"an emoji across the limit", repeated("a", 99), "", "😀", repeated("a", 99), "99/100"},
-        {"an emoji within it", repeated("a", 98), "", "😀", repeated("a", 98) + "😀", "100/100"},
-        {"a typed character past it", repeated("a", 100), "b", "", repeated("a", 100), "100/100"},
+        {.what = "a hundred typed", .before = "", .typed = repeated("退", 100), .pasted = "", .text = repeated("退", 100),
+         .counter = "100/100"},
+        {.what = "a paste of 150", .before = "", .typed = "", .pasted = repeated("款", 150), .text = repeated("款", 100),
+         .counter = "100/100"},
+        {.what = "an emoji across the limit", .before = repeated("a", 99), .typed = "", .pasted = "😀",
+         .text = repeated("a", 99), .counter = "99/100"},
+        {.what = "an emoji within it", .before = repeated("a", 98), .typed = "", .pasted = "😀",
+         .text = repeated("a", 98) + "😀", .counter = "100/100"},
+        {.what = "a typed character past it", .before = repeated("a", 100), .typed = "b", .pasted = "",
+         .text = repeated("a", 100), .counter = "100/100"},
     };
     auto screen = openRefund();
     auto reason = screen->textView();
@@ -238,14 +243,20 @@ TEST_F(RefundViewControllerTest, EachSourceIsOfferedOnlyWhenThereAndAPickWithout
         std::string toast;
     };
     const Case cases[] = {
-        {"no camera", false, true, true, RefundViewController::kTakePhotoTitle, std::nullopt,
-         RefundViewController::kNoCameraText},
-        {"a camera", true, true, true, RefundViewController::kTakePhotoTitle, Source::Camera, ""},
-        {"the library", false, true, true, RefundViewController::kPhotoLibraryTitle, Source::PhotoLibrary, ""},
-        {"only the album", false, false, true, RefundViewController::kPhotoLibraryTitle, Source::SavedPhotosAlbum, ""},
-        {"neither", false, false, false, RefundViewController::kPhotoLibraryTitle, std::nullopt,
-         RefundViewController::kNoLibraryText},
-        {"cancel", true, true, true, RefundViewController::kCancelTitle, std::nullopt, ""},
+        {.what = "no camera", .camera = false, .library = true, .album = true,
+         .choice = RefundViewController::kTakePhotoTitle, .picker = std::nullopt,
+         .toast = RefundViewController::kNoCameraText},
+        {.what = "a camera", .camera = true, .library = true, .album = true,
+         .choice = RefundViewController::kTakePhotoTitle, .picker = Source::Camera, .toast = ""},
+        {.what = "the library", .camera = false, .library = true, .album = true,
+         .choice = RefundViewController::kPhotoLibraryTitle, .picker = Source::PhotoLibrary, .toast = ""},
+        {.what = "only the album", .camera = false, .library = false, .album = true,
+         .choice = RefundViewController::kPhotoLibraryTitle, .picker = Source::SavedPhotosAlbum, .toast = ""},
+        {.what = "neither", .camera = false, .library = false, .album = false,
+         .choice = RefundViewController::kPhotoLibraryTitle, .picker = std::nullopt,
+         .toast = RefundViewController::kNoLibraryText},
+        {.what = "cancel", .camera = true, .library = true, .album = true, .choice = RefundViewController::kCancelTitle,
+         .picker = std::nullopt, .toast = ""},
     };
     auto screen = openRefund();
     for (const Case& c : cases) {

@@ -178,112 +178,6 @@ TEST_F(TaskHallViewControllerTest, WithoutChannelsTheButtonKeepsAllChannelsAndOp
     }
 }
 
-TEST_F(TaskHallViewControllerTest, PagingThroughRefreshesLoadMoresAndFailures) {
-    struct Step {
-        const char* what;
-        std::string act;                                     // "open", "pull", "more"
-        std::optional<std::vector<tasks::TaskInfo>> answer;  // none: refused
-        bool hasNext;
-        std::vector<std::string> asked;
-        std::size_t rows;
-        Footer footer;
-        std::int64_t currentPage;
-        bool toast;
-    };
-    const std::vector<Step> steps = {
-        {"the first page with more",
-         "open",
-         hallOrders(1, 20),
-         true,
-         {"1"},
-         20,
-         Footer::Ready,
-         2,
-         false},
-        {"page 2", "more", hallOrders(21, 20), true, {"2"}, 40, Footer::Ready, 3, false},
-        {"a failed load-more keeps rows, page and footer",
-         "more",
-         std::nullopt,
-         false,
-         {"3"},
-         40,
-         Footer::Ready,
-         3,
-         true},
-        {"so the next one asks the same page again",
-         "more",
-         hallOrders(41, 20),
-         true,
-         {"3"},
-         60,
-         Footer::Ready,
-         4,
-         false},
-        {"a failed refresh changes nothing",
-         "pull",
-         std::nullopt,
-         false,
-         {"1"},
-         60,
-         Footer::Ready,
-         4,
-         true},
-        {"the last page hides the footer",
-         "more",
-         hallOrders(61, 3),
-         false,
-         {"4"},
-         63,
-         Footer::Hidden,
-         5,
-         false},
-        {"with the footer hidden nothing is asked",
-         "more",
-         std::nullopt,
-         false,
-         {},
-         63,
-         Footer::Hidden,
-         5,
-         false},
-        {"a refresh replaces the rows and starts again at page 2",
-         "pull",
-         hallOrders(101, 20),
-         true,
-         {"1"},
-         20,
-         Footer::Ready,
-         2,
-         false},
-        {"after it, page 2", "more", hallOrders(121, 20), true, {"2"}, 40, Footer::Ready, 3, false},
-    };
-    std::shared_ptr<TaskHallViewController> hall;
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.what);
-        server.clearRequests();
-        if (!s.asked.empty()) scriptPage(s.answer, s.hasNext);
-        if (s.act == "open") {
-            hall = openHall();
-        } else if (s.act == "pull") {
-            pull(*hall);
-        } else {
-            scrollToEnd(*hall);
-        }
-        EXPECT_EQ(pagesAsked(), s.asked);
-        EXPECT_EQ(hall->datas().size(), s.rows);
-        EXPECT_EQ(hall->tableView()->numberOfRowsInSection(0), static_cast<long>(s.rows));
-        EXPECT_EQ(shownFooter(*hall), s.footer);
-        EXPECT_EQ(hall->currentPage(), s.currentPage);
-        EXPECT_FALSE(hall->header()->isRefreshing());
-        EXPECT_FALSE(hall->footer()->isRefreshing());
-        EXPECT_EQ(waitingText(hall), "");
-        EXPECT_EQ(toasts(hall),
-                  s.toast ? std::vector<std::string>{"大厅加载失败"} : std::vector<std::string>{});
-        advance(2.5);  // the toasts run out
-    }
-    EXPECT_EQ(taskIds(*hall).front(), "h101");
-}
-
 TEST_F(TaskHallViewControllerTest, ALoadMoreOvertakenByASortIsDropped) {
     scriptPage(hallOrders(1, 20), true);
     auto hall = openHall();
@@ -327,24 +221,14 @@ TEST_F(TaskHallViewControllerTest, TheWantMarkTogglesEveryRowOfTheOrderAsTheServ
         std::int64_t countAfter;
     };
     const std::vector<Case> cases = {
-        {"a guest is asked to sign in and nothing is sent",
-         false,
-         1,
-         5,
-         std::nullopt,
-         {},
-         false,
-         0},
-        {"an order not wanted is marked; both of its rows change",
-         true,
-         1,
-         5,
-         "1",
-         {1, 3},
-         true,
-         5},
-        {"a wanted order is unmarked", true, 0, 6, "0", {0}, false, 6},
-        {"a refusal changes nothing", true, 2, std::nullopt, "1", {}, false, 10},
+        {.what = "a guest is asked to sign in and nothing is sent", .signedIn = false, .row = 1, .answer = 5,
+         .isWant = std::nullopt, .changedRows = {}, .wantedAfter = false, .countAfter = 0},
+        {.what = "an order not wanted is marked; both of its rows change", .signedIn = true, .row = 1, .answer = 5,
+         .isWant = "1", .changedRows = {1, 3}, .wantedAfter = true, .countAfter = 5},
+        {.what = "a wanted order is unmarked", .signedIn = true, .row = 0, .answer = 6, .isWant = "0",
+         .changedRows = {0}, .wantedAfter = false, .countAfter = 6},
+        {.what = "a refusal changes nothing", .signedIn = true, .row = 2, .answer = std::nullopt, .isWant = "1",
+         .changedRows = {}, .wantedAfter = false, .countAfter = 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -66,11 +66,16 @@ TEST_F(TaskListAlertCellTest, ButtonsStandFromTheScreensRightEdgeAndTheDetailEnd
         bool sub;
     };
     const Case cases[] = {
-        {"accepted and live", 0, "1", 65, "直播中", theme, false, false},
-        {"accepted and done", 0, "3", 65, "已完成", theme, false, false},
-        {"accepted, any other state: no title", 0, "2", 65, std::nullopt, theme, false, false},
-        {"waiting", 1, "0", 50, "接受", theme, true, true},
-        {"the hall", 2, "", 50, "抢单", dark, true, false},
+        {.what = "accepted and live", .type = 0, .oStatus = "1", .rightWidth = 65, .rightTitle = "直播中",
+         .rightColor = theme, .enabled = false, .sub = false},
+        {.what = "accepted and done", .type = 0, .oStatus = "3", .rightWidth = 65, .rightTitle = "已完成",
+         .rightColor = theme, .enabled = false, .sub = false},
+        {.what = "accepted, any other state: no title", .type = 0, .oStatus = "2", .rightWidth = 65,
+         .rightTitle = std::nullopt, .rightColor = theme, .enabled = false, .sub = false},
+        {.what = "waiting", .type = 1, .oStatus = "0", .rightWidth = 50, .rightTitle = "接受", .rightColor = theme,
+         .enabled = true, .sub = true},
+        {.what = "the hall", .type = 2, .oStatus = "", .rightWidth = 50, .rightTitle = "抢单", .rightColor = dark,
+         .enabled = true, .sub = false},
     };
     for (const double width : {375.0, 320.0}) {
         foundation::Settings::shared().set("screen.width", std::to_string(static_cast<int>(width)));

@@ -11,9 +11,6 @@
 #include "tasks/TaskScreens.h"
 #include "ui/Button.h"
 #include "ui/TableView.h"
-#include "support/Golden.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -25,12 +22,8 @@ class TaskScreensTest : public tasktest::TaskDetailTest {};
 TEST_F(TaskScreensTest, TheTaskDetailWithTwoTags) {
     auto screen = openDetail();
     ASSERT_EQ(screen->taskInfo().tags.size(), 2u);
-    EXPECT_TRUE(qvtest::Golden::matches("tasks/task_detail", dump(homeNavigation()->view())));
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
     // The rows and the grab button under them.
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, ui::Screen::main().size(), {15, 64 + 415 + 30, 345, 40}));
-    qvtest::saveScreenshot(appWindow(), "tasks-task-detail");
+    expectSeen("tasks/task_detail", homeNavigation()->view(), {.drawnIn = {ui::Rect{15, 64 + 415 + 30, 345, 40}}});
 }
 
 TEST_F(TaskScreensTest, TheTaskHallWithTheShippedFirstPage) {
@@ -41,15 +34,10 @@ TEST_F(TaskScreensTest, TheTaskHallWithTheShippedFirstPage) {
     ASSERT_TRUE(awaitReplies(2));
     settle();
     ASSERT_EQ(hall->datas().size(), 6u);
-    EXPECT_TRUE(qvtest::Golden::matches("tasks/task_hall", dump(homeNavigation()->view())));
-    const auto size = ui::Screen::main().size();
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
     // The banner, the strip and the first row.
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, {15, 64 + 10, 345, 88}));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, {15, 64 + 108 + 15, 180, 13}));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, {0, 64 + 151, 375, 158}));
-    qvtest::saveScreenshot(appWindow(), "tasks-task-hall");
+    expectSeen("tasks/task_hall", homeNavigation()->view(),
+               {.drawnIn = {ui::Rect{15, 64 + 10, 345, 88}, ui::Rect{15, 64 + 108 + 15, 180, 13},
+                            ui::Rect{0, 64 + 151, 375, 158}}});
 }
 
 namespace {
@@ -61,17 +49,10 @@ protected:
         RoomTaskTest::SetUp();
         tasks::TaskScreens::registerAll();
     }
-    // The window rendered with `popup` showing; its picture saved and its view tree compared
-    // under `name`.
-    void expectSeen(const std::shared_ptr<ui::View>& popup, const std::string& name) {
-        settle();
+    // The pop-up `name` as seen: its view tree against "tasks/<name>", drawn where it stands.
+    void expectPopupSeen(const std::shared_ptr<ui::View>& popup, const std::string& name) {
         ASSERT_TRUE(popup) << "no pop-up for " << name;
-        const auto size = ui::Screen::main().size();
-        const auto png = qvtest::RenderedPng::of(*appWindow());
-        EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-        EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, popup->convertRect(popup->bounds(), nullptr)));
-        qvtest::saveScreenshot(appWindow(), name);
-        EXPECT_TRUE(qvtest::Golden::matches("tasks/" + name, dump(popup)));
+        expectSeen("tasks/" + name, popup, {.picture = name, .drawnIn = {popup}});
     }
 };
 
@@ -91,7 +72,7 @@ TEST_F(TaskPopupScreensTest, TheHostsTaskListWithItsWaitingPagePulled) {
     ASSERT_TRUE(qvtest::RefreshDriver::pullToRefresh(list->table(tasks::TaskListAlertView::kWaitingPage)));
     answerAll();
     ASSERT_EQ(list->centerDatas().size(), 2u);
-    expectSeen(list, "room_task_list");
+    expectPopupSeen(list, "room_task_list");
 }
 
 TEST_F(TaskPopupScreensTest, TheViewersTaskCardAndRequestForm) {
@@ -107,7 +88,7 @@ TEST_F(TaskPopupScreensTest, TheViewersTaskCardAndRequestForm) {
         tapTaskButton(*overlay);
         const auto& presenter = overlay->notiAlertController();
         ASSERT_TRUE(presenter);
-        expectSeen(presenter->contentView(), c.name);
+        expectPopupSeen(presenter->contentView(), c.name);
         leaveRoom();
     }
 }

@@ -19,15 +19,15 @@ struct Words {
 };
 
 const Words kTable[] = {
-    {"1", "已同意", "直播中", "订单已完成", "等待中", "男"},
-    {"2", "已拒绝", std::nullopt, "退款申请中", "直播中", "未知"},
-    {"3", "订单已完成", "已完成", "申请成功", "已结束", "未知"},
-    {"4", "订单过期", std::nullopt, "申请失败", "已结束", "未知"},
-    {"0", "订单过期", std::nullopt, "申请失败", "已结束", "女"},
-    {"", "订单过期", std::nullopt, "申请失败", "已结束", "未知"},
-    {"abc", "订单过期", std::nullopt, "申请失败", "已结束", "未知"},
-    {" 2", "订单过期", std::nullopt, "申请失败", "直播中", "未知"},
-    {std::nullopt, "订单过期", std::nullopt, "申请失败", "已结束", "未知"},
+    {.code = "1", .host = "已同意", .accepted = "直播中", .viewer = "订单已完成", .room = "等待中", .gender = "男"},
+    {.code = "2", .host = "已拒绝", .accepted = std::nullopt, .viewer = "退款申请中", .room = "直播中", .gender = "未知"},
+    {.code = "3", .host = "订单已完成", .accepted = "已完成", .viewer = "申请成功", .room = "已结束", .gender = "未知"},
+    {.code = "4", .host = "订单过期", .accepted = std::nullopt, .viewer = "申请失败", .room = "已结束", .gender = "未知"},
+    {.code = "0", .host = "订单过期", .accepted = std::nullopt, .viewer = "申请失败", .room = "已结束", .gender = "女"},
+    {.code = "", .host = "订单过期", .accepted = std::nullopt, .viewer = "申请失败", .room = "已结束", .gender = "未知"},
+    {.code = "abc", .host = "订单过期", .accepted = std::nullopt, .viewer = "申请失败", .room = "已结束", .gender = "未知"},
+    {.code = " 2", .host = "订单过期", .accepted = std::nullopt, .viewer = "申请失败", .room = "直播中", .gender = "未知"},
+    {.code = std::nullopt, .host = "订单过期", .accepted = std::nullopt, .viewer = "申请失败", .room = "已结束", .gender = "未知"},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "foundation/Settings.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
+#include "support/ServerError.h"
 #include "support/TextInputDriver.h"
 #include "tasks/RefundViewController.h"
 #include "tasks/ViewerCell.h"
@@ -361,10 +362,14 @@ TEST_F(ViewerViewControllerTest, AFailedActionToastsItsTextAndKeepsTheRows) {
         std::string toast;
     };
     const Case cases[] = {
-        {"cancel refused", kCancelPath, Which::NoSee, "取消", refused("主播已接单"), "取消失败"},
-        {"cancel lost", kCancelPath, Which::NoSee, "取消", FixtureServer::Reply::json("down", 500), ordertest::kFailedText},
-        {"delete refused", kDeletePath, Which::Seed, "删除", refused("订单不存在"), "操作失败"},
-        {"delete lost", kDeletePath, Which::Seed, "删除", FixtureServer::Reply::json("down", 500), ordertest::kFailedText},
+        {.what = "cancel refused", .path = kCancelPath, .which = Which::NoSee, .button = "取消",
+         .reply = refused("主播已接单"), .toast = "取消失败"},
+        {.what = "cancel lost", .path = kCancelPath, .which = Which::NoSee, .button = "取消",
+         .reply = FixtureServer::Reply::json("down", 500), .toast = qvtest::ServerError::kText},
+        {.what = "delete refused", .path = kDeletePath, .which = Which::Seed, .button = "删除", .reply = refused("订单不存在"),
+         .toast = "操作失败"},
+        {.what = "delete lost", .path = kDeletePath, .which = Which::Seed, .button = "删除",
+         .reply = FixtureServer::Reply::json("down", 500), .toast = qvtest::ServerError::kText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -407,12 +412,13 @@ TEST_F(ViewerViewControllerTest, AnEvaluationSendsTheDialogsScoreAndTextThenRefr
         Texts seenPages;
     };
     const Case cases[] = {
-        {"one star and a text", true, "很好看", ok("{}"), R"({"taskId":"v3","cnt":"40","content":"很好看","source":"2"})",
-         "评价成功", {"1", "1"}},
-        {"untouched", false, std::nullopt, ok("{}"), R"({"taskId":"v3","cnt":"100","source":"2"})", "评价成功",
-         {"1", "1", "1"}},
-        {"refused", false, std::nullopt, refused("已经评价过了"), R"({"taskId":"v3","cnt":"100","source":"2"})",
-         "操作失败", {"1", "1", "1"}},
+        {.what = "one star and a text", .oneStar = true, .text = "很好看", .reply = ok("{}"),
+         .body = R"({"taskId":"v3","cnt":"40","content":"很好看","source":"2"})", .toast = "评价成功",
+         .seenPages = {"1", "1"}},
+        {.what = "untouched", .oneStar = false, .text = std::nullopt, .reply = ok("{}"),
+         .body = R"({"taskId":"v3","cnt":"100","source":"2"})", .toast = "评价成功", .seenPages = {"1", "1", "1"}},
+        {.what = "refused", .oneStar = false, .text = std::nullopt, .reply = refused("已经评价过了"),
+         .body = R"({"taskId":"v3","cnt":"100","source":"2"})", .toast = "操作失败", .seenPages = {"1", "1", "1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -487,46 +493,6 @@ TEST_F(ViewerViewControllerTest, CustomerServiceIsCalledAtTheConfiguredNumber) {
     ASSERT_TRUE(tapButton(row(screen, Which::Seed, 0), "联系客服"));
     ASSERT_EQ(ui::Application::shared().openedURLs().size(), opened + 1);
     EXPECT_EQ(ui::Application::shared().openedURLs().back(), "tel://4008123456");
-}
-
-TEST_F(ViewerViewControllerTest, TheSeenListPagesOnItsOwnAndAFailedPageEndsItUntilARefresh) {
-    auto screen = openViewer({}, viewerOrders(1, 20), true);
-    showSeen(screen);
-    auto table = screen->seedTableView();
-    auto footer = screen->refreshFooter(Which::Seed);
-    EXPECT_FALSE(footer->isHidden());
-    auto more = [&](int page, const FixtureServer::Reply& reply) {
-        viewerReplies().add("2", page, reply);
-        const auto before = server.requestCount();
-        if (table->contentOffset().y > 200) ListDriver::drag(table, {0, 150});
-        RefreshDriver::scrollFooterIntoView(table);
-        ASSERT_TRUE(awaitReplies(before + 1));
-        settle();
-        advance(2.5);
-    };
-    more(2, viewerPage(viewerOrders(21, 20), true));
-    EXPECT_EQ(screen->sawArray().size(), 40u);
-    EXPECT_FALSE(footer->isHidden());
-    more(3, FixtureServer::Reply::json("down", 500));
-    EXPECT_TRUE(footer->isHidden()) << "a failed page hides the footer";
-    EXPECT_FALSE(footer->isRefreshing());
-    const auto before = server.requestCount();
-    ListDriver::drag(table, {0, 150});
-    RefreshDriver::scrollFooterIntoView(table);
-    runUntilIdle();
-    EXPECT_EQ(server.requestCount(), before) << "nothing is asked until a refresh";
-
-    viewerReplies().add("2", 1, viewerPage(viewerOrders(1, 20), true));
-    table->setContentOffset({0, 0});
-    ASSERT_TRUE(RefreshDriver::pullToRefresh(table));
-    ASSERT_TRUE(awaitReplies(before + 1));
-    settle();
-    EXPECT_FALSE(footer->isHidden());
-    more(2, viewerPage(viewerOrders(21, 3), false));
-    EXPECT_TRUE(footer->isHidden()) << "the last page";
-    EXPECT_EQ(screen->sawArray().size(), 23u);
-    EXPECT_EQ(pages("2"), (Texts{"1", "2", "3", "1", "2"}));
-    EXPECT_EQ(pages("1"), (Texts{"1"}));
 }
 
 }  // namespace

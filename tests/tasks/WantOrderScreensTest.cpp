@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WantOrderFixture.h"
-#include "support/Golden.h"
 #include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "ui/BlockAlertView.h"
 #include "ui/ImageView.h"
 #include "ui/ModalAlertView.h"
@@ -18,15 +16,10 @@ namespace {
 
 class WantOrderScreensTest : public WantOrderTest {
 protected:
-    // The tab's container (or `shown`, for what lies over it) against its golden file, and the
-    // window's picture.
-    void expectSeen(const char* golden, const char* picture, const ui::Rect& part,
-                    const std::shared_ptr<ui::View>& shown = nullptr) {
-        EXPECT_TRUE(qvtest::Golden::matches(golden, dump(shown ? shown : homeNavigation()->view())));
-        const auto png = qvtest::RenderedPng::of(*appWindow());
-        EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
-        EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, ui::Screen::main().size(), part));
-        qvtest::saveScreenshot(appWindow(), picture);
+    // The tab's container (or `shown`, for what lies over it) as seen, something drawn in `part`.
+    void expectTabSeen(const char* golden, const char* picture, const ui::Rect& part,
+                       const std::shared_ptr<ui::View>& shown = nullptr) {
+        expectSeen(golden, shown ? shown : homeNavigation()->view(), {.picture = picture, .drawnIn = {part}});
     }
 };
 
@@ -37,7 +30,7 @@ TEST_F(WantOrderScreensTest, TheFormFilledWithTwoTagsAndAHost) {
     pickHost(*form);
     advance(3.5);
     // The rows, and the two buttons at the bottom.
-    expectSeen("tasks/want_order_form", "tasks-want-order-form", {15, 667 - 90, 345, 40});
+    expectTabSeen("tasks/want_order_form", "tasks-want-order-form", {15, 667 - 90, 345, 40});
     // The channel button's down arrow shows on the white row (the shared picture is white).
     const auto channel = row(*form, 4);
     ASSERT_TRUE(channel && channel->chooseButton());
@@ -52,20 +45,20 @@ TEST_F(WantOrderScreensTest, TheHostChooserWithTheLiveFollowedHosts) {
     auto chooser = openChooser(*form);
     ASSERT_TRUE(chooser);
     ASSERT_EQ(chooser->datas().size(), 2u);
-    expectSeen("tasks/choose_host", "tasks-choose-host", {0, 64, 375, 136});
+    expectTabSeen("tasks/choose_host", "tasks-choose-host", {0, 64, 375, 136});
 }
 
 TEST_F(WantOrderScreensTest, TheMatchingWaitCounting) {
     auto screen = openMatching();
     advance(2);
     // The circle and the two lines under it.
-    expectSeen("tasks/mate_host", "tasks-mate-host", {135, 64 + 30, 105, 105});
+    expectTabSeen("tasks/mate_host", "tasks-mate-host", {135, 64 + 30, 105, 105});
 }
 
 TEST_F(WantOrderScreensTest, TheTipDialogOverTheWait) {
     auto screen = openMatching();
     tapCancel(*screen);
-    expectSeen("tasks/mate_host_tip_dialog", "tasks-mate-host-tip", {52, 250, 270, 167}, screen->cardAlertView());
+    expectTabSeen("tasks/mate_host_tip_dialog", "tasks-mate-host-tip", {52, 250, 270, 167}, screen->cardAlertView());
 }
 
 TEST_F(WantOrderScreensTest, TheNoMatchResultShowsItsButtonsWhole) {
@@ -81,7 +74,7 @@ TEST_F(WantOrderScreensTest, TheNoMatchResultShowsItsButtonsWhole) {
     EXPECT_EQ(publish->frame().width(), ui::BlockAlertView::kWidth);
     EXPECT_EQ(alert->buttonAtIndex(1)->frame().minY(), publish->frame().maxY());
     const auto card = alert->cardView();
-    expectSeen("tasks/mate_host_no_match", "tasks-mate-host-no-match", card->convertRect(card->bounds(), nullptr),
-               alert);
+    expectTabSeen("tasks/mate_host_no_match", "tasks-mate-host-no-match", card->convertRect(card->bounds(), nullptr),
+                  alert);
     alert->dismiss();
 }

@@ -304,7 +304,8 @@ TEST_F(AddBankCardTest, TheFormAsSeen) {
         EXPECT_EQ(box->textRectForBounds(box->bounds()).minX(), AddBankCardViewController::kBranchFieldTextInset)
             << box->accessibilityIdentifier();
     }
-    seen("add_bank_card", form->tableView());
+    expectSeen("wallet/add_bank_card", appWindow(),
+               {.picture = "wallet_add_bank_card", .drawnIn = {form->tableView()}});
 }
 
 }  // namespace

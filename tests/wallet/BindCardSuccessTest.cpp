@@ -151,7 +151,8 @@ TEST_F(BindCardSuccessTest, TheResultAsSeen) {
     server.replyOnce(api(kPasswordPath), shipped(kPasswordPath, "firstTime"));
     auto result = openResult(false);
     advance(1);
-    seen("bind_card_success", result->btnFinish());
+    expectSeen("wallet/bind_card_success", appWindow(),
+               {.picture = "wallet_bind_card_success", .drawnIn = {result->btnFinish()}});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "net/JsonResponseSerializer.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
+#include "support/ServerError.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
 #include "wallet/MoneyHeaderView.h"
@@ -24,31 +25,13 @@ using qvtest::FixtureServer;
 using qvtest::ListDriver;
 using wallet::QVCashAccountViewController;
 using wallet::QVDrawMoneyViewController;
-using wallet::WithDrawRecord;
 using namespace wallethometest;
 
-std::vector<WithDrawRecord> records(int first, int count) {
-    std::vector<WithDrawRecord> list;
-    for (int n = first; n < first + count; ++n) {
-        WithDrawRecord r;
-        r.date = "2026-12-" + std::to_string(10 + n % 20);
-        r.amount = std::to_string(n) + ".00";
-        r.card = "**** 3344";
-        r.status = "已到账";
-        list.push_back(r);
-    }
-    return list;
-}
 
 class CashAccountTest : public WalletHomeTest {
 protected:
     static std::string headerAmount(const std::shared_ptr<QVCashAccountViewController>& screen) {
         return screen->header()->moneyLabel()->text();
-    }
-    std::vector<std::string> pagesAsked() const {
-        std::vector<std::string> pages;
-        for (const auto& r : requestsTo(kRecordsPath)) pages.push_back(bodyField(r, "p").value_or("?"));
-        return pages;
     }
     // Taps "提现" and types an amount there; the withdrawal screen.
     std::shared_ptr<QVDrawMoneyViewController> withdraw(const std::shared_ptr<QVCashAccountViewController>& screen,
@@ -77,7 +60,7 @@ TEST_F(CashAccountTest, TheHeaderShowsTheStoredBalanceUntilTheFiguresAndKeepsItT
         {"answered", shipped(kAmountsPath), "￥56.80", "￥50.00", "￥56.80", {}},
         {"refused", shipped(kAmountsPath, "refused"), kStoredCash, "￥--", "￥--", {"查询失败"}},
         {"failed", FixtureServer::Reply::json("down", 500), kStoredCash, "￥--", "￥--",
-         {net::JsonResponseSerializer::statusFailureText(500)}},
+         {qvtest::ServerError::kText}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -130,42 +113,25 @@ TEST_F(CashAccountTest, AWithdrawalOpenedBeforeTheFiguresRefusesEveryAmount) {
     EXPECT_TRUE(later->pswView() && later->pswView()->isOpen());
 }
 
-TEST_F(CashAccountTest, RecordsPageUnderTheirHeadingAndARefusedPageKeepsThem) {
-    server.replyOnce(api(kRecordsPath), page(jsonTexts(records(1, 20)), true));
+// How the records show; their paging is the contract's (WalletPagedListsTest).
+TEST_F(CashAccountTest, RecordsShowUnderTheirHeadingAndAPullReplacesThem) {
+    server.replyOnce(api(kRecordsPath), page(jsonTexts(withdrawals(1, 20)), true));
     auto screen = openOnRoot(QVCashAccountViewController::make(), 2);
     auto table = screen->tableView();
     auto heading = screen->viewForHeaderInSection(*table, 0);
     EXPECT_EQ(heading->frame().height(), QVCashAccountViewController::kSectionHeaderHeight);
     EXPECT_EQ(ListDriver::visibleTexts(table).front(), "提现 ￥1.00 2026-12-11");
     EXPECT_EQ(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))->frame().height(), 44);
-    EXPECT_FALSE(screen->refreshFooter()->isHidden()) << "a next page";
-    EXPECT_EQ(waitingText(screen), "");
 
-    // The next page is appended; a refused one toasts and keeps rows and footer, and is asked
-    // again by the next load-more.
-    auto more = [&](const FixtureServer::Reply& reply) {
-        server.replyOnce(api(kRecordsPath), reply);
-        const auto before = server.requestCount();
-        qvtest::RefreshDriver::scrollFooterIntoView(table);
-        ASSERT_TRUE(awaitReplies(before + 1));
-        settle();
-    };
-    more(page(jsonTexts(records(21, 20)), true));
-    EXPECT_EQ(screen->viewModel()->darwRecordList().size(), 40u);
-    ListDriver::drag(table, {0, 200});
-    more(shipped(kRecordsPath, "refused"));
-    EXPECT_EQ(screen->viewModel()->darwRecordList().size(), 40u);
+    // A refused page toasts its own text.
+    server.replyOnce(api(kRecordsPath), shipped(kRecordsPath, "refused"));
+    qvtest::RefreshDriver::scrollFooterIntoView(table);
+    ASSERT_TRUE(awaitReplies(server.requestCount()));
+    settle();
     EXPECT_EQ(toasts(screen), std::vector<std::string>{"记录查询失败"});
-    EXPECT_FALSE(screen->refreshFooter()->isHidden());
     advance(3);
-    ListDriver::drag(table, {0, 200});
-    more(page(jsonTexts(records(41, 3)), false));
-    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "3", "3"}));
-    EXPECT_EQ(screen->viewModel()->darwRecordList().size(), 43u);
-    EXPECT_TRUE(screen->refreshFooter()->isHidden()) << "the last page";
 
-    // A pull asks page 1 again and replaces the rows.
-    server.replyOnce(api(kRecordsPath), page(jsonTexts(records(100, 2)), false));
+    server.replyOnce(api(kRecordsPath), page(jsonTexts(withdrawals(100, 2)), false));
     table->setContentOffset({0, 0});
     ASSERT_TRUE(qvtest::RefreshDriver::pullToRefresh(table));
     advance(0.1);
@@ -173,32 +139,6 @@ TEST_F(CashAccountTest, RecordsPageUnderTheirHeadingAndARefusedPageKeepsThem) {
     settle();
     EXPECT_EQ(ListDriver::visibleTexts(table),
               (std::vector<std::string>{"提现 ￥100.00 2026-12-10", "提现 ￥101.00 2026-12-11"}));
-}
-
-// A load-more overtaken by a refresh is dropped: its rows never follow the refreshed page. (The
-// waiting overlay keeps the user from pulling meanwhile; the refresh is started in code.)
-TEST_F(CashAccountTest, ALoadMoreOvertakenByARefreshIsDropped) {
-    server.replyOnce(api(kRecordsPath), page(jsonTexts(records(1, 20)), true));
-    auto screen = openOnRoot(QVCashAccountViewController::make(), 2);
-    auto table = screen->tableView();
-    // The load-more's page 2 is held and comes after the refresh's page 1.
-    server.replyOnce(api(kRecordsPath), page(jsonTexts(records(21, 20)), true));
-    server.replyOnce(api(kRecordsPath), page(jsonTexts(records(200, 5)), false));
-    holdReplies(kRecordsPath, 1);
-    qvtest::RefreshDriver::scrollFooterIntoView(table);
-    advance(0.1);
-    ASSERT_TRUE(awaitHeld(kRecordsPath, 1));
-    EXPECT_EQ(bodyField(requestsTo(kRecordsPath).back(), "p"), "2");
-    EXPECT_EQ(waitingText(screen), "加载中");
-    screen->loadDrawRecord();
-    ASSERT_TRUE(awaitReplies(server.requestCount()));
-    EXPECT_EQ(screen->viewModel()->darwRecordList().size(), 5u);
-    ASSERT_TRUE(releaseInOrder({held(kRecordsPath, 1)}));
-    settle();
-    EXPECT_EQ(screen->viewModel()->darwRecordList().size(), 5u);
-    EXPECT_EQ(screen->viewModel()->darwRecordList().front().amount, "200.00");
-    EXPECT_EQ(waitingText(screen), "");
-    EXPECT_TRUE(screen->refreshFooter()->isHidden());
 }
 
 }  // namespace

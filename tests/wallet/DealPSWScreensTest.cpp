@@ -76,22 +76,26 @@ TEST_F(DealPSWScreensTest, TheScreensAsSeen) {
         auto set = openOnRoot(QVSetDealPSWViewController::make());
         TouchDriver::tap(set->dealPSWView());
         typeDigits(set->dealPSWView(), "135");
-        seen("set_deal_password", set->dealPSWView());
+        expectSeen("wallet/set_deal_password", appWindow(),
+                   {.picture = "wallet_set_deal_password", .drawnIn = {set->dealPSWView()}});
     }
     releaseScreens();
     auto menu = openOnRoot(DealPSWManagerController::make());
-    seen("deal_password_menu", menu->tableView());
+    expectSeen("wallet/deal_password_menu", appWindow(),
+               {.picture = "wallet_deal_password_menu", .drawnIn = {menu->tableView()}});
 
     tapRow(menu, 0);
     settle();
     auto reset = topReset();
     ASSERT_TRUE(reset);
     typeDigits(reset->oldPSWView(), "11");
-    seen("reset_deal_password_current", reset->oldPSWView());
+    expectSeen("wallet/reset_deal_password_current", appWindow(),
+               {.picture = "wallet_reset_deal_password_current", .drawnIn = {reset->oldPSWView()}});
     typeDigits(reset->oldPSWView(), "2233");
     advance(QVResetDealPSWViewController::kSlideDuration);
     typeDigits(reset->thenewPSWView(), "4");
-    seen("reset_deal_password_new", reset->thenewPSWView());
+    expectSeen("wallet/reset_deal_password_new", appWindow(),
+               {.picture = "wallet_reset_deal_password_new", .drawnIn = {reset->thenewPSWView()}});
     navigation()->popToViewController(menu.get(), false);
     settle();
 
@@ -100,14 +104,17 @@ TEST_F(DealPSWScreensTest, TheScreensAsSeen) {
     auto findBack = topFindBack();
     ASSERT_TRUE(findBack);
     TextInputDriver::type(findBack->txtVerfyCode(), kCode);
-    seen("find_back_code", findBack->findBackDealPSWTableView());
+    expectSeen("wallet/find_back_code", appWindow(),
+               {.picture = "wallet_find_back_code", .drawnIn = {findBack->findBackDealPSWTableView()}});
     TouchDriver::tap(findBack->btnConfirm());
     typeDigits(findBack->newPSWView(), "24");
-    seen("find_back_password", findBack->newPSWView());
+    expectSeen("wallet/find_back_password", appWindow(),
+               {.picture = "wallet_find_back_password", .drawnIn = {findBack->newPSWView()}});
     typeDigits(findBack->newPSWView(), "6810");
     ASSERT_TRUE(awaitReplies(1));
     advance(2.5);
-    seen("find_back_success", findBack->emptyDataSetView());
+    expectSeen("wallet/find_back_success", appWindow(),
+               {.picture = "wallet_find_back_success", .drawnIn = {findBack->emptyDataSetView()}});
 }
 
 TEST_F(DealPSWScreensTest, AHundredVisitsLeaveNothingBehind) {

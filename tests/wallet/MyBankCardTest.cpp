@@ -276,13 +276,15 @@ TEST_F(MyBankCardTest, TheScreenAsSeen) {
               "温馨提示：只能使用一张卡进行充值、提现。更换银行卡请联系客服：4000000000，"
               "为保证您的账户安全同时请提供相关身份证明。");
     EXPECT_EQ(screen->tableView()->rectForRow(ui::IndexPath::forRow(0, 0)).height(), 135);
-    seen("my_bank_card", row(screen)->btnBg());
+    expectSeen("wallet/my_bank_card", appWindow(),
+               {.picture = "wallet_my_bank_card", .drawnIn = {row(screen)->btnBg()}});
     screen.reset();
     releaseScreens();
 
     server.replyOnce(api(kCardPath), shipped(kCardPath, "noCard"));
     screen = openCard();
-    seen("my_bank_card_add", row(screen)->imgAddIcon());
+    expectSeen("wallet/my_bank_card_add", appWindow(),
+               {.picture = "wallet_my_bank_card_add", .drawnIn = {row(screen)->imgAddIcon()}});
 }
 
 // The registration fills the card seam with this screen, carrying what the opener gives.

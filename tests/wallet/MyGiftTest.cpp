@@ -14,6 +14,7 @@
 #include "foundation/FileUtil.h"
 #include "shell/BaseViewController.h"
 #include "support/ListDriver.h"
+#include "support/ServerError.h"
 #include "support/ViewFinder.h"
 #include "ui/CollectionView.h"
 #include "ui/Image.h"
@@ -132,7 +133,7 @@ TEST_F(MyGiftTest, AnEmptyListARefusalAndAFailure) {
     };
     const std::vector<Case> cases = {
         {"refused", shipped(kGiftsPath, "refused"), "礼物查询失败"},
-        {"failed", FixtureServer::Reply::json("down", 500), net::JsonResponseSerializer::statusFailureText(500)},
+        {"failed", FixtureServer::Reply::json("down", 500), qvtest::ServerError::kText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

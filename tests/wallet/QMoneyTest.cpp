@@ -18,6 +18,7 @@
 #include "net/JsonResponseSerializer.h"
 #include "support/ListDriver.h"
 #include "support/RefreshDriver.h"
+#include "support/ServerError.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
 #include "ui/NavigationItem.h"
@@ -37,40 +38,8 @@ using wallet::QVQMoneyTableViewCell;
 using wallet::QVQMoneyViewController;
 using namespace walletrecordstest;
 
-const std::string kFailedText = net::JsonResponseSerializer::statusFailureText(500);
-
 class QMoneyTest : public WalletRecordsTest {
 protected:
-    // What a scripted step answers.
-    struct Answer {
-        enum Kind { Page, Failed, Refused } kind;
-        int rows;   // Page: how many records
-        bool more;  // Page: hasNextPage
-    };
-    static Answer rowsOf(int rows, bool more) { return {Answer::Page, rows, more}; }
-    static constexpr Answer kFailed{Answer::Failed, 0, false};
-    static constexpr Answer kRefused{Answer::Refused, 0, false};
-
-    // Which list a case runs on: its path and how its pages are made.
-    struct List {
-        const char* name;
-        int index;
-        const char* path;
-    };
-    static constexpr List kLists[] = {{"recharges", QVQMoneyViewController::kRecharges, kRechargesPath},
-                                      {"spending", QVQMoneyViewController::kConsumes, kConsumesPath}};
-
-    // The reply of an answer for a list; records are numbered on from `first`.
-    FixtureServer::Reply replyOf(const List& list, const Answer& answer, int first) const {
-        switch (answer.kind) {
-            case Answer::Failed: return FixtureServer::Reply::json("down", 500);
-            case Answer::Refused: return refused("记录查询失败");
-            case Answer::Page: break;
-        }
-        return list.index == QVQMoneyViewController::kRecharges
-                   ? page(jsonTexts(recharges(first, answer.rows)), answer.more)
-                   : page(jsonTexts(consumes(first, answer.rows)), answer.more);
-    }
     static std::size_t rowCount(const std::shared_ptr<QVQMoneyViewController>& screen) {
         return screen->numberOfRowsInSection(*screen->table(), 0);
     }
@@ -87,69 +56,7 @@ protected:
         ASSERT_TRUE(awaitReplies(before + 1));
         settle();
     }
-    // The account on the chosen list, whose first page holds `rows` records with a next page.
-    std::shared_ptr<QVQMoneyViewController> openOn(const List& list, int rows = 20) {
-        if (list.index == QVQMoneyViewController::kRecharges) {
-            server.replyOnce(api(kRechargesPath), replyOf(list, rowsOf(rows, true), 1));
-            return openQMoney();
-        }
-        auto screen = openQMoney();
-        server.replyOnce(api(kConsumesPath), replyOf(list, rowsOf(rows, true), 1));
-        chooseSegment(screen, QVQMoneyViewController::kConsumes, 1);
-        return screen;
-    }
 };
-
-// Each list, through sequences of pulls and load-mores: the pages asked (read from the server's
-// record), the rows, the footer and the toasts. The paging rules themselves are PagedList's.
-TEST_F(QMoneyTest, EachListAsksItsPagesThroughRefreshesLoadMoresFailuresAndRefusals) {
-    struct Step {
-        bool refresh;
-        Answer answer;
-    };
-    struct Case {
-        const char* name;
-        std::vector<Step> steps;        // after page 1 of 20 rows with a next page
-        std::vector<std::string> pages;  // every "p" asked, the first page's included
-        std::size_t rows;
-        bool footer;
-        std::vector<std::string> toasts;
-    };
-    const std::vector<Case> cases = {
-        {"a load-more appends page 2", {{false, rowsOf(20, true)}}, {"1", "2"}, 40, true, {}},
-        {"the last page hides the footer", {{false, rowsOf(7, false)}}, {"1", "2"}, 27, false, {}},
-        {"a failed load-more is asked again",
-         {{false, kFailed}, {false, rowsOf(5, false)}}, {"1", "2", "2"}, 25, false, {kFailedText}},
-        {"a refused load-more changes nothing", {{false, kRefused}}, {"1", "2"}, 20, true, {"记录查询失败"}},
-        {"a refused refresh keeps the history and the counter",
-         {{true, kRefused}, {false, rowsOf(3, false)}}, {"1", "1", "2"}, 23, false, {"记录查询失败"}},
-        {"a failed refresh keeps the rows", {{true, kFailed}}, {"1", "1"}, 20, true, {kFailedText}},
-        {"a refresh replaces the rows and starts over",
-         {{false, rowsOf(20, true)}, {true, rowsOf(2, false)}}, {"1", "2", "1"}, 2, false, {}},
-    };
-    for (const auto& list : kLists) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(list.name) + ": " + c.name);
-            auto screen = openOn(list);
-            EXPECT_TRUE(footerShown(screen)) << "page 1 says more follow";
-            int next = 21;
-            for (const auto& step : c.steps) {
-                server.replyOnce(api(list.path), replyOf(list, step.answer, next));
-                act(screen, step.refresh);
-                if (step.answer.kind == Answer::Page) next += step.answer.rows;
-            }
-            EXPECT_EQ(pagesAsked(list.path), c.pages);
-            EXPECT_EQ(rowCount(screen), c.rows);
-            EXPECT_EQ(footerShown(screen), c.footer);
-            EXPECT_EQ(toasts(screen), c.toasts);
-            EXPECT_EQ(waitingText(screen), "");
-            screen.reset();
-            releaseScreens();
-            server.clearRequests();
-            advance(3);
-        }
-    }
-}
 
 // The user's way in: a pull asks page 1 again, the footer asks the next page.
 TEST_F(QMoneyTest, APullAndTheFooterLoadThroughTheTable) {
@@ -175,36 +82,6 @@ TEST_F(QMoneyTest, APullAndTheFooterLoadThroughTheTable) {
     EXPECT_EQ(ListDriver::visibleTexts(table), (std::vector<std::string>{"100.00Q码 2026-11-100", "101.00Q码 2026-11-101"}));
     EXPECT_FALSE(footerShown(screen));
     EXPECT_EQ(pagesAsked(kRechargesPath), (std::vector<std::string>{"1", "2", "1"}));
-}
-
-// A pull while a load-more is out: the load-more's late page never lands after the fresh page 1.
-// (The waiting overlay keeps the user from pulling meanwhile; the refresh is started in code.)
-TEST_F(QMoneyTest, ARefreshWhileALoadMoreIsOutDropsTheLateReply) {
-    for (const auto& list : kLists) {
-        SCOPED_TRACE(list.name);
-        auto screen = openOn(list);
-        // The load-more's page 2 is held and comes after the refresh's page 1.
-        server.replyOnce(api(list.path), replyOf(list, rowsOf(20, true), 21));
-        server.replyOnce(api(list.path), replyOf(list, rowsOf(5, false), 200));
-        holdReplies(list.path, 1);
-        screen->loadMoreData();
-        ASSERT_TRUE(awaitHeld(list.path, 1));
-        EXPECT_EQ(bodyField(requestsTo(list.path).back(), "p"), "2");
-        EXPECT_EQ(waitingText(screen), "加载中");
-        screen->loadData();
-        ASSERT_TRUE(awaitReplies(server.requestCount()));
-        EXPECT_EQ(rowCount(screen), 5u);
-        ASSERT_TRUE(releaseInOrder({held(list.path, 1)}));
-        settle();
-        EXPECT_EQ(rowCount(screen), 5u) << "the overtaken page 2 is dropped";
-        EXPECT_NE(ListDriver::visibleTexts(screen->table()).front().find("200.00Q码"), std::string::npos);
-        EXPECT_EQ(waitingText(screen), "");
-        EXPECT_FALSE(footerShown(screen));
-        EXPECT_EQ(toasts(screen), std::vector<std::string>{});
-        screen.reset();
-        releaseScreens();
-        server.clearRequests();
-    }
 }
 
 // The first visit to "消费记录" asks its page 1; going back to "充值记录" asks nothing and shows the

@@ -12,11 +12,7 @@
 #include "live/GiftsFixture.h"
 #include "store/ReceiptVerificationService.h"
 #include "store/StoreTestControls.h"
-#include "support/Golden.h"
 #include "support/ReceiptServiceMount.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
-#include "support/ViewDump.h"
 #include "wallet/MyPurseViewModel.h"
 #include "wallet/PurchaseFlow.h"
 #include "wallet/RechargeAlertView.h"
@@ -119,17 +115,8 @@ TEST_F(RechargeRoomTest, TheRechargePopUpAsTheRoomShowsIt) {
     auto popUp = openPopUp(overlay);
     ASSERT_TRUE(popUp);
     ASSERT_TRUE(TouchDriver::tap(popUp->tiles()[2]));
-    settle();
-    const auto size = ui::Screen::main().size();
-    const auto png = qvtest::RenderedPng::of(*appWindow());
-    EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, size));
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, popUp->convertRect(popUp->bounds(), nullptr)));
-    const auto& button = popUp->rechargeButton();
-    EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, size, button->convertRect(button->bounds(), nullptr)));
-    qvtest::saveScreenshot(*appWindow(), "wallet_recharge_popup");
-    qvtest::ViewDump::Options options;
-    options.skipEmptyLabels = true;
-    EXPECT_TRUE(qvtest::Golden::matches("wallet/recharge_popup", qvtest::ViewDump::dump(popUp, options)));
+    expectSeen("wallet/recharge_popup", popUp,
+               {.picture = "wallet_recharge_popup", .drawnIn = {popUp, popUp->rechargeButton()}});
 }
 
 }  // namespace

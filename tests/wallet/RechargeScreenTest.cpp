@@ -11,12 +11,8 @@
 #include "WalletFixture.h"
 #include "foundation/Log.h"
 #include "store/Price.h"
-#include "support/Golden.h"
 #include "support/ListDriver.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/TouchDriver.h"
-#include "support/ViewDump.h"
 #include "support/WidgetFinder.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
@@ -32,8 +28,6 @@ namespace {
 using store::StoreTestControls;
 using wallet::QVQMoneyTableViewCell;
 using wallet::RechargeQMoneyViewController;
-using qvtest::Golden;
-using qvtest::RenderedPng;
 using qvtest::TouchDriver;
 using qvtest::WidgetFinder;
 
@@ -298,16 +292,8 @@ TEST_F(RechargeScreenTest, RechargeVisitsLeaveNothingBehind) {
 TEST_F(RechargeScreenTest, TheRechargeScreenAsSeen) {
     auto screen = open();
     ASSERT_EQ(shownRows(*screen).size(), 5u);
-    settle();
-    const auto png = RenderedPng::of(*appWindow());
-    EXPECT_TRUE(RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size()));
-    const auto header = screen->header();
-    EXPECT_TRUE(RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
-                                              header->moneyLabel()->convertRect(header->moneyLabel()->bounds(), nullptr)));
-    const auto button = buyButton(*screen, 4);
-    EXPECT_TRUE(RenderedPng::showsSomethingIn(png, ui::Screen::main().size(), button->convertRect(button->bounds(), nullptr)));
-    qvtest::saveScreenshot(*appWindow(), "wallet_recharge_screen");
-    EXPECT_TRUE(Golden::matches("wallet/recharge_screen", dump()));
+    expectSeen("wallet/recharge_screen", navigation()->view(),
+               {.picture = "wallet_recharge_screen", .drawnIn = {screen->header()->moneyLabel(), buyButton(*screen, 4)}});
 }
 
 }  // namespace

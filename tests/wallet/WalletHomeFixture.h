@@ -10,8 +10,7 @@
 //   registry's "MyGiftViewController" and "DealPSWManagerController" and the login password
 //   reset. opened() lists what was made ("MyBankCardViewController 1 card block"), and the
 //   blocks handed over can be run as the real screens would;
-// - the bodies each path received, the toasts of a screen and of the window;
-// - seen(name, part): the picture and the golden view tree of the screen shown.
+// - the bodies each path received, the toasts of a screen and of the window.
 //
 //   class CashAccountTest : public wallethometest::WalletHomeTest {};
 //   TEST_F(CashAccountTest, ...) {
@@ -29,14 +28,12 @@
 
 #include "WalletFixture.h"
 #include "api/QVAPPSingleton.h"
+#include "models/wallet/WithDrawRecord.h"
 #include "shell/AccountFormSeam.h"
 #include "shell/BaseViewController.h"
 #include "shell/MissingScreen.h"
 #include "shell/ScreenRegistry.h"
 #include "support/FixtureSet.h"
-#include "support/Golden.h"
-#include "support/RenderedPng.h"
-#include "support/Screenshot.h"
 #include "support/TextInputDriver.h"
 #include "support/TouchDriver.h"
 #include "support/TransitionDriver.h"
@@ -69,6 +66,20 @@ inline constexpr const char* kLogoutPath = "/confined/logout";
 inline constexpr const char* kSummaryPath = "/confined/getMyWalletInfo";
 inline constexpr const char* kStoredCash = "56.80";
 inline constexpr const char* kPromotionCode = "QV8001";
+
+// `count` withdrawal records numbered from `first`: amount "<n>.00", date "2026-12-<10 + n % 20>".
+inline std::vector<wallet::WithDrawRecord> withdrawals(int first, int count) {
+    std::vector<wallet::WithDrawRecord> list;
+    for (int n = first; n < first + count; ++n) {
+        wallet::WithDrawRecord r;
+        r.date = "2026-12-" + std::to_string(10 + n % 20);
+        r.amount = std::to_string(n) + ".00";
+        r.card = "**** 3344";
+        r.status = "已到账";
+        list.push_back(r);
+    }
+    return list;
+}
 
 class WalletHomeTest : public wallettest::WalletTest {
 protected:
@@ -158,22 +169,6 @@ protected:
     std::vector<std::string> withdrawBodies() const { return bodies(kWithdrawPath); }
     static std::vector<std::string> toasts(const std::shared_ptr<ui::ViewController>& screen) {
         return qvtest::WidgetFinder::toastTexts(screen->view());
-    }
-
-    // --- seen
-    // Pictures the screen shown now, checks that something shows where `part` is (when given),
-    // saves it as "wallet_<name>" and compares its view tree with the golden file "wallet/<name>".
-    void seen(const std::string& name, const std::shared_ptr<ui::View>& part) {
-        settle();
-        const auto png = qvtest::RenderedPng::of(*appWindow());
-        EXPECT_TRUE(qvtest::RenderedPng::sizedAndNotBlank(png, ui::Screen::main().size())) << name;
-        if (part) {
-            EXPECT_TRUE(qvtest::RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
-                                                              part->convertRect(part->bounds(), nullptr)))
-                << name;
-        }
-        qvtest::saveScreenshot(*appWindow(), "wallet_" + name);
-        EXPECT_TRUE(qvtest::Golden::matches("wallet/" + name, dump(appWindow()))) << name;
     }
 
 private:

@@ -24,36 +24,42 @@ class WalletHomeScreensTest : public WalletHomeTest {};
 TEST_F(WalletHomeScreensTest, TheScreensAsSeen) {
     {
         auto home = openOnRoot(MyPurseViewController::make(), 1);
-        seen("wallet_home", home->tableView());
+        expectSeen("wallet/wallet_home", appWindow(),
+                   {.picture = "wallet_wallet_home", .drawnIn = {home->tableView()}});
     }
     releaseScreens();
     {
         auto cash = openOnRoot(QVCashAccountViewController::make(), 2);
-        seen("cash_account", cash->header()->moneyLabel());
+        expectSeen("wallet/cash_account", appWindow(),
+                   {.picture = "wallet_cash_account", .drawnIn = {cash->header()->moneyLabel()}});
     }
     releaseScreens();
     {
         auto draw = QVDrawMoneyViewController::make();
         draw->setTodayAmt("50.00");
         openOnRoot(draw, 1);
-        seen("draw_money", draw->bankCardBackgroundView());
+        expectSeen("wallet/draw_money", appWindow(),
+                   {.picture = "wallet_draw_money", .drawnIn = {draw->bankCardBackgroundView()}});
         typeAmount(draw, "12.5");
         tapWithdraw(draw);
         advance(RLKPSWView::kFadeDuration);
         qvtest::TextInputDriver::type(draw->pswView()->textField(), "123");
-        seen("draw_money_password", draw->pswView());
+        expectSeen("wallet/draw_money_password", appWindow(),
+                   {.picture = "wallet_draw_money_password", .drawnIn = {draw->pswView()}});
     }
     releaseScreens();
     {
         show(shell::BaseViewController::make());
         auto result = push(QVDrawResultViewController::initWithMoney("12.5"));
         advance(1);
-        seen("draw_result", result->countDownButton());
+        expectSeen("wallet/draw_result", appWindow(),
+                   {.picture = "wallet_draw_result", .drawnIn = {result->countDownButton()}});
     }
     releaseScreens();
     {
         auto centre = openOnRoot(QVSecuritCenterViewController::make(), 2);
-        seen("security_centre", centre->btnLogout());
+        expectSeen("wallet/security_centre", appWindow(),
+                   {.picture = "wallet_security_centre", .drawnIn = {centre->btnLogout()}});
     }
 }
 

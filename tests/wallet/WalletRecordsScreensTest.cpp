@@ -33,14 +33,17 @@ class WalletRecordsScreensTest : public WalletRecordsTest {};
 TEST_F(WalletRecordsScreensTest, TheScreensAsSeen) {
     {
         auto account = openQMoney("1280");
-        seen("qmoney_recharges", account->table());
+        expectSeen("wallet/qmoney_recharges", appWindow(),
+                   {.picture = "wallet_qmoney_recharges", .drawnIn = {account->table()}});
         chooseSegment(account, QVQMoneyViewController::kConsumes, 1);
-        seen("qmoney_spending", account->segmentedControl());
+        expectSeen("wallet/qmoney_spending", appWindow(),
+                   {.picture = "wallet_qmoney_spending", .drawnIn = {account->segmentedControl()}});
     }
     releaseScreens();
     {
         auto gifts = openOnRoot(MyGiftViewController::make(), 1);
-        seen("my_gifts", gifts->collectionView());
+        expectSeen("wallet/my_gifts", appWindow(),
+                   {.picture = "wallet_my_gifts", .drawnIn = {gifts->collectionView()}});
     }
 }
 

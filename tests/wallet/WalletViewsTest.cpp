@@ -12,6 +12,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/FileUtil.h"
 #include "shell/BaseViewController.h"
+#include "support/ServerError.h"
 #include "support/TouchDriver.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
@@ -260,7 +261,7 @@ TEST_F(WalletViewsTest, TheSummaryKeepsItsModelThroughARefusal) {
     server.replyOnce(api("/confined/getMyWalletInfo"), qvtest::FixtureServer::Reply{.status = 500});
     fetch();
     EXPECT_EQ(heard, (std::vector<std::string>{"success 1280", "failure 查询失败 1280", "success ", "success 7",
-                                               "failure " + net::JsonResponseSerializer::statusFailureText(500) + " 7"}));
+                                               "failure " + qvtest::ServerError::kText + " 7"}));
     // Destroyed, it cancels what it still asks.
     auto held = ok();
     held.delaySeconds = kWait;

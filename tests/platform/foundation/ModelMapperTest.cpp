@@ -215,19 +215,19 @@ TEST(ModelMapper, AppliesTheCoercionTableAndLeavesWrongShapesAtTheirDefaults) {
         bool b;
     };
     const Row rows[] = {
-        {"{}", "dflt", -1, -1, -1.5, true},
-        {"[1,2]", "dflt", -1, -1, -1.5, true},
-        {"null", "dflt", -1, -1, -1.5, true},
-        {R"("abc")", "abc", -1, -1, -1.5, true},
-        {R"("")", "", -1, -1, -1.5, true},
-        {R"(" 42 ")", " 42 ", 42, 42, 42.0, true},
-        {R"("0")", "0", 0, 0, 0.0, false},
-        {R"("false")", "false", -1, -1, -1.5, false},
-        {"7.9", "7.9", 7, 7, 7.9, true},
-        {"0", "0", 0, 0, 0.0, false},
-        {"false", "0", 0, 0, 0.0, false},
-        {"1e30", "1e+30", I64::max(), I32::max(), 1e30, true},
-        {"-4294967296", "-4294967296", -4294967296, I32::min(), -4294967296.0, true},
+        {.value = "{}", .t = "dflt", .i = -1, .s = -1, .d = -1.5, .b = true},
+        {.value = "[1,2]", .t = "dflt", .i = -1, .s = -1, .d = -1.5, .b = true},
+        {.value = "null", .t = "dflt", .i = -1, .s = -1, .d = -1.5, .b = true},
+        {.value = R"("abc")", .t = "abc", .i = -1, .s = -1, .d = -1.5, .b = true},
+        {.value = R"("")", .t = "", .i = -1, .s = -1, .d = -1.5, .b = true},
+        {.value = R"(" 42 ")", .t = " 42 ", .i = 42, .s = 42, .d = 42.0, .b = true},
+        {.value = R"("0")", .t = "0", .i = 0, .s = 0, .d = 0.0, .b = false},
+        {.value = R"("false")", .t = "false", .i = -1, .s = -1, .d = -1.5, .b = false},
+        {.value = "7.9", .t = "7.9", .i = 7, .s = 7, .d = 7.9, .b = true},
+        {.value = "0", .t = "0", .i = 0, .s = 0, .d = 0.0, .b = false},
+        {.value = "false", .t = "0", .i = 0, .s = 0, .d = 0.0, .b = false},
+        {.value = "1e30", .t = "1e+30", .i = I64::max(), .s = I32::max(), .d = 1e30, .b = true},
+        {.value = "-4294967296", .t = "-4294967296", .i = -4294967296, .s = I32::min(), .d = -4294967296.0, .b = true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.value);

@@ -70,12 +70,16 @@ TEST_F(ProductsRequestTest, NothingReachesTheDelegateAfterCancelOrOnceItIsFreed)
         std::vector<std::string> events;
     };
     const std::vector<Case> cases = {
-        {"cancel before the answer", 0, true, false, false, {}},
-        {"cancel before a held-back answer", 5, true, false, false, {}},
-        {"delegate freed before the answer", 0, false, true, false, {}},
-        {"cancel while handling the response", 0, false, false, true, {"response QVP_61 "}},
-        {"held-back answer arrives after its delay", 5, false, false, false,
-         {"response QVP_61 ", "finish"}},
+        {.name = "cancel before the answer", .delay = 0, .cancelBeforeAnswer = true, .freeDelegate = false,
+         .cancelInResponse = false, .events = {}},
+        {.name = "cancel before a held-back answer", .delay = 5, .cancelBeforeAnswer = true, .freeDelegate = false,
+         .cancelInResponse = false, .events = {}},
+        {.name = "delegate freed before the answer", .delay = 0, .cancelBeforeAnswer = false, .freeDelegate = true,
+         .cancelInResponse = false, .events = {}},
+        {.name = "cancel while handling the response", .delay = 0, .cancelBeforeAnswer = false, .freeDelegate = false,
+         .cancelInResponse = true, .events = {"response QVP_61 "}},
+        {.name = "held-back answer arrives after its delay", .delay = 5, .cancelBeforeAnswer = false,
+         .freeDelegate = false, .cancelInResponse = false, .events = {"response QVP_61 ", "finish"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,10 +34,14 @@ TEST_F(BlockAlertViewTest, ButtonIndicesStartAtCancelOrAtTheFirstOtherButton) {
         long firstOther;
     };
     const std::vector<Case> cases = {
-        {"cancel and one", "取消", {"登录"}, {"取消", "登录"}, 0, 1},
-        {"cancel and two", "先不更新", {"去更新", "稍后"}, {"先不更新", "去更新", "稍后"}, 0, 1},
-        {"no cancel", std::nullopt, {"去更新"}, {"去更新"}, -1, 0},
-        {"cancel only", "好的", {}, {"好的"}, 0, -1},
+        {.name = "cancel and one", .cancel = "取消", .others = {"登录"}, .titlesByIndex = {"取消", "登录"}, .cancelIndex = 0,
+         .firstOther = 1},
+        {.name = "cancel and two", .cancel = "先不更新", .others = {"去更新", "稍后"}, .titlesByIndex = {"先不更新", "去更新", "稍后"},
+         .cancelIndex = 0, .firstOther = 1},
+        {.name = "no cancel", .cancel = std::nullopt, .others = {"去更新"}, .titlesByIndex = {"去更新"}, .cancelIndex = -1,
+         .firstOther = 0},
+        {.name = "cancel only", .cancel = "好的", .others = {}, .titlesByIndex = {"好的"}, .cancelIndex = 0,
+         .firstOther = -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

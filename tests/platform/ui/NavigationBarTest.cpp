@@ -97,11 +97,16 @@ TEST_F(NavigationBarTest, BackButtonTakesTheBackItemsTitleAndGivesWayToLeftItems
         std::string shownAfter;
     };
     const Case cases[] = {
-        {"the screen below's title", "", "Home", false, false, "‹ Home", Renamed::Title, "‹ Rooms"},
-        {"its back bar button item", "Back", "Home", false, false, "‹ Back", Renamed::BackItem, "‹ Rooms"},
-        {"untitled screen below", "", "", false, false, "‹ 返回", Renamed::Nothing, "‹ 返回"},
-        {"left item replaces it", "", "Home", true, false, "", Renamed::Title, ""},
-        {"hidden by the item", "", "Home", false, true, "", Renamed::Nothing, ""},
+        {.name = "the screen below's title", .backItemTitle = "", .homeTitle = "Home", .leftItem = false,
+         .hides = false, .shown = "‹ Home", .renamed = Renamed::Title, .shownAfter = "‹ Rooms"},
+        {.name = "its back bar button item", .backItemTitle = "Back", .homeTitle = "Home", .leftItem = false,
+         .hides = false, .shown = "‹ Back", .renamed = Renamed::BackItem, .shownAfter = "‹ Rooms"},
+        {.name = "untitled screen below", .backItemTitle = "", .homeTitle = "", .leftItem = false, .hides = false,
+         .shown = "‹ 返回", .renamed = Renamed::Nothing, .shownAfter = "‹ 返回"},
+        {.name = "left item replaces it", .backItemTitle = "", .homeTitle = "Home", .leftItem = true, .hides = false,
+         .shown = "", .renamed = Renamed::Title, .shownAfter = ""},
+        {.name = "hidden by the item", .backItemTitle = "", .homeTitle = "Home", .leftItem = false, .hides = true,
+         .shown = "", .renamed = Renamed::Nothing, .shownAfter = ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
