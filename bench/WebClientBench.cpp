@@ -49,8 +49,13 @@
 // reply's outcome and its models. The engine now hands a reading back to the network thread
 // once its completion has run (HttpTransferEngine::releaseRead): WebClient 18,100 instructions a
 // page on the main thread, the baseline with a reader 42-45 us of CPU beside the raw client's
-// 39-43 us. What WebClient still adds is mostly building the request (its headers, the
-// parameters' text, the page rule's parameters and closures), about 10,000 instructions.
+// 39-43 us. What WebClient then still added was mostly building the request, about 10,000
+// instructions. With the header fields built once per thread until the session or a setting
+// moves, a plain page's body written without a dictionary and the completion's state in one
+// allocation, it runs 11,500 instructions a page against the raw client's 6,900-7,600. On a
+// quiet machine (load under 1, three runs): back to back 13.8-22.5 us against the raw client's
+// 8.3-9.4 us; after a pause 26.0-30.5 us against 16.8-19.7 us, the gap barely smaller than
+// before, so what is left after a pause is not WebClient's instruction count.
 
 #include <benchmark/benchmark.h>
 
