@@ -20,20 +20,6 @@ namespace api {
 
 namespace {
 
-// What a request's completion needs, in one allocation. The completion may run on the main
-// loop before the starting call (on another thread) has stored the task handle, so both sides
-// hold the lock for it.
-template <class Preamble>
-struct PendingCall {
-    std::mutex mutex;
-    std::weak_ptr<net::HttpTask> task;
-    std::string path;
-    std::string url;
-    std::shared_ptr<const Preamble> preamble;
-    ReplyBlock success;
-    ErrorBlock failure;
-};
-
 constexpr const char* kRequestFinished = "requestFinished";
 
 struct FinishedRequest {
@@ -42,6 +28,19 @@ struct FinishedRequest {
 };
 
 }  // namespace
+
+// What a request's completion needs, in one allocation. The completion may run on the main
+// loop before the starting call (on another thread) has stored the task handle, so both sides
+// hold the lock for it.
+struct WebClient::PendingCall {
+    std::mutex mutex;
+    std::weak_ptr<net::HttpTask> task;
+    std::string path;
+    std::string url;
+    std::shared_ptr<const RequestPreamble> preamble;
+    ReplyBlock success;
+    ErrorBlock failure;
+};
 
 WebClient& WebClient::sharedClient() {
     // Never destroyed: requests may still be in flight while the process exits.
@@ -82,9 +81,10 @@ std::shared_ptr<const WebClient::RequestPreamble> WebClient::requestPreamble() {
     if (session.hasLogin()) {
         headers.add("userId", session.userId);
         headers.add("ticket", session.ticket);
+        // The session the request speaks for (a guest's is empty): a refusal only ends the
+        // session it was sent in.
+        made->sent = SentSession{session.userId, session.ticket};
     }
-    // The session the request speaks for: a refusal only ends the session it was sent in.
-    made->sent = SentSession{headers.value("userId"), headers.value("ticket")};
     kept = Kept{serial, settingsNow, std::move(made)};
     return kept.preamble;
 }
@@ -129,7 +129,7 @@ WebClient::Task WebClient::send(const std::string& path, std::string body, Reply
     // The log masks secrets in every line it writes.
     QV_LOGF("请求的url:%@ postbody%@", url, body);
 
-    auto call = std::make_shared<PendingCall<RequestPreamble>>();
+    auto call = std::make_shared<PendingCall>();
     call->path = path;
     call->url = url;
     call->preamble = std::move(preamble);

@@ -229,6 +229,7 @@ private:
         SentSession sent;
     };
     static std::shared_ptr<const RequestPreamble> requestPreamble();
+    struct PendingCall;
     // The body text posted as requestBody describes.
     Task send(const std::string& path, std::string body, ReplyRule success, ErrorBlock failure);
 
