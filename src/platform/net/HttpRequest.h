@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "net/HttpHeaders.h"
@@ -17,6 +18,9 @@ struct HttpRequest {
     // dropped). CR, LF and NUL are stripped from names and values so a value
     // that came from outside cannot add header lines.
     HttpHeaders headers;
+    // Fields sent before `headers`, as they are, shared read-only with other requests (a
+    // client's fixed fields, kept between its requests instead of copied into each). Optional.
+    std::shared_ptr<const HttpHeaders> leadingHeaders;
     // Bytes of the body (any content; not necessarily text).
     std::string body;
     // Seconds without any progress before the request fails with

@@ -34,7 +34,9 @@ using HttpResponseReader = std::function<std::shared_ptr<const void>(const HttpR
 // Completed once its completion has been delivered. A cancelled task stays
 // Cancelling while its completion runs, so the completion can tell a
 // cancellation from a failure by looking at the task.
-class HttpTask {
+// Always owned by a shared_ptr (the engine makes it so): a completion may take the task's
+// handle with shared_from_this().
+class HttpTask : public std::enable_shared_from_this<HttpTask> {
 public:
     enum class State { Running, Cancelling, Completed };
 

@@ -372,15 +372,19 @@ void HttpTransferEngine::addTransfer(std::unique_ptr<Transfer> transfer) {
     }
 
     bool hasExpect = false;
-    for (const auto& [rawName, rawValue] : t.request.headers) {
-        const std::string name = clean(rawName, true);
-        if (name.empty()) continue;
-        if (HttpHeaders::namesEqual(name, "Expect")) hasExpect = true;
-        const std::string value = clean(rawValue, false);
-        // "Name;" is how an empty field is sent; "Name:" would drop it.
-        const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t.headerList = curl_slist_append(t.headerList, line.c_str());
-    }
+    const auto addFields = [&](const HttpHeaders& fields) {
+        for (const auto& [rawName, rawValue] : fields) {
+            const std::string name = clean(rawName, true);
+            if (name.empty()) continue;
+            if (HttpHeaders::namesEqual(name, "Expect")) hasExpect = true;
+            const std::string value = clean(rawValue, false);
+            // "Name;" is how an empty field is sent; "Name:" would drop it.
+            const std::string line = value.empty() ? name + ";" : name + ": " + value;
+            t.headerList = curl_slist_append(t.headerList, line.c_str());
+        }
+    };
+    if (t.request.leadingHeaders) addFields(*t.request.leadingHeaders);
+    addFields(t.request.headers);
     // No "100-continue" round trip before large bodies.
     if (!hasExpect) t.headerList = curl_slist_append(t.headerList, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerList);

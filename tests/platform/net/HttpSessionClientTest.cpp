@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/ExitGate.h"
+#include "net/HttpRequest.h"
 #include "net/HttpResponse.h"
 #include "net/HttpSessionClient.h"
 #include "net/HttpTask.h"
@@ -128,6 +129,40 @@ TEST_F(HttpSessionClientTest, BinaryBodiesAndHostileHeaderValuesArriveIntact) {
     // Line breaks in a value cannot start a header line of their own.
     EXPECT_FALSE(seen[0].hasHeader("X-Injected"));
     EXPECT_EQ(seen[0].header("ticket"), "abcX-Injected: 1");
+}
+
+TEST_F(HttpSessionClientTest, SharedLeadingFieldsGoFirstCleanedAsTheRequestsOwn) {
+    // One set of fixed fields shared by two requests, each with fields of its own after them.
+    const auto leading = std::make_shared<const HttpHeaders>(
+        HttpHeaders{{"Content-Type", "application/json"}, {"deviceToken", ""}, {"ticket", "t\r\nX-Injected: 1"}});
+    std::vector<Outcome> outcomes(2);
+    for (int i = 0; i < 2; ++i) {
+        net::HttpRequest request;
+        request.url = server.url("/lead");
+        request.leadingHeaders = leading;
+        request.headers = HttpHeaders{{"X-Seq", std::to_string(i)}};
+        request.body = "{}";
+        client->start(std::move(request), capture(outcomes[i]), {});
+    }
+    ASSERT_TRUE(loop().runUntil([&] { return outcomes[0].done && outcomes[1].done; }, kWait));
+    const auto seen = server.requestsFor("/lead");
+    ASSERT_EQ(seen.size(), 2u);
+    std::set<std::string> sequences;
+    for (const auto& request : seen) {
+        std::vector<std::string> names;
+        for (const auto& [name, value] : request.headers) {
+            if (name == "Content-Type" || name == "deviceToken" || name == "ticket" || name == "X-Seq") {
+                names.push_back(name);
+            }
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"Content-Type", "deviceToken", "ticket", "X-Seq"}));
+        EXPECT_TRUE(request.hasHeader("deviceToken")) << "an empty leading field is still sent";
+        EXPECT_EQ(request.header("ticket"), "tX-Injected: 1");
+        EXPECT_FALSE(request.hasHeader("X-Injected"));
+        sequences.insert(request.header("X-Seq"));
+    }
+    EXPECT_EQ(sequences, (std::set<std::string>{"0", "1"}));
+    EXPECT_EQ(leading->size(), 3u) << "the shared fields are read, never changed";
 }
 
 TEST_F(HttpSessionClientTest, CompletionNeverRunsInsideTheStartingCall) {
