@@ -29,8 +29,8 @@ template <class T>
 Task BrowseOperations::pagedList(const char* path, std::int64_t page,
                                  std::function<void(const Task&, const std::vector<T>&, bool)> success,
                                  FailureBlock failure) {
-    return client().requestPage(path, page, R::msg(failure, R::page<T>(std::move(success))),
-                                R::transportFailure(failure));
+    return client().requestMsgPage<T>(path, WebClient::pageBodyText(page), std::move(success),
+                                      std::move(failure));
 }
 
 Task BrowseOperations::getChannels(
@@ -45,9 +45,8 @@ Task BrowseOperations::getChannels(
 Task BrowseOperations::getChannelLive(const browse::ChannelLiveRequesModel& request,
                                       LivePageBlock success, FailureBlock failure) {
     const OrderedJson params = parameterDictionary(request);
-    return client().requestBody("/open/getChannelLive", &params,
-                                R::msg(failure, R::page<live::LiveInfo>(std::move(success))),
-                                R::transportFailure(failure));
+    return client().requestMsgPage<live::LiveInfo>("/open/getChannelLive", WebClient::dictionaryToJson(params),
+                                         std::move(success), std::move(failure));
 }
 
 Task BrowseOperations::getHotestLive(std::int64_t page, LivePageBlock success,
@@ -69,17 +68,15 @@ Task BrowseOperations::searchHostLiving(
     std::function<void(const Task&, const std::vector<browse::HostInfo>&, bool)> success,
     FailureBlock failure) {
     const OrderedJson params = parameterDictionary(request);
-    return client().requestBody("/open/searchHostList", &params,
-                                R::msg(failure, R::page<browse::HostInfo>(std::move(success))),
-                                R::transportFailure(failure));
+    return client().requestMsgPage<browse::HostInfo>("/open/searchHostList", WebClient::dictionaryToJson(params),
+                                         std::move(success), std::move(failure));
 }
 
 Task BrowseOperations::searchLiveRoom(const browse::SearchRequestModel& request,
                                       LivePageBlock success, FailureBlock failure) {
     const OrderedJson params = parameterDictionary(request);
-    return client().requestBody("/open/searchLiveRoomList", &params,
-                                R::msg(failure, R::page<live::LiveInfo>(std::move(success))),
-                                R::transportFailure(failure));
+    return client().requestMsgPage<live::LiveInfo>("/open/searchLiveRoomList", WebClient::dictionaryToJson(params),
+                                         std::move(success), std::move(failure));
 }
 
 Task BrowseOperations::getDiscoverBanner(

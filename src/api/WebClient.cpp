@@ -29,17 +29,22 @@ struct FinishedRequest {
 
 }  // namespace
 
-// What a request's completion needs, in one allocation. The completion may run on the main
-// loop before the starting call (on another thread) has stored the task handle, so both sides
-// hold the lock for it.
-struct WebClient::PendingCall {
-    std::mutex mutex;
-    std::weak_ptr<net::HttpTask> task;
-    std::string path;
-    std::string url;
-    std::shared_ptr<const RequestPreamble> preamble;
+// A request answered through a rule and an error block, as requestBody takes them.
+struct WebClient::RulePendingCall final : PendingCall {
     ReplyBlock success;
+    ReplyMapper mapper;
     ErrorBlock failure;
+
+    std::shared_ptr<const std::any> map(const ResponseContainerModel& envelope) const override {
+        if (!mapper) return nullptr;
+        return std::make_shared<const std::any>(mapper(envelope));
+    }
+    void replied(const Task& task, const ResponseContainerModel& envelope) const override {
+        if (success) success(task, envelope);
+    }
+    void failed(const Task& task, const std::optional<std::string>& errorText) const override {
+        if (failure) failure(task, errorText);
+    }
 };
 
 WebClient& WebClient::sharedClient() {
@@ -58,7 +63,7 @@ WebClient::~WebClient() = default;
 
 std::shared_ptr<const WebClient::RequestPreamble> WebClient::requestPreamble() {
     // Requests start from any thread, so each thread keeps its own; a sign-in, a sign-out or a
-    // changed setting (the version) makes the next request build it again.
+    // changed setting (the version, the server's address) makes the next request build it again.
     struct Kept {
         std::uint64_t session = 0;
         std::uint64_t settings = 0;
@@ -73,6 +78,7 @@ std::shared_ptr<const WebClient::RequestPreamble> WebClient::requestPreamble() {
     std::uint64_t serial = 0;
     const auto session = shell::QVAPPSingleton::instance().sessionAndSerial(serial);
     auto made = std::make_shared<RequestPreamble>();
+    made->urlStart = serverUrl("");
     net::HttpHeaders& headers = made->headers;
     headers.add("Content-Type", "application/json");
     headers.add("deviceToken", "");
@@ -93,64 +99,52 @@ net::HttpHeaders WebClient::requestHeaders() {
     return requestPreamble()->headers;
 }
 
-namespace {
-
-// Reads a reply on the network thread, so the main loop gets the envelope (and the models the
-// mapper makes of it) ready to use. It keeps nothing of the client's.
-net::HttpResponseReader replyReader(ReplyMapper mapper) {
-    return [mapper = std::move(mapper)](const net::HttpResponse& response) -> std::shared_ptr<const void> {
-        auto outcome = std::make_shared<WebClient::ReplyOutcome>(WebClient::interpretReply(
-            response, foundation::Log::isEnabled(foundation::Log::Level::Debug)));
-        if (outcome->ok && mapper) {
-            outcome->envelope.mapped = std::make_shared<const std::any>(mapper(outcome->envelope));
-        }
-        return outcome;
-    };
-}
-
-}  // namespace
-
-WebClient::Task WebClient::requestBody(const std::string& path,
+WebClient::Task WebClient::requestBody(std::string path,
                                        const foundation::OrderedJson* parameters,
                                        ReplyRule success, ErrorBlock failure) {
-    return send(path, parameters != nullptr ? dictionaryToJson(*parameters) : std::string("{}"),
-                std::move(success), std::move(failure));
-}
-
-WebClient::Task WebClient::requestPage(const std::string& path, std::int64_t page,
-                                       ReplyRule success, ErrorBlock failure) {
-    return send(path, pageBodyText(page), std::move(success), std::move(failure));
-}
-
-WebClient::Task WebClient::send(const std::string& path, std::string body, ReplyRule success,
-                                ErrorBlock failure) {
-    auto preamble = requestPreamble();
-    std::string url = serverUrl(path);
-    // The log masks secrets in every line it writes.
-    QV_LOGF("请求的url:%@ postbody%@", url, body);
-
-    auto call = std::make_shared<PendingCall>();
-    call->path = path;
-    call->url = url;
-    call->preamble = std::move(preamble);
+    auto call = std::make_shared<RulePendingCall>();
     call->success = std::move(success.block);
+    call->mapper = std::move(success.mapper);
     call->failure = std::move(failure);
-    std::lock_guard<std::mutex> hold(call->mutex);
-    Task task = post(std::move(url), call->preamble->headers, std::move(body),
-                     [this, call](net::HttpTask& rawTask, const net::HttpResponse& response) {
-                         Task handle;
-                         {
-                             std::lock_guard<std::mutex> lock(call->mutex);
-                             handle = call->task.lock();
-                         }
-                         requestFinished(handle, handleCompletion(handle, rawTask, response,
-                                                                  call->path, call->url,
-                                                                  call->preamble->sent,
-                                                                  call->success, call->failure));
-                     },
-                     replyReader(std::move(success.mapper)));
-    call->task = task;
-    return task;
+    return send(std::move(call), std::move(path),
+                parameters != nullptr ? dictionaryToJson(*parameters) : std::string("{}"));
+}
+
+WebClient::Task WebClient::requestPage(std::string path, std::int64_t page, ReplyRule success,
+                                       ErrorBlock failure) {
+    auto call = std::make_shared<RulePendingCall>();
+    call->success = std::move(success.block);
+    call->mapper = std::move(success.mapper);
+    call->failure = std::move(failure);
+    return send(std::move(call), std::move(path), pageBodyText(page));
+}
+
+WebClient::Task WebClient::send(std::shared_ptr<PendingCall> call, std::string path, std::string body) {
+    call->client = this;
+    call->preamble = requestPreamble();
+    net::HttpRequest request;
+    request.url.reserve(call->preamble->urlStart.size() + path.size());
+    request.url.append(call->preamble->urlStart).append(path);  // serverUrl(path)
+    // The log masks secrets in every line it writes.
+    QV_LOGF("请求的url:%@ postbody%@", request.url, body);
+    // The header fields are the preamble's own, not a copy.
+    request.leadingHeaders = std::shared_ptr<const net::HttpHeaders>(call->preamble, &call->preamble->headers);
+    request.body = std::move(body);
+    call->path = std::move(path);
+    // The reply is read (parsed, its envelope mapped) on the network thread, so the main loop
+    // gets it ready to use.
+    request.reader = [call](const net::HttpResponse& response) -> std::shared_ptr<const void> {
+        auto outcome = std::make_shared<ReplyOutcome>(
+            interpretReply(response, foundation::Log::isEnabled(foundation::Log::Level::Debug)));
+        if (outcome->ok) outcome->envelope.mapped = call->map(outcome->envelope);
+        return outcome;
+    };
+    return start(std::move(request), [call = std::move(call)](net::HttpTask& rawTask, const net::HttpResponse& response) {
+        // Every task is held by a shared_ptr while its completion runs.
+        const Task task = rawTask.shared_from_this();
+        WebClient& client = *call->client;
+        client.requestFinished(task, client.handleCompletion(task, rawTask, response, *call));
+    }, {});
 }
 
 namespace {
@@ -189,45 +183,51 @@ WebClient::ReplyOutcome WebClient::interpretReply(const net::HttpResponse& respo
 
 WebClient::ReplyOutcome WebClient::readReply(const net::HttpResponse& response,
                                              const std::string& url) {
-    return readReply(response, url, nullptr);
+    ReplyOutcome outcome;
+    readReply(response, url, nullptr, outcome);
+    return outcome;
 }
 
-WebClient::ReplyOutcome WebClient::readReply(const net::HttpResponse& response,
-                                             const std::string& url, const ReplyOutcome* read) {
+const WebClient::ReplyOutcome& WebClient::readReply(const net::HttpResponse& response,
+                                                    const std::string& url, const ReplyOutcome* read,
+                                                    ReplyOutcome& readHere) {
     const bool logsReply = foundation::Log::isEnabled(foundation::Log::Level::Debug);
-    ReplyOutcome outcome = read != nullptr ? *read : interpretReply(response, logsReply);
-    // The log's level may have changed since the network thread read the reply.
-    if (outcome.ok && logsReply && !outcome.replyText && !net::JsonResponseSerializer::isEmptyBody(response.body)) {
-        outcome.replyText = loggedExcerpt(response.body);
+    if (read == nullptr) {
+        readHere = interpretReply(response, logsReply);
+        read = &readHere;
     }
-    if (outcome.ok && logsReply) {
-        QV_LOGF("%@=====debug response ==== %@ ", url, outcome.replyText);
+    if (read->ok && logsReply) {
+        // The log's level may have changed since the network thread read the reply.
+        std::optional<std::string> lateText;
+        if (!read->replyText && !net::JsonResponseSerializer::isEmptyBody(response.body)) {
+            lateText = loggedExcerpt(response.body);
+        }
+        QV_LOGF("%@=====debug response ==== %@ ", url, lateText ? lateText : read->replyText);
     }
-    return outcome;
+    return *read;
 }
 
 WebClient::RequestEnd WebClient::handleCompletion(const Task& task, const net::HttpTask& rawTask,
                                                   const net::HttpResponse& response,
-                                                  const std::string& path, const std::string& url,
-                                                  const SentSession& sent, const ReplyBlock& success,
-                                                  const ErrorBlock& failure) {
+                                                  const PendingCall& call) {
     // The reply was read on the network thread (requestBody's reader), unless it was cancelled.
-    ReplyOutcome outcome =
-        readReply(response, url, static_cast<const ReplyOutcome*>(response.readResult.get()));
+    ReplyOutcome readHere;
+    const ReplyOutcome& outcome = readReply(
+        response, rawTask.url(), static_cast<const ReplyOutcome*>(response.readResult.get()), readHere);
     if (outcome.ok) {
-        if (success) success(task, outcome.envelope);
+        call.replied(task, outcome.envelope);
         return RequestEnd::Replied;
     }
 
-    QV_LOGF("requestBody error: %@%@", outcome.errorText, path);
+    QV_LOGF("requestBody error: %@%@", outcome.errorText, call.path);
     const int status = rawTask.statusCode() != 0 ? rawTask.statusCode() : response.statusCode;
     if (status == 401) {
-        if (!sent.isCurrent()) {
+        if (!call.preamble->sent.isCurrent()) {
             // Sent in a session that has ended since (a guest's request answered after the
             // sign-in, an earlier user's after another signed in): it says nothing about the
             // session now, whose requests and sign-in stay. It ends as a cancelled request does.
             QV_LOG("a refusal of an earlier session: the current one stays");
-            if (failure) failure(task, std::nullopt);
+            call.failed(task, std::nullopt);
             return RequestEnd::Cancelled;
         }
         // The session is no longer valid: nothing pending should land, and the shell decides
@@ -238,17 +238,17 @@ WebClient::RequestEnd WebClient::handleCompletion(const Task& task, const net::H
         return RequestEnd::Unauthorized;
     }
     const bool cancelled = rawTask.state() == net::HttpTask::State::Cancelling;
-    if (failure) {
-        if (cancelled) {
-            failure(task, std::nullopt);
-        } else {
-            failure(task, outcome.errorText);
-        }
+    if (cancelled) {
+        call.failed(task, std::nullopt);
+    } else {
+        call.failed(task, outcome.errorText);
     }
     return cancelled ? RequestEnd::Cancelled : RequestEnd::Failed;
 }
 
 void WebClient::requestFinished(const Task& task, RequestEnd end) {
+    // Most requests end with nobody listening.
+    if (!finished_->hasRegistrations()) return;
     auto finished = std::make_shared<FinishedRequest>(FinishedRequest{task, end});
     finished_->post(kRequestFinished, std::move(finished), task.get());
 }

@@ -4,7 +4,8 @@
 // the pictures users pick.
 //
 // Every server operation goes through requestBody() (a plain paged list through requestPage(),
-// which writes its two parameters' text directly): it posts the JSON text of the parameters
+// which writes its two parameters' text directly; a page under the msg rule through
+// requestMsgPage(), which needs no rule objects): it posts the JSON text of the parameters
 // to serverUrl(path) with the device and session headers, turns a JSON reply into the envelope
 // ResponseContainerModel and hands it to the reply block; anything else reaches the error
 // block with the transport's description (no text for a cancelled request). An HTTP 401 reply
@@ -22,17 +23,20 @@
 // never inside the call.
 // A block that is empty is never called.
 
+#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "api/AccountOperations.h"
 #include "api/ApiTypes.h"
 #include "api/BrowseOperations.h"
 #include "api/LiveRoomOperations.h"
+#include "api/OperationRules.h"
 #include "api/ProfileOperations.h"
 #include "api/ResponseContainerModel.h"
 #include "api/TaskOperations.h"
@@ -124,12 +128,21 @@ public:
     // thread; the rule's mapper, when it has one (the list rules of OperationRules do), also
     // runs there on every envelope read and its result is handed to the rule's block as the
     // envelope's `mapped`. The blocks run on the main loop, in the order the replies finish.
-    Task requestBody(const std::string& path, const foundation::OrderedJson* parameters,
+    Task requestBody(std::string path, const foundation::OrderedJson* parameters,
                      ReplyRule success, ErrorBlock failure);
     // requestBody for a plain paged list: the parameters are page `page` and kPageSize, sent
     // as pageBodyText(page), the same text addPageParameter's dictionary gives.
-    Task requestPage(const std::string& path, std::int64_t page, ReplyRule success,
-                     ErrorBlock failure);
+    Task requestPage(std::string path, std::int64_t page, ReplyRule success, ErrorBlock failure);
+    // A page of T under the msg rule, the plain lists' one shape: an accepted reply hands
+    // `success` the entries under "dataList" in `data` and "hasNextPage" (both read off the main
+    // loop), a refusal hands `failure` its `msg`, a failed request the transport's text (none
+    // when cancelled). `body` is the parameters' text (pageBodyText, dictionaryToJson). The
+    // same as requestBody with OperationRules::msg(failure, OperationRules::page<T>(success))
+    // and OperationRules::transportFailure(failure), without a wrapper per rule.
+    template <class T>
+    Task requestMsgPage(std::string path, std::string body,
+                        std::function<void(const Task&, const std::vector<T>&, bool)> success,
+                        FailureBlock failure);
 
     // The header fields a request started now carries, in order: "Content-Type",
     // "deviceToken" (empty), "deviceType", "version" and, while a session exists, "userId" and
@@ -221,25 +234,45 @@ private:
         bool isCurrent() const;
     };
 
-    // What every request started now carries: its header fields and the session they speak
-    // for. Built once per thread until the session or a setting moves, and shared by the
-    // requests started meanwhile.
+    // What every request started now carries: its header fields, the session they speak for
+    // and the start of its address. Built once per thread until the session or a setting
+    // moves, and shared by the requests started meanwhile.
     struct RequestPreamble {
         net::HttpHeaders headers;
         SentSession sent;
+        // serverUrl("") as the settings stood.
+        std::string urlStart;
     };
     static std::shared_ptr<const RequestPreamble> requestPreamble();
-    struct PendingCall;
-    // The body text posted as requestBody describes.
-    Task send(const std::string& path, std::string body, ReplyRule success, ErrorBlock failure);
 
-    // readReply with the outcome the network thread read already (`read`; null: read now).
-    static ReplyOutcome readReply(const net::HttpResponse& response, const std::string& url,
-                                  const ReplyOutcome* read);
+    // What a request's completion needs, in one allocation: where it went, the session it spoke
+    // for and how its reply reaches the caller. The reader on the network thread calls only
+    // map(); the completion holds the last reference, so the caller's blocks die on the main
+    // loop, where they ran.
+    struct PendingCall {
+        virtual ~PendingCall() = default;
+        // Network thread: what the reply block is handed as the envelope's `mapped` (null: nothing).
+        virtual std::shared_ptr<const std::any> map(const ResponseContainerModel& envelope) const = 0;
+        // Main loop: a JSON reply (whatever its `success`), or a failed request (no text: cancelled).
+        virtual void replied(const Task& task, const ResponseContainerModel& envelope) const = 0;
+        virtual void failed(const Task& task, const std::optional<std::string>& errorText) const = 0;
+
+        WebClient* client = nullptr;
+        std::string path;
+        std::shared_ptr<const RequestPreamble> preamble;
+    };
+    struct RulePendingCall;
+    template <class T>
+    struct MsgPagePendingCall;
+    // Posts `body` to serverUrl(path) as requestBody describes, answering through `call`.
+    Task send(std::shared_ptr<PendingCall> call, std::string path, std::string body);
+
+    // readReply with the outcome the network thread read already (`read`; null: read now into
+    // `readHere`): the outcome, without a copy of it.
+    static const ReplyOutcome& readReply(const net::HttpResponse& response, const std::string& url,
+                                         const ReplyOutcome* read, ReplyOutcome& readHere);
     RequestEnd handleCompletion(const Task& task, const net::HttpTask& rawTask,
-                                const net::HttpResponse& response, const std::string& path,
-                                const std::string& url, const SentSession& sent,
-                                const ReplyBlock& success, const ErrorBlock& failure);
+                                const net::HttpResponse& response, const PendingCall& call);
     void requestFinished(const Task& task, RequestEnd end);
     Task fetchToken(TokenReply reply, FailureBlock failure);
     void startUpload(const std::shared_ptr<UploadCall>& call);
@@ -250,5 +283,47 @@ private:
     // sender.
     std::unique_ptr<foundation::NotificationCenter> finished_;
 };
+
+// A page under the msg rule; the entries and "hasNextPage" are read where the reply is read.
+template <class T>
+struct WebClient::MsgPagePendingCall final : PendingCall {
+    struct Mapped {
+        std::vector<T> entries;
+        bool hasNextPage = false;
+    };
+    std::function<void(const Task&, const std::vector<T>&, bool)> success;
+    FailureBlock failure;
+
+    std::shared_ptr<const std::any> map(const ResponseContainerModel& envelope) const override {
+        return std::make_shared<const std::any>(
+            Mapped{OperationRules::dataListAs<T>(envelope), OperationRules::hasNextPage(envelope)});
+    }
+    void replied(const Task& task, const ResponseContainerModel& envelope) const override {
+        if (!envelope.success) {
+            OperationRules::call(failure, envelope.msg);
+            return;
+        }
+        if (!success) return;
+        const Mapped* mapped = envelope.mapped ? std::any_cast<Mapped>(envelope.mapped.get()) : nullptr;
+        if (mapped != nullptr) {
+            success(task, mapped->entries, mapped->hasNextPage);
+        } else {  // read on the main loop
+            success(task, OperationRules::dataListAs<T>(envelope), OperationRules::hasNextPage(envelope));
+        }
+    }
+    void failed(const Task&, const std::optional<std::string>& errorText) const override {
+        OperationRules::call(failure, errorText);
+    }
+};
+
+template <class T>
+WebClient::Task WebClient::requestMsgPage(std::string path, std::string body,
+                                          std::function<void(const Task&, const std::vector<T>&, bool)> success,
+                                          FailureBlock failure) {
+    auto call = std::make_shared<MsgPagePendingCall<T>>();
+    call->success = std::move(success);
+    call->failure = std::move(failure);
+    return send(std::move(call), std::move(path), std::move(body));
+}
 
 }  // namespace api

@@ -47,7 +47,8 @@ using Reply = FixtureServer::Reply;
 class WebClientTest : public ApiServerTest {
 protected:
     // Page 1 of "/open/getHotestLive" through its operation: the rooms handed to the success
-    // block, each as its JSON text (none when the request did not end in time).
+    // block, each as its JSON text, then "hasNextPage" or "last page" (none when the request did
+    // not end in time).
     std::optional<std::vector<std::string>> hotestLiveRooms();
 };
 
@@ -931,8 +932,9 @@ std::optional<std::vector<std::string>> WebClientTest::hotestLiveRooms() {
     bool finished = false;
     client->getHotestLive(
         1,
-        [&](const WebClient::Task&, const std::vector<live::LiveInfo>& list, bool) {
+        [&](const WebClient::Task&, const std::vector<live::LiveInfo>& list, bool hasNextPage) {
             rooms = textsOf(list);
+            rooms.push_back(hasNextPage ? "hasNextPage" : "last page");
             finished = true;
         },
         [&](const std::optional<std::string>&) { finished = true; });
@@ -979,7 +981,9 @@ TEST_F(WebClientTest, AListReplyIsMappedOffTheMainLoopIntoTheModelsTheMainLoopWo
     // The operation itself pairs the two, and a mapper of another type is not taken for it.
     const auto viaOperation = hotestLiveRooms();
     ASSERT_TRUE(viaOperation);
-    EXPECT_EQ(*viaOperation, handed);
+    std::vector<std::string> page = handed;
+    page.push_back("hasNextPage");
+    EXPECT_EQ(*viaOperation, page);
     api::ResponseContainerModel foreign = *outcome.envelope;
     foreign.mapped = std::make_shared<const std::any>(std::vector<int>{1, 2});
     std::vector<live::LiveInfo> scratch;
@@ -1014,7 +1018,8 @@ TEST_F(WebClientTest, OnceTheProcessExitsAReplyIsReadOnTheMainLoopInstead) {
     server.reply(serverPath(path), Reply::json(kTwoRoomPage));
     const auto readOffTheLoop = hotestLiveRooms();
     ASSERT_TRUE(readOffTheLoop);
-    ASSERT_EQ(readOffTheLoop->size(), 2u);
+    ASSERT_EQ(readOffTheLoop->size(), 3u);
+    EXPECT_EQ(readOffTheLoop->back(), "hasNextPage");
 
     foundation::ExitGate::close();
     const auto readOnTheLoop = hotestLiveRooms();

@@ -305,4 +305,9 @@ std::size_t NotificationCenter::observerCount() const {
                                                   [](const auto& e) { return e.second->alive(); }));
 }
 
+bool NotificationCenter::hasRegistrations() const {
+    std::lock_guard<std::mutex> lock(registry_->mutex);
+    return !registry_->byId.empty();
+}
+
 }  // namespace foundation

@@ -89,6 +89,9 @@ public:
 
     // Live registrations (tests and leak checks).
     std::size_t observerCount() const;
+    // Whether anything is registered at all (registrations whose owner has gone count until
+    // they are swept): a poster with nobody to tell may skip building its notification.
+    bool hasRegistrations() const;
 
 private:
     friend class ObservationToken;
