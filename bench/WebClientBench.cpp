@@ -68,6 +68,7 @@
 #include <vector>
 
 #include "PageReply.h"
+#include "Percentile.h"
 #include "ProcessMeasures.h"
 #include "api/QVAPPSingleton.h"
 #include "api/WebClient.h"
@@ -103,6 +104,7 @@ public:
                       });
         client_ = std::make_unique<api::WebClient>();
         raw_ = std::make_unique<net::HttpSessionClient>();
+        rawRead_ = std::make_unique<net::HttpSessionClient>();
         rawHeaders_ = api::WebClient::requestHeaders();
         rawUrl_ = server_.url(std::string("/quenvox-web") + kPath);
     }
@@ -110,6 +112,7 @@ public:
     ~PageBench() {
         client_.reset();
         raw_.reset();
+        rawRead_.reset();
         foundation::Settings::shared().reset();
         shell::QVAPPSingleton::resetForTesting();
     }
@@ -142,7 +145,8 @@ public:
                 return std::make_shared<const nlohmann::json>(nlohmann::json::parse(response.body));
             };
         }
-        raw_->post(
+        net::HttpSessionClient& raw = reading == Reading::OffMain ? *rawRead_ : *raw_;
+        raw.post(
             rawUrl_, rawHeaders_, R"({"p":1,"size":20})",
             [&](net::HttpTask&, const net::HttpResponse& response) {
                 whole = response.statusCode == 200 && response.body.size() == reply_.size();
@@ -169,7 +173,11 @@ private:
     qvtest::FixtureServer server_;
     const std::string reply_;
     std::unique_ptr<api::WebClient> client_;
+    // The raw client without and with a reader, each on its own connection and network thread,
+    // so that where pages alternate between the clients each thread sleeps as long as
+    // WebClient's between its pages.
     std::unique_ptr<net::HttpSessionClient> raw_;
+    std::unique_ptr<net::HttpSessionClient> rawRead_;
     net::HttpHeaders rawHeaders_;
     std::string rawUrl_;
     int requests_ = 0;
@@ -177,6 +185,7 @@ private:
 
 constexpr double kRawRatioBudget = 1.3;
 constexpr double kMainCpuBudgetUs = 20;
+constexpr double kOverRawBudgetUs = 5;
 
 void BM_WebClientSequentialPages(benchmark::State& state) {
     PageBench bench;
@@ -212,16 +221,20 @@ BENCHMARK(BM_WebClientSequentialPages)
 // Pages as an app asks for them: one at a time with the app idle in between, so the network
 // thread is asleep when each request starts (back to back, it may still be awake from the last
 // reply, and waking a sleeping thread costs the waker some tens of us on this machine). For
-// WebClient and for the raw client in alternating pages, from the start of the request to the end
-// of its block: the main thread's CPU time per page ("main_cpu_us", "raw_main_cpu_us") and what
-// WebClient adds to the transport's own share ("main_cpu_over_raw_us"), and the wall time per
-// page and its ratio ("x_raw_wall", budget 1.3x: "budget_x_raw").
+// WebClient and for the raw client in turn (each on its own network thread, each first in a
+// third of the rounds), from the start of the request to the end of its block: the main
+// thread's CPU time per page, mean and median ("main_cpu_us", "main_cpu_p50_us", and the raw
+// client's beside them), what WebClient adds to the transport's own share
+// ("main_cpu_p50_over_raw_us", budget 5 us: "budget_over_raw", the raw client alone being over
+// 20 us here), and the wall time per page and its ratio ("x_raw_wall", budget 1.3x:
+// "budget_x_raw").
 void BM_WebClientPagesAfterAPause(benchmark::State& state) {
     PageBench bench;
     constexpr double kPauseSeconds = 0.002;
     struct Costs {
         double cpuUs = 0;
         double wallUs = 0;
+        std::vector<double> pageCpuUs;  // each page's, for the median
     };
     Costs web;
     Costs raw;
@@ -233,13 +246,28 @@ void BM_WebClientPagesAfterAPause(benchmark::State& state) {
         const auto wall = std::chrono::steady_clock::now();
         const bool ok = request();
         costs.wallUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wall).count();
-        costs.cpuUs += (qvbench::threadSeconds() - cpu) * 1e6;
+        const double pageCpuUs = (qvbench::threadSeconds() - cpu) * 1e6;
+        costs.cpuUs += pageCpuUs;
+        costs.pageCpuUs.push_back(pageCpuUs);
         return ok;
     };
     for (auto _ : state) {
-        if (!measured(web, [&] { return bench.throughWebClient(); }) ||
-            !measured(raw, [&] { return bench.throughRawClient(); }) ||
-            !measured(rawRead, [&] { return bench.throughRawClient(PageBench::Reading::OffMain); })) {
+        // Each client goes first in a third of the rounds, so none always follows the same one.
+        bool ok = true;
+        for (int step = 0; step < 3 && ok; ++step) {
+            switch ((pages + step) % 3) {
+                case 0:
+                    ok = measured(web, [&] { return bench.throughWebClient(); });
+                    break;
+                case 1:
+                    ok = measured(raw, [&] { return bench.throughRawClient(); });
+                    break;
+                default:
+                    ok = measured(rawRead, [&] { return bench.throughRawClient(PageBench::Reading::OffMain); });
+                    break;
+            }
+        }
+        if (!ok) {
             state.SkipWithError("page request failed");
             return;
         }
@@ -252,6 +280,16 @@ void BM_WebClientPagesAfterAPause(benchmark::State& state) {
     state.counters["raw_read_off_main_cpu_us"] = rawRead.cpuUs / n;
     state.counters["main_cpu_over_raw_read_us"] = (web.cpuUs - rawRead.cpuUs) / n;
     state.counters["budget_main_cpu"] = web.cpuUs / n / kMainCpuBudgetUs;
+    // Medians: a page the machine interrupted (another process, the host) weighs on the means.
+    const double webP50 = qvbench::percentile(web.pageCpuUs, 50);
+    const double rawP50 = qvbench::percentile(raw.pageCpuUs, 50);
+    state.counters["main_cpu_p50_us"] = webP50;
+    state.counters["raw_main_cpu_p50_us"] = rawP50;
+    state.counters["raw_read_off_main_cpu_p50_us"] = qvbench::percentile(rawRead.pageCpuUs, 50);
+    state.counters["main_cpu_p50_over_raw_us"] = webP50 - rawP50;
+    // The raw client alone is over 20 us here (waking a network thread that has slept costs the
+    // waker that much on these machines), so the budget is what WebClient adds: 5 us.
+    state.counters["budget_over_raw"] = (webP50 - rawP50) / kOverRawBudgetUs;
     state.counters["wall_us"] = web.wallUs / n;
     state.counters["raw_wall_us"] = raw.wallUs / n;
     state.counters["x_raw_wall"] = web.wallUs / raw.wallUs;
