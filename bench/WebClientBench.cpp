@@ -56,6 +56,14 @@
 // quiet machine (load under 1, three runs): back to back 13.8-22.5 us against the raw client's
 // 8.3-9.4 us; after a pause 26.0-30.5 us against 16.8-19.7 us, the gap barely smaller than
 // before, so what is left after a pause is not WebClient's instruction count.
+// What it is: the code its main thread runs once per page, whose lines are cold after the pause.
+// With a request's pending call answering through its own type (a msg-rule page needs no rule
+// wrappers and its entries are read with its "hasNextPage" on the network thread), the header
+// fields sent as the kept preamble's own, the read outcome not copied and no finished notice
+// built for nobody, WebClient runs 8,070 instructions a page against the raw client's 7,500.
+// After a pause, with each client on a network thread of its own (so each sleeps as long between
+// its pages), the raw client takes 21-22 us (median) and WebClient 3.0-4.0 us more, against
+// 6.5-9.1 us more before; back to back 18.0-18.7 us against 9.6-10.1 us (quiet, four cores).
 
 #include <benchmark/benchmark.h>
 
