@@ -119,7 +119,8 @@ WebClient::Task WebClient::requestPage(std::string path, std::int64_t page, Repl
     return send(std::move(call), std::move(path), pageBodyText(page));
 }
 
-WebClient::Task WebClient::send(std::shared_ptr<PendingCall> call, std::string path, std::string body) {
+WebClient::Task WebClient::send(std::shared_ptr<PendingCall> call, std::string path,
+                                std::string body) {
     call->client = this;
     call->preamble = requestPreamble();
     net::HttpRequest request;
@@ -128,7 +129,8 @@ WebClient::Task WebClient::send(std::shared_ptr<PendingCall> call, std::string p
     // The log masks secrets in every line it writes.
     QV_LOGF("请求的url:%@ postbody%@", request.url, body);
     // The header fields are the preamble's own, not a copy.
-    request.leadingHeaders = std::shared_ptr<const net::HttpHeaders>(call->preamble, &call->preamble->headers);
+    request.leadingHeaders =
+        std::shared_ptr<const net::HttpHeaders>(call->preamble, &call->preamble->headers);
     request.body = std::move(body);
     call->path = std::move(path);
     // The reply is read (parsed, its envelope mapped) on the network thread, so the main loop
@@ -139,12 +141,15 @@ WebClient::Task WebClient::send(std::shared_ptr<PendingCall> call, std::string p
         if (outcome->ok) outcome->envelope.mapped = call->map(outcome->envelope);
         return outcome;
     };
-    return start(std::move(request), [call = std::move(call)](net::HttpTask& rawTask, const net::HttpResponse& response) {
-        // Every task is held by a shared_ptr while its completion runs.
-        const Task task = rawTask.shared_from_this();
-        WebClient& client = *call->client;
-        client.requestFinished(task, client.handleCompletion(task, rawTask, response, *call));
-    }, {});
+    return start(
+        std::move(request),
+        [call = std::move(call)](net::HttpTask& rawTask, const net::HttpResponse& response) {
+            // Every task is held by a shared_ptr while its completion runs.
+            const Task task = rawTask.shared_from_this();
+            WebClient& client = *call->client;
+            client.requestFinished(task, client.handleCompletion(task, rawTask, response, *call));
+        },
+        {});
 }
 
 namespace {

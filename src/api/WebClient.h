@@ -154,9 +154,10 @@ public:
     // 401, whose request runs no block), so whoever waits for a request learns of every end.
     // The observation lasts while the token lives; one added while a request finishes hears
     // the next. The first form hears every request, the second the one task.
-    [[nodiscard]] foundation::ObservationToken observeRequestFinished(RequestFinishedObserver observer);
-    [[nodiscard]] foundation::ObservationToken observeRequestFinished(const Task& task,
-                                                                      std::function<void(RequestEnd)> observer);
+    [[nodiscard]] foundation::ObservationToken observeRequestFinished(
+        RequestFinishedObserver observer);
+    [[nodiscard]] foundation::ObservationToken observeRequestFinished(
+        const Task& task, std::function<void(RequestEnd)> observer);
 
     // Cancels one task (null: nothing). Its error block gets no text.
     void removeOperation(const Task& task);
@@ -304,11 +305,13 @@ struct WebClient::MsgPagePendingCall final : PendingCall {
             return;
         }
         if (!success) return;
-        const Mapped* mapped = envelope.mapped ? std::any_cast<Mapped>(envelope.mapped.get()) : nullptr;
+        const Mapped* mapped =
+            envelope.mapped ? std::any_cast<Mapped>(envelope.mapped.get()) : nullptr;
         if (mapped != nullptr) {
             success(task, mapped->entries, mapped->hasNextPage);
         } else {  // read on the main loop
-            success(task, OperationRules::dataListAs<T>(envelope), OperationRules::hasNextPage(envelope));
+            success(task, OperationRules::dataListAs<T>(envelope),
+                    OperationRules::hasNextPage(envelope));
         }
     }
     void failed(const Task&, const std::optional<std::string>& errorText) const override {
@@ -317,9 +320,9 @@ struct WebClient::MsgPagePendingCall final : PendingCall {
 };
 
 template <class T>
-WebClient::Task WebClient::requestMsgPage(std::string path, std::string body,
-                                          std::function<void(const Task&, const std::vector<T>&, bool)> success,
-                                          FailureBlock failure) {
+WebClient::Task WebClient::requestMsgPage(
+    std::string path, std::string body,
+    std::function<void(const Task&, const std::vector<T>&, bool)> success, FailureBlock failure) {
     auto call = std::make_shared<MsgPagePendingCall<T>>();
     call->success = std::move(success);
     call->failure = std::move(failure);

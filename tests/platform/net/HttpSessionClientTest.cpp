@@ -133,8 +133,10 @@ TEST_F(HttpSessionClientTest, BinaryBodiesAndHostileHeaderValuesArriveIntact) {
 
 TEST_F(HttpSessionClientTest, SharedLeadingFieldsGoFirstCleanedAsTheRequestsOwn) {
     // One set of fixed fields shared by two requests, each with fields of its own after them.
-    const auto leading = std::make_shared<const HttpHeaders>(
-        HttpHeaders{{"Content-Type", "application/json"}, {"deviceToken", ""}, {"ticket", "t\r\nX-Injected: 1"}});
+    const auto leading =
+        std::make_shared<const HttpHeaders>(HttpHeaders{{"Content-Type", "application/json"},
+                                                        {"deviceToken", ""},
+                                                        {"ticket", "t\r\nX-Injected: 1"}});
     std::vector<Outcome> outcomes(2);
     for (int i = 0; i < 2; ++i) {
         net::HttpRequest request;
@@ -151,11 +153,13 @@ TEST_F(HttpSessionClientTest, SharedLeadingFieldsGoFirstCleanedAsTheRequestsOwn)
     for (const auto& request : seen) {
         std::vector<std::string> names;
         for (const auto& [name, value] : request.headers) {
-            if (name == "Content-Type" || name == "deviceToken" || name == "ticket" || name == "X-Seq") {
+            if (name == "Content-Type" || name == "deviceToken" || name == "ticket" ||
+                name == "X-Seq") {
                 names.push_back(name);
             }
         }
-        EXPECT_EQ(names, (std::vector<std::string>{"Content-Type", "deviceToken", "ticket", "X-Seq"}));
+        EXPECT_EQ(names,
+                  (std::vector<std::string>{"Content-Type", "deviceToken", "ticket", "X-Seq"}));
         EXPECT_TRUE(request.hasHeader("deviceToken")) << "an empty leading field is still sent";
         EXPECT_EQ(request.header("ticket"), "tX-Injected: 1");
         EXPECT_FALSE(request.hasHeader("X-Injected"));
