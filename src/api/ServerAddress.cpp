@@ -21,12 +21,9 @@ std::string serverScheme() {
 }
 
 std::string serverUrl(const std::string& path) {
-    // Every request asks for it: the start is kept (per thread, as requests start from any
-    // thread) until a setting changes.
-    thread_local foundation::Settings::Derived start;
-    return foundation::Settings::shared().derived(
-               start, [] { return serverScheme() + "://" + kServerHost(); }) +
-           path;
+    // WebClient keeps the start with a request's other fixed parts, rebuilt when a setting
+    // changes; this reads the settings each time.
+    return serverScheme() + "://" + kServerHost() + path;
 }
 
 }  // namespace api

@@ -139,11 +139,9 @@ Task TaskOperations::getTaskList(const tasks::TaskHallListRequestModel& request,
     // The hall's server reads the page size as a text.
     params["p"] = pageIndex;
     params["size"] = "20";
-    return client().requestBody(
-        "/open/getWantTaskList", &params,
-        Rules::msg(failure,
-                   Rules::page<tasks::TaskInfo>(std::move(success))),
-        Rules::transportFailure(failure));
+    return client().requestMsgPage<tasks::TaskInfo>("/open/getWantTaskList",
+                                                    WebClient::dictionaryToJson(params),
+                                                    std::move(success), std::move(failure));
 }
 
 Task TaskOperations::getMyTasks(std::int64_t taskChannelType, std::int64_t pageIndex,
@@ -171,11 +169,9 @@ Task TaskOperations::viewerList(
     }
     OrderedJson params = Rules::pageParameters(pageIndex);
     params["vType"] = *vType;
-    return client().requestBody(
-        "/confined/viewerList", &params,
-        Rules::msg(failure,
-                   Rules::page<tasks::VRoomTaskOutroom>(std::move(success))),
-        Rules::transportFailure(failure));
+    return client().requestMsgPage<tasks::VRoomTaskOutroom>("/confined/viewerList",
+                                                            WebClient::dictionaryToJson(params),
+                                                            std::move(success), std::move(failure));
 }
 
 Task TaskOperations::hosterList(
@@ -253,11 +249,9 @@ Task TaskOperations::getRoomTaskList(
     FailureBlock failure) {
     OrderedJson params = Rules::pageParameters(pageIndex);
     Rules::addTexts(params, {{"roomId", roomId}});
-    return client().requestBody(
-        "/confined/getRoomTaskList", &params,
-        Rules::msg(failure,
-                   Rules::page<tasks::RoomTaskInfo>(std::move(success))),
-        Rules::transportFailure(failure));
+    return client().requestMsgPage<tasks::RoomTaskInfo>("/confined/getRoomTaskList",
+                                                        WebClient::dictionaryToJson(params),
+                                                        std::move(success), std::move(failure));
 }
 
 Task TaskOperations::inroomOpr(const std::optional<std::string>& taskId,

@@ -31,6 +31,11 @@ struct FinishedRequest {
 
 // A request answered through a rule and an error block, as requestBody takes them.
 struct WebClient::RulePendingCall final : PendingCall {
+    RulePendingCall(ReplyRule rule, ErrorBlock onFailure)
+        : success(std::move(rule.block)),
+          mapper(std::move(rule.mapper)),
+          failure(std::move(onFailure)) {}
+
     ReplyBlock success;
     ReplyMapper mapper;
     ErrorBlock failure;
@@ -102,21 +107,15 @@ net::HttpHeaders WebClient::requestHeaders() {
 WebClient::Task WebClient::requestBody(std::string path,
                                        const foundation::OrderedJson* parameters,
                                        ReplyRule success, ErrorBlock failure) {
-    auto call = std::make_shared<RulePendingCall>();
-    call->success = std::move(success.block);
-    call->mapper = std::move(success.mapper);
-    call->failure = std::move(failure);
-    return send(std::move(call), std::move(path),
+    return send(std::make_shared<RulePendingCall>(std::move(success), std::move(failure)),
+                std::move(path),
                 parameters != nullptr ? dictionaryToJson(*parameters) : std::string("{}"));
 }
 
 WebClient::Task WebClient::requestPage(std::string path, std::int64_t page, ReplyRule success,
                                        ErrorBlock failure) {
-    auto call = std::make_shared<RulePendingCall>();
-    call->success = std::move(success.block);
-    call->mapper = std::move(success.mapper);
-    call->failure = std::move(failure);
-    return send(std::move(call), std::move(path), pageBodyText(page));
+    return send(std::make_shared<RulePendingCall>(std::move(success), std::move(failure)),
+                std::move(path), pageBodyText(page));
 }
 
 WebClient::Task WebClient::send(std::shared_ptr<PendingCall> call, std::string path,
