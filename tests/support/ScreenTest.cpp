@@ -42,6 +42,8 @@ namespace qvtest {
 namespace {
 
 constexpr const char* kConstraintConflict = "Unable to satisfy constraint";
+// The lists' refusal of an index path outside their rows (ui::TableView, ui::CollectionView).
+constexpr const char* kStalePathRefusals[] = {", which the table does not have", ", which the collection does not have"};
 
 // Parses a test's JSON text, failing the test (and giving null) when it is not JSON.
 // "http://host:port/a/b?q" -> "/a/b": the path a recorded request shows.
@@ -107,6 +109,11 @@ void ScreenTest::TearDown() {
     // After the release, so that a conflict logged while the screens went counts too.
     for (const auto& line : logLines()) {
         if (line.find(kConstraintConflict) != std::string::npos) ADD_FAILURE() << "the layout broke a constraint: " << line;
+        // A screen that hands its list a row it does not have holds a stale path: the list
+        // refuses it, but the screen meant another row.
+        for (const char* stale : kStalePathRefusals) {
+            if (line.find(stale) != std::string::npos) ADD_FAILURE() << "a screen asked its list for a row it does not have: " << line;
+        }
     }
     failOnMissingPictures();
     shell::AppImageLoader::reset();

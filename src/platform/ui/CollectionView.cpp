@@ -40,6 +40,7 @@ void CollectionView::registerFactory(const std::string& reuseId, CellFactory fac
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& reuseId, const IndexPath& path) {
+    if (!acceptsItem(path, "a cell dequeued for")) return nullptr;
     auto cell = cells_.dequeue(reuseId);
     if (!cell) {
         QV_LOG("collection: no cell registered for \"" + reuseId + "\" (item " + std::to_string(path.row) +
@@ -64,6 +65,22 @@ long CollectionView::numberOfSections() {
 long CollectionView::numberOfItemsInSection(long section) {
     if (needsReload_) loadCounts();
     return section >= 0 && section < static_cast<long>(counts_.size()) ? counts_[section] : 0;
+}
+
+bool CollectionView::acceptsItem(const IndexPath& p, std::string_view what) {
+    const long sections = numberOfSections();
+    if (p.section >= 0 && p.section < sections && p.item() >= 0 && p.item() < numberOfItemsInSection(p.section)) {
+        return true;
+    }
+    // A path kept from before the data changed must not reach the layout's or the cells' state.
+    QV_LOG("collection: " + std::string(what) + " item " + std::to_string(p.item()) + " of section " +
+           std::to_string(p.section) + ", which the collection does not have (" + std::to_string(sections) +
+           " sections" +
+           (p.section >= 0 && p.section < sections
+                ? ", " + std::to_string(numberOfItemsInSection(p.section)) + " items in that one"
+                : std::string()) +
+           "): refused");
+    return false;
 }
 
 void CollectionView::reloadData() {
@@ -141,6 +158,7 @@ void CollectionView::recycle(const IndexPath& path) {
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(const IndexPath& path) {
     layoutIfNeeded();
+    if (!acceptsItem(path, "the cell of")) return nullptr;
     auto it = visible_.find(path);
     return it == visible_.end() ? nullptr : it->second;
 }
@@ -171,10 +189,12 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point p) {
 void CollectionView::scrollToItem(const IndexPath& path, bool animated) {
     if (!layout_) return;
     prepareLayout();
+    if (!acceptsItem(path, "a scroll to")) return;
     if (auto a = layout_->layoutAttributesForItemAtIndexPath(path)) scrollRectToVisible(a->frame, animated);
 }
 
 void CollectionView::selectItem(std::optional<IndexPath> path) {
+    if (path && !acceptsItem(*path, "a selection of")) return;
     if (selected_) {
         if (auto it = visible_.find(*selected_); it != visible_.end()) it->second->setSelected(false);
     }
@@ -185,6 +205,7 @@ void CollectionView::selectItem(std::optional<IndexPath> path) {
 }
 
 void CollectionView::deselectItem(const IndexPath& path) {
+    if (!acceptsItem(path, "a deselection of")) return;
     if (selected_ == path) selectItem(std::nullopt);
 }
 

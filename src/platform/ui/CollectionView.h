@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -27,8 +28,10 @@ namespace ui {
 // Layout: item counts are read and the layout prepared on the first layout
 // pass, after reloadData or invalidateLayout, and when the layout asks for it
 // on a bounds change (by default a width change); the content size is the
-// layout's. A tap on an item selects it and calls didSelectItemAtIndexPath;
-// selectItem in code calls nothing.
+// layout's. Every method that takes an index path checks it against the item
+// counts (as of the last reload) before it touches anything, and refuses one
+// outside them: no effect, a null cell, one log line. A tap on an item selects
+// it and calls didSelectItemAtIndexPath; selectItem in code calls nothing.
 class CollectionView : public ScrollView {
     QV_VIEW_CLASS(CollectionView, ScrollView)
 public:
@@ -92,6 +95,9 @@ protected:
     void contentOffsetDidChange(Point oldOffset) override;
 
 private:
+    // Whether the item is one of the counts last loaded (loading them first when due); a
+    // refusal is logged.
+    bool acceptsItem(const IndexPath& path, std::string_view what);
     void loadCounts();
     void prepareLayout();
     void tile();

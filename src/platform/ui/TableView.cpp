@@ -126,6 +126,8 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseId, const IndexPath& path) {
+    if (needsReload_) loadCounts();
+    if (!acceptsRow(path, "a cell dequeued for")) return nullptr;
     auto cell = dequeueReusableCell(reuseId);
     if (!cell) {
         QV_LOG("table: no cell registered for \"" + reuseId + "\" (row " + std::to_string(path.row) +
@@ -137,6 +139,23 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
 // --- data
 
 long TableView::numberOfSections() const { return static_cast<long>(sections_.size()); }
+
+bool TableView::holdsRow(const IndexPath& p) const {
+    return p.section >= 0 && p.section < numberOfSections() && p.row >= 0 && p.row < numberOfRowsInSection(p.section);
+}
+
+bool TableView::acceptsRow(const IndexPath& p, std::string_view what) const {
+    if (holdsRow(p)) return true;
+    // A path kept from before the data changed is an ordinary caller's mistake: it must not
+    // reach the per-row arrays, which only hold the rows of the last counts loaded.
+    QV_LOG("table: " + std::string(what) + " row " + std::to_string(p.row) + " of section " + std::to_string(p.section) +
+           ", which the table does not have (" + std::to_string(numberOfSections()) + " sections" +
+           (p.section >= 0 && p.section < numberOfSections() ? ", " + std::to_string(numberOfRowsInSection(p.section)) +
+                                                                  " rows in that one"
+                                                            : std::string()) +
+           "): refused");
+    return false;
+}
 
 long TableView::numberOfRowsInSection(long section) const {
     if (section < 0 || section >= numberOfSections()) return 0;
@@ -211,6 +230,7 @@ void TableView::relayoutOffsets() {
 }
 
 double TableView::ensureHeight(const IndexPath& p) {
+    if (!holdsRow(p)) return 0;
     Section& sec = sections_[p.section];
     if (!sec.known[p.row]) {
         ++heightRequests_;
@@ -225,6 +245,7 @@ double TableView::ensureHeight(const IndexPath& p) {
 }
 
 void TableView::forgetHeight(const IndexPath& p) {
+    if (!holdsRow(p)) return;
     Section& sec = sections_[p.section];
     sec.known[p.row] = false;
     if (sec.heights[p.row] != unaskedHeight()) markRowsChanged(p.section, p.row);
@@ -250,7 +271,7 @@ void TableView::reloadRows(const std::vector<IndexPath>& paths, RowAnimation ani
     lastAnimation_ = animation;
     if (!loaded_) return;
     for (const auto& p : paths) {
-        if (p.section < 0 || p.section >= numberOfSections() || p.row < 0 || p.row >= numberOfRowsInSection(p.section)) continue;
+        if (!acceptsRow(p, "a reload of")) continue;
         recycle(p);
         forgetHeight(p);
     }
@@ -376,9 +397,7 @@ bool TableView::applyUpdates(std::vector<Update> updates) {
 // --- geometry
 
 Rect TableView::rectForRow(const IndexPath& p) const {
-    if (p.section < 0 || p.section >= numberOfSections() || p.row < 0 || p.row >= numberOfRowsInSection(p.section)) {
-        return {};
-    }
+    if (!acceptsRow(p, "the rect of")) return {};
     const Section& sec = sections_[p.section];
     return {0, sec.top + sec.header + sec.starts[p.row], bounds().width(), sec.heights[p.row]};
 }
@@ -424,13 +443,10 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) const {
 
 void TableView::scrollToRow(const IndexPath& path, ScrollPosition position, bool animated) {
     if (needsReload_) loadCounts();
+    if (!acceptsRow(path, "a scroll to")) return;
     ensureHeight(path);
     relayoutOffsets();
     const Rect r = rectForRow(path);
-    if (r.isEmpty() && r.origin.y == 0 && path.row >= numberOfRowsInSection(path.section)) {
-        QV_LOG("table: scroll to a row outside the table refused");
-        return;
-    }
     const double h = bounds().height();
     double y = contentOffset().y;
     switch (position) {
@@ -595,6 +611,7 @@ void TableView::recycleAll() {
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& path) {
     layoutIfNeeded();
+    if (!acceptsRow(path, "the cell of")) return nullptr;
     auto it = visible_.find(path);
     return it == visible_.end() ? nullptr : it->second;
 }
@@ -621,6 +638,11 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) 
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(long section) {
+    if (section < 0 || section >= numberOfSections()) {
+        QV_LOG("table: the header of section " + std::to_string(section) + ", which the table does not have (" +
+               std::to_string(numberOfSections()) + " sections): refused");
+        return nullptr;
+    }
     auto it = sectionHeaders_.find(section);
     return it == sectionHeaders_.end() ? nullptr : it->second;
 }
@@ -628,6 +650,10 @@ std::shared_ptr<View> TableView::headerViewForSection(long section) {
 // --- selection
 
 void TableView::selectRow(std::optional<IndexPath> path, bool animated, ScrollPosition position) {
+    if (path) {
+        if (needsReload_) loadCounts();
+        if (!acceptsRow(*path, "a selection of")) return;
+    }
     if (selected_) {
         if (auto it = visible_.find(*selected_); it != visible_.end()) it->second->setSelected(false, animated);
     }
@@ -638,6 +664,7 @@ void TableView::selectRow(std::optional<IndexPath> path, bool animated, ScrollPo
 }
 
 void TableView::deselectRow(const IndexPath& path, bool animated) {
+    if (!acceptsRow(path, "a deselection of")) return;
     if (selected_ != path) return;
     selected_.reset();
     if (auto it = visible_.find(path); it != visible_.end()) it->second->setSelected(false, animated);
@@ -679,6 +706,8 @@ void TableView::touchesCancelled(const TouchSet& touches) {
 // --- row actions
 
 bool TableView::showSwipeActions(const IndexPath& path) {
+    layoutIfNeeded();
+    if (!acceptsRow(path, "the actions of")) return false;
     hideSwipeActions();
     auto d = tableDelegate();
     auto cell = cellForRowAtIndexPath(path);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -61,6 +62,14 @@ namespace ui {
 // Selection: single. A tap on a row selects it and calls
 // didSelectRowAtIndexPath (not when allowsSelection is off); selectRow in
 // code calls nothing on the delegate.
+//
+// Index paths: every method that takes one checks it against the counts last
+// loaded before it touches anything, and refuses a path outside them (a row
+// past the end, a negative one, a section the table does not have, a path
+// kept from before the data changed): no effect, a null cell or an empty
+// rect, one log line. Rows the data source has gained since the last load are
+// outside until reloadData (or an accepted insert) loads them. Before the
+// first load, scrollToRow and selectRow load the counts first.
 //
 // Row actions: a leftward swipe on a row whose delegate answers actions
 // reveals them as buttons at the row's right end; a tap on one hides them and
@@ -206,6 +215,9 @@ private:
         IndexPath path;
     };
 
+    // Whether the row is one of the counts last loaded; acceptsRow also logs a refusal.
+    bool holdsRow(const IndexPath& path) const;
+    bool acceptsRow(const IndexPath& path, std::string_view what) const;
     void loadCounts();
     void measureSection(long s);
     void relayoutOffsets();

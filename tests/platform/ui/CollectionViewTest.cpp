@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "support/ListDriver.h"
 #include "support/TouchDriver.h"
@@ -235,3 +237,68 @@ TEST_F(CollectionViewTest, ControllerViewIsItsCollectionViewWiredToItself) {
 }
 
 }  // namespace
+
+// A path the collection does not have, against every method that takes one: refused before it
+// touches anything (no effect, a null cell, one log line), and the collection goes on whole.
+TEST_F(CollectionViewTest, EveryMethodThatTakesAPathRefusesOneOutsideTheItemsItLoaded) {
+    struct Case {
+        const char* name;
+        std::vector<long> loaded;
+        std::vector<long> now;
+        IndexPath path;
+    };
+    const std::vector<Case> cases = {
+        {"item -1", {40}, {40}, IndexPath::forItem(-1, 0)},
+        {"item = count", {40}, {40}, IndexPath::forItem(40, 0)},
+        {"far past the end", {40}, {40}, IndexPath::forItem(1'000'000, 0)},
+        {"section = count", {40}, {40}, IndexPath::forItem(0, 1)},
+        {"section -1", {40}, {40}, IndexPath::forItem(0, -1)},
+        {"an empty collection", {0}, {0}, IndexPath::forItem(0, 0)},
+        {"a collection with no sections", {}, {}, IndexPath::forItem(0, 0)},
+        {"items gained without a reload", {40}, {60}, IndexPath::forItem(50, 0)},
+    };
+    struct Method {
+        const char* name;
+        std::function<void(CollectionView&, const IndexPath&)> call;
+    };
+    const std::vector<Method> methods = {
+        {"cellForItemAtIndexPath", [](CollectionView& c, const IndexPath& p) { EXPECT_EQ(c.cellForItemAtIndexPath(p), nullptr); }},
+        {"scrollToItem", [](CollectionView& c, const IndexPath& p) { c.scrollToItem(p, false); }},
+        {"selectItem", [](CollectionView& c, const IndexPath& p) { c.selectItem(p); }},
+        {"deselectItem", [](CollectionView& c, const IndexPath& p) { c.deselectItem(p); }},
+        {"dequeueReusableCell", [](CollectionView& c, const IndexPath& p) { EXPECT_EQ(c.dequeueReusableCell("TileId", p), nullptr); }},
+    };
+    flow->setItemSize({100, 100});
+    for (const auto& c : cases) {
+        for (const auto& m : methods) {
+            SCOPED_TRACE(std::string(c.name) + ", " + m.name);
+            items->counts = c.loaded;
+            cv->reloadData();
+            cv->layoutIfNeeded();
+            if (!c.loaded.empty() && c.loaded[0] > 1) cv->selectItem(IndexPath::forItem(1, 0));
+            else cv->selectItem(std::nullopt);
+            items->counts = c.now;
+            const Point offset = cv->contentOffset();
+            const auto visible = cv->indexPathsForVisibleItems();
+            const auto selected = cv->selectedItem();
+            std::vector<std::string> log;
+            foundation::Log::setCapture([&log](const std::string& line) { log.push_back(line); });
+
+            m.call(*cv, c.path);
+
+            foundation::Log::setCapture(nullptr);
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_NE(log[0].find("refused"), std::string::npos) << log[0];
+            EXPECT_EQ(cv->contentOffset(), offset);
+            EXPECT_EQ(cv->indexPathsForVisibleItems(), visible);
+            EXPECT_EQ(cv->selectedItem(), selected);
+
+            cv->reloadData();
+            cv->layoutIfNeeded();
+            if (!c.now.empty() && c.now[0] > 0) {
+                cv->scrollToItem(IndexPath::forItem(c.now[0] - 1, 0), false);
+                EXPECT_NE(cv->cellForItemAtIndexPath(IndexPath::forItem(c.now[0] - 1, 0)), nullptr);
+            }
+        }
+    }
+}

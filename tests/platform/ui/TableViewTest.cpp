@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -631,3 +632,112 @@ TEST_F(TableViewTest, AFingerDragScrollsTheRowsThroughTheTableDelegateAndItIsHel
 }
 
 }  // namespace
+
+// A path the table does not have, against every method that takes one: refused before it
+// touches anything (no effect, a null cell or an empty rect, one log line), and the table goes
+// on whole. Heights asked at reload and heights asked lazily keep their per-row state apart,
+// so both are run. Also under the address sanitizer (`scripts/test --sanitize`), where a write
+// past a section's rows shows at once.
+TEST_F(TableViewTest, EveryMethodThatTakesAPathRefusesOneOutsideTheRowsItLoaded) {
+    struct Case {
+        const char* name;
+        std::vector<long> loaded;  // the counts at the last reload
+        std::vector<long> now;     // what the data source answers when the method is called
+        IndexPath path;
+    };
+    const std::vector<Case> cases = {
+        {"row -1", {20}, {20}, IndexPath::forRow(-1, 0)},
+        {"row = count", {20}, {20}, IndexPath::forRow(20, 0)},
+        {"far past the end", {20}, {20}, IndexPath::forRow(1'000'000, 0)},
+        {"section = count", {20, 5}, {20, 5}, IndexPath::forRow(0, 2)},
+        {"section -1", {20}, {20}, IndexPath::forRow(0, -1)},
+        {"an empty table", {0}, {0}, IndexPath::forRow(0, 0)},
+        {"a table with no sections", {}, {}, IndexPath::forRow(0, 0)},
+        {"rows gained without a reload", {20}, {30}, IndexPath::forRow(25, 0)},
+        {"a section gained without a reload", {20}, {20, 3}, IndexPath::forRow(0, 1)},
+        {"rows lost without a reload", {20}, {5}, IndexPath::forRow(20, 0)},
+    };
+    struct Method {
+        const char* name;
+        std::function<void(TableView&, const IndexPath&)> call;
+    };
+    const std::vector<Method> methods = {
+        {"scrollToRow", [](TableView& t, const IndexPath& p) { t.scrollToRow(p, TableView::ScrollPosition::Top, false); }},
+        {"scrollToRow animated", [](TableView& t, const IndexPath& p) { t.scrollToRow(p, TableView::ScrollPosition::Middle, true); }},
+        {"cellForRowAtIndexPath", [](TableView& t, const IndexPath& p) { EXPECT_EQ(t.cellForRowAtIndexPath(p), nullptr); }},
+        {"rectForRow", [](TableView& t, const IndexPath& p) { EXPECT_EQ(t.rectForRow(p), Rect{}); }},
+        {"reloadRows", [](TableView& t, const IndexPath& p) { t.reloadRows({p}); }},
+        {"insertRows", [](TableView& t, const IndexPath& p) { EXPECT_FALSE(t.insertRows({p})); }},
+        {"deleteRows", [](TableView& t, const IndexPath& p) { EXPECT_FALSE(t.deleteRows({p})); }},
+        {"selectRow", [](TableView& t, const IndexPath& p) { t.selectRow(p, false, TableView::ScrollPosition::Top); }},
+        {"deselectRow", [](TableView& t, const IndexPath& p) { t.deselectRow(p, false); }},
+        {"showSwipeActions", [](TableView& t, const IndexPath& p) { EXPECT_FALSE(t.showSwipeActions(p)); }},
+        {"dequeueReusableCell", [](TableView& t, const IndexPath& p) { EXPECT_EQ(t.dequeueReusableCell("RowCellId", p), nullptr); }},
+    };
+    rows->withActions = true;
+    for (double estimate : {0.0, 44.0}) {
+        for (const auto& c : cases) {
+            for (const auto& m : methods) {
+                SCOPED_TRACE(std::string(c.name) + ", " + m.name + (estimate > 0 ? ", heights asked lazily" : ""));
+                auto t = TableView::make({0, 0, 320, 440});
+                t->registerClass<TableViewCell>("RowCellId");
+                t->setDataSource(rows);
+                t->setTableDelegate(rows);
+                t->setEstimatedRowHeight(estimate);
+                window()->addSubview(t);
+                rows->counts = c.loaded;
+                t->reloadData();
+                t->layoutIfNeeded();
+                const bool hasRows = !c.loaded.empty() && c.loaded[0] > 2;
+                if (hasRows) {
+                    t->scrollToRow(IndexPath::forRow(2, 0), TableView::ScrollPosition::Top, false);
+                    t->selectRow(IndexPath::forRow(1, 0), false);
+                }
+                rows->counts = c.now;
+                const Point offset = t->contentOffset();
+                const Size size = t->contentSize();
+                const auto visible = ListDriver::visibleRows(*t);
+                const auto selected = t->indexPathForSelectedRow();
+                const long heightsAsked = t->heightRequests();
+                captureLog();
+
+                m.call(*t, c.path);
+
+                EXPECT_EQ(log.size(), 1u);
+                if (!log.empty()) EXPECT_NE(log[0].find("refused"), std::string::npos) << log[0];
+                foundation::Log::setCapture(nullptr);
+                log.clear();
+                EXPECT_EQ(t->contentOffset(), offset);
+                EXPECT_EQ(t->contentSize(), size);
+                EXPECT_EQ(ListDriver::visibleRows(*t), visible);
+                EXPECT_EQ(t->indexPathForSelectedRow(), selected);
+                EXPECT_EQ(t->heightRequests(), heightsAsked);
+                EXPECT_FALSE(t->swipedRow().has_value());
+
+                // The table goes on whole: a reload takes the data source's counts, and every row
+                // can be reached.
+                t->reloadData();
+                t->layoutIfNeeded();
+                long total = 0;
+                for (long n : c.now) total += n;
+                if (total > 0) {
+                    const long s = static_cast<long>(c.now.size()) - 1;
+                    const long last = c.now.back() > 0 ? c.now.back() - 1 : 0;
+                    if (c.now.back() > 0) {
+                        t->scrollToRow(IndexPath::forRow(last, s), TableView::ScrollPosition::Bottom, false);
+                        EXPECT_NE(t->cellForRowAtIndexPath(IndexPath::forRow(last, s)), nullptr);
+                    }
+                }
+                t->removeFromSuperview();
+            }
+        }
+    }
+    // A section's header is asked by section alone: the same refusal.
+    rows->counts = {3};
+    table->reloadData();
+    table->layoutIfNeeded();
+    captureLog();
+    EXPECT_EQ(table->headerViewForSection(1), nullptr);
+    EXPECT_EQ(table->headerViewForSection(-1), nullptr);
+    EXPECT_EQ(log.size(), 2u);
+}
