@@ -8,6 +8,7 @@
 #include "app/ConsoleMessages.h"
 #include "automation/CommandParser.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Settings.h"
 #include "live/LiveVideoView.h"
 #include "shell/AppImageLoader.h"
 #include "ui/View.h"
@@ -46,6 +47,9 @@ std::shared_ptr<automation::CommandSession> Console::start(
     session->addScript(std::move(script), folder);
     // `receive` goes through the in-process IM service, as messages from the network do.
     automation::CommandRunner::setReceiver(&ConsoleMessages::deliver);
+    // The demo tests lengthen the waits for a state on a loaded machine; a person's run keeps
+    // the seconds the script names.
+    automation::CommandRunner::setWaitScale(foundation::Settings::shared().getDouble("console.waitScale", 1));
     // `wait images`: a video view that has shown no frame yet (a room's stream still
     // connecting), or a view whose last web picture has not come yet while pictures load.
     automation::CommandRunner::setImageProbe([](const ui::View& view) {

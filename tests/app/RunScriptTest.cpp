@@ -27,6 +27,9 @@ namespace {
 // slow part on a loaded machine.
 constexpr double kRunWait = 240.0;
 constexpr double kStopWait = 60.0;
+// How many times its seconds a demo's wait for a state may take here (the console's
+// "console.waitScale"): 10 s become 30 s, well inside kRunWait.
+constexpr int kDemoWaitScale = 3;
 
 // The processes of a process group that are still running (zombies waiting to be reaped count
 // as gone).
@@ -131,6 +134,10 @@ TEST_P(DemoScriptTest, RunsToItsEnd) {
     // Each run folder is fresh: the screenshots the script takes land beside it.
     auto options = run({"--script", QV_SOURCE_DIR "/scripts/demo/" + name});
     options.workingDirectory = outDir.path();
+    // A loaded machine (two cores shared by the whole suite) may take longer than a script's
+    // waits allow a person; the script should fail on a state that never comes, not on a slow
+    // one.
+    options.env.emplace_back("QV_CONSOLE_WAITSCALE", std::to_string(kDemoWaitScale));
     ChildProcess script(options);
     ASSERT_TRUE(script.started()) << script.error();
     EXPECT_EQ(script.waitForExit(kRunWait), 0) << script.transcript();

@@ -164,7 +164,9 @@ void CommandRunner::run(const Command& command, Done done) {
     }
     if (command.verb == Command::Verb::WaitFor || command.verb == Command::Verb::WaitGone ||
         command.verb == Command::Verb::WaitImages) {
-        waitFor(command, foundation::RunLoop::main().now() + command.seconds, std::move(done));
+        Command scaled = command;
+        scaled.seconds *= waitScale();
+        waitFor(scaled, foundation::RunLoop::main().now() + scaled.seconds, std::move(done));
         return;
     }
     if (command.verb == Command::Verb::Receive) {
@@ -428,6 +430,11 @@ CommandRunner::ImageProbe& imageProbeSlot() {
     return probe;
 }
 
+double& waitScaleSlot() {
+    static double scale = 1;
+    return scale;
+}
+
 // How many views that show are still waiting for their pictures.
 std::size_t picturesAwaited(View& root) {
     const CommandRunner::ImageProbe& probe = imageProbeSlot();
@@ -466,6 +473,14 @@ void CommandRunner::setReceiver(Receiver receiver) {
 
 void CommandRunner::setImageProbe(ImageProbe probe) {
     imageProbeSlot() = std::move(probe);
+}
+
+void CommandRunner::setWaitScale(double scale) {
+    waitScaleSlot() = scale >= 1 && std::isfinite(scale) ? scale : 1;
+}
+
+double CommandRunner::waitScale() {
+    return waitScaleSlot();
 }
 
 Result CommandRunner::receive(const Command& command) {

@@ -73,6 +73,13 @@ public:
     using ImageProbe = std::function<bool(const ui::View& view)>;
     static void setImageProbe(ImageProbe probe);
 
+    // How many times its seconds a wait for a state (`wait TEXT`, `wait gone`, `wait images`)
+    // gives it before it fails, 1 or more (anything else counts as 1); a plain `wait SECONDS`
+    // keeps its time. Tests of whole scripts on a loaded machine raise it, so that they fail
+    // on a state that never comes rather than on a slow one. Main thread only.
+    static void setWaitScale(double scale);
+    static double waitScale();
+
     // The payload `push` delivers, from a file or given inline (starting with '{'): a JSON
     // object. None, with `error` set, otherwise. The executable's --push reads it the same way.
     static std::optional<foundation::JsonValue> pushPayload(const std::string& source, std::string& error);

@@ -81,6 +81,8 @@ constexpr DefaultEntry kDefaults[] = {
     {"bundle.shortVersion", "1.0.0"},
     {"bundle.identifier", "net.quenvox.live"},  // named by the application receipt
     {"store.receiptKey", "quenvox-local-store-receipt-key"},  // signs the local store's receipts
+    // How many times its seconds the console's waits for a state give it before they fail.
+    {"console.waitScale", "1"},
 };
 
 const DefaultEntry* findDefault(const std::string& key) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <cstdio>
@@ -145,6 +146,7 @@ protected:
         session.reset();
         CommandRunner::setReceiver({});
         CommandRunner::setImageProbe({});
+        CommandRunner::setWaitScale(1);
         automation::Pace::resetInterruption();
         ControllerTest::TearDown();
     }
@@ -321,6 +323,30 @@ TEST_F(ConsoleTest, WaitsLetTheLoopRunAndTheTextFormAnswersOnceItShows) {
     EXPECT_EQ(run("wait \"Far below\" 0.5"), "error: \"Far below\" did not show within 0.5 s\n");
     EXPECT_EQ(run("scroll #list \"Far below\""), "ok\n");
     EXPECT_EQ(run("wait \"Far below\" 0.5"), "ok\n");
+}
+
+// The demo tests give every wait for a state more time on a loaded machine; a fixed wait keeps
+// its seconds, and a scale below 1 (or not a number) is taken as 1.
+TEST_F(ConsoleTest, AWaitScaleLengthensTheWaitsForAStateOnly) {
+    CommandRunner::setWaitScale(3);
+    const double start = clock().now();
+    EXPECT_EQ(run("wait Later 0.5"), "error: \"Later\" did not show within 1.5 s\n");
+    EXPECT_GE(clock().now() - start, 1.5);
+    foundation::RunLoop::main().postAfter(1.0, [this] {
+        auto label = Label::make({20, 240, 200, 20});
+        label->setText("Later");
+        form->view()->addSubview(label);
+    });
+    EXPECT_EQ(run("wait Later 0.5"), "ok\n");
+    EXPECT_EQ(run("wait gone Later 0.5"), "error: \"Later\" did not go within 1.5 s\n");
+    const double before = clock().now();
+    EXPECT_EQ(run("wait 2"), "ok\n");
+    EXPECT_LT(clock().now() - before, 2.5);
+
+    for (double unusable : {0.5, 0.0, -2.0, std::nan("")}) {
+        CommandRunner::setWaitScale(unusable);
+        EXPECT_EQ(CommandRunner::waitScale(), 1) << unusable;
+    }
 }
 
 TEST_F(ConsoleTest, ScreenshotWritesAPngOfTheWindowsSize) {

@@ -103,6 +103,7 @@ TEST(SettingsTest, CompiledDefaults) {
         {"bundle.version", "1"},
         {"bundle.shortVersion", "1.0.0"},
         {"bundle.identifier", "net.quenvox.live"},
+        {"console.waitScale", "1"},
     };
     for (const auto& [key, value] : expected) {
         EnvScope clear(Settings::environmentName(key), std::nullopt);
@@ -111,7 +112,7 @@ TEST(SettingsTest, CompiledDefaults) {
     EXPECT_EQ(settings.get("no.such.key"), "");
     const std::string resources = Settings::defaultValue("resources.dir");
     EXPECT_TRUE(resources == "resources" || resources.ends_with("/resources")) << resources;
-    EXPECT_EQ(Settings::knownKeys().size(), 47u);
+    EXPECT_EQ(Settings::knownKeys().size(), 48u);
 }
 
 TEST(SettingsTest, EnvironmentNames) {
