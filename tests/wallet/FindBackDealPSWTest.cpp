@@ -158,9 +158,14 @@ TEST_F(FindBackDealPSWTest, TheCodeButtonCountsAMinuteOnceTheCodeWentOutAndNotFo
     EXPECT_EQ(screen->txtVerfyCode()->rightView(), button);
     ASSERT_TRUE(TextInputDriver::type(screen->txtVerfyCode(), "1"));
 
+    // What shows while the code's request is out, with its reply held.
+    holdReplies(kCodePath, 1);
     ASSERT_TRUE(TouchDriver::tap(button));
+    ASSERT_TRUE(awaitHeld(kCodePath, 1));
     EXPECT_EQ(waitingText(screen), "加载中");
+    ASSERT_TRUE(releaseInOrder({held(kCodePath)}));
     ASSERT_TRUE(awaitReplies(1));
+    EXPECT_EQ(waitingText(screen), "");
     // The type travels as a number.
     EXPECT_EQ(bodies(kCodePath), (std::vector<std::string>{R"({"phone":"13800138000","type":4})"}));
     EXPECT_FALSE(screen->txtVerfyCode()->isFirstResponder());

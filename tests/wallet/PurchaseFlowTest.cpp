@@ -409,10 +409,14 @@ TEST_F(PurchaseFlowTest, ChecksRunOneAtATimeInUpdateOrder) {
     const auto waiting = waitingPayments();
     ASSERT_EQ(waiting.size(), 2u);
     server.replyOnce(api("/confined/iapOrderInfo"), refused("稍后再试"));
+    // Both wait while the first check is out: its reply held, the second has not started.
+    server.holdReplies(kCheckPath, 1);
     ASSERT_TRUE(StoreTestControls::confirm(waiting[0]));
     ASSERT_TRUE(StoreTestControls::confirm(waiting[1]));
-    runUntilIdle();
+    ASSERT_TRUE(awaitCheckHeld());
     EXPECT_EQ(flow()->checksPending(), 2u);
+    EXPECT_EQ(server.requestsFor(kCheckPath).size(), 1u) << "the second check waits for the first";
+    ASSERT_TRUE(server.release({kCheckPath, 1}, kWait));
     ASSERT_TRUE(awaitFlow());
     EXPECT_EQ(first.calls, (std::vector<std::string>{"began", kCrediting}));
     EXPECT_EQ(second.calls, (std::vector<std::string>{"began", "succeeded"}));
