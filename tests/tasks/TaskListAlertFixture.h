@@ -127,24 +127,41 @@ protected:
     }
     // The next reply of a hosts' list (none: refused) or of the hall (none: refused).
     void scriptHosts(const std::optional<std::vector<tasks::HroomTaskOutroom>>& orders) {
-        server.replyOnce(api(kHostsPath),
-                         orders ? ok(R"({"dataList": [)" + joined(jsonTexts(*orders)) + "]}")
-                                : refused("获取失败"));
+        server.replyOnce(api(kHostsPath), orders ? hostsReply(*orders) : refused("获取失败"));
+    }
+    // The first page of each hosts' list by its type ("2" accepted, "1" waiting), whatever
+    // order the two lists' requests reach the server in: a page with rows asks the next one as
+    // soon as its footer shows, which may be before or after the other list's pull. Later
+    // pages are empty.
+    void scriptHostsByType(const std::vector<tasks::HroomTaskOutroom>& accepted,
+                           const std::vector<tasks::HroomTaskOutroom>& waiting) {
+        server.onRequest(api(kHostsPath), [first = hostsReply(accepted), second = hostsReply(waiting)](
+                                              const qvtest::FixtureServer::RecordedRequest& request) {
+            if (bodyField(request, "p") != "1") return ok(R"({"dataList": []})");
+            return bodyField(request, "hType") == "2" ? first : second;
+        });
+    }
+    static qvtest::FixtureServer::Reply hostsReply(const std::vector<tasks::HroomTaskOutroom>& orders) {
+        return ok(R"({"dataList": [)" + joined(jsonTexts(orders)) + "]}");
     }
     void scriptHall(const std::optional<std::vector<tasks::TaskInfo>>& orders,
                     bool hasNext = false) {
         server.replyOnce(api(kHallPath),
                          orders ? page(jsonTexts(*orders), hasNext) : refused("大厅加载失败"));
     }
-    // A pull on `page` (its tab tapped first), answered.
+    // A pull on `page` (its tab tapped first), answered once the pull has ended: a reply that
+    // landed while the finger was still moving would show the footer under the drag, which
+    // then asks the next page.
     void pull(int page) {
         tapTab(page);
-        const auto before = server.requestCount();
+        const std::string path = page == tasks::TaskListAlertView::kHallPage ? kHallPath : kHostsPath;
+        holdReplies(path, 1);
         const auto& table = list->table(page);
         table->setContentOffset({0, 0});
         ASSERT_TRUE(qvtest::RefreshDriver::pullToRefresh(table));
         advance(0.1);
-        ASSERT_TRUE(awaitReplies(before + 1));
+        ASSERT_TRUE(awaitHeld(path, 1));
+        ASSERT_TRUE(releaseInOrder({held(path)}));
         settle();
     }
     // `page` scrolled to its end; answered when a request went out.

@@ -132,8 +132,7 @@ TEST_F(TaskListAlertViewTest, EachPageAsksItsOwnListAndARoomWithoutIdLeavesTheKe
 }
 
 TEST_F(TaskListAlertViewTest, ARowsButtonsReportTheOperationAndTheTaskIdOfTheirPage) {
-    scriptHosts(std::vector<tasks::HroomTaskOutroom>{hostOrder(1, "1")});
-    scriptHosts(std::vector<tasks::HroomTaskOutroom>{hostOrder(2, "0"), hostOrder(3, "0")});
+    scriptHostsByType({hostOrder(1, "1")}, {hostOrder(2, "0"), hostOrder(3, "0")});
     scriptHall(wantOrders(7, 1));
     open();
     for (int page = 0; page < 3; ++page) pull(page);

@@ -69,7 +69,12 @@ TEST_F(TaskPopupScreensTest, TheHostsTaskListWithItsWaitingPagePulled) {
     ASSERT_TRUE(qvtest::TouchDriver::tap(list->topView()->noAcceptButton()));
     advance(0.5);
     settle();
+    // The page comes once the pull has ended: a reply that landed while the finger was still
+    // moving would show the footer under the drag, which then asks the next page.
+    holdReplies("/confined/hosterList", 1);
     ASSERT_TRUE(qvtest::RefreshDriver::pullToRefresh(list->table(tasks::TaskListAlertView::kWaitingPage)));
+    ASSERT_TRUE(awaitHeld("/confined/hosterList", 1));
+    ASSERT_TRUE(releaseInOrder({held("/confined/hosterList")}));
     answerAll();
     ASSERT_EQ(list->centerDatas().size(), 2u);
     expectPopupSeen(list, "room_task_list");
