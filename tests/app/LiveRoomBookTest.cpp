@@ -114,13 +114,18 @@ TEST_F(LiveRoomBookTest, TheSummaryCountsWhatTheRoomTookWhileOnAir) {
     }
 }
 
-TEST_F(LiveRoomBookTest, AnotherHostsRoomAndARoomNeverStartedAreTheirOwn) {
+TEST_F(LiveRoomBookTest, OnlyTheHostSetsARoomAndARoomNeverStartedIsSetByItsHost) {
     const std::string room = goLive(0, 20);
-    // The viewer's own save of a room it does not host changes nothing of the host's.
+    // A save of the room by someone who does not host it changes nothing.
     data(kSave, {{"roomId", room}, {"ticketPrice", 99}}, viewer);
     EXPECT_EQ(settingsOf(room, host).value("ticketPrice", -1.0), 0.0);
-    // The summary of a live the server never saw start is the canned one.
-    EXPECT_EQ(data(kStop, {{"roomId", "30200"}}, host).value("ticketIncome", ""), "12.5");
+    EXPECT_EQ(settingsOf(room, viewer).value("ticketPrice", -1.0), 0.0);
+    // A room the server never saw start (a want order's) is its host's once saved.
+    data(kSave, {{"roomId", "30200"}, {"ticketPrice", 8}, {"minRewardAmt", 10}}, host);
+    EXPECT_EQ(settingsOf("30200", host).value("ticketPrice", -1.0), 8.0);
+    EXPECT_EQ(data(kStop, {{"roomId", "30200"}}, host).value("ticketIncome", ""), "0");
+    // The summary of a live the server never saw start nor set is the canned one.
+    EXPECT_EQ(data(kStop, {{"roomId", "30300"}}, host).value("ticketIncome", ""), "12.5");
 }
 
 }  // namespace
