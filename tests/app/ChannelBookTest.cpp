@@ -50,7 +50,8 @@ TEST_F(ChannelBookTest, EachListHoldsTheRowsOfTheChannelItNamesPageByPage) {
     };
     // Each channel's name by its id, as the channel list gives them.
     std::map<std::string, std::string> names;
-    for (const Json& channel : data("/open/homeChannels", Json::object())["dataList"]) {
+    const Json channels = data("/open/homeChannels", Json::object());
+    for (const Json& channel : channels["dataList"]) {
         names[channel.value("channelId", "")] = channel.value("channelName", "");
     }
     ASSERT_EQ(names.size(), 4u);
