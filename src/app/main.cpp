@@ -33,10 +33,12 @@
 
 #include "app/AppRegistration.h"
 #include "app/Console.h"
+#include "app/RoomViewerSeeds.h"
 #include "automation/CommandRunner.h"
 #include "automation/Pace.h"
 #include "foundation/ExitGate.h"
 #include "foundation/RunLoop.h"
+#include "im/LocalImService.h"
 #include "live/LiveVideoFactory.h"
 #include "shell/AppDelegate.h"
 #include "shell/ButtonExtension.h"
@@ -221,6 +223,8 @@ int main(int argc, char** argv) {
     shell::ButtonExtension::installMinimumTouchArea();
     // What the app's parts provide each other, before the first screen.
     const auto registrations = shell::AppRegistration::registerAll();
+    // The rooms' viewers on other devices, so that a room's header counts them as its card does.
+    app::RoomViewerSeeds::seed(*im::LocalImService::shared());
     ui::Application::run(argc, argv, makeDelegate, launchOptions);
     // The shared client's network thread outlives main: nothing may read replies there while
     // the exit destroys static objects.

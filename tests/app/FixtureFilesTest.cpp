@@ -432,6 +432,56 @@ TEST_F(ShippedFixturesTest, ANextPageNeverRepeatsThePageBefore) {
     EXPECT_GT(checked, 5);
 }
 
+// Every room reads alike on every list that shows it (host, viewers, group), so that the viewers
+// the app's IM groups are seeded with are the ones its card shows; and it lives in one channel
+// page, as every want order of the hall in one of the channels the channel list gives.
+TEST_F(ShippedFixturesTest, EachRoomAndOrderReadsAlikeEverywhereAndLivesInOneChannel) {
+    std::map<std::string, std::set<std::string>> roomsRead;  // roomId -> each way a list shows it
+    std::function<void(const Json&)> walk = [&](const Json& value) {
+        if (value.is_array() || value.is_object()) {
+            for (const Json& member : value) walk(member);
+        }
+        if (value.is_object() && value.contains("groupId") && value.contains("viewerCount")) {
+            roomsRead[value.value("roomId", "")].insert(value.value("name", "") + " " + value.value("userId", "") + " " +
+                                                        value.value("groupId", "") + " " +
+                                                        std::to_string(value.value("viewerCount", -1)));
+        }
+    };
+    for (const auto& fixture : set.fixtures()) {
+        for (const auto& variant : fixture.variants) {
+            Json reply;
+            if (foundation::parseJson(variant.body, reply)) walk(reply);
+        }
+    }
+    EXPECT_GE(roomsRead.size(), 5u);
+    for (const auto& [room, readings] : roomsRead) EXPECT_EQ(readings.size(), 1u) << room << ": " << joined({readings.begin(), readings.end()});
+    std::map<std::string, std::int64_t> viewers;
+    for (const auto& [group, count] : set.roomViewers()) viewers[group] = count;
+    EXPECT_EQ(viewers.at("room-30001"), 1532);
+
+    std::set<std::string> channels;
+    const Fixture* list = set.find("/open/homeChannels");
+    ASSERT_NE(list, nullptr);
+    for (const Json& channel : listOf(list->defaultVariant()).records) channels.insert(channel.value("channelName", ""));
+    std::map<std::string, int> pagesOfRoom;
+    const Fixture* pages = set.find("/open/getChannelLive");
+    ASSERT_NE(pages, nullptr);
+    for (const auto& variant : pages->variants) {
+        for (const Json& room : listOf(variant).records) ++pagesOfRoom[room.value("roomId", "")];
+    }
+    for (const auto& [room, count] : pagesOfRoom) EXPECT_EQ(count, 1) << "room " << room << " is on " << count << " channel pages";
+    EXPECT_EQ(pagesOfRoom.size(), channels.size() + 1) << "every channel has a room, music two";
+    for (const char* path : {"/open/getWantTaskList", "/open/getHottestTasks"}) {
+        const Fixture* orders = set.find(path);
+        ASSERT_NE(orders, nullptr) << path;
+        for (const auto& variant : orders->variants) {
+            for (const Json& order : listOf(variant).records) {
+                EXPECT_EQ(channels.count(order.value("channelName", "")), 1u) << path << " " << order.value("taskId", "");
+            }
+        }
+    }
+}
+
 // The demo account's figures read alike on every screen that shows them: its record (the Mine
 // tab), the wallet home, the cash account, the received gifts and the follow lists; and the
 // store sells ten Q码 a yuan, as every product's title says.
@@ -679,6 +729,20 @@ TEST(FixturePlaceholdersTest, ValuesAreReplacedAsJsonTextAndOtherBracesStay) {
     EXPECT_EQ(qvtest::expandPlaceholders(
                   R"({"u":"{server}/images/x.png","r":"{media}/room1","t":"{ticket}","o":"{other}{"})", values),
               R"({"u":"http://h:1/images/x.png","r":"rtmp://m:2/live/room1","t":"a\"b\\c","o":"{other}{"})");
+}
+
+TEST_F(FixtureFormatTest, RoomViewersAreEachListedGroupsViewerCount) {
+    dir.write("open/rooms.json", R"({"default":"a","variants":{
+        "a":{"reply":{"success":true,"data":{"dataList":[{"groupId":"room-2","viewerCount":7},
+                                                        {"groupId":"room-1","viewerCount":"12"},
+                                                        {"groupId":"room-3"},{"viewerCount":5}]}}}}})");
+    dir.write("open/more.json", R"({"default":"a","variants":{
+        "a":{"reply":{"success":true,"data":{"room":{"groupId":"room-2","viewerCount":9}}}}}})");
+    std::string error;
+    const auto set = FixtureSet::load(dir.path(), &error);
+    ASSERT_TRUE(set) << error;
+    using Viewers = std::vector<std::pair<std::string, std::int64_t>>;
+    EXPECT_EQ(set->roomViewers(), (Viewers{{"room-1", 12}, {"room-2", 9}}));
 }
 
 TEST_F(FixtureFormatTest, StreamNamesAreWhatRoomsPlayAfterTheMediaAddress) {

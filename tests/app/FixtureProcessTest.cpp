@@ -561,7 +561,7 @@ TEST_F(FixtureProcessTest, KilledItTakesTheSamePortAgainAtOnce) {
     EXPECT_EQ(call(operation("/open/getFlag")).status, 200);
 }
 
-TEST(FixtureProgramTest, ListsTheStreamsOfItsRoomsAndRefusesUnusableArguments) {
+TEST(FixtureProgramTest, ListsTheStreamsAndViewersOfItsRoomsAndRefusesUnusableArguments) {
     ChildProcess list({{QV_FIXTURES_EXE, "--list-streams"}});
     ASSERT_TRUE(list.started()) << list.error();
     EXPECT_EQ(list.waitForExit(kWait), 0) << list.transcript();
@@ -572,6 +572,15 @@ TEST(FixtureProgramTest, ListsTheStreamsOfItsRoomsAndRefusesUnusableArguments) {
     for (const auto& name : set->streamNames()) expected += (expected.empty() ? "" : ",") + name;
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(list.lines(ChildProcess::Stream::Out), std::vector<std::string>{expected});
+
+    // The viewers of each room's group, as the app's IM groups are seeded with them.
+    ChildProcess viewers({{QV_FIXTURES_EXE, "--list-room-viewers"}});
+    ASSERT_TRUE(viewers.started()) << viewers.error();
+    EXPECT_EQ(viewers.waitForExit(kWait), 0) << viewers.transcript();
+    std::string groups;
+    for (const auto& [group, count] : set->roomViewers()) groups += (groups.empty() ? "" : ",") + group + "=" + std::to_string(count);
+    EXPECT_NE(groups.find("room-30001=1532"), std::string::npos) << groups;
+    EXPECT_EQ(viewers.lines(ChildProcess::Stream::Out), std::vector<std::string>{groups});
 
     qvtest::TempDir broken{"quenvox-fixture-broken"};
     broken.write("open/x.json", "{");

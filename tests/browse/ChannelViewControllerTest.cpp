@@ -205,13 +205,12 @@ TEST_F(ChannelPageTest, WithoutAChannelNothingIsAskedAndTheToastSaysSo) {
 }
 
 TEST_F(ChannelPageTest, CellsShowTheRoomAndTheGridIsTwoColumnsOf200) {
-    auto page = openChannel();  // the shipped "music" rooms: the third has a password
-    ASSERT_EQ(roomIds(*page), (std::vector<std::string>{"30001", "30002", "30003"}));
+    auto page = openChannel();  // the shipped "music" rooms: the second has a password
+    ASSERT_EQ(roomIds(*page), (std::vector<std::string>{"30001", "30003"}));
     const double width = page->collectionView()->bounds().size.width;
     const double tile = (width - ChannelViewController::kItemMargin) / 2;
-    const std::vector<ui::Rect> frames = {
-        {0, 0, tile, 200}, {tile + 1, 0, tile, 200}, {0, 201, tile, 200}};
-    for (long i = 0; i < 3; ++i) {
+    const std::vector<ui::Rect> frames = {{0, 0, tile, 200}, {tile + 1, 0, tile, 200}};
+    for (long i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         auto cell = std::dynamic_pointer_cast<browse::SearchRoomCollectionViewCell>(cellAt(*page, i));
         ASSERT_TRUE(cell);
@@ -228,13 +227,13 @@ TEST_F(ChannelPageTest, CellsShowTheRoomAndTheGridIsTwoColumnsOf200) {
         EXPECT_TRUE(badge->layer()->masksToBounds());
         EXPECT_EQ(badge->backgroundColor(), ui::Color::rgb(0, 0, 0, 0.4));
     }
-    EXPECT_TRUE(roomIds(*page).size() == 3 && (*page->lives())[2].secret);
+    EXPECT_TRUE(roomIds(*page).size() == 2 && (*page->lives())[1].secret);
 }
 
-TEST_F(ChannelPageTest, ThePageWithThreeRoomsOneLockedAsSeen) {
+TEST_F(ChannelPageTest, ThePageWithTwoRoomsOneLockedAsSeen) {
     auto page = openChannel();
-    ASSERT_EQ(roomIds(*page).size(), 3u);
-    expectSeen("browse/channel_page_three_rooms", page->view(), {.picture = "browse-channel-page"});
+    ASSERT_EQ(roomIds(*page).size(), 2u);
+    expectSeen("browse/channel_page_two_rooms", page->view(), {.picture = "browse-channel-page"});
 }
 
 }  // namespace

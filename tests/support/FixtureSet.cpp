@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
@@ -321,6 +322,33 @@ std::vector<std::string> FixtureSet::streamNames() const {
         }
     }
     return {names.begin(), names.end()};
+}
+
+namespace {
+
+void collectRoomViewers(const nlohmann::json& value, std::map<std::string, std::int64_t>& out) {
+    if (value.is_array()) {
+        for (const auto& element : value) collectRoomViewers(element, out);
+        return;
+    }
+    if (!value.is_object()) return;
+    const auto group = foundation::jsonText(value, "groupId");
+    const auto viewers = foundation::jsonInt64(value, "viewerCount");
+    if (group && viewers && !group->empty()) out[*group] = std::max(out[*group], *viewers);
+    for (const auto& [key, member] : value.items()) collectRoomViewers(member, out);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::int64_t>> FixtureSet::roomViewers() const {
+    std::map<std::string, std::int64_t> viewers;
+    for (const auto& fixture : fixtures_) {
+        for (const auto& variant : fixture.variants) {
+            foundation::Json reply;
+            if (foundation::parseJson(variant.body, reply)) collectRoomViewers(reply, viewers);
+        }
+    }
+    return {viewers.begin(), viewers.end()};
 }
 
 }  // namespace qvtest

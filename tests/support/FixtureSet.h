@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/FixtureServer.h"
@@ -103,6 +105,10 @@ public:
     // The stream names rooms are played from: what follows "{media}/" in any reply, sorted,
     // each once.
     std::vector<std::string> streamNames() const;
+    // The IM group of each room the replies list and its viewers: every record of any reply
+    // that has both a "groupId" and a "viewerCount", by group, sorted. A group listed with more
+    // than one count keeps the largest (a check in FixtureFilesTest keeps them equal).
+    std::vector<std::pair<std::string, std::int64_t>> roomViewers() const;
 
 private:
     std::vector<Fixture> fixtures_;

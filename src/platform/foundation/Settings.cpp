@@ -34,6 +34,9 @@ constexpr DefaultEntry kDefaults[] = {
     {"server.scheme", "http"},
     {"im.appId", "1400000000"},
     {"im.accountType", "10000"},
+    // The members of the in-process IM service's room groups on other devices, "GROUP=COUNT,..."
+    // (scripts/run gives the fixture server's rooms).
+    {"im.groupMembers", ""},
     {"social.wechat.appId", "wx0000000000000000"},
     {"social.wechat.secret", ""},
     {"social.qq.appId", "100000000"},

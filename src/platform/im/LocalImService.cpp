@@ -23,6 +23,7 @@ struct Group {
     std::vector<std::string> order;  // members in joining order
     std::map<std::string, MemberRecord> members;
     int64_t madeUpCount = 0;
+    int64_t seeded = 0;  // members on other devices: counted, never listed
 
     bool has(const std::string& member) const { return members.count(member) != 0; }
     void add(const std::string& member, bool madeUp = false) {
@@ -225,7 +226,7 @@ void LocalImService::groupMemberCount(const std::string& user, const std::string
     if (!isLoggedIn(user)) return done(ImError::kNotLoggedIn, ImError::descriptionFor(ImError::kNotLoggedIn), 0);
     Group* g = impl_->group(groupId);
     if (!g) return done(ImError::kNoSuchGroup, ImError::descriptionFor(ImError::kNoSuchGroup), 0);
-    done(0, "", static_cast<int64_t>(g->order.size()));
+    done(0, "", g->seeded + static_cast<int64_t>(g->order.size()));
 }
 
 void LocalImService::groupMembersInfo(const std::string& user, const std::string& groupId,
@@ -324,6 +325,10 @@ void LocalImService::setMemberCount(const std::string& groupId, int64_t n) {
         std::string name = g.order[i];
         if (g.members[name].madeUp) g.remove(name);
     }
+}
+
+void LocalImService::seedMemberCount(const std::string& groupId, int64_t n) {
+    impl_->groups[groupId].seeded = std::max<int64_t>(0, n);
 }
 
 void LocalImService::setSilenceUntil(const std::string& groupId, const std::string& member,

@@ -20,7 +20,9 @@ class Elem;
 //   for that identifier or injected for the next call. A user may have several sessions
 //   (clients); each one receives what is delivered to the user.
 // - Groups: joinGroup creates an unknown group; members keep a silence-until time (seconds
-//   since the epoch, 0 = may talk), compared with the main loop's wall time.
+//   since the epoch, 0 = may talk), compared with the main loop's wall time. A group may be
+//   seeded with members that are there on other devices (a busy room's viewers): the member
+//   count adds them to the members known here, which alone are listed and receive lines.
 // - Sending: a one-to-one message goes to every session of the peer; a group message goes to
 //   every session of every other member. The sender's own sessions never get their lines back.
 //   A group send by a non-member fails with kNotGroupMember, by a silenced member with
@@ -64,6 +66,11 @@ public:
     // Pads the member list with made-up members ("member-1", ...) up to n, or trims made-up
     // ones; real members are kept.
     void setMemberCount(const std::string& groupId, int64_t n);
+    // The group's members on other devices, beyond those known here: groupMemberCount reports
+    // them plus the members that joined, so the count follows a user's joins and leaves. They
+    // have no name, are not listed and receive nothing. Makes the group when unknown; 0 (or
+    // less) takes the seed away.
+    void seedMemberCount(const std::string& groupId, int64_t n);
     void setSilenceUntil(const std::string& groupId, const std::string& member, uint32_t until);
     std::vector<std::string> members(const std::string& groupId) const;
     // The message the joiner sent with its last join of the group ("" none).

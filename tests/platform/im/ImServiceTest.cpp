@@ -238,6 +238,45 @@ TEST_F(ImServiceTest, MemberListsAndCounts) {
     EXPECT_EQ(code, ImError::kNotGroupMember);
 }
 
+TEST_F(ImServiceTest, ASeededGroupCountsItsMembersElsewhereBesideThoseWhoJoinAndLeave) {
+    auto ann = peer("ann");
+    auto bob = peer("bob");
+    service->seedMemberCount("room-1", 1532);
+    const auto count = [&](const std::string& group) {
+        int64_t n = -1;
+        ann.client->getGroupMemberCount(group, [&](int64_t c) { n = c; }, [&](int c, const std::string&) { n = -c; });
+        runUntilIdle();
+        return n;
+    };
+    EXPECT_EQ(count("room-1"), 1532) << "a seeded group exists before anyone here joins it";
+    join(ann, "room-1");
+    join(bob, "room-1");
+    EXPECT_EQ(count("room-1"), 1534);
+
+    // The seeded members have no name: only those who joined are listed and hear the lines.
+    std::vector<im::GroupMemberInfo> members;
+    ann.client->getGroupMembers("room-1", [&](std::vector<im::GroupMemberInfo> m) { members = m; }, {});
+    runUntilIdle();
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(sendText(ann, ConversationType::Group, "room-1", "hello"), 0);
+    EXPECT_EQ(textsOf(bob.listener->all()), (std::vector<std::string>{"hello"}));
+
+    int code = -1;
+    ann.client->quitGroup("room-1", [&] { code = 0; }, [&](int c, const std::string&) { code = c; });
+    runUntilIdle();
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(count("room-1"), 1533) << "a leave is counted as a join is";
+
+    // Another seed replaces it; none leaves the members who joined.
+    service->seedMemberCount("room-1", 10);
+    EXPECT_EQ(count("room-1"), 11);
+    service->seedMemberCount("room-1", 0);
+    EXPECT_EQ(count("room-1"), 1);
+    // A group never seeded counts its members only.
+    join(ann, "room-2");
+    EXPECT_EQ(count("room-2"), 1);
+}
+
 TEST_F(ImServiceTest, TheBlackListDropsMessagesAndRefusesSends) {
     auto me = peer("me");
     auto troll = peer("troll");

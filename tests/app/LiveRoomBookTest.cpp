@@ -1,0 +1,131 @@
+// A host's room on the fixture server: the settings the host chose before going live and in the
+// room, and the live's summary from what the room took while on air.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "BookServiceTest.h"
+#include "foundation/Json.h"
+
+namespace {
+
+using booktest::BookServiceTest;
+using foundation::Json;
+
+constexpr const char* kStart = "/confined/startLiveShow";
+constexpr const char* kStop = "/confined/stopLiveShow";
+constexpr const char* kSettings = "/confined/getRoomSet";
+constexpr const char* kSave = "/confined/roomSet";
+constexpr const char* kGift = "/confined/sendGift";
+constexpr const char* kTicket = "/confined/tryseeConfirm";
+
+// The pre-live form's request: a public room with a trial, the threshold and ticket chosen.
+Json startBody(double ticketPrice, double minRewardAmt) {
+    return {{"channelId", "c1"}, {"channelName", "音乐"}, {"title", "今晚唱歌"}, {"ticketPrice", ticketPrice},
+            {"secret", false},  {"isTrySee", true},      {"isAgreeProtocol", true}, {"minRewardAmt", minRewardAmt},
+            {"tags", Json::array({{{"tagId", "1"}, {"tagName", "唱歌"}, {"tagIndex", 1}}})},
+            {"source", "1"},    {"outputRate", "1"}};
+}
+
+class LiveRoomBookTest : public BookServiceTest {
+protected:
+    void SetUp() override {
+        BookServiceTest::SetUp();
+        host = signIn(booktest::kDemoPhone);
+        viewer = signIn(booktest::kNewcomerPhone);
+        ASSERT_FALSE(host.ticket.empty());
+        ASSERT_FALSE(viewer.ticket.empty());
+    }
+
+    // Goes live from the form; the room the server opened.
+    std::string goLive(double ticketPrice, double minRewardAmt) {
+        return data(kStart, startBody(ticketPrice, minRewardAmt), host).value("roomId", "");
+    }
+    Json settingsOf(const std::string& roomId, const Account& who) { return data(kSettings, {{"roomId", roomId}}, who); }
+
+    Account host;
+    Account viewer;
+};
+
+TEST_F(LiveRoomBookTest, TheRoomShowsWhatTheHostChoseOnTheFormAndInTheRoomAlsoAfterARestart) {
+    const std::string room = goLive(0, 20);
+    ASSERT_FALSE(room.empty());
+    Json settings = settingsOf(room, host);
+    EXPECT_EQ(settings.value("roomId", ""), room);
+    EXPECT_EQ(settings.value("ticketPrice", -1.0), 0.0) << "免费";
+    EXPECT_EQ(settings.value("minRewardAmt", -1.0), 20.0);
+    EXPECT_EQ(settings.value("isTrySee", false), true);
+    EXPECT_EQ(settings.value("secret", true), false);
+    EXPECT_FALSE(settings.contains("secretNumber")) << "a public room has no password";
+    EXPECT_EQ(settings.value("isAcceptTask", false), true) << "what the form does not set reads as canned";
+
+    data(kSave,
+         {{"roomId", room}, {"ticketPrice", 12.5}, {"minRewardAmt", 100}, {"isTrySee", false}, {"isAcceptTask", false},
+          {"isShowDialog", true}, {"secret", true}, {"secretNumber", "1234"}},
+         host);
+    start();  // what the server keeps survives its restart
+    settings = settingsOf(room, host);
+    EXPECT_EQ(settings.value("ticketPrice", -1.0), 12.5);
+    EXPECT_EQ(settings.value("minRewardAmt", -1.0), 100.0);
+    EXPECT_EQ(settings.value("isAcceptTask", true), false);
+    EXPECT_EQ(settings.value("secretNumber", ""), "1234");
+    EXPECT_EQ(settingsOf(room, viewer), settings) << "a viewer reads the settings of the room on air";
+
+    // A room nobody went live in is answered as canned.
+    EXPECT_EQ(settingsOf("30001", viewer).value("ticketPrice", -1.0), 15.0);
+}
+
+TEST_F(LiveRoomBookTest, TheSummaryCountsWhatTheRoomTookWhileOnAir) {
+    struct Case {
+        std::string what;
+        double ticketPrice;
+        int tickets;
+        int cars;  // 跑车, 520 Q码 each
+        std::string ticketIncome;
+        std::string cashIncome;
+    };
+    const std::vector<Case> cases = {
+        {"a free room with no gifts has earned nothing", 0, 0, 0, "0", "0"},
+        {"a free room's tickets earn nothing", 0, 2, 0, "0", "0"},
+        {"tickets at the room's price and gifts, ten Q码 a yuan", 12.5, 1, 2, "12.5", "105.25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string room = goLive(c.ticketPrice, 20);
+        for (int i = 0; i < c.tickets; ++i) data(kTicket, {{"roomId", room}, {"taskId", "t1"}}, viewer);
+        if (c.cars > 0) data(kGift, {{"roomId", room}, {"giftId", "6"}, {"groupId", "room-" + room}, {"count", c.cars}, {"conHit", 1}}, viewer);
+        // A gift the server refuses for lack of money counts nothing.
+        EXPECT_EQ(call(kGift, {{"roomId", room}, {"giftId", "9"}, {"count", 1}}, viewer).value("success", true), false);
+
+        const Json summary = data(kStop, {{"roomId", room}}, host);
+        EXPECT_EQ(summary.value("ticketIncome", ""), c.ticketIncome);
+        EXPECT_EQ(summary.value("taskIncome", ""), "0");
+        EXPECT_EQ(summary.value("cashIncome", ""), c.cashIncome);
+        const Json expectedGifts =
+            c.cars > 0 ? Json::array({{{"giftId", "6"}, {"giftName", "跑车"}, {"giftUrl", "/images/gift-car.png"}, {"giftCount", c.cars}}})
+                       : Json::array();
+        EXPECT_EQ(summary["giftList"], expectedGifts);
+
+        // Off the air, the room takes nothing more.
+        data(kGift, {{"roomId", room}, {"giftId", "1"}, {"count", 1}}, viewer);
+        EXPECT_EQ(data(kStop, {{"roomId", room}}, host)["giftList"], expectedGifts);
+    }
+}
+
+TEST_F(LiveRoomBookTest, OnlyTheHostSetsARoomAndARoomNeverStartedIsSetByItsHost) {
+    const std::string room = goLive(0, 20);
+    // A save of the room by someone who does not host it changes nothing.
+    data(kSave, {{"roomId", room}, {"ticketPrice", 99}}, viewer);
+    EXPECT_EQ(settingsOf(room, host).value("ticketPrice", -1.0), 0.0);
+    EXPECT_EQ(settingsOf(room, viewer).value("ticketPrice", -1.0), 0.0);
+    // A room the server never saw start (a want order's) is its host's once saved.
+    data(kSave, {{"roomId", "30200"}, {"ticketPrice", 8}, {"minRewardAmt", 10}}, host);
+    EXPECT_EQ(settingsOf("30200", host).value("ticketPrice", -1.0), 8.0);
+    EXPECT_EQ(data(kStop, {{"roomId", "30200"}}, host).value("ticketIncome", ""), "0");
+    // The summary of a live the server never saw start nor set is the canned one.
+    EXPECT_EQ(data(kStop, {{"roomId", "30300"}}, host).value("ticketIncome", ""), "12.5");
+}
+
+}  // namespace
