@@ -513,7 +513,7 @@ TEST_F(ShippedFixturesTest, TheDemoAccountsFiguresAgreeAcrossItsScreens) {
     for (const Json& gift : received["dataList"]) gifts += gift["giftCount"].get<long>();
     EXPECT_EQ(wallet["giftCount"], std::to_string(gifts));
     EXPECT_EQ(record["followerCount"], rows("fans"));
-    EXPECT_EQ(record["followingCount"], rows("nineFollowed"));
+    EXPECT_EQ(record["followingCount"], rows("followed"));
 
     const auto catalogue = foundation::FileUtil::readFile(QV_SOURCE_DIR "/resources/store/products.json");
     ASSERT_TRUE(catalogue);
@@ -523,6 +523,65 @@ TEST_F(ShippedFixturesTest, TheDemoAccountsFiguresAgreeAcrossItsScreens) {
         const std::string title = product["title"];
         EXPECT_EQ(title, std::to_string(std::stoi(product["price"].get<std::string>()) * 10) + "Q码Quenvox值")
             << product["identifier"];
+    }
+}
+
+// A user is one person on every screen: wherever a reply shows a user id, it shows the same
+// name, level, signature and gender; and whether the demo account follows the user is what its
+// follow list says (the user records, the fans list's buttons, the rank lists).
+TEST_F(ShippedFixturesTest, AUserReadsAlikeInEveryReply) {
+    struct Seen {
+        std::string value;
+        std::string where;
+    };
+    std::map<std::string, Seen> first;  // "userId key" -> the first value seen, and where
+    std::set<std::string> followed;
+    std::vector<std::pair<std::string, std::string>> flags;  // "userId", where it says followed
+    std::vector<std::pair<std::string, std::string>> unflagged;
+    const std::function<void(const Json&, const std::string&)> walk = [&](const Json& value, const std::string& where) {
+        if (value.is_array()) {
+            for (const Json& item : value) walk(item, where);
+            return;
+        }
+        if (!value.is_object()) return;
+        const auto userId = foundation::jsonText(value, "userId");
+        // A sign-in reply names its account, not a user shown.
+        if (userId && !value.contains("ticket")) {
+            for (const auto& [key, as] : std::vector<std::pair<const char*, const char*>>{
+                     {"name", "name"}, {"level", "level"}, {"sigLine", "signature"}, {"signLine", "signature"},
+                     {"gender", "gender"}}) {
+                const auto text = foundation::jsonText(value, key);
+                if (!text) continue;
+                const auto [seen, added] = first.emplace(*userId + " " + as, Seen{*text, where});
+                EXPECT_EQ(*text, seen->second.value)
+                    << "user " << *userId << ": the " << as << " in " << where << " is not the one in "
+                    << seen->second.where;
+            }
+            if (auto flag = foundation::jsonBool(value, "isFollowed")) {
+                (*flag ? flags : unflagged).emplace_back(*userId, where);
+            }
+        }
+        for (auto it = value.begin(); it != value.end(); ++it) walk(it.value(), where);
+    };
+    for (const auto& fixture : set.fixtures()) {
+        for (const auto& variant : fixture.variants) {
+            Json reply;
+            ASSERT_TRUE(foundation::parseJsonObject(variant.body, reply)) << fixture.file;
+            walk(reply, fixture.file + " (" + variant.name + ")");
+        }
+    }
+    EXPECT_GT(first.size(), 40u);
+
+    const Fixture* lists = set.find("/confined/getFollowList");
+    ASSERT_NE(lists, nullptr);
+    Json follows;
+    ASSERT_TRUE(foundation::parseJsonObject(lists->defaultVariant().body, follows));
+    for (const Json& entry : follows["data"]["dataList"]) followed.insert(entry["userId"].get<std::string>());
+    for (const auto& [userId, where] : flags) {
+        EXPECT_TRUE(followed.count(userId)) << where << " says user " << userId << " is followed; the follow list has no such user";
+    }
+    for (const auto& [userId, where] : unflagged) {
+        EXPECT_FALSE(followed.count(userId)) << where << " says user " << userId << " is not followed; the follow list has it";
     }
 }
 

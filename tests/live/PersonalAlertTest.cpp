@@ -239,7 +239,8 @@ TEST_F(PersonalAlertTest, FollowFromTheCard) {
 TEST_F(PersonalAlertTest, AFollowAnsweredAfterTheCardMovedOnLeavesTheNextUserAlone) {
     auto overlay = viewerOverlay();
     ASSERT_TRUE(overlay);
-    auto card = openCard(overlay, kGuestId);
+    // A user not followed yet (the shipped second host is followed).
+    auto card = openCard(overlay, kGuestId, record(kGuestId, kGuestIm));
     ASSERT_TRUE(card);
     const auto before = server.requestCount();
     ASSERT_TRUE(TouchDriver::tap(card->attentionBtn()));

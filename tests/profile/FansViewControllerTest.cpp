@@ -42,11 +42,11 @@ TEST_F(FansTest, TheListAsksForTheSignedInUsersFansAtBuildAndAtEveryAppearance) 
     EXPECT_EQ(screen->navigationItem()->title(), "粉丝");
     const std::string body = R"({"type":"1","live":"false","personId":"10001","p":1,"size":20})";
     EXPECT_EQ(bodies(kListPath), (std::vector<std::string>{body, body}));
-    EXPECT_EQ(rows(screen->tableView()), (std::vector<std::string>{"户外探险阿杰 下一站，去看雪山 已关注",
-                                                                    "夜跑少年 今天也跑完了十公里 关注",
+    EXPECT_EQ(rows(screen->tableView()), (std::vector<std::string>{"户外探险阿杰 带你去看山看海 已关注",
+                                                                    "夜跑少年 今天也跑完了十公里 已关注",
                                                                     "小鹿乱撞 来听歌的 关注"}));
     EXPECT_EQ(button(screen, 0), "已关注 (disabled)");
-    EXPECT_EQ(button(screen, 1), "关注");
+    EXPECT_EQ(button(screen, 2), "关注");
     EXPECT_TRUE(cellAt(screen, 1)->outlet<ui::Label>("levelLabel")->isHidden());
     EXPECT_FALSE(ListDriver::swipeRow(screen->tableView(), ui::IndexPath::forRow(1, 0)));
 

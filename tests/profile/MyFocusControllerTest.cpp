@@ -56,7 +56,7 @@ TEST_F(MyFocusTest, TheFirstAppearanceLoadsOnlyTheLiveNowListAndSwitchingLoadsOn
     EXPECT_EQ(asked[0].body, R"({"type":"0","live":"true","personId":"10001","p":1,"size":20})");
     EXPECT_EQ(screen->currentIndex(), MyFocusController::kLivingIndex);
     EXPECT_EQ(rows(screen->livingTableView()),
-              (std::vector<std::string>{"晚风小夜曲 1532人在看 浙江 杭州 直播", "唱歌的猫 268人在看 上海 直播"}));
+              (std::vector<std::string>{"深夜电台 77人在看 上海 直播", "唱歌的猫 268人在看 上海 直播"}));
     EXPECT_EQ(screen->livingTableView()->rectForRow(ui::IndexPath::forRow(0, 0)).height(), 225);
     EXPECT_TRUE(screen->datas().empty());
     // "直播中" starts marked.
@@ -116,7 +116,7 @@ TEST_F(MyFocusTest, ARowTapOpensThePageOfTheEntryOfTheVisibleList) {
         long row;
         std::string userId;
     };
-    for (const Case& c : {Case{true, 1, "20003"}, Case{false, 1, "20002"}}) {
+    for (const Case& c : {Case{true, 1, "20021"}, Case{false, 1, "20002"}}) {
         SCOPED_TRACE(c.userId);
         switchTo(screen, c.living);
         ASSERT_TRUE(awaitReplies(server.requestCount()));

@@ -198,7 +198,7 @@ TEST_F(EditTaskTest, EachButtonSendsItsOwnNewRequestAndOnlyMatchingNamesTheChose
     const std::string tags =
         R"("tags":[{"tagId":"1","tagName":"唱歌","tagIndex":1},{"tagId":"2","tagName":"跳舞","tagIndex":2}],)";
     EXPECT_EQ(sent[0], "{" + common + tags + R"("gender":"1","which":"2","isTrysee":true})");
-    EXPECT_EQ(sent[1], "{" + common + R"("personId":"20001",)" + tags + R"("gender":"1","which":"1","isTrysee":true})");
+    EXPECT_EQ(sent[1], "{" + common + R"("personId":"20003",)" + tags + R"("gender":"1","which":"1","isTrysee":true})");
 
     auto screen = matching();
     ASSERT_TRUE(screen) << "matching pushed";

@@ -84,7 +84,7 @@ std::string tipBody(const std::optional<std::string>& amount) {
 std::string hallBody() {
     return std::string(kCreatePath) +
            R"( {"title":"海边弹唱","content":"带上吉他","rewardAmt":"50","ticketAmt":"5","channelId":"c1",)"
-           R"("personId":"20001","gender":"1","which":"2","isTrysee":true})";
+           R"("personId":"20003","gender":"1","which":"2","isTrysee":true})";
 }
 
 }  // namespace

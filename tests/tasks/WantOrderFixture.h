@@ -56,8 +56,8 @@ inline constexpr const char* kHallOrder = "t9001";
 inline constexpr const char* kMatchingOrder = "t9101";
 inline constexpr const char* kTippedOrder = "t9102";
 // The live followed hosts of the shipped follow list.
-inline constexpr const char* kLiveHostName = "晚风小夜曲";
-inline constexpr const char* kLiveHostId = "20001";
+inline constexpr const char* kLiveHostName = "深夜电台";
+inline constexpr const char* kLiveHostId = "20003";
 
 class WantOrderTest : public roomtest::RoomTest {
 protected:

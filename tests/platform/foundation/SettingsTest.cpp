@@ -81,6 +81,7 @@ TEST(SettingsTest, CompiledDefaults) {
         {"server.scheme", "http"},
         {"im.appId", "1400000000"},
         {"im.accountType", "10000"},
+        {"im.groupMembers", ""},
         {"social.wechat.appId", "wx0000000000000000"},
         {"social.wechat.secret", ""},
         {"social.qq.appId", "100000000"},
@@ -112,7 +113,7 @@ TEST(SettingsTest, CompiledDefaults) {
     EXPECT_EQ(settings.get("no.such.key"), "");
     const std::string resources = Settings::defaultValue("resources.dir");
     EXPECT_TRUE(resources == "resources" || resources.ends_with("/resources")) << resources;
-    EXPECT_EQ(Settings::knownKeys().size(), 48u);
+    EXPECT_EQ(Settings::knownKeys().size(), 49u);
 }
 
 TEST(SettingsTest, EnvironmentNames) {
