@@ -493,7 +493,8 @@ TEST_F(ShippedFixturesTest, TheRecordsListPurchasesInQMoneyAndGiftsAtTheirPanelP
     }
     int recharges = 0;
     for (const char* page : {"firstPage", "secondPage"}) {
-        for (const Json& record : dataOf("/confined/chargeDetail", page)["dataList"]) {
+        const Json list = dataOf("/confined/chargeDetail", page)["dataList"];
+        for (const Json& record : list) {
             EXPECT_EQ(qMoney.count(record["amount"].get<double>()), 1u) << record.dump();
             ++recharges;
         }
@@ -501,12 +502,14 @@ TEST_F(ShippedFixturesTest, TheRecordsListPurchasesInQMoneyAndGiftsAtTheirPanelP
     EXPECT_GT(recharges, 20);
 
     std::map<std::string, double> prices;  // by picture, as the records name the gift
-    for (const Json& gift : dataOf("/confined/proGifts")["dataList"]) {
+    const Json panel = dataOf("/confined/proGifts")["dataList"];
+    for (const Json& gift : panel) {
         std::string url = gift["iconUrl"];
         prices[url.substr(url.find("/images/"))] = std::stod(gift["amt"].get<std::string>());
     }
     int gifts = 0;
-    for (const Json& record : dataOf("/confined/getMyConsumeRecord")["dataList"]) {
+    const Json spending = dataOf("/confined/getMyConsumeRecord")["dataList"];
+    for (const Json& record : spending) {
         if (record["typeId"] != 0) continue;
         ASSERT_EQ(prices.count(record["giftUrl"]), 1u) << record.dump();
         EXPECT_EQ(record["amt"].get<double>(), prices[record["giftUrl"]] * std::stod(record["giftCount"].get<std::string>()))

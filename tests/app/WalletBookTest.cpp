@@ -204,7 +204,7 @@ TEST_F(WalletBookTest, AGiftLowersTheBalanceByItsPriceAndOneItCannotPayIsRefused
         } else {
             const Json reply = sendGift(step.giftId);
             EXPECT_EQ(reply["success"], step.sent);
-            if (!step.sent) EXPECT_EQ(reply["msg"], "余额不足，请充值");
+            EXPECT_EQ(reply["msg"], step.sent ? "赠送成功" : "余额不足，请充值");
         }
         EXPECT_EQ(balance(), step.balance);
         const Json record = newestRecord("/confined/getMyConsumeRecord");
