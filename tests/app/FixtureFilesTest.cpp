@@ -285,6 +285,17 @@ protected:
         set = std::move(*loaded);
         ASSERT_FALSE(set.fixtures().empty());
     }
+    // The `data` of a shipped reply: the named variant's, else the default's.
+    Json dataOf(const char* path, const char* variant = nullptr) const {
+        const Fixture* fixture = set.find(path);
+        EXPECT_NE(fixture, nullptr) << path;
+        if (fixture == nullptr) return Json();
+        const auto* chosen = variant ? fixture->variant(variant) : &fixture->defaultVariant();
+        EXPECT_NE(chosen, nullptr) << path << " " << (variant ? variant : "");
+        Json reply;
+        if (chosen == nullptr || !foundation::parseJsonObject(chosen->body, reply)) return Json();
+        return foundation::jsonMember(reply, "data");
+    }
     FixtureSet set;
 };
 
@@ -486,16 +497,7 @@ TEST_F(ShippedFixturesTest, EachRoomAndOrderReadsAlikeEverywhereAndLivesInOneCha
 // tab), the wallet home, the cash account, the received gifts and the follow lists; and the
 // store sells ten Q码 a yuan, as every product's title says.
 TEST_F(ShippedFixturesTest, TheDemoAccountsFiguresAgreeAcrossItsScreens) {
-    auto data = [&](const char* path, const char* variant = nullptr) {
-        const Fixture* fixture = set.find(path);
-        EXPECT_NE(fixture, nullptr) << path;
-        if (fixture == nullptr) return Json();
-        const auto* chosen = variant ? fixture->variant(variant) : &fixture->defaultVariant();
-        EXPECT_NE(chosen, nullptr) << path << " " << variant;
-        Json reply;
-        if (chosen == nullptr || !foundation::parseJsonObject(chosen->body, reply)) return Json();
-        return foundation::jsonMember(reply, "data");
-    };
+    auto data = [&](const char* path, const char* variant = nullptr) { return dataOf(path, variant); };
     auto rows = [&](const char* variant) {
         return data("/confined/getFollowList", variant)["dataList"].size();
     };
@@ -583,6 +585,47 @@ TEST_F(ShippedFixturesTest, AUserReadsAlikeInEveryReply) {
     for (const auto& [userId, where] : unflagged) {
         EXPECT_FALSE(followed.count(userId)) << where << " says user " << userId << " is not followed; the follow list has it";
     }
+}
+
+// The demo account's records list what its money bought: a recharge as the Q码 a product of the
+// store gives (ten a yuan, the amount its title names), a gift at the price the gift panel shows
+// for it, times the count.
+TEST_F(ShippedFixturesTest, TheRecordsListPurchasesInQMoneyAndGiftsAtTheirPanelPrice) {
+    const auto catalogue = foundation::FileUtil::readFile(QV_SOURCE_DIR "/resources/store/products.json");
+    ASSERT_TRUE(catalogue);
+    Json products;
+    ASSERT_TRUE(foundation::parseJsonObject(*catalogue, products));
+    std::set<double> qMoney;
+    for (const Json& product : products["products"]) {
+        const std::string title = product["title"];
+        qMoney.insert(std::stod(title.substr(0, title.find("Q码"))));
+    }
+    int recharges = 0;
+    for (const char* page : {"firstPage", "secondPage"}) {
+        const Json list = dataOf("/confined/chargeDetail", page)["dataList"];
+        for (const Json& record : list) {
+            EXPECT_EQ(qMoney.count(record["amount"].get<double>()), 1u) << record.dump();
+            ++recharges;
+        }
+    }
+    EXPECT_GT(recharges, 20);
+
+    std::map<std::string, double> prices;  // by picture, as the records name the gift
+    const Json panel = dataOf("/confined/proGifts")["dataList"];
+    for (const Json& gift : panel) {
+        std::string url = gift["iconUrl"];
+        prices[url.substr(url.find("/images/"))] = std::stod(gift["amt"].get<std::string>());
+    }
+    int gifts = 0;
+    const Json spending = dataOf("/confined/getMyConsumeRecord")["dataList"];
+    for (const Json& record : spending) {
+        if (record["typeId"] != 0) continue;
+        ASSERT_EQ(prices.count(record["giftUrl"]), 1u) << record.dump();
+        EXPECT_EQ(record["amt"].get<double>(), prices[record["giftUrl"]] * std::stod(record["giftCount"].get<std::string>()))
+            << record.dump();
+        ++gifts;
+    }
+    EXPECT_GE(gifts, 3);
 }
 
 // The messages and pushes the demos deliver (scripts/demo/*.json) show shipped pictures, and

@@ -49,11 +49,13 @@ TEST(OrderLedgerTest, EachPurchaseIsCreditedOnceToTheFirstOrderThatListsItNewest
     const std::string file = dir.file("credits.json");
     OrderLedger ledger(file);
     std::vector<OrderLedger::Credit> expected;
+    double time = 1'800'000'000;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
-        const auto credit = ledger.take(step.account, step.body);
+        time += 60;
+        const auto credit = ledger.take(step.account, step.body, time);
         if (step.credits) {
-            expected.push_back({step.account, *step.credits, "QVP_" + *step.credits});
+            expected.push_back({step.account, *step.credits, "QVP_" + *step.credits, time});
             EXPECT_EQ(credit, expected.back());
         } else {
             EXPECT_FALSE(credit);
@@ -65,7 +67,7 @@ TEST(OrderLedgerTest, EachPurchaseIsCreditedOnceToTheFirstOrderThatListsItNewest
     // The record outlives the server.
     OrderLedger restarted(file);
     EXPECT_EQ(restarted.credits(), expected);
-    EXPECT_FALSE(restarted.take("A", orderListing({"6480", "980", "600", "61"})));
+    EXPECT_FALSE(restarted.take("A", orderListing({"6480", "980", "600", "61"}), time));
 }
 
 }  // namespace

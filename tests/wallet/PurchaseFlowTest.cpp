@@ -588,7 +588,7 @@ TEST_F(PurchaseFlowTest, APaidOrderNotTakenGoesUpAgainOnSignInOrAWalletScreenOne
 TEST_F(PurchaseFlowTest, AnOrderTakenButNeverAnsweredIsCreditedOnceAfterARestart) {
     auto ledger = std::make_shared<fixtures::OrderLedger>("");
     server.onRequest(api(kOrderPath), [ledger](const qvtest::FixtureServer::RecordedRequest& request) {
-        ledger->take(request.header("userId"), request.body);
+        ledger->take(request.header("userId"), request.body, 0);
         return ok();
     });
     ListenerRecord buyer;

@@ -126,7 +126,7 @@ protected:
     // The payments waiting for the person.
     static std::vector<std::string> waitingPayments() { return store::StoreTestControls::awaitingConfirmation(); }
     ::testing::AssertionResult awaitFlow() { return awaitPurchaseFlow(kWait); }
-    // The one payment waiting for the person, bought ("Buy").
+    // The one payment waiting for the person, bought ("购买").
     void confirmPurchase() {
         runUntilIdle();
         const auto waiting = waitingPayments();

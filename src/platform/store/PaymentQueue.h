@@ -16,8 +16,8 @@ namespace store {
 // The default payment queue of the store stand-in.
 //
 // - addPayment() makes a transaction (a new unique id) in the purchasing state and asks the
-//   person with the confirm sheet on the key window; "Buy" makes it purchased (and adds it to
-//   the application receipt), "Cancel" makes it failed (PaymentCancelled). A purchase whose
+//   person with the confirm sheet on the key window; "购买" makes it purchased (and adds it to
+//   the application receipt), "取消" makes it failed (PaymentCancelled). A purchase whose
 //   receipt entry cannot be written fails (StorageFailed) instead. A payment for a product the
 //   catalogue does not sell, with a quantity below 1, or that cannot be written to the
 //   transaction file (StorageFailed) fails at once.

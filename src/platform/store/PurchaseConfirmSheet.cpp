@@ -5,8 +5,8 @@
 namespace store {
 
 PurchaseConfirmSheet::PurchaseConfirmSheet(const Product& product, Choice choice) {
-    // Cancel is button 0, Buy button 1.
-    alert_ = ui::BlockAlertView::make(product.localizedTitle, priceText(product), kCancelTitle,
+    // "取消" is button 0, "购买" button 1.
+    alert_ = ui::BlockAlertView::make(titleText(product), std::nullopt, kCancelTitle,
                                       {kBuyTitle}, [choice = std::move(choice)](long index) {
                                           if (choice) choice(index == 1);
                                       });
@@ -30,6 +30,11 @@ bool PurchaseConfirmSheet::isShown() const {
 
 std::string PurchaseConfirmSheet::priceText(const Product& product) {
     return "¥" + product.price.text();
+}
+
+std::string PurchaseConfirmSheet::titleText(const Product& product) {
+    // The price on its own line: the title's last word never runs into it.
+    return product.localizedTitle + "\n" + priceText(product);
 }
 
 }  // namespace store

@@ -48,16 +48,17 @@ TEST_F(PurchaseConfirmSheetTest, ShowsTitleAndPriceOnTheKeyWindowAndBuyPurchases
     auto sheet = WidgetFinder::currentAlert();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->window().get(), appWindow().get());
-    EXPECT_EQ(sheet->title(), "980Q码Quenvox值");
-    EXPECT_EQ(sheet->message(), "¥98");
-    EXPECT_EQ(sheet->buttonTitleAtIndex(0), "Cancel");
-    EXPECT_EQ(sheet->buttonTitleAtIndex(1), "Buy");
+    // The product's title, then its price on a line of its own.
+    EXPECT_EQ(sheet->title(), "980Q码Quenvox值\n¥98");
+    EXPECT_FALSE(sheet->message());
+    EXPECT_EQ(sheet->buttonTitleAtIndex(0), "取消");
+    EXPECT_EQ(sheet->buttonTitleAtIndex(1), "购买");
     sheet->layoutIfNeeded();
-    EXPECT_EQ(ViewFinder::byText(sheet, "¥98").size(), 1u);
+    EXPECT_EQ(ViewFinder::byText(sheet, "980Q码Quenvox值\n¥98").size(), 1u);
     runUntilIdle();
     EXPECT_EQ(observer->updates, std::vector<std::string>{"QVP_980:purchasing"});
 
-    ASSERT_TRUE(WidgetFinder::tapAlertButton(1));  // a real touch on "Buy"
+    ASSERT_TRUE(WidgetFinder::tapAlertButton(1));  // a real touch on "购买"
     EXPECT_FALSE(sheet->isVisible());
     runUntilIdle();
     EXPECT_EQ(observer->updates, (std::vector<std::string>{"QVP_980:purchasing", "QVP_980:purchased"}));
@@ -71,11 +72,11 @@ TEST_F(PurchaseConfirmSheetTest, CancelFailsThePaymentAndEachPaymentHasItsOwnShe
     buy("QVP_61");
     buy("QVP_6480");
     ASSERT_EQ(ui::BlockAlertView::visibleAlerts().size(), 2u);
-    EXPECT_EQ(WidgetFinder::currentAlert()->message(), "¥648");  // the newest on top
+    EXPECT_EQ(WidgetFinder::currentAlert()->title(), "6480Q码Quenvox值\n¥648");  // the newest on top
 
-    ASSERT_TRUE(WidgetFinder::tapAlertButton(0));  // "Cancel" on the second
-    EXPECT_EQ(WidgetFinder::currentAlert()->message(), "¥6");
-    ASSERT_TRUE(WidgetFinder::tapAlertButton(1));  // "Buy" on the first
+    ASSERT_TRUE(WidgetFinder::tapAlertButton(0));  // "取消" on the second
+    EXPECT_EQ(WidgetFinder::currentAlert()->title(), "60Q码Quenvox值\n¥6");
+    ASSERT_TRUE(WidgetFinder::tapAlertButton(1));  // "购买" on the first
     EXPECT_FALSE(WidgetFinder::currentAlert());
     runUntilIdle();
     EXPECT_EQ(observer->updates, (std::vector<std::string>{"QVP_61:purchasing", "QVP_6480:purchasing",

@@ -1,0 +1,292 @@
+// The fixture server's memory of each account's money, through the service the fixture
+// process serves: a store purchase, a gift and a withdrawal move the figures every screen reads
+// (the wallet summary, the user record, the cash figures), the record lists list them, and a
+// gift or a withdrawal the account cannot pay is refused and changes nothing.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fixtures/FixtureService.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Json.h"
+#include "foundation/TimeZone.h"
+#include "support/FixtureServer.h"
+#include "support/FixtureSet.h"
+#include "support/RawConnection.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using fixtures::FixtureService;
+using foundation::Json;
+
+// Real seconds; only guards against hangs on a loaded machine.
+constexpr double kWait = 20.0;
+// 2026-12-16 20:00 at UTC+8, the zone of the test.
+constexpr double kNoon = 1'797'422'400;
+constexpr double kDay = 24 * 60 * 60;
+
+struct Session {
+    std::string userId;
+    std::string ticket;
+};
+
+class WalletBookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        foundation::TimeZone::setDefault(foundation::TimeZone::fixed(8 * 60 * 60));
+        start(state.path());
+    }
+    void TearDown() override {
+        service.reset();
+        server.reset();
+        foundation::TimeZone::setDefault(nullptr);
+    }
+
+    // The service on a new loopback server, keeping its state in `folder`.
+    void start(const std::string& folder) {
+        service.reset();
+        server = std::make_unique<qvtest::FixtureServer>();
+        auto set = qvtest::FixtureSet::load(qvtest::FixtureSet::shippedDir());
+        ASSERT_TRUE(set);
+        FixtureService::Options options;
+        options.stateDir = folder;
+        options.now = [this] { return now; };
+        service = std::make_unique<FixtureService>(*server, std::move(*set), std::move(options));
+        demo = signIn("13800138000");
+    }
+
+    // The reply's envelope to a POST of `body` to the operation, in `session` if given.
+    Json post(const std::string& operation, const Json& body, const std::optional<Session>& session) {
+        const std::string text = foundation::toJsonText(body);
+        std::string request = "POST " + std::string(qvtest::kContextPath) + operation +
+                              " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
+        if (session) request += "ticket: " + session->ticket + "\r\nuserId: " + session->userId + "\r\n";
+        request += "Content-Length: " + std::to_string(text.size()) + "\r\nConnection: close\r\n\r\n" + text;
+        qvtest::RawConnection connection(server->port());
+        EXPECT_TRUE(connection.send(request)) << operation;
+        const auto answer = connection.readUntilClosed(kWait);
+        Json envelope;
+        EXPECT_TRUE(answer && foundation::parseJsonObject(answer->substr(answer->find("\r\n\r\n") + 4), envelope))
+            << operation << ": " << answer.value_or("(no answer)");
+        return envelope;
+    }
+    Json call(const std::string& operation, const Json& body = Json::object(), const std::optional<Session>& who = {}) {
+        return post(operation, body, who ? who : std::optional<Session>(demo));
+    }
+    Json data(const std::string& operation, const Json& body = Json::object(), const std::optional<Session>& who = {}) {
+        return foundation::jsonMember(call(operation, body, who), "data");
+    }
+
+    Session signIn(const std::string& phone) {
+        const Json reply = post("/open/phoneLogin", {{"phone", phone}, {"psw", "demo1234"}}, std::nullopt);
+        const Json& account = foundation::jsonMember(reply, "data");
+        return {foundation::jsonText(account, "userId").value_or(""), foundation::jsonText(account, "ticket").value_or("")};
+    }
+
+    // The prepaid balance as each screen reads it: the wallet summary and the user record agree.
+    std::string balance(const std::optional<Session>& who = {}) {
+        const Session session = who.value_or(demo);
+        const std::string summary = data("/confined/getMyWalletInfo", Json::object(), session)["quenvoxAmt"];
+        const Json record = data("/confined/getUserData", {{"targetUserId", session.userId}}, session);
+        EXPECT_EQ(record["quenvoxcurrencyCount"], summary);
+        return summary;
+    }
+    // The cash account as each screen reads it: summary, record and cash figures agree.
+    std::string cash(const std::optional<Session>& who = {}) {
+        const Session session = who.value_or(demo);
+        const std::string summary = data("/confined/getMyWalletInfo", Json::object(), session)["cashAmt"];
+        EXPECT_EQ(data("/confined/getUserData", {{"targetUserId", session.userId}}, session)["cashAccountCount"], summary);
+        EXPECT_EQ(data("/confined/getCashAccAmts", Json::object(), session)["totalAmt"], summary);
+        return summary;
+    }
+    std::string todayLimit() { return data("/confined/getCashAccAmts")["todayAmt"]; }
+    // The first row of a record list's first page.
+    Json newestRecord(const std::string& operation) { return data(operation, {{"p", 1}, {"size", 20}})["dataList"][0]; }
+
+    // An order whose store check reply lists these purchases, newest first.
+    Json order(const std::vector<std::pair<std::string, std::string>>& purchases) {
+        Json inApp = Json::array();
+        for (const auto& [product, transaction] : purchases) {
+            inApp.push_back({{"product_id", product}, {"transaction_id", transaction}});
+        }
+        const Json check = {{"status", 0}, {"receipt", {{"bundle_id", "net.quenvox.live"}, {"in_app", inApp}}}};
+        return {{"jsonStr", foundation::toJsonText(check)}, {"base64", "UkVDRUlQVA=="}};
+    }
+    std::vector<std::pair<std::string, std::string>> bought;
+    // Buys one of the product (the receipt lists every purchase so far, as the store's does).
+    void buy(const std::string& product) {
+        bought.insert(bought.begin(), std::make_pair(product, "t" + std::to_string(bought.size() + 1)));
+        EXPECT_EQ(call("/confined/iapOrderInfo", order(bought))["success"], true);
+    }
+    Json sendGift(const std::string& giftId) {
+        return call("/confined/sendGift", {{"roomId", "30001"}, {"giftId", giftId}, {"groupId", "G"}, {"count", 1}, {"conHit", 0}});
+    }
+    Json withdraw(const std::string& amount, const std::string& password = "123456") {
+        return call("/confined/withdrawCash", {{"amount", amount}, {"dealPwd", password}});
+    }
+
+    qvtest::TempDir state{"quenvox-wallet-book"};
+    double now = kNoon;
+    std::unique_ptr<qvtest::FixtureServer> server;
+    std::unique_ptr<FixtureService> service;
+    Session demo;
+};
+
+// Every product the store sells credits the Q码 its title names, once per store transaction
+// however often its order comes, and heads the recharge records as that many Q码.
+TEST_F(WalletBookTest, APurchaseRaisesTheBalanceByItsProductsQMoneyOncePerTransaction) {
+    const auto catalogue = foundation::FileUtil::readFile(QV_SOURCE_DIR "/resources/store/products.json");
+    ASSERT_TRUE(catalogue);
+    Json products;
+    ASSERT_TRUE(foundation::parseJsonObject(*catalogue, products));
+    ASSERT_EQ(balance(), "1280");
+    long expected = 1280;
+    int minute = 0;
+    for (const Json& product : products["products"]) {
+        const std::string id = product["identifier"];
+        SCOPED_TRACE(id);
+        const std::string title = product["title"];
+        const long qMoney = std::stol(title.substr(0, title.find("Q码")));
+        now += 60;
+        buy(id);
+        expected += qMoney;
+        EXPECT_EQ(balance(), std::to_string(expected));
+        // The same order again, its answer lost: answered alike, credited nothing.
+        EXPECT_EQ(call("/confined/iapOrderInfo", order(bought))["success"], true);
+        EXPECT_EQ(balance(), std::to_string(expected));
+        const Json record = newestRecord("/confined/chargeDetail");
+        EXPECT_EQ(record["amount"], qMoney);
+        EXPECT_EQ(record["date"], "2026-12-16 20:0" + std::to_string(++minute));
+    }
+
+    // The account's five recharges come first, then the shipped 24, twenty a page.
+    const Json first = data("/confined/chargeDetail", {{"p", 1}, {"size", 20}});
+    const Json second = data("/confined/chargeDetail", {{"p", 2}, {"size", 20}});
+    ASSERT_EQ(first["dataList"].size(), 20u);
+    EXPECT_EQ(first["hasNextPage"], true);
+    EXPECT_EQ(first["dataList"][4]["amount"], 60);  // QVP_61, the first bought
+    EXPECT_EQ(first["dataList"][5]["date"], "2026-11-28 20:10");
+    ASSERT_EQ(second["dataList"].size(), 9u);
+    EXPECT_EQ(second["hasNextPage"], false);
+    EXPECT_EQ(second["dataList"][8]["date"], "2026-11-17 14:33");
+}
+
+// A gift costs the price the panel shows; the spending records list it at that price; one the
+// balance cannot pay is refused with the message the room shows and leaves everything.
+TEST_F(WalletBookTest, AGiftLowersTheBalanceByItsPriceAndOneItCannotPayIsRefused) {
+    struct Step {
+        const char* name;
+        std::string giftId;  // "" buys QVP_6480 instead
+        bool sent;
+        std::string balance;
+        std::string recordUrl;  // the picture of the newest spending record
+        double recordAmt;
+    };
+    const std::vector<Step> steps = {
+        {"a rose", "1", true, "1279", "/images/gift-rose.png", 1},
+        {"a sports car at the panel's 520", "6", true, "759", "/images/gift-car.png", 520},
+        {"a castle of 5200: refused", "9", false, "759", "/images/gift-car.png", 520},
+        {"a plane of 2000: refused", "8", false, "759", "/images/gift-car.png", 520},
+        {"6480 Q码 bought", "", true, "7239", "/images/gift-car.png", 520},
+        {"now the castle goes", "9", true, "2039", "/images/gift-castle.png", 5200},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.giftId.empty()) {
+            buy("QVP_6480");
+        } else {
+            const Json reply = sendGift(step.giftId);
+            EXPECT_EQ(reply["success"], step.sent);
+            EXPECT_EQ(reply["msg"], step.sent ? "赠送成功" : "余额不足，请充值");
+        }
+        EXPECT_EQ(balance(), step.balance);
+        const Json record = newestRecord("/confined/getMyConsumeRecord");
+        EXPECT_EQ(record["giftUrl"], step.recordUrl);
+        EXPECT_EQ(record["amt"], step.recordAmt);
+        EXPECT_EQ(record["typeId"], 0);
+        EXPECT_EQ(record["giftCount"], "1");
+    }
+    const Json spending = data("/confined/getMyConsumeRecord", {{"p", 1}, {"size", 20}});
+    EXPECT_EQ(spending["dataList"].size(), 3u + 7u);  // the three sent, then the shipped seven
+    EXPECT_EQ(spending["dataList"][3]["dateStr"], "2026-12-14 20:01");
+    // A gift the catalogue does not hold costs nothing and is listed nowhere.
+    EXPECT_EQ(sendGift("no-such-gift")["success"], true);
+    EXPECT_EQ(balance(), "2039");
+    EXPECT_EQ(data("/confined/getMyConsumeRecord", {{"p", 1}, {"size", 20}})["dataList"].size(), 10u);
+}
+
+// A withdrawal lowers the cash account everywhere and today's limit; the records list it; an
+// amount that is none, one above today's limit and a wrong trade password change nothing; the
+// next day the limit is the day's again, as far as the account holds.
+TEST_F(WalletBookTest, AWithdrawalLowersTheCashAccountAndTodaysLimit) {
+    struct Step {
+        const char* name;
+        std::string amount;
+        std::string password;
+        std::string msg;  // the answer's
+        std::string cash;
+        std::string today;
+    };
+    const std::vector<Step> steps = {
+        {"12.5 as typed", "12.5", "123456", "提现申请已提交", "44.30", "37.50"},
+        {"more than today leaves", "40", "123456", "可提现金额不足", "44.30", "37.50"},
+        {"no amount", "12abc", "123456", "请输入提现金额", "44.30", "37.50"},
+        {"nothing", "0", "123456", "请输入提现金额", "44.30", "37.50"},
+        {"a wrong trade password", "10", "000000", "交易密码错误", "44.30", "37.50"},
+        {"the rest of today", "37.50", "123456", "提现申请已提交", "6.80", "0.00"},
+        {"nothing is left today", "0.01", "123456", "可提现金额不足", "6.80", "0.00"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(withdraw(step.amount, step.password)["msg"], step.msg);
+        EXPECT_EQ(cash(), step.cash);
+        EXPECT_EQ(todayLimit(), step.today);
+    }
+    const Json records = data("/confined/withdrawRecords", {{"p", 1}, {"size", 20}});
+    ASSERT_EQ(records["dataList"].size(), 2u + 12u + 3u);
+    EXPECT_EQ(records["hasNextPage"], false);
+    EXPECT_EQ(records["dataList"][0],
+              Json({{"date", "2026-12-16 20:00"}, {"amount", "37.50"}, {"card", "**** **** **** 3445"}, {"status", "处理中"}}));
+    EXPECT_EQ(records["dataList"][1]["amount"], "12.50");
+
+    now += kDay;
+    EXPECT_EQ(todayLimit(), "6.80");
+    EXPECT_EQ(withdraw("6.8")["success"], true);
+    EXPECT_EQ(cash(), "0.00");
+    EXPECT_EQ(data("/confined/getCashAccAmts")["totalFoz"], "0.00");
+}
+
+// What an account did is its own, survives a restart of the server, and a fresh state folder
+// starts over from the shipped figures.
+TEST_F(WalletBookTest, AccountsAreKeptApartAndTheirMoneySurvivesARestartButNotAFreshFolder) {
+    buy("QVP_980");
+    EXPECT_EQ(sendGift("2")["success"], true);
+    EXPECT_EQ(withdraw("6.80")["success"], true);
+    EXPECT_EQ(balance(), "2255");
+    EXPECT_EQ(cash(), "50.00");
+
+    const Session newcomer = signIn("13800138005");
+    EXPECT_EQ(balance(newcomer), "1280");
+    EXPECT_EQ(cash(newcomer), "56.80");
+    EXPECT_EQ(data("/confined/chargeDetail", {{"p", 1}}, newcomer)["dataList"][0]["date"], "2026-11-28 20:10");
+
+    start(state.path());
+    EXPECT_EQ(balance(), "2255");
+    EXPECT_EQ(cash(), "50.00");
+    EXPECT_EQ(newestRecord("/confined/getMyConsumeRecord")["giftUrl"], "/images/gift-heart.png");
+
+    qvtest::TempDir fresh("quenvox-wallet-book-fresh");
+    start(fresh.path());
+    EXPECT_EQ(balance(), "1280");
+    EXPECT_EQ(cash(), "56.80");
+    EXPECT_EQ(newestRecord("/confined/withdrawRecords")["date"], "2026-12-14 10:30");
+}
+
+}  // namespace
