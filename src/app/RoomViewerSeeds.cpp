@@ -25,8 +25,10 @@ std::vector<std::pair<std::string, std::int64_t>> RoomViewerSeeds::parse(std::st
 }
 
 void RoomViewerSeeds::seed(im::LocalImService& service) {
+    // The lists count everyone in the room, the user who enters it among them: the group holds
+    // the others, so once the user has joined its count is the card's.
     for (const auto& [group, count] : parse(foundation::Settings::shared().get(kSetting))) {
-        service.seedMemberCount(group, count);
+        service.seedMemberCount(group, count > 0 ? count - 1 : 0);
     }
 }
 

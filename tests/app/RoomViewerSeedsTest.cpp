@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(RoomViewerSeedsServiceTest, ASeededRoomCountsItsViewersAndTheUserWhoJoins) {
+TEST_F(RoomViewerSeedsServiceTest, ASeededRoomCountsWhatItsCardSaysOnceTheUserHasJoined) {
     foundation::Settings::shared().set(RoomViewerSeeds::kSetting, "room-30001=1532");
     auto service = std::make_shared<im::LocalImService>();
     RoomViewerSeeds::seed(*service);
@@ -60,12 +60,12 @@ TEST_F(RoomViewerSeedsServiceTest, ASeededRoomCountsItsViewersAndTheUserWhoJoins
         runUntilIdle();
         return n;
     };
-    EXPECT_EQ(count(), 1532) << "as the room's card says";
+    EXPECT_EQ(count(), 1531) << "the others in the room";
     bool joined = false;
     client.joinGroup("room-30001", "", [&] { joined = true; }, {});
     runUntilIdle();
     ASSERT_TRUE(joined);
-    EXPECT_EQ(count(), 1533);
+    EXPECT_EQ(count(), 1532) << "as the room's card says, the user in";
 }
 
 }  // namespace
