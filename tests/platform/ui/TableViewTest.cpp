@@ -704,7 +704,9 @@ TEST_F(TableViewTest, EveryMethodThatTakesAPathRefusesOneOutsideTheRowsItLoaded)
                 m.call(*t, c.path);
 
                 EXPECT_EQ(log.size(), 1u);
-                if (!log.empty()) EXPECT_NE(log[0].find("refused"), std::string::npos) << log[0];
+                if (!log.empty()) {
+                    EXPECT_NE(log[0].find("refused"), std::string::npos) << log[0];
+                }
                 foundation::Log::setCapture(nullptr);
                 log.clear();
                 EXPECT_EQ(t->contentOffset(), offset);
