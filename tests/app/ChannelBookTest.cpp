@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "BookServiceTest.h"
+#include "ServedFixtures.h"
 #include "foundation/Json.h"
 
 namespace {
 
-using booktest::BookServiceTest;
 using foundation::Json;
 
-using ChannelBookTest = BookServiceTest;
+// The lists are asked for as before sign-in, without a session.
+using ChannelBookTest = qvtest::ServedFixturesTest;
 
 struct ListCase {
     std::string what;
@@ -50,7 +50,7 @@ TEST_F(ChannelBookTest, EachListHoldsTheRowsOfTheChannelItNamesPageByPage) {
     };
     // Each channel's name by its id, as the channel list gives them.
     std::map<std::string, std::string> names;
-    const Json channels = data("/open/homeChannels", Json::object());
+    const Json channels = data("/open/homeChannels", Json::object(), kNoSession);
     for (const Json& channel : channels["dataList"]) {
         names[channel.value("channelId", "")] = channel.value("channelName", "");
     }
@@ -59,7 +59,7 @@ TEST_F(ChannelBookTest, EachListHoldsTheRowsOfTheChannelItNamesPageByPage) {
         SCOPED_TRACE(c.what);
         Json body = {{"p", c.page}, {"size", c.path == hall ? Json("20") : Json(20)}};
         if (c.channelId) body["channelId"] = *c.channelId;
-        const Json page = data(c.path, body);
+        const Json page = data(c.path, body, kNoSession);
         std::vector<std::string> ids;
         for (const Json& row : page["dataList"]) {
             ids.push_back(row.value(c.path == hall ? "taskId" : "roomId", ""));

@@ -6,12 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "BookServiceTest.h"
+#include "ServedFixtures.h"
 #include "foundation/Json.h"
 
 namespace {
 
-using booktest::BookServiceTest;
 using foundation::Json;
 
 constexpr const char* kStart = "/confined/startLiveShow";
@@ -29,24 +28,22 @@ Json startBody(double ticketPrice, double minRewardAmt) {
             {"source", "1"},    {"outputRate", "1"}};
 }
 
-class LiveRoomBookTest : public BookServiceTest {
+class LiveRoomBookTest : public qvtest::ServedFixturesTest {
 protected:
     void SetUp() override {
-        BookServiceTest::SetUp();
-        host = signIn(booktest::kDemoPhone);
-        viewer = signIn(booktest::kNewcomerPhone);
-        ASSERT_FALSE(host.ticket.empty());
-        ASSERT_FALSE(viewer.ticket.empty());
+        ServedFixturesTest::SetUp();
+        ASSERT_FALSE(signIn(host).empty());
+        ASSERT_FALSE(signIn(viewer).empty());
     }
 
     // Goes live from the form; the room the server opened.
     std::string goLive(double ticketPrice, double minRewardAmt) {
         return data(kStart, startBody(ticketPrice, minRewardAmt), host).value("roomId", "");
     }
-    Json settingsOf(const std::string& roomId, const Account& who) { return data(kSettings, {{"roomId", roomId}}, who); }
+    Json settingsOf(const std::string& roomId, const std::string& who) { return data(kSettings, {{"roomId", roomId}}, who); }
 
-    Account host;
-    Account viewer;
+    const std::string host = kDemo;
+    const std::string viewer = kNewcomer;
 };
 
 TEST_F(LiveRoomBookTest, TheRoomShowsWhatTheHostChoseOnTheFormAndInTheRoomAlsoAfterARestart) {
@@ -65,7 +62,7 @@ TEST_F(LiveRoomBookTest, TheRoomShowsWhatTheHostChoseOnTheFormAndInTheRoomAlsoAf
          {{"roomId", room}, {"ticketPrice", 12.5}, {"minRewardAmt", 100}, {"isTrySee", false}, {"isAcceptTask", false},
           {"isShowDialog", true}, {"secret", true}, {"secretNumber", "1234"}},
          host);
-    start();  // what the server keeps survives its restart
+    restart();  // what the server keeps survives its restart
     settings = settingsOf(room, host);
     EXPECT_EQ(settings.value("ticketPrice", -1.0), 12.5);
     EXPECT_EQ(settings.value("minRewardAmt", -1.0), 100.0);

@@ -2,15 +2,21 @@
 
 // The fixture server as the fixture process mounts it (fixtures::FixtureService over the shipped
 // fixtures, on a loopback qvtest::FixtureServer), in the test's process, with a state folder of
-// its own, and accounts signed in over HTTP: for the tests of what the server keeps (its books).
+// its own, and the shipped accounts signed in over HTTP: for the tests of what the server keeps
+// (its books).
 //
 //   class FollowsTest : public qvtest::ServedFixturesTest {};
 //   TEST_F(FollowsTest, ...) {
 //       call("/confined/editFollowingStatus", {{"targetId", "20001"}, {"action", 1}});
 //       EXPECT_EQ(data("/confined/getUserData", {{"targetUserId", "20001"}})["isFollowed"], true);
+//       data("/open/homeChannels", Json::object(), kNoSession);   // as before sign-in
 //       restart();                   // the same state folder
 //       startFresh();                // a new one: the shipped replies again
 //   }
+//
+// The dates the server writes into its records (a purchase, a gift, a withdrawal) read the
+// test's clock when it sets `now`, and are written in the zone of the shipped records (UTC+8)
+// whatever the machine's zone is.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +28,8 @@
 
 #include "fixtures/FixtureService.h"
 #include "foundation/Json.h"
+#include "foundation/RealClock.h"
+#include "foundation/TimeZone.h"
 #include "net/HttpSessionClient.h"
 #include "support/FixtureServer.h"
 #include "support/FixtureSet.h"
@@ -35,9 +43,13 @@ protected:
     // The accounts of the shipped fixtures (docs/fixtures.md).
     static constexpr const char* kDemo = "10001";
     static constexpr const char* kNewcomer = "10005";
+    static constexpr const char* kEndedSession = "10006";
+    // The account of a call made without a session.
+    static constexpr const char* kNoSession = "";
 
     void SetUp() override {
         MainLoopTest::SetUp();
+        foundation::TimeZone::setDefault(foundation::TimeZone::fixed(8 * 60 * 60));
         std::string error;
         auto loaded = FixtureSet::load(FixtureSet::shippedDir(), &error);
         ASSERT_TRUE(loaded) << error;
@@ -50,23 +62,43 @@ protected:
     void TearDown() override {
         stop();
         http_.reset();
+        foundation::TimeZone::setDefault(nullptr);
         MainLoopTest::TearDown();
     }
 
-    // The server on the same state folder again, as after a restart of the fixture process.
+    // The server on the same state folder again, as after a restart of the fixture process. The
+    // accounts keep their tickets, as the app keeps its session over it.
     void restart() {
         stop();
         start();
     }
-    // The server on a new, empty state folder (scripts/run --fresh).
+    // The server on a new, empty state folder (scripts/run --fresh): every account signs in anew.
     void startFresh() {
         stop();
         state_ = std::make_unique<TempDir>("quenvox-served-fixtures");
+        tickets_.clear();
         start();
     }
 
+    // Signs a shipped account in with its phone and password (once; calls as `account` do it on
+    // first use); its ticket.
+    std::string signIn(const std::string& account) {
+        if (auto it = tickets_.find(account); it != tickets_.end()) return it->second;
+        static const std::map<std::string, std::string> phones = {
+            {kDemo, "13800138000"}, {kNewcomer, "13800138005"}, {kEndedSession, "13800138006"}};
+        const auto phone = phones.find(account);
+        EXPECT_NE(phone, phones.end()) << "no shipped account " << account;
+        if (phone == phones.end()) return {};
+        const foundation::Json session =
+            data("/open/phoneLogin", {{"phone", phone->second}, {"psw", "demo1234"}}, kNoSession);
+        EXPECT_EQ(foundation::jsonText(session, "userId"), account) << session.dump();
+        const auto ticket = foundation::jsonText(session, "ticket");
+        EXPECT_TRUE(ticket && !ticket->empty()) << session.dump();
+        return tickets_[account] = ticket.value_or("");
+    }
+
     // The whole reply (envelope) of an operation called by `account` (signed in on first use;
-    // "" calls without a session).
+    // kNoSession calls without a session).
     foundation::Json call(const std::string& path, const foundation::Json& body = foundation::Json::object(),
                           const std::string& account = kDemo) {
         net::HttpRequest request;
@@ -74,41 +106,36 @@ protected:
         request.url = server_->baseUrl() + std::string(kContextPath) + path;
         request.body = foundation::toJsonText(body);
         request.headers.add("Content-Type", "application/json");
-        if (!account.empty()) {
+        if (account != kNoSession) {
             request.headers.add("userId", account);
-            request.headers.add("ticket", ticketOf(account));
+            request.headers.add("ticket", signIn(account));
         }
         return send(std::move(request));
     }
-    // The `data` of that reply.
+    // The `data` of that reply, which must be a successful one.
     foundation::Json data(const std::string& path, const foundation::Json& body = foundation::Json::object(),
                           const std::string& account = kDemo) {
-        return foundation::jsonMember(call(path, body, account), "data");
+        const foundation::Json reply = call(path, body, account);
+        EXPECT_EQ(reply.value("success", false), true) << path << ": " << reply.dump();
+        return foundation::jsonMember(reply, "data");
     }
+
+    // The service's clock, in seconds since the epoch, read whenever it dates a record: the
+    // machine's clock while unset. A test sets it before start or restart and moves it between
+    // calls.
+    std::optional<double> now;
 
 private:
     void start() {
         server_ = std::make_unique<FixtureServer>();
         fixtures::FixtureService::Options options;
         options.stateDir = state_->path();
+        options.now = [this] { return now ? *now : foundation::RealClock().wallNow(); };
         service_ = std::make_unique<fixtures::FixtureService>(*server_, fixtures_, options);
-        tickets_.clear();
     }
     void stop() {
         service_.reset();
         server_.reset();
-    }
-
-    std::string ticketOf(const std::string& account) {
-        if (auto it = tickets_.find(account); it != tickets_.end()) return it->second;
-        static const std::map<std::string, std::string> phones = {{kDemo, "13800138000"}, {kNewcomer, "13800138005"}};
-        const auto phone = phones.find(account);
-        EXPECT_NE(phone, phones.end()) << "no shipped account " << account;
-        if (phone == phones.end()) return {};
-        const foundation::Json signedIn = call("/open/phoneLogin", {{"phone", phone->second}, {"psw", "demo1234"}}, "");
-        const auto ticket = foundation::jsonText(foundation::jsonMember(signedIn, "data"), "ticket");
-        EXPECT_TRUE(ticket) << signedIn.dump();
-        return tickets_[account] = ticket.value_or("");
     }
 
     foundation::Json send(net::HttpRequest request) {

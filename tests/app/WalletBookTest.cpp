@@ -5,105 +5,42 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "fixtures/FixtureService.h"
+#include "ServedFixtures.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Json.h"
-#include "foundation/TimeZone.h"
-#include "support/FixtureServer.h"
-#include "support/FixtureSet.h"
-#include "support/RawConnection.h"
-#include "support/TempDir.h"
 
 namespace {
 
-using fixtures::FixtureService;
 using foundation::Json;
 
-// Real seconds; only guards against hangs on a loaded machine.
-constexpr double kWait = 20.0;
 // 2026-12-16 20:00 at UTC+8, the zone of the test.
 constexpr double kNoon = 1'797'422'400;
 constexpr double kDay = 24 * 60 * 60;
 
-struct Session {
-    std::string userId;
-    std::string ticket;
-};
-
-class WalletBookTest : public ::testing::Test {
+class WalletBookTest : public qvtest::ServedFixturesTest {
 protected:
     void SetUp() override {
-        foundation::TimeZone::setDefault(foundation::TimeZone::fixed(8 * 60 * 60));
-        start(state.path());
-    }
-    void TearDown() override {
-        service.reset();
-        server.reset();
-        foundation::TimeZone::setDefault(nullptr);
-    }
-
-    // The service on a new loopback server, keeping its state in `folder`.
-    void start(const std::string& folder) {
-        service.reset();
-        server = std::make_unique<qvtest::FixtureServer>();
-        auto set = qvtest::FixtureSet::load(qvtest::FixtureSet::shippedDir());
-        ASSERT_TRUE(set);
-        FixtureService::Options options;
-        options.stateDir = folder;
-        options.now = [this] { return now; };
-        service = std::make_unique<FixtureService>(*server, std::move(*set), std::move(options));
-        demo = signIn("13800138000");
-    }
-
-    // The reply's envelope to a POST of `body` to the operation, in `session` if given.
-    Json post(const std::string& operation, const Json& body, const std::optional<Session>& session) {
-        const std::string text = foundation::toJsonText(body);
-        std::string request = "POST " + std::string(qvtest::kContextPath) + operation +
-                              " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
-        if (session) request += "ticket: " + session->ticket + "\r\nuserId: " + session->userId + "\r\n";
-        request += "Content-Length: " + std::to_string(text.size()) + "\r\nConnection: close\r\n\r\n" + text;
-        qvtest::RawConnection connection(server->port());
-        EXPECT_TRUE(connection.send(request)) << operation;
-        const auto answer = connection.readUntilClosed(kWait);
-        Json envelope;
-        EXPECT_TRUE(answer && foundation::parseJsonObject(answer->substr(answer->find("\r\n\r\n") + 4), envelope))
-            << operation << ": " << answer.value_or("(no answer)");
-        return envelope;
-    }
-    Json call(const std::string& operation, const Json& body = Json::object(), const std::optional<Session>& who = {}) {
-        return post(operation, body, who ? who : std::optional<Session>(demo));
-    }
-    Json data(const std::string& operation, const Json& body = Json::object(), const std::optional<Session>& who = {}) {
-        return foundation::jsonMember(call(operation, body, who), "data");
-    }
-
-    Session signIn(const std::string& phone) {
-        const Json reply = post("/open/phoneLogin", {{"phone", phone}, {"psw", "demo1234"}}, std::nullopt);
-        const Json& account = foundation::jsonMember(reply, "data");
-        return {foundation::jsonText(account, "userId").value_or(""), foundation::jsonText(account, "ticket").value_or("")};
+        now = kNoon;
+        ServedFixturesTest::SetUp();
     }
 
     // The prepaid balance as each screen reads it: the wallet summary and the user record agree.
-    std::string balance(const std::optional<Session>& who = {}) {
-        const Session session = who.value_or(demo);
-        const std::string summary = data("/confined/getMyWalletInfo", Json::object(), session)["quenvoxAmt"];
-        const Json record = data("/confined/getUserData", {{"targetUserId", session.userId}}, session);
+    std::string balance(const std::string& who = kDemo) {
+        const std::string summary = data("/confined/getMyWalletInfo", Json::object(), who)["quenvoxAmt"];
+        const Json record = data("/confined/getUserData", {{"targetUserId", who}}, who);
         EXPECT_EQ(record["quenvoxcurrencyCount"], summary);
         return summary;
     }
     // The cash account as each screen reads it: summary, record and cash figures agree.
-    std::string cash(const std::optional<Session>& who = {}) {
-        const Session session = who.value_or(demo);
-        const std::string summary = data("/confined/getMyWalletInfo", Json::object(), session)["cashAmt"];
-        EXPECT_EQ(data("/confined/getUserData", {{"targetUserId", session.userId}}, session)["cashAccountCount"], summary);
-        EXPECT_EQ(data("/confined/getCashAccAmts", Json::object(), session)["totalAmt"], summary);
+    std::string cash(const std::string& who = kDemo) {
+        const std::string summary = data("/confined/getMyWalletInfo", Json::object(), who)["cashAmt"];
+        EXPECT_EQ(data("/confined/getUserData", {{"targetUserId", who}}, who)["cashAccountCount"], summary);
+        EXPECT_EQ(data("/confined/getCashAccAmts", Json::object(), who)["totalAmt"], summary);
         return summary;
     }
     std::string todayLimit() { return data("/confined/getCashAccAmts")["todayAmt"]; }
@@ -131,12 +68,6 @@ protected:
     Json withdraw(const std::string& amount, const std::string& password = "123456") {
         return call("/confined/withdrawCash", {{"amount", amount}, {"dealPwd", password}});
     }
-
-    qvtest::TempDir state{"quenvox-wallet-book"};
-    double now = kNoon;
-    std::unique_ptr<qvtest::FixtureServer> server;
-    std::unique_ptr<FixtureService> service;
-    Session demo;
 };
 
 // Every product the store sells credits the Q码 its title names, once per store transaction
@@ -154,7 +85,7 @@ TEST_F(WalletBookTest, APurchaseRaisesTheBalanceByItsProductsQMoneyOncePerTransa
         SCOPED_TRACE(id);
         const std::string title = product["title"];
         const long qMoney = std::stol(title.substr(0, title.find("Q码")));
-        now += 60;
+        *now += 60;
         buy(id);
         expected += qMoney;
         EXPECT_EQ(balance(), std::to_string(expected));
@@ -256,7 +187,7 @@ TEST_F(WalletBookTest, AWithdrawalLowersTheCashAccountAndTodaysLimit) {
               Json({{"date", "2026-12-16 20:00"}, {"amount", "37.50"}, {"card", "**** **** **** 3445"}, {"status", "处理中"}}));
     EXPECT_EQ(records["dataList"][1]["amount"], "12.50");
 
-    now += kDay;
+    *now += kDay;
     EXPECT_EQ(todayLimit(), "6.80");
     EXPECT_EQ(withdraw("6.8")["success"], true);
     EXPECT_EQ(cash(), "0.00");
@@ -272,18 +203,16 @@ TEST_F(WalletBookTest, AccountsAreKeptApartAndTheirMoneySurvivesARestartButNotAF
     EXPECT_EQ(balance(), "2255");
     EXPECT_EQ(cash(), "50.00");
 
-    const Session newcomer = signIn("13800138005");
-    EXPECT_EQ(balance(newcomer), "1280");
-    EXPECT_EQ(cash(newcomer), "56.80");
-    EXPECT_EQ(data("/confined/chargeDetail", {{"p", 1}}, newcomer)["dataList"][0]["date"], "2026-11-28 20:10");
+    EXPECT_EQ(balance(kNewcomer), "1280");
+    EXPECT_EQ(cash(kNewcomer), "56.80");
+    EXPECT_EQ(data("/confined/chargeDetail", {{"p", 1}}, kNewcomer)["dataList"][0]["date"], "2026-11-28 20:10");
 
-    start(state.path());
+    restart();
     EXPECT_EQ(balance(), "2255");
     EXPECT_EQ(cash(), "50.00");
     EXPECT_EQ(newestRecord("/confined/getMyConsumeRecord")["giftUrl"], "/images/gift-heart.png");
 
-    qvtest::TempDir fresh("quenvox-wallet-book-fresh");
-    start(fresh.path());
+    startFresh();
     EXPECT_EQ(balance(), "1280");
     EXPECT_EQ(cash(), "56.80");
     EXPECT_EQ(newestRecord("/confined/withdrawRecords")["date"], "2026-12-14 10:30");
