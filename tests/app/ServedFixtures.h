@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -120,17 +123,21 @@ protected:
         return foundation::jsonMember(reply, "data");
     }
 
-    // The service's clock, in seconds since the epoch, read whenever it dates a record: the
-    // machine's clock while unset. A test sets it before start or restart and moves it between
+    // The service's clock, in seconds since the epoch, read whenever it dates a record (on the
+    // server's threads): the machine's clock until a test sets it, before a restart or between
     // calls.
-    std::optional<double> now;
+    void setNow(double seconds) { now_.store(seconds); }
+    void advanceNow(double seconds) { now_.store(now_.load() + seconds); }
 
 private:
     void start() {
         server_ = std::make_unique<FixtureServer>();
         fixtures::FixtureService::Options options;
         options.stateDir = state_->path();
-        options.now = [this] { return now ? *now : foundation::RealClock().wallNow(); };
+        options.now = [this] {
+            const double set = now_.load();
+            return std::isnan(set) ? foundation::RealClock().wallNow() : set;
+        };
         service_ = std::make_unique<fixtures::FixtureService>(*server_, fixtures_, options);
     }
     void stop() {
@@ -151,6 +158,7 @@ private:
         return reply;
     }
 
+    std::atomic<double> now_{std::numeric_limits<double>::quiet_NaN()};
     FixtureSet fixtures_;
     std::unique_ptr<net::HttpSessionClient> http_;
     std::unique_ptr<TempDir> state_;

@@ -25,7 +25,7 @@ constexpr double kDay = 24 * 60 * 60;
 class WalletBookTest : public qvtest::ServedFixturesTest {
 protected:
     void SetUp() override {
-        now = kNoon;
+        setNow(kNoon);
         ServedFixturesTest::SetUp();
     }
 
@@ -85,7 +85,7 @@ TEST_F(WalletBookTest, APurchaseRaisesTheBalanceByItsProductsQMoneyOncePerTransa
         SCOPED_TRACE(id);
         const std::string title = product["title"];
         const long qMoney = std::stol(title.substr(0, title.find("Q码")));
-        *now += 60;
+        advanceNow(60);
         buy(id);
         expected += qMoney;
         EXPECT_EQ(balance(), std::to_string(expected));
@@ -187,7 +187,7 @@ TEST_F(WalletBookTest, AWithdrawalLowersTheCashAccountAndTodaysLimit) {
               Json({{"date", "2026-12-16 20:00"}, {"amount", "37.50"}, {"card", "**** **** **** 3445"}, {"status", "处理中"}}));
     EXPECT_EQ(records["dataList"][1]["amount"], "12.50");
 
-    *now += kDay;
+    advanceNow(kDay);
     EXPECT_EQ(todayLimit(), "6.80");
     EXPECT_EQ(withdraw("6.8")["success"], true);
     EXPECT_EQ(cash(), "0.00");
