@@ -15,7 +15,7 @@
 //   }
 //
 // The dates the server writes into its records (a purchase, a gift, a withdrawal) read the
-// test's clock when it sets `now`, and are written in the zone of the shipped records (UTC+8)
+// test's clock when it sets one (`setNow`), and are written in the zone of the shipped records (UTC+8)
 // whatever the machine's zone is.
 
 #include <gtest/gtest.h>
