@@ -24,7 +24,7 @@ constexpr double kFooterHeight = 50;  // the strip under the cover with avatar, 
 constexpr double kBadgeWidth = 48;
 constexpr double kBadgeHeight = 20;
 constexpr double kTextHeight = 18;
-constexpr auto label = &shell::CommonView::makeLabelFont;
+constexpr auto hostCellLabel = &shell::CommonView::makeLabelFont;
 
 }  // namespace
 
@@ -43,13 +43,13 @@ void SearchHostCollectionViewCell::registerLayout() {
         content->addSubview(avatar);
 
         const ui::Color dark = shell::ColorHex::hexStringToColor("282828");
-        auto name = b.add(label(14, dark, ui::TextAlignment::Left));
+        auto name = b.add(hostCellLabel(14, dark, ui::TextAlignment::Left));
         content->addSubview(name);
-        auto location = b.add(label(11, shell::ColorHex::hexStringToColor("9C9C9C"), ui::TextAlignment::Left));
+        auto location = b.add(hostCellLabel(11, shell::ColorHex::hexStringToColor("9C9C9C"), ui::TextAlignment::Left));
         content->addSubview(location);
-        auto count = b.add(label(12, ui::Color::white(), ui::TextAlignment::Right));
+        auto count = b.add(hostCellLabel(12, ui::Color::white(), ui::TextAlignment::Right));
         content->addSubview(count);
-        auto badge = b.add(label(11, ui::Color::white(), ui::TextAlignment::Center));
+        auto badge = b.add(hostCellLabel(11, ui::Color::white(), ui::TextAlignment::Center));
         badge->setText(std::string(kBadgeText));
         badge->setBackgroundColor(ui::Color::rgb(234 / 255.0, 67 / 255.0, 53 / 255.0));
         badge->layer()->setCornerRadius(3);
