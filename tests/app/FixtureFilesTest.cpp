@@ -529,8 +529,9 @@ TEST_F(ShippedFixturesTest, TheDemoAccountsFiguresAgreeAcrossItsScreens) {
 }
 
 // A user is one person on every screen: wherever a reply shows a user id, it shows the same
-// name, level, signature and gender; and whether the demo account follows the user is what its
-// follow list says (the user records, the fans list's buttons, the rank lists).
+// name, level, signature, gender and fan count (a user record's and a rank list's); and whether
+// the demo account follows the user is what its follow list says (the user records, the fans
+// list's buttons, the rank lists).
 TEST_F(ShippedFixturesTest, AUserReadsAlikeInEveryReply) {
     struct Seen {
         std::string value;
@@ -551,7 +552,7 @@ TEST_F(ShippedFixturesTest, AUserReadsAlikeInEveryReply) {
         if (userId && !value.contains("ticket")) {
             for (const auto& [key, as] : std::vector<std::pair<const char*, const char*>>{
                      {"name", "name"}, {"level", "level"}, {"sigLine", "signature"}, {"signLine", "signature"},
-                     {"gender", "gender"}}) {
+                     {"gender", "gender"}, {"followerCount", "fan count"}, {"followerCnt", "fan count"}}) {
                 const auto text = foundation::jsonText(value, key);
                 if (!text) continue;
                 const auto [seen, added] = first.emplace(*userId + " " + as, Seen{*text, where});

@@ -124,7 +124,7 @@ TEST_F(FollowBookTest, FollowAndUnfollowChangeTheListsButtonsAndCounts) {
     }
     EXPECT_EQ(seen("20002"), "0 405");
     EXPECT_EQ(rankRow("20002")["isFollowed"], false);
-    EXPECT_EQ(rankRow("20002")["followerCnt"], 11779);
+    EXPECT_EQ(rankRow("20002")["followerCnt"], 405);
     EXPECT_EQ(rankRow(kFan)["isFollowed"], true);
     EXPECT_EQ(rankRow(kFan)["followerCnt"], 8481);
 }
