@@ -36,11 +36,6 @@ protected:
         return data(kLists, {{"type", type}, {"live", live}, {"personId", account}, {"p", page}, {"size", size}},
                     account);
     }
-    static Ids idsOf(const Json& page) {
-        Ids ids;
-        for (const Json& row : page["dataList"]) ids.push_back(row.value("userId", "?"));
-        return ids;
-    }
     Ids follows(const std::string& account = kDemo) { return idsOf(list("0", "false", account)); }
     Ids liveFollows() { return idsOf(list("0", "true")); }
     // The fans, each with whether the account follows it back ("20005:0").
@@ -70,14 +65,6 @@ protected:
         return Json::object();
     }
     Json ownRecord(const std::string& account = kDemo) { return data(kRecord, Json::object(), account); }
-    static Ids with(Ids ids, const std::string& first) {
-        ids.insert(ids.begin(), first);
-        return ids;
-    }
-    static Ids without(Ids ids, const std::string& user) {
-        std::erase(ids, user);
-        return ids;
-    }
 };
 
 // One account's follows, step by step: the lists, the fans' buttons, the own count, and the

@@ -28,6 +28,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fixtures/FixtureService.h"
 #include "foundation/Json.h"
@@ -121,6 +122,22 @@ protected:
         const foundation::Json reply = call(path, body, account);
         EXPECT_EQ(reply.value("success", false), true) << path << ": " << reply.dump();
         return foundation::jsonMember(reply, "data");
+    }
+
+    // The user ids of a list page's rows ("dataList"), in order; "?" for a row without one.
+    static std::vector<std::string> idsOf(const foundation::Json& page) {
+        std::vector<std::string> ids;
+        for (const foundation::Json& row : foundation::jsonMember(page, "dataList")) ids.push_back(row.value("userId", "?"));
+        return ids;
+    }
+    // A list of ids with `first` put before the rest, and one with `id` taken out.
+    static std::vector<std::string> with(std::vector<std::string> ids, const std::string& first) {
+        ids.insert(ids.begin(), first);
+        return ids;
+    }
+    static std::vector<std::string> without(std::vector<std::string> ids, const std::string& id) {
+        std::erase(ids, id);
+        return ids;
     }
 
     // The service's clock, in seconds since the epoch, read whenever it dates a record (on the
