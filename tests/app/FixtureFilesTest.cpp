@@ -588,6 +588,48 @@ TEST_F(ShippedFixturesTest, AUserReadsAlikeInEveryReply) {
     }
 }
 
+// Whether an account is told when a user starts a live is what its reminder list says: every
+// user record it is served ("isRemained", the switch on the user's page) says on for a user the
+// list holds, off for any other, itself included. A record that names no account is served to
+// every one; it is checked against the demo account's list.
+TEST_F(ShippedFixturesTest, AUsersReminderIsWhatTheReminderListSays) {
+    const Fixture* list = set.find("/confined/getMyLiveStartNotice");
+    ASSERT_NE(list, nullptr);
+    const auto remindersOf = [&](const std::string& account) {
+        std::set<std::string> users;
+        for (int page = 1; page <= 20; ++page) {
+            const ListReply rows = listOf(list->choose(Json{{"p", page}, {"@account", account}}.dump()));
+            for (const Json& row : rows.records) users.insert(row.value("userId", ""));
+            if (!rows.hasNextPage) break;
+        }
+        return users;
+    };
+    int on = 0;
+    int off = 0;
+    for (const char* path : {"/confined/getUserData", "/confined/getSimpleUserData"}) {
+        const Fixture* records = set.find(path);
+        ASSERT_NE(records, nullptr) << path;
+        for (const auto& variant : records->variants) {
+            Json reply;
+            ASSERT_TRUE(foundation::parseJsonObject(variant.body, reply)) << records->file;
+            const Json& record = foundation::jsonMember(reply, "data");
+            const auto flag = foundation::jsonBool(record, "isRemained");
+            if (!flag) continue;
+            std::string account = "10001";
+            for (const auto& condition : variant.when) {
+                if (condition.key == "@account") account = condition.value;
+            }
+            const std::string user = record.value("userId", "");
+            EXPECT_EQ(*flag, remindersOf(account).count(user) == 1)
+                << records->file << " (" << variant.name << ") says account " << account << " is "
+                << (*flag ? "" : "not ") << "reminded of user " << user << "; its reminder list says otherwise";
+            ++(*flag ? on : off);
+        }
+    }
+    EXPECT_GT(on, 0);
+    EXPECT_GT(off, 0);
+}
+
 // The demo account's records list what its money bought: a recharge as the Q码 a product of the
 // store gives (ten a yuan, the amount its title names), a gift at the price the gift panel shows
 // for it, times the count.
