@@ -146,6 +146,9 @@ protected:
     void setNow(double seconds) { now_.store(seconds); }
     void advanceNow(double seconds) { now_.store(now_.load() + seconds); }
 
+    // The state folder the server keeps its books in (what a test may read of their files).
+    const std::string& stateDir() const { return state_->path(); }
+
 private:
     void start() {
         server_ = std::make_unique<FixtureServer>();
