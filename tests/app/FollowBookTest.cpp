@@ -18,10 +18,10 @@ using Ids = std::vector<std::string>;
 
 constexpr const char* kChange = "/confined/editFollowingStatus";
 constexpr const char* kLists = "/confined/getFollowList";
-constexpr const char* kRecord = "/confined/getUserData";
-constexpr const char* kShortRecord = "/confined/getSimpleUserData";
+constexpr const char* kFollowRecord = "/confined/getUserData";
+constexpr const char* kFollowShortRecord = "/confined/getSimpleUserData";
 constexpr const char* kFansRank = "/confined/starRankList";
-constexpr const char* kHost = "20001";  // the first room's host, not followed at first
+constexpr const char* kFollowHost = "20001";  // the first room's host, not followed at first
 constexpr const char* kFan = "20005";   // a fan not followed back
 
 // The shipped follows of every account, newest first, and those live now.
@@ -49,8 +49,8 @@ protected:
     }
     // The follow state and fans of `user` on its page and its card ("1 1289"), as `account` sees them.
     std::string seen(const std::string& user, const std::string& account = kDemo) {
-        const Json page = data(kRecord, {{"targetUserId", user}}, account);
-        const Json card = data(kShortRecord, {{"targetId", "quenvox_" + user}}, account);
+        const Json page = data(kFollowRecord, {{"targetUserId", user}}, account);
+        const Json card = data(kFollowShortRecord, {{"targetId", "quenvox_" + user}}, account);
         EXPECT_EQ(page["userId"], user);
         EXPECT_EQ(card["isFollowed"], page["isFollowed"]) << "the card and the page disagree";
         EXPECT_EQ(card["followerCount"], page["followerCount"]) << "the card and the page disagree";
@@ -64,7 +64,7 @@ protected:
         ADD_FAILURE() << "no rank row for " << user;
         return Json::object();
     }
-    Json ownRecord(const std::string& account = kDemo) { return data(kRecord, Json::object(), account); }
+    Json ownRecord(const std::string& account = kDemo) { return data(kFollowRecord, Json::object(), account); }
 };
 
 // One account's follows, step by step: the lists, the fans' buttons, the own count, and the
@@ -77,25 +77,25 @@ TEST_F(FollowBookTest, FollowAndUnfollowChangeTheListsButtonsAndCounts) {
         Ids follows;
         Ids live;
         Ids fans;
-        std::string host;  // kHost as seen: followed, fans
+        std::string host;  // kFollowHost as seen: followed, fans
     };
     const Ids shippedFans = {"20002:1", "20022:1", "20005:0"};
-    const Ids withHost = with(kShippedFollows, kHost);
+    const Ids withHost = with(kShippedFollows, kFollowHost);
     const std::vector<Step> steps = {
-        {"the first room's host followed: listed first, live", kHost, 1, withHost, {kHost, "20003", "20021"},
+        {"the first room's host followed: listed first, live", kFollowHost, 1, withHost, {kFollowHost, "20003", "20021"},
          shippedFans, "1 1289"},
-        {"followed again: nothing more", kHost, 1, withHost, {kHost, "20003", "20021"}, shippedFans, "1 1289"},
-        {"a fan followed back", kFan, 1, with(withHost, kFan), {kHost, "20003", "20021"},
+        {"followed again: nothing more", kFollowHost, 1, withHost, {kFollowHost, "20003", "20021"}, shippedFans, "1 1289"},
+        {"a fan followed back", kFan, 1, with(withHost, kFan), {kFollowHost, "20003", "20021"},
          {"20002:1", "20022:1", "20005:1"}, "1 1289"},
-        {"a followed fan unfollowed", "20002", 0, without(with(withHost, kFan), "20002"), {kHost, "20003", "20021"},
+        {"a followed fan unfollowed", "20002", 0, without(with(withHost, kFan), "20002"), {kFollowHost, "20003", "20021"},
          {"20002:0", "20022:1", "20005:1"}, "1 1289"},
-        {"the host unfollowed", kHost, 0, without(with(kShippedFollows, kFan), "20002"), {"20003", "20021"},
+        {"the host unfollowed", kFollowHost, 0, without(with(kShippedFollows, kFan), "20002"), {"20003", "20021"},
          {"20002:0", "20022:1", "20005:1"}, "0 1288"},
     };
     ASSERT_EQ(follows(), kShippedFollows);
     ASSERT_EQ(liveFollows(), (Ids{"20003", "20021"}));
     ASSERT_EQ(fans(), shippedFans);
-    ASSERT_EQ(seen(kHost), "0 1288");
+    ASSERT_EQ(seen(kFollowHost), "0 1288");
     ASSERT_EQ(ownRecord()["followingCount"], kShippedFollows.size());
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -105,7 +105,7 @@ TEST_F(FollowBookTest, FollowAndUnfollowChangeTheListsButtonsAndCounts) {
         EXPECT_EQ(follows(), step.follows);
         EXPECT_EQ(liveFollows(), step.live);
         EXPECT_EQ(fans(), step.fans);
-        EXPECT_EQ(seen(kHost), step.host);
+        EXPECT_EQ(seen(kFollowHost), step.host);
         EXPECT_EQ(ownRecord()["followingCount"], step.follows.size());
         EXPECT_EQ(ownRecord()["followerCount"], 3);
     }
@@ -117,9 +117,9 @@ TEST_F(FollowBookTest, FollowAndUnfollowChangeTheListsButtonsAndCounts) {
 }
 
 TEST_F(FollowBookTest, AHostJustFollowedIsListedAsItsRoomAndRecordShowIt) {
-    change(kHost, 1);
+    change(kFollowHost, 1);
     const Json row = list("0", "true")["dataList"][0];
-    EXPECT_EQ(row["userId"], kHost);
+    EXPECT_EQ(row["userId"], kFollowHost);
     EXPECT_EQ(row["name"], "晚风小夜曲");
     EXPECT_EQ(row["level"], 12);
     EXPECT_EQ(row["signLine"], "每晚九点，唱给你听");
@@ -139,11 +139,11 @@ TEST_F(FollowBookTest, FollowingOneselfIsRefusedAndChangesNothing) {
 
 // Each account follows for itself; the counts are everybody's.
 TEST_F(FollowBookTest, AccountsFollowForThemselvesAndTheCountsAddUp) {
-    change(kHost, 1, kNewcomer);
-    EXPECT_EQ(seen(kHost, kNewcomer), "1 1289");
-    EXPECT_EQ(seen(kHost), "0 1289");
+    change(kFollowHost, 1, kNewcomer);
+    EXPECT_EQ(seen(kFollowHost, kNewcomer), "1 1289");
+    EXPECT_EQ(seen(kFollowHost), "0 1289");
     EXPECT_EQ(follows(), kShippedFollows);
-    EXPECT_EQ(follows(kNewcomer), with(kShippedFollows, kHost));
+    EXPECT_EQ(follows(kNewcomer), with(kShippedFollows, kFollowHost));
 
     // The newcomer follows the demo account: a new fan, first in its list, not followed back.
     change(kDemo, 1, kNewcomer);
@@ -171,15 +171,15 @@ TEST_F(FollowBookTest, AListIsPagedBySizeWithoutRepeatingARow) {
 }
 
 TEST_F(FollowBookTest, FollowsSurviveARestartAndAFreshStateFolderStartsOver) {
-    change(kHost, 1);
+    change(kFollowHost, 1);
     change("20002", 0);
-    const Ids changed = without(with(kShippedFollows, kHost), "20002");
+    const Ids changed = without(with(kShippedFollows, kFollowHost), "20002");
     restart();
     EXPECT_EQ(follows(), changed);
-    EXPECT_EQ(seen(kHost), "1 1289");
+    EXPECT_EQ(seen(kFollowHost), "1 1289");
     startFresh();
     EXPECT_EQ(follows(), kShippedFollows);
-    EXPECT_EQ(seen(kHost), "0 1288");
+    EXPECT_EQ(seen(kFollowHost), "0 1288");
 }
 
 }  // namespace

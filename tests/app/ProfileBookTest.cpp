@@ -17,15 +17,15 @@ using foundation::Json;
 
 constexpr const char* kEdit = "/confined/editMyInfo";
 constexpr const char* kSetTags = "/confined/setMyTags";
-constexpr const char* kRecord = "/confined/getUserData";
-constexpr const char* kShortRecord = "/confined/getSimpleUserData";
+constexpr const char* kProfileRecord = "/confined/getUserData";
+constexpr const char* kProfileShortRecord = "/confined/getSimpleUserData";
 constexpr const char* kOwnTags = "/confined/getSettedTags";
 
 class ProfileBookTest : public qvtest::ServedFixturesTest {
 protected:
-    Json ownRecord(const std::string& account = kDemo) { return data(kRecord, Json::object(), account); }
+    Json ownRecord(const std::string& account = kDemo) { return data(kProfileRecord, Json::object(), account); }
     Json shortRecordOf(const std::string& target, const std::string& account = kDemo) {
-        return data(kShortRecord, {{"targetId", target}}, account);
+        return data(kProfileShortRecord, {{"targetId", target}}, account);
     }
     static std::vector<std::string> tagNames(const Json& tags) {
         std::vector<std::string> names;
@@ -69,7 +69,7 @@ TEST_F(ProfileBookTest, EachEditReadsBackFromTheRecordsWhileTheRestStays) {
         expected.update(c.record);
         expectedShort.update(c.shortRecord);
         EXPECT_EQ(ownRecord(), expected);
-        EXPECT_EQ(data(kRecord, {{"targetUserId", kDemo}}), expected);
+        EXPECT_EQ(data(kProfileRecord, {{"targetUserId", kDemo}}), expected);
         EXPECT_EQ(shortRecordOf(kDemo), expectedShort);
         EXPECT_EQ(shortRecordOf("quenvox_10001"), expectedShort);
     }
@@ -95,7 +95,7 @@ TEST_F(ProfileBookTest, AnAccountsEditsAreItsOwnAndShowWhereverItsRecordIsRead) 
     EXPECT_EQ(ownRecord()["name"], "体验用户");
     // The newcomer's page as the demo account opens it: its record, with its edits, without
     // the IM signature of its own log-in.
-    const Json page = data(kRecord, {{"targetUserId", kNewcomer}});
+    const Json page = data(kProfileRecord, {{"targetUserId", kNewcomer}});
     EXPECT_EQ(page["userId"], kNewcomer);
     EXPECT_EQ(page["name"], "新朋友二号");
     EXPECT_EQ(page["hobby"], "跑步");
@@ -127,12 +127,12 @@ TEST_F(ProfileBookTest, ARecordAskedForAnyKnownUserIsThatUsers) {
         const char* sign;
     };
     const std::vector<Case> cases = {
-        {kRecord, {{"targetUserId", "20001"}}, "20001", "晚风小夜曲", 12, "每晚九点，唱给你听"},
-        {kRecord, {{"targetUserId", "20005"}}, "20005", "小鹿乱撞", 2, "来听歌的"},
-        {kRecord, {{"targetUserId", "20023"}}, "20023", "深夜食堂", 7, "一碗面，一个故事"},
-        {kShortRecord, {{"targetId", "20003"}}, "20003", "深夜电台", 7, "夜深了，陪你聊聊天"},
-        {kShortRecord, {{"targetId", "quenvox_20002"}}, "20002", "户外探险阿杰", 8, "带你去看山看海"},
-        {kShortRecord, {{"targetId", "20021"}}, "20021", "唱歌的猫", 5, "唱歌给你听"},
+        {kProfileRecord, {{"targetUserId", "20001"}}, "20001", "晚风小夜曲", 12, "每晚九点，唱给你听"},
+        {kProfileRecord, {{"targetUserId", "20005"}}, "20005", "小鹿乱撞", 2, "来听歌的"},
+        {kProfileRecord, {{"targetUserId", "20023"}}, "20023", "深夜食堂", 7, "一碗面，一个故事"},
+        {kProfileShortRecord, {{"targetId", "20003"}}, "20003", "深夜电台", 7, "夜深了，陪你聊聊天"},
+        {kProfileShortRecord, {{"targetId", "quenvox_20002"}}, "20002", "户外探险阿杰", 8, "带你去看山看海"},
+        {kProfileShortRecord, {{"targetId", "20021"}}, "20021", "唱歌的猫", 5, "唱歌给你听"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + std::string(" ") + c.body.dump());

@@ -19,8 +19,8 @@ using Ids = std::vector<std::string>;
 
 constexpr const char* kSwitch = "/confined/changeLiveStartStatus";
 constexpr const char* kList = "/confined/getMyLiveStartNotice";
-constexpr const char* kRecord = "/confined/getUserData";
-constexpr const char* kHost = "20001";      // the first room's host, no reminder at first
+constexpr const char* kReminderRecordPath = "/confined/getUserData";
+constexpr const char* kReminderHost = "20001";      // the first room's host, no reminder at first
 constexpr const char* kReminded = "20002";  // a host reminded of at first
 constexpr const char* kRefusedHost = "20003";  // the server refuses its switch
 
@@ -49,7 +49,7 @@ protected:
     }
     // The switch `user`'s page shows to `account`.
     bool switchOn(const std::string& user, const std::string& account = kDemo) {
-        const Json record = data(kRecord, {{"targetUserId", user}}, account);
+        const Json record = data(kReminderRecordPath, {{"targetUserId", user}}, account);
         EXPECT_EQ(record["userId"], user);
         return record.value("isRemained", false);
     }
@@ -62,36 +62,36 @@ TEST_F(ReminderBookTest, ASwitchReadsBackInTheListAndOnTheUsersPage) {
         std::string target;
         int status;
         Ids reminders;
-        bool host;      // kHost's switch
+        bool host;      // kReminderHost's switch
         bool reminded;  // kReminded's switch
     };
-    const Ids withHost = with(kShippedReminders, kHost);
+    const Ids withHost = with(kShippedReminders, kReminderHost);
     const std::vector<Step> steps = {
-        {"the host switched on: listed first", kHost, 1, withHost, true, true},
-        {"switched on again: nothing more", kHost, 1, withHost, true, true},
+        {"the host switched on: listed first", kReminderHost, 1, withHost, true, true},
+        {"switched on again: nothing more", kReminderHost, 1, withHost, true, true},
         {"a reminded host switched off: gone", kReminded, 0, without(withHost, kReminded), true, false},
         {"switched off again: nothing more", kReminded, 0, without(withHost, kReminded), true, false},
         {"switched on again: first now", kReminded, 1, with(without(withHost, kReminded), kReminded), true, true},
-        {"the host switched off", kHost, 0, with(without(kShippedReminders, kReminded), kReminded), false, true},
+        {"the host switched off", kReminderHost, 0, with(without(kShippedReminders, kReminded), kReminded), false, true},
     };
     ASSERT_EQ(reminders(), kShippedReminders);
-    ASSERT_FALSE(switchOn(kHost));
+    ASSERT_FALSE(switchOn(kReminderHost));
     ASSERT_TRUE(switchOn(kReminded));
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         const Json reply = turn(step.target, step.status);
         EXPECT_EQ(reply["success"], true) << reply.dump();
         EXPECT_EQ(reminders(), step.reminders);
-        EXPECT_EQ(switchOn(kHost), step.host);
+        EXPECT_EQ(switchOn(kReminderHost), step.host);
         EXPECT_EQ(switchOn(kReminded), step.reminded);
-        EXPECT_EQ(data(kRecord)["isRemained"], false) << "the own record";
+        EXPECT_EQ(data(kReminderRecordPath)["isRemained"], false) << "the own record";
     }
 }
 
 TEST_F(ReminderBookTest, AUserSwitchedOnIsListedWithItsNameAndAvatar) {
-    turn(kHost, 1);
+    turn(kReminderHost, 1);
     const Json row = page(1, 20)["dataList"][0];
-    EXPECT_EQ(row["userId"], kHost);
+    EXPECT_EQ(row["userId"], kReminderHost);
     EXPECT_EQ(row["name"], "晚风小夜曲");
     const std::string avatar = row.value("avatar", "");
     EXPECT_EQ(avatar.rfind("http://127.0.0.1:", 0), 0u) << avatar;
@@ -116,26 +116,26 @@ TEST_F(ReminderBookTest, ARefusedSwitchChangesNothing) {
         EXPECT_EQ(reply["success"], false) << reply.dump();
         EXPECT_EQ(reply["msg"], "操作失败");
         EXPECT_EQ(reminders(), kShippedReminders);
-        EXPECT_EQ(data(kRecord)["isRemained"], false) << "the own record";
+        EXPECT_EQ(data(kReminderRecordPath)["isRemained"], false) << "the own record";
     }
     EXPECT_TRUE(switchOn(kRefusedHost));
 }
 
 TEST_F(ReminderBookTest, EachAccountSwitchesForItself) {
-    turn(kHost, 1, kNewcomer);
+    turn(kReminderHost, 1, kNewcomer);
     turn(kReminded, 0, kNewcomer);
-    EXPECT_EQ(reminders(kNewcomer), without(with(kShippedReminders, kHost), kReminded));
-    EXPECT_TRUE(switchOn(kHost, kNewcomer));
+    EXPECT_EQ(reminders(kNewcomer), without(with(kShippedReminders, kReminderHost), kReminded));
+    EXPECT_TRUE(switchOn(kReminderHost, kNewcomer));
     EXPECT_FALSE(switchOn(kReminded, kNewcomer));
     EXPECT_EQ(reminders(), kShippedReminders);
-    EXPECT_FALSE(switchOn(kHost));
+    EXPECT_FALSE(switchOn(kReminderHost));
     EXPECT_TRUE(switchOn(kReminded));
     EXPECT_EQ(reminders(kEndedSession), kShippedReminders);
 }
 
 TEST_F(ReminderBookTest, TheListIsPagedBySizeWithoutRepeatingARow) {
-    turn(kHost, 1);
-    const Ids all = with(kShippedReminders, kHost);
+    turn(kReminderHost, 1);
+    const Ids all = with(kShippedReminders, kReminderHost);
     Ids paged;
     for (int p = 1; p <= 4; ++p) {
         const Json rows = page(p, 5);
@@ -149,16 +149,16 @@ TEST_F(ReminderBookTest, TheListIsPagedBySizeWithoutRepeatingARow) {
 }
 
 TEST_F(ReminderBookTest, RemindersSurviveARestartAndAFreshStateFolderStartsOver) {
-    turn(kHost, 1);
+    turn(kReminderHost, 1);
     turn(kReminded, 0);
-    const Ids changed = without(with(kShippedReminders, kHost), kReminded);
+    const Ids changed = without(with(kShippedReminders, kReminderHost), kReminded);
     restart();
     EXPECT_EQ(reminders(), changed);
-    EXPECT_TRUE(switchOn(kHost));
+    EXPECT_TRUE(switchOn(kReminderHost));
     EXPECT_FALSE(switchOn(kReminded));
     startFresh();
     EXPECT_EQ(reminders(), kShippedReminders);
-    EXPECT_FALSE(switchOn(kHost));
+    EXPECT_FALSE(switchOn(kReminderHost));
     EXPECT_TRUE(switchOn(kReminded));
 }
 
