@@ -106,6 +106,10 @@ void ScreenTest::TearDown() {
     api::WebClient::sharedClient().removeAllOperation();
     server.releaseHeldReplies();
     releaseScreens();
+    // The server's connection threads end here, while the test's own members are alive: a hook
+    // a test installed may reach them (a gate holding replies), and a request the client gave
+    // up on is still answered on the server's side after the test moved on.
+    server.stop();
     // After the release, so that a conflict logged while the screens went counts too.
     for (const auto& line : logLines()) {
         if (line.find(kConstraintConflict) != std::string::npos) ADD_FAILURE() << "the layout broke a constraint: " << line;
