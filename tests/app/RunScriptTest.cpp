@@ -90,6 +90,16 @@ protected:
         return std::stoi(match[1]);
     }
 
+    // The servers' logs, for a failure's message: the run folder goes with the test.
+    std::string serverLogs() const {
+        std::string logs;
+        for (const char* name : {"logs/stream.log", "logs/fixtures.log"}) {
+            const auto text = foundation::FileUtil::readFile(runDir.file(name));
+            logs += std::string("\n--- ") + name + "\n" + text.value_or("(none)");
+        }
+        return logs;
+    }
+
     qvtest::TempDir runDir{"quenvox-run"};
     qvtest::TempDir outDir{"quenvox-run-out"};
 };
@@ -140,7 +150,7 @@ TEST_P(DemoScriptTest, RunsToItsEnd) {
     options.env.emplace_back("QV_CONSOLE_WAITSCALE", std::to_string(kDemoWaitScale));
     ChildProcess script(options);
     ASSERT_TRUE(script.started()) << script.error();
-    EXPECT_EQ(script.waitForExit(kRunWait), 0) << script.transcript();
+    EXPECT_EQ(script.waitForExit(kRunWait), 0) << script.transcript() << serverLogs();
     EXPECT_TRUE(runningInGroup(script.pid()).empty()) << script.transcript();
     // The script's first-start data folder went with the run; the run folder's own is untouched.
     EXPECT_TRUE(foundation::FileUtil::subpaths(runDir.file("data")).empty()) << script.transcript();
