@@ -26,7 +26,7 @@ bool PasswordHash::matches(const Record& record, std::string_view secret) {
     const auto salt = foundation::Text::fromHexPairs(record.salt);
     const auto expected = foundation::Text::fromHexPairs(record.hash);
     if (!salt || salt->empty() || !expected || expected->size() != kHashBytes ||
-        record.iterations < 1)
+        record.iterations < 1 || record.iterations > kMaxIterations)
         return false;
     const auto actual = foundation::Text::fromHexPairs(derive(secret, *salt, record.iterations));
     return actual && actual->size() == kHashBytes &&
@@ -59,7 +59,7 @@ std::optional<PasswordHash::Record> PasswordHash::fromJson(const foundation::Jso
     const auto hash = foundation::jsonText(json, "hash");
     const auto iterations = foundation::jsonInt64(json, "iterations");
     if (!salt || salt->empty() || !hash || hash->empty() || !iterations || *iterations < 1 ||
-        *iterations > std::numeric_limits<int>::max()) {
+        *iterations > kMaxIterations) {
         return std::nullopt;
     }
     return Record{*salt, *hash, static_cast<int>(*iterations)};

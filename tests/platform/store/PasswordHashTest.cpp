@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -53,4 +54,10 @@ TEST(PasswordHashTest, ARecordChecksItsSecretOnlyAndSurvivesItsJson) {
     EXPECT_FALSE(PasswordHash::fromJson({{"salt", record.salt}, {"hash", record.hash}}));
     EXPECT_FALSE(
         PasswordHash::fromJson({{"salt", record.salt}, {"hash", record.hash}, {"iterations", 0}}));
+    // A record of more rounds than any it makes would hold its check up for any time: refused.
+    EXPECT_FALSE(PasswordHash::fromJson(
+        {{"salt", record.salt}, {"hash", record.hash}, {"iterations", PasswordHash::kMaxIterations + 1}}));
+    PasswordHash::Record endless = record;
+    endless.iterations = std::numeric_limits<int>::max();
+    EXPECT_FALSE(PasswordHash::matches(endless, "123456"));
 }
