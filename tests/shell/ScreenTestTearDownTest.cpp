@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <chrono>
+#include <future>
+#include <memory>
 
 #include "api/WebClient.h"
 #include "support/RawConnection.h"
@@ -20,38 +21,32 @@ using qvtest::FixtureServer;
 class ScreenTestTearDownTest : public qvtest::ScreenTest {
 protected:
     void TearDown() override {
-        // The hook is let go as the test ends, as a test's gate is in its tear-down.
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            released_ = true;
-        }
-        changed_.notify_all();
+        // The hook is still answering when the tear-down starts: only the server's stop ends it.
+        EXPECT_FALSE(hookDone_->load()) << "the hook ended before the tear-down";
         const int port = server.port();
         ScreenTest::TearDown();
-        EXPECT_TRUE(hookDone_.load()) << "the hook still ran after the fixture's tear-down";
+        EXPECT_TRUE(hookDone_->load()) << "the hook still ran after the fixture's tear-down";
         EXPECT_FALSE(qvtest::RawConnection(port).connected()) << "the server still takes connections";
     }
 
-    // Holds its request until the tear-down lets it go, then marks itself done: a member the
-    // test's destruction frees.
-    FixtureServer::Reply heldAnswer() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return released_; });
-        hookDone_ = true;
-        return FixtureServer::Reply::json(R"({"success":true,"code":0,"msg":""})");
-    }
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool released_ = false;
-    std::atomic<bool> hookDone_{false};
+    // What the hook marks lives as long as the hook's own copy of it, so that without the
+    // tear-down's stop the test fails on its checks instead of writing into freed memory.
+    std::shared_ptr<std::promise<void>> hookStarted_ = std::make_shared<std::promise<void>>();
+    std::shared_ptr<std::atomic<bool>> hookDone_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 TEST_F(ScreenTestTearDownTest, AHookAnsweringARequestTheClientGaveUpOnIsDoneBeforeTheTestsMembersGo) {
     server.onRequest(api("/confined/getSimpleUserData"),
-                     [this](const FixtureServer::RecordedRequest&) { return heldAnswer(); });
+                     [this, started = hookStarted_, done = hookDone_](const FixtureServer::RecordedRequest&) {
+                         started->set_value();
+                         // Held until the server stops, as a gate holding a reply is.
+                         server.waitForStop(kWait);
+                         done->store(true);
+                         return FixtureServer::Reply::json(R"({"success":true,"code":0,"msg":""})");
+                     });
     api::WebClient::sharedClient().getOtherUserBaseInfo("p1", {}, {});
-    ASSERT_TRUE(server.waitForRequestsFor(api("/confined/getSimpleUserData"), 1, kWait));
+    ASSERT_EQ(hookStarted_->get_future().wait_for(std::chrono::duration<double>(kWait)), std::future_status::ready)
+        << "the hook never ran";
     // The client gives up on it; the server's thread still holds it in the hook.
     api::WebClient::sharedClient().removeAllOperation();
 }

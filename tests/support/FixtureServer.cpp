@@ -785,6 +785,12 @@ bool FixtureServer::waitForHeld(std::string_view path, std::size_t n, double rea
                                     [&] { return impl_->heldFor(path) >= n; });
 }
 
+bool FixtureServer::waitForStop(double realTimeoutSeconds) const {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    return impl_->released.wait_for(lock, std::chrono::duration<double>(realTimeoutSeconds),
+                                    [&] { return impl_->stopping; });
+}
+
 bool FixtureServer::release(const Held& which, double realTimeoutSeconds) {
     std::unique_lock<std::mutex> lock(impl_->mutex);
     auto entry = impl_->findHeld(which);

@@ -199,6 +199,9 @@ public:
     // Stops serving: held replies end, open connections are closed. Called
     // by the destructor; idempotent.
     void stop();
+    // Waits (real time) until stop() has begun; true when it has. For a hook that must still
+    // be running when the server stops (a test of what a tear-down waits for).
+    bool waitForStop(double realTimeoutSeconds) const;
 
 private:
     struct Impl;

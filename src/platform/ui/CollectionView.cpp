@@ -55,6 +55,17 @@ void CollectionView::loadCounts() {
     const long n = ds ? std::max(0L, ds->numberOfSectionsInCollectionView(*this)) : 0;
     for (long s = 0; s < n; ++s) counts_.push_back(std::max(0L, ds->numberOfItemsInSection(*this, s)));
     needsReload_ = false;
+    // A selection the reload removed goes with it: kept, it would name an item the collection no
+    // longer has, and whatever item later comes to sit at that path would be drawn selected.
+    if (selected_ && (selected_->section >= static_cast<long>(counts_.size()) ||
+                      selected_->item() >= counts_[selected_->section])) {
+        selected_.reset();
+    }
+}
+
+std::optional<IndexPath> CollectionView::selectedItem() {
+    if (needsReload_) loadCounts();
+    return selected_;
 }
 
 long CollectionView::numberOfSections() {

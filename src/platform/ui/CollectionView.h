@@ -84,7 +84,9 @@ public:
     // --- selection (single)
     void selectItem(std::optional<IndexPath> path);
     void deselectItem(const IndexPath& path);
-    std::optional<IndexPath> selectedItem() const { return selected_; }
+    // The selected item as of the counts last loaded (loading them first when a reload is due:
+    // a reload drops a selection it removed).
+    std::optional<IndexPath> selectedItem();
 
     long cellsBuilt() const { return cells_.cellsBuilt(); }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,8 @@ TEST_F(CollectionViewTest, EveryMethodThatTakesAPathRefusesOneOutsideTheItemsItL
         std::vector<long> loaded;
         std::vector<long> now;
         IndexPath path;
+        // Counts a reload brings between the selection (item 1) and the call, when set.
+        std::optional<std::vector<long>> reloadedTo = std::nullopt;
     };
     const std::vector<Case> cases = {
         {"item -1", {40}, {40}, IndexPath::forItem(-1, 0)},
@@ -256,6 +259,10 @@ TEST_F(CollectionViewTest, EveryMethodThatTakesAPathRefusesOneOutsideTheItemsItL
         {"an empty collection", {0}, {0}, IndexPath::forItem(0, 0)},
         {"a collection with no sections", {}, {}, IndexPath::forItem(0, 0)},
         {"items gained without a reload", {40}, {60}, IndexPath::forItem(50, 0)},
+        // The reload drops the selection it removed, so the item that comes back to that path
+        // after the next reload is not drawn selected.
+        {"a selection its reload removed", {40}, {40}, IndexPath::forItem(1, 0), std::vector<long>{1}},
+        {"a selection whose section a reload removed", {40}, {40}, IndexPath::forItem(1, 0), std::vector<long>{}},
     };
     struct Method {
         const char* name;
@@ -277,6 +284,12 @@ TEST_F(CollectionViewTest, EveryMethodThatTakesAPathRefusesOneOutsideTheItemsItL
             cv->layoutIfNeeded();
             if (!c.loaded.empty() && c.loaded[0] > 1) cv->selectItem(IndexPath::forItem(1, 0));
             else cv->selectItem(std::nullopt);
+            if (c.reloadedTo) {
+                items->counts = *c.reloadedTo;
+                cv->reloadData();
+                EXPECT_EQ(cv->selectedItem(), std::nullopt);
+                cv->layoutIfNeeded();
+            }
             items->counts = c.now;
             const Point offset = cv->contentOffset();
             const auto visible = cv->indexPathsForVisibleItems();
@@ -295,6 +308,10 @@ TEST_F(CollectionViewTest, EveryMethodThatTakesAPathRefusesOneOutsideTheItemsItL
 
             cv->reloadData();
             cv->layoutIfNeeded();
+            for (const auto& p : cv->indexPathsForVisibleItems()) {
+                EXPECT_EQ(cv->cellForItemAtIndexPath(p)->isSelected(), cv->selectedItem() == p)
+                    << "item " << p.item();
+            }
             if (!c.now.empty() && c.now[0] > 0) {
                 cv->scrollToItem(IndexPath::forItem(c.now[0] - 1, 0), false);
                 EXPECT_NE(cv->cellForItemAtIndexPath(IndexPath::forItem(c.now[0] - 1, 0)), nullptr);
