@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "ServedFixtures.h"
+#include "fixtures/PasswordHash.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Json.h"
-#include "store/PasswordHash.h"
 
 namespace {
 
@@ -147,12 +147,12 @@ TEST_F(DealPasswordBookTest, ThePasswordsSurviveARestartAsHashesButNotAFreshFold
 // damaged: never run, so a call never waits on it, and the account's password is refused until
 // it is found back by SMS code.
 TEST_F(DealPasswordBookTest, AStoredHashOfOtherRoundsIsRefusedNeverRun) {
-    const Json cheap = store::PasswordHash::toJson(store::PasswordHash::make("123456", 1));
+    const Json cheap = fixtures::PasswordHash::toJson(fixtures::PasswordHash::make("123456", 1));
     Json endless = cheap;
     endless["iterations"] = std::numeric_limits<int>::max();
     Json beyondInt = cheap;
     beyondInt["iterations"] = 1'000'000'000'000;
-    Json noHash = store::PasswordHash::toJson(store::PasswordHash::make("123456"));
+    Json noHash = fixtures::PasswordHash::toJson(fixtures::PasswordHash::make("123456"));
     noHash.erase("hash");
     struct Case {
         const char* what;

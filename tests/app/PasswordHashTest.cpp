@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "foundation/Json.h"
-#include "store/PasswordHash.h"
+#include "fixtures/PasswordHash.h"
 
-using store::PasswordHash;
+using fixtures::PasswordHash;
 
 // The derivation is the standard one: known PBKDF2-HMAC-SHA256 outputs.
 TEST(PasswordHashTest, DerivesTheStandardKeys) {
