@@ -17,6 +17,7 @@
 #include "api/ResponseContainerModel.h"
 #include "api/WebClient.h"
 #include "fixtures/ApiCatalogue.h"
+#include "fixtures/WalletBook.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Json.h"
 #include "foundation/JsonValue.h"
@@ -59,6 +60,7 @@
 #include "net/HttpResponse.h"
 #include "support/FixtureSet.h"
 #include "support/TempDir.h"
+#include "wallet/RechargeProducts.h"
 
 namespace {
 
@@ -274,6 +276,34 @@ std::string joined(const std::vector<std::string>& faults) {
     std::string text;
     for (const auto& fault : faults) text += fault + "\n";
     return text;
+}
+
+// The products the store sells (resources/store/products.json): identifier, title, price.
+Json storeProducts() {
+    const auto catalogue = foundation::FileUtil::readFile(QV_SOURCE_DIR "/resources/store/products.json");
+    EXPECT_TRUE(catalogue);
+    Json products;
+    EXPECT_TRUE(catalogue && foundation::parseJsonObject(*catalogue, products));
+    const Json& list = foundation::jsonMember(products, "products");
+    return list.is_array() ? list : Json::array();
+}
+
+// What each product's row promises a purchase credits: the Q码 its store title names ("980Q码
+// Quenvox值") and the bonus the app's recharge screens show beside it ("赠送10Q码").
+std::map<std::string, std::int64_t> promisedCredits() {
+    std::map<std::string, std::int64_t> credits;
+    for (const Json& product : storeProducts()) {
+        const std::string id = product["identifier"];
+        const std::string title = product["title"];
+        std::int64_t credit = std::stoll(title.substr(0, title.find("Q码")));
+        if (const auto bonus = wallet::RechargeProducts::bonusText(id)) {
+            const std::string given = "赠送";
+            EXPECT_EQ(bonus->rfind(given, 0), 0u) << id << ": " << *bonus;
+            credit += std::stoll(bonus->substr(given.size()));
+        }
+        credits[id] = credit;
+    }
+    return credits;
 }
 
 class ShippedFixturesTest : public ::testing::Test {
@@ -517,11 +547,7 @@ TEST_F(ShippedFixturesTest, TheDemoAccountsFiguresAgreeAcrossItsScreens) {
     EXPECT_EQ(record["followerCount"], rows("fans"));
     EXPECT_EQ(record["followingCount"], rows("followed"));
 
-    const auto catalogue = foundation::FileUtil::readFile(QV_SOURCE_DIR "/resources/store/products.json");
-    ASSERT_TRUE(catalogue);
-    Json products;
-    ASSERT_TRUE(foundation::parseJsonObject(*catalogue, products));
-    for (const Json& product : products["products"]) {
+    for (const Json& product : storeProducts()) {
         const std::string title = product["title"];
         EXPECT_EQ(title, std::to_string(std::stoi(product["price"].get<std::string>()) * 10) + "Q码Quenvox值")
             << product["identifier"];
@@ -588,6 +614,22 @@ TEST_F(ShippedFixturesTest, AUserReadsAlikeInEveryReply) {
     }
 }
 
+// A purchase credits what its product's row promises: the Q码 of the store's title and the bonus
+// the recharge screens show ("赠送10Q码"), the others their Q码 alone. The server's credit
+// (fixtures::WalletBook) is what the balance, the Q码 account and the recharge record read.
+TEST_F(ShippedFixturesTest, APurchaseCreditsItsProductsQMoneyAndBonus) {
+    const auto credits = promisedCredits();
+    std::set<std::string> sold;
+    for (const auto& [product, credit] : credits) sold.insert(product);
+    EXPECT_EQ(sold, wallet::RechargeProducts::identifiers()) << "the store sells what the app asks for";
+    for (const auto& [product, credit] : credits) {
+        EXPECT_EQ(fixtures::WalletBook::qMoneyOf(product), credit) << product;
+    }
+    EXPECT_EQ(credits.at("QVP_980"), 990);
+    EXPECT_EQ(credits.at("QVP_61"), 60);
+    EXPECT_EQ(fixtures::WalletBook::qMoneyOf("QVP_999"), 0) << "a product the store does not sell";
+}
+
 // Whether an account is told when a user starts a live is what its reminder list says: every
 // user record it is served ("isRemained", the switch on the user's page) says on for a user the
 // list holds, off for any other, itself included. A record that names no account is served to
@@ -631,18 +673,11 @@ TEST_F(ShippedFixturesTest, AUsersReminderIsWhatTheReminderListSays) {
 }
 
 // The demo account's records list what its money bought: a recharge as the Q码 a product of the
-// store gives (ten a yuan, the amount its title names), a gift at the price the gift panel shows
-// for it, times the count.
+// store credits (the amount its title names and its bonus), a gift at the price the gift panel
+// shows for it, times the count.
 TEST_F(ShippedFixturesTest, TheRecordsListPurchasesInQMoneyAndGiftsAtTheirPanelPrice) {
-    const auto catalogue = foundation::FileUtil::readFile(QV_SOURCE_DIR "/resources/store/products.json");
-    ASSERT_TRUE(catalogue);
-    Json products;
-    ASSERT_TRUE(foundation::parseJsonObject(*catalogue, products));
     std::set<double> qMoney;
-    for (const Json& product : products["products"]) {
-        const std::string title = product["title"];
-        qMoney.insert(std::stod(title.substr(0, title.find("Q码"))));
-    }
+    for (const auto& [product, credit] : promisedCredits()) qMoney.insert(static_cast<double>(credit));
     int recharges = 0;
     for (const char* page : {"firstPage", "secondPage"}) {
         const Json list = dataOf("/confined/chargeDetail", page)["dataList"];
