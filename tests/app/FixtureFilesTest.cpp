@@ -913,16 +913,19 @@ TEST(FixturePlaceholdersTest, ValuesAreReplacedAsJsonTextAndOtherBracesStay) {
 
 TEST_F(FixtureFormatTest, RoomViewersAreEachListedGroupsViewerCount) {
     dir.write("open/rooms.json", R"({"default":"a","variants":{
-        "a":{"reply":{"success":true,"data":{"dataList":[{"groupId":"room-2","viewerCount":7},
-                                                        {"groupId":"room-1","viewerCount":"12"},
-                                                        {"groupId":"room-3"},{"viewerCount":5}]}}}}})");
+        "a":{"reply":{"success":true,"data":{"dataList":[{"roomId":"2","groupId":"room-2","viewerCount":7},
+                                                        {"roomId":1,"groupId":"room-1","viewerCount":"12"},
+                                                        {"roomId":"3","groupId":"room-3"},{"roomId":"5","viewerCount":5}]}}}}})");
     dir.write("open/more.json", R"({"default":"a","variants":{
-        "a":{"reply":{"success":true,"data":{"room":{"groupId":"room-2","viewerCount":9}}}}}})");
+        "a":{"reply":{"success":true,"data":{"room":{"groupId":"room-2","viewerCount":9},
+                                             "other":{"roomId":"0","groupId":"room-0","viewerCount":0}}}}}})");
     std::string error;
     const auto set = FixtureSet::load(dir.path(), &error);
     ASSERT_TRUE(set) << error;
     using Viewers = std::vector<std::pair<std::string, std::int64_t>>;
-    EXPECT_EQ(set->roomViewers(), (Viewers{{"room-1", 12}, {"room-2", 9}}));
+    EXPECT_EQ(set->roomViewers(), (Viewers{{"room-0", 0}, {"room-1", 12}, {"room-2", 9}}));
+    // By room, from the records that name theirs: room 2's other record names none.
+    EXPECT_EQ(set->roomViewersByRoom(), (Viewers{{"0", 0}, {"1", 12}, {"2", 7}}));
 }
 
 TEST_F(FixtureFormatTest, StreamNamesAreWhatRoomsPlayAfterTheMediaAddress) {
