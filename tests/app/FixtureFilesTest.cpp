@@ -706,10 +706,23 @@ TEST_F(ShippedFixturesTest, TheRecordsListPurchasesInQMoneyAndGiftsAtTheirPanelP
     EXPECT_GE(gifts, 3);
 }
 
+// The messages and pushes the demos deliver (scripts/demo/*.json), by file name.
+std::vector<std::pair<std::string, Json>> demoMessageFiles() {
+    const std::string demo = QV_SOURCE_DIR "/scripts/demo/";
+    std::vector<std::pair<std::string, Json>> files;
+    for (const std::string& name : foundation::FileUtil::subpaths(demo)) {
+        if (name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
+        const auto text = foundation::FileUtil::readFile(demo + name);
+        Json json;
+        EXPECT_TRUE(text && foundation::parseJson(*text, json)) << name;
+        files.emplace_back(name, std::move(json));
+    }
+    return files;
+}
+
 // The messages and pushes the demos deliver (scripts/demo/*.json) show shipped pictures, and
 // a gift notice shows a gift's picture, not a person or a landscape.
 TEST(DemoMessagesTest, PointAtShippedPicturesAndGiftsAtGiftPictures) {
-    const std::string demo = QV_SOURCE_DIR "/scripts/demo/";
     const std::string images = QV_SOURCE_DIR "/resources/fixtures/";
     const std::string prefix = "{server}/images/";
     int gifts = 0;
@@ -733,15 +746,65 @@ TEST(DemoMessagesTest, PointAtShippedPicturesAndGiftsAtGiftPictures) {
             for (const Json& item : json) walk(item, file);
         }
     };
-    for (const std::string& name : foundation::FileUtil::subpaths(demo)) {
-        if (name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
-        const auto text = foundation::FileUtil::readFile(demo + name);
-        ASSERT_TRUE(text) << name;
-        Json json;
-        ASSERT_TRUE(foundation::parseJson(*text, json)) << name;
-        walk(json, name);
-    }
+    for (const auto& [name, json] : demoMessageFiles()) walk(json, name);
     EXPECT_GT(gifts, 0);
+}
+
+// A person reads alike in the room's lines and in its gift notices: a gift notice carries its
+// sender's level, as a chat line does (the gift line shows it, "Lv.12"), and a sender has one
+// name, level and avatar in every line and notice of the demos; a user the fixtures know has
+// the name (and the level, where they give one) the fixtures give it.
+TEST(DemoMessagesTest, AGiftNoticeCarriesItsSendersLevelAndASenderReadsAlikeEverywhere) {
+    std::map<std::string, std::string> known;  // "userId key" -> the fixtures' value
+    const auto fixtures = FixtureSet::load(FixtureSet::shippedDir());
+    ASSERT_TRUE(fixtures);
+    const std::function<void(const Json&)> collect = [&](const Json& value) {
+        if (value.is_object() && !value.contains("ticket")) {
+            if (const auto userId = foundation::jsonText(value, "userId")) {
+                for (const char* key : {"name", "level"}) {
+                    if (const auto text = foundation::jsonText(value, key)) known.emplace(*userId + " " + key, *text);
+                }
+            }
+        }
+        if (value.is_object() || value.is_array()) {
+            for (const Json& member : value) collect(member);
+        }
+    };
+    for (const auto& fixture : fixtures->fixtures()) {
+        for (const auto& variant : fixture.variants) {
+            Json reply;
+            if (foundation::parseJsonObject(variant.body, reply)) collect(reply);
+        }
+    }
+
+    std::map<std::string, std::pair<std::string, std::string>> seen;  // "userId key" -> value, where
+    int notices = 0;
+    int lines = 0;
+    for (const auto& [file, messages] : demoMessageFiles()) {
+        for (const Json& message : messages.is_array() ? messages : Json::array()) {
+            const Json& text = foundation::jsonMember(message, "text");
+            const bool notice = foundation::jsonText(text, "mType") == "6";
+            const bool line = text.is_object() && text.contains("type") && text.contains("userId");
+            if (!notice && !line) continue;
+            const Json& person = notice ? foundation::jsonMember(text, "content") : text;
+            const std::string userId = foundation::jsonText(person, "userId").value_or("?");
+            const std::string where = file + " (" + (notice ? "gift notice" : "line") + " of " + userId + ")";
+            ++(notice ? notices : lines);
+            EXPECT_TRUE(foundation::jsonMember(person, "level").is_number_integer()) << where << " carries no level";
+            for (const char* key : {"name", "level", "avatar"}) {
+                const std::string value = foundation::jsonText(person, key).value_or("");
+                const auto [first, added] = seen.emplace(userId + " " + key, std::make_pair(value, where));
+                EXPECT_EQ(value, first->second.first) << where << ": the " << key << " is not the one in " << first->second.second;
+                const auto fixture = known.find(userId + " " + key);
+                if (fixture != known.end()) {
+                    EXPECT_EQ(value, fixture->second) << where << ": the fixtures give user " << userId << " the " << key << " "
+                                                      << fixture->second;
+                }
+            }
+        }
+    }
+    EXPECT_GE(notices, 3);
+    EXPECT_GE(lines, 3);
 }
 
 // Screens list the operations they call in tests/fixtures/screens.json; each must be an
