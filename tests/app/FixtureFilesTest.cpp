@@ -17,6 +17,7 @@
 #include "api/ResponseContainerModel.h"
 #include "api/WebClient.h"
 #include "fixtures/ApiCatalogue.h"
+#include "fixtures/WalletBook.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Json.h"
 #include "foundation/JsonValue.h"
@@ -59,6 +60,7 @@
 #include "net/HttpResponse.h"
 #include "support/FixtureSet.h"
 #include "support/TempDir.h"
+#include "wallet/RechargeProducts.h"
 
 namespace {
 
@@ -274,6 +276,34 @@ std::string joined(const std::vector<std::string>& faults) {
     std::string text;
     for (const auto& fault : faults) text += fault + "\n";
     return text;
+}
+
+// The products the store sells (resources/store/products.json): identifier, title, price.
+Json storeProducts() {
+    const auto catalogue = foundation::FileUtil::readFile(QV_SOURCE_DIR "/resources/store/products.json");
+    EXPECT_TRUE(catalogue);
+    Json products;
+    EXPECT_TRUE(catalogue && foundation::parseJsonObject(*catalogue, products));
+    const Json& list = foundation::jsonMember(products, "products");
+    return list.is_array() ? list : Json::array();
+}
+
+// What each product's row promises a purchase credits: the Q码 its store title names ("980Q码
+// Quenvox值") and the bonus the app's recharge screens show beside it ("赠送10Q码").
+std::map<std::string, std::int64_t> promisedCredits() {
+    std::map<std::string, std::int64_t> credits;
+    for (const Json& product : storeProducts()) {
+        const std::string id = product["identifier"];
+        const std::string title = product["title"];
+        std::int64_t credit = std::stoll(title.substr(0, title.find("Q码")));
+        if (const auto bonus = wallet::RechargeProducts::bonusText(id)) {
+            const std::string given = "赠送";
+            EXPECT_EQ(bonus->rfind(given, 0), 0u) << id << ": " << *bonus;
+            credit += std::stoll(bonus->substr(given.size()));
+        }
+        credits[id] = credit;
+    }
+    return credits;
 }
 
 class ShippedFixturesTest : public ::testing::Test {
@@ -517,11 +547,7 @@ TEST_F(ShippedFixturesTest, TheDemoAccountsFiguresAgreeAcrossItsScreens) {
     EXPECT_EQ(record["followerCount"], rows("fans"));
     EXPECT_EQ(record["followingCount"], rows("followed"));
 
-    const auto catalogue = foundation::FileUtil::readFile(QV_SOURCE_DIR "/resources/store/products.json");
-    ASSERT_TRUE(catalogue);
-    Json products;
-    ASSERT_TRUE(foundation::parseJsonObject(*catalogue, products));
-    for (const Json& product : products["products"]) {
+    for (const Json& product : storeProducts()) {
         const std::string title = product["title"];
         EXPECT_EQ(title, std::to_string(std::stoi(product["price"].get<std::string>()) * 10) + "Q码Quenvox值")
             << product["identifier"];
@@ -588,6 +614,22 @@ TEST_F(ShippedFixturesTest, AUserReadsAlikeInEveryReply) {
     }
 }
 
+// A purchase credits what its product's row promises: the Q码 of the store's title and the bonus
+// the recharge screens show ("赠送10Q码"), the others their Q码 alone. The server's credit
+// (fixtures::WalletBook) is what the balance, the Q码 account and the recharge record read.
+TEST_F(ShippedFixturesTest, APurchaseCreditsItsProductsQMoneyAndBonus) {
+    const auto credits = promisedCredits();
+    std::set<std::string> sold;
+    for (const auto& [product, credit] : credits) sold.insert(product);
+    EXPECT_EQ(sold, wallet::RechargeProducts::identifiers()) << "the store sells what the app asks for";
+    for (const auto& [product, credit] : credits) {
+        EXPECT_EQ(fixtures::WalletBook::qMoneyOf(product), credit) << product;
+    }
+    EXPECT_EQ(credits.at("QVP_980"), 990);
+    EXPECT_EQ(credits.at("QVP_61"), 60);
+    EXPECT_EQ(fixtures::WalletBook::qMoneyOf("QVP_999"), 0) << "a product the store does not sell";
+}
+
 // Whether an account is told when a user starts a live is what its reminder list says: every
 // user record it is served ("isRemained", the switch on the user's page) says on for a user the
 // list holds, off for any other, itself included. A record that names no account is served to
@@ -631,18 +673,11 @@ TEST_F(ShippedFixturesTest, AUsersReminderIsWhatTheReminderListSays) {
 }
 
 // The demo account's records list what its money bought: a recharge as the Q码 a product of the
-// store gives (ten a yuan, the amount its title names), a gift at the price the gift panel shows
-// for it, times the count.
+// store credits (the amount its title names and its bonus), a gift at the price the gift panel
+// shows for it, times the count.
 TEST_F(ShippedFixturesTest, TheRecordsListPurchasesInQMoneyAndGiftsAtTheirPanelPrice) {
-    const auto catalogue = foundation::FileUtil::readFile(QV_SOURCE_DIR "/resources/store/products.json");
-    ASSERT_TRUE(catalogue);
-    Json products;
-    ASSERT_TRUE(foundation::parseJsonObject(*catalogue, products));
     std::set<double> qMoney;
-    for (const Json& product : products["products"]) {
-        const std::string title = product["title"];
-        qMoney.insert(std::stod(title.substr(0, title.find("Q码"))));
-    }
+    for (const auto& [product, credit] : promisedCredits()) qMoney.insert(static_cast<double>(credit));
     int recharges = 0;
     for (const char* page : {"firstPage", "secondPage"}) {
         const Json list = dataOf("/confined/chargeDetail", page)["dataList"];
@@ -671,10 +706,23 @@ TEST_F(ShippedFixturesTest, TheRecordsListPurchasesInQMoneyAndGiftsAtTheirPanelP
     EXPECT_GE(gifts, 3);
 }
 
+// The messages and pushes the demos deliver (scripts/demo/*.json), by file name.
+std::vector<std::pair<std::string, Json>> demoMessageFiles() {
+    const std::string demo = QV_SOURCE_DIR "/scripts/demo/";
+    std::vector<std::pair<std::string, Json>> files;
+    for (const std::string& name : foundation::FileUtil::subpaths(demo)) {
+        if (name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
+        const auto text = foundation::FileUtil::readFile(demo + name);
+        Json json;
+        EXPECT_TRUE(text && foundation::parseJson(*text, json)) << name;
+        files.emplace_back(name, std::move(json));
+    }
+    return files;
+}
+
 // The messages and pushes the demos deliver (scripts/demo/*.json) show shipped pictures, and
 // a gift notice shows a gift's picture, not a person or a landscape.
 TEST(DemoMessagesTest, PointAtShippedPicturesAndGiftsAtGiftPictures) {
-    const std::string demo = QV_SOURCE_DIR "/scripts/demo/";
     const std::string images = QV_SOURCE_DIR "/resources/fixtures/";
     const std::string prefix = "{server}/images/";
     int gifts = 0;
@@ -698,15 +746,65 @@ TEST(DemoMessagesTest, PointAtShippedPicturesAndGiftsAtGiftPictures) {
             for (const Json& item : json) walk(item, file);
         }
     };
-    for (const std::string& name : foundation::FileUtil::subpaths(demo)) {
-        if (name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
-        const auto text = foundation::FileUtil::readFile(demo + name);
-        ASSERT_TRUE(text) << name;
-        Json json;
-        ASSERT_TRUE(foundation::parseJson(*text, json)) << name;
-        walk(json, name);
-    }
+    for (const auto& [name, json] : demoMessageFiles()) walk(json, name);
     EXPECT_GT(gifts, 0);
+}
+
+// A person reads alike in the room's lines and in its gift notices: a gift notice carries its
+// sender's level, as a chat line does (the gift line shows it, "Lv.12"), and a sender has one
+// name, level and avatar in every line and notice of the demos; a user the fixtures know has
+// the name (and the level, where they give one) the fixtures give it.
+TEST(DemoMessagesTest, AGiftNoticeCarriesItsSendersLevelAndASenderReadsAlikeEverywhere) {
+    std::map<std::string, std::string> known;  // "userId key" -> the fixtures' value
+    const auto fixtures = FixtureSet::load(FixtureSet::shippedDir());
+    ASSERT_TRUE(fixtures);
+    const std::function<void(const Json&)> collect = [&](const Json& value) {
+        if (value.is_object() && !value.contains("ticket")) {
+            if (const auto userId = foundation::jsonText(value, "userId")) {
+                for (const char* key : {"name", "level"}) {
+                    if (const auto text = foundation::jsonText(value, key)) known.emplace(*userId + " " + key, *text);
+                }
+            }
+        }
+        if (value.is_object() || value.is_array()) {
+            for (const Json& member : value) collect(member);
+        }
+    };
+    for (const auto& fixture : fixtures->fixtures()) {
+        for (const auto& variant : fixture.variants) {
+            Json reply;
+            if (foundation::parseJsonObject(variant.body, reply)) collect(reply);
+        }
+    }
+
+    std::map<std::string, std::pair<std::string, std::string>> seen;  // "userId key" -> value, where
+    int notices = 0;
+    int lines = 0;
+    for (const auto& [file, messages] : demoMessageFiles()) {
+        for (const Json& message : messages.is_array() ? messages : Json::array()) {
+            const Json& text = foundation::jsonMember(message, "text");
+            const bool notice = foundation::jsonText(text, "mType") == "6";
+            const bool line = text.is_object() && text.contains("type") && text.contains("userId");
+            if (!notice && !line) continue;
+            const Json& person = notice ? foundation::jsonMember(text, "content") : text;
+            const std::string userId = foundation::jsonText(person, "userId").value_or("?");
+            const std::string where = file + " (" + (notice ? "gift notice" : "line") + " of " + userId + ")";
+            ++(notice ? notices : lines);
+            EXPECT_TRUE(foundation::jsonMember(person, "level").is_number_integer()) << where << " carries no level";
+            for (const char* key : {"name", "level", "avatar"}) {
+                const std::string value = foundation::jsonText(person, key).value_or("");
+                const auto [first, added] = seen.emplace(userId + " " + key, std::make_pair(value, where));
+                EXPECT_EQ(value, first->second.first) << where << ": the " << key << " is not the one in " << first->second.second;
+                const auto fixture = known.find(userId + " " + key);
+                if (fixture != known.end()) {
+                    EXPECT_EQ(value, fixture->second) << where << ": the fixtures give user " << userId << " the " << key << " "
+                                                      << fixture->second;
+                }
+            }
+        }
+    }
+    EXPECT_GE(notices, 3);
+    EXPECT_GE(lines, 3);
 }
 
 // Screens list the operations they call in tests/fixtures/screens.json; each must be an
@@ -878,16 +976,19 @@ TEST(FixturePlaceholdersTest, ValuesAreReplacedAsJsonTextAndOtherBracesStay) {
 
 TEST_F(FixtureFormatTest, RoomViewersAreEachListedGroupsViewerCount) {
     dir.write("open/rooms.json", R"({"default":"a","variants":{
-        "a":{"reply":{"success":true,"data":{"dataList":[{"groupId":"room-2","viewerCount":7},
-                                                        {"groupId":"room-1","viewerCount":"12"},
-                                                        {"groupId":"room-3"},{"viewerCount":5}]}}}}})");
+        "a":{"reply":{"success":true,"data":{"dataList":[{"roomId":"2","groupId":"room-2","viewerCount":7},
+                                                        {"roomId":1,"groupId":"room-1","viewerCount":"12"},
+                                                        {"roomId":"3","groupId":"room-3"},{"roomId":"5","viewerCount":5}]}}}}})");
     dir.write("open/more.json", R"({"default":"a","variants":{
-        "a":{"reply":{"success":true,"data":{"room":{"groupId":"room-2","viewerCount":9}}}}}})");
+        "a":{"reply":{"success":true,"data":{"room":{"groupId":"room-2","viewerCount":9},
+                                             "other":{"roomId":"0","groupId":"room-0","viewerCount":0}}}}}})");
     std::string error;
     const auto set = FixtureSet::load(dir.path(), &error);
     ASSERT_TRUE(set) << error;
     using Viewers = std::vector<std::pair<std::string, std::int64_t>>;
-    EXPECT_EQ(set->roomViewers(), (Viewers{{"room-1", 12}, {"room-2", 9}}));
+    EXPECT_EQ(set->roomViewers(), (Viewers{{"room-0", 0}, {"room-1", 12}, {"room-2", 9}}));
+    // By room, from the records that name theirs: room 2's other record names none.
+    EXPECT_EQ(set->roomViewersByRoom(), (Viewers{{"0", 0}, {"1", 12}, {"2", 7}}));
 }
 
 TEST_F(FixtureFormatTest, StreamNamesAreWhatRoomsPlayAfterTheMediaAddress) {

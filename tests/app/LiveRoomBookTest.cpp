@@ -23,6 +23,7 @@ constexpr const char* kSettings = "/confined/getRoomSet";
 constexpr const char* kSave = "/confined/roomSet";
 constexpr const char* kGift = "/confined/sendGift";
 constexpr const char* kTicket = "/confined/tryseeConfirm";
+constexpr const char* kViewers = "/confined/channelUsers";
 
 // The pre-live form's request: a public room with a trial, the threshold and ticket chosen.
 Json startBody(double ticketPrice, double minRewardAmt) {
@@ -200,6 +201,36 @@ TEST_F(LiveRoomBookTest, ARoomOfTheStateFileWithACountNoRoomTakesIsDropped) {
         SCOPED_TRACE(dropped);
         const Json canned = data(kStop, {{"roomId", dropped}}, host);
         EXPECT_EQ(canned.value("ticketIncome", ""), "12.5");
+    }
+}
+
+// A room's viewer strip lists viewers only where the room lists count some: the room a host has
+// just opened, from the form or by grabbing an order, is in no list, so its header reads 0人 and
+// its strip is empty, for the host and for anyone who looks in; a room the lists show watched
+// keeps its viewers.
+TEST_F(LiveRoomBookTest, ARoomListsViewersOnlyWhereTheRoomListsCountSome) {
+    const std::string opened = goLive(0, 20);
+    const std::string grabbed = data("/confined/nowGrabTaskOutroom", {{"taskId", "t1"}}, host).value("roomId", "");
+    ASSERT_FALSE(opened.empty());
+    ASSERT_FALSE(grabbed.empty());
+    const std::vector<std::string> watched = {"20002", "10001", "20003"};
+    struct Case {
+        std::string what;
+        std::string roomId;
+        std::vector<std::string> viewers;
+    };
+    const std::vector<Case> cases = {
+        {"the room the host opened from the form", opened, {}},
+        {"the room of the order it grabbed", grabbed, {}},
+        {"a room no list knows", "39999", {}},
+        {"the first room, 1532 watching", "30001", watched},
+        {"the room of 77", "30003", watched},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& who : {host, viewer}) {
+            EXPECT_EQ(idsOf(data(kViewers, {{"roomId", c.roomId}}, who)), c.viewers) << who;
+        }
     }
 }
 

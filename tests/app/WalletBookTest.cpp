@@ -72,21 +72,17 @@ protected:
     }
 };
 
-// Every product the store sells credits the Q码 its title names, once per store transaction
-// however often its order comes, and heads the recharge records as that many Q码.
-TEST_F(WalletBookTest, APurchaseRaisesTheBalanceByItsProductsQMoneyOncePerTransaction) {
-    const auto catalogue = foundation::FileUtil::readFile(QV_SOURCE_DIR "/resources/store/products.json");
-    ASSERT_TRUE(catalogue);
-    Json products;
-    ASSERT_TRUE(foundation::parseJsonObject(*catalogue, products));
+// Every product the store sells credits the Q码 its title names and the bonus its row promises,
+// once per store transaction however often its order comes, and heads the recharge records as
+// that many Q码 in all.
+TEST_F(WalletBookTest, APurchaseRaisesTheBalanceByWhatItsProductCreditsOncePerTransaction) {
+    const std::vector<std::pair<std::string, long>> credits = {
+        {"QVP_61", 60}, {"QVP_600", 600}, {"QVP_980", 980 + 10}, {"QVP_1680", 1680 + 20}, {"QVP_6480", 6480 + 100}};
     ASSERT_EQ(balance(), "1280");
     long expected = 1280;
     int minute = 0;
-    for (const Json& product : products["products"]) {
-        const std::string id = product["identifier"];
+    for (const auto& [id, qMoney] : credits) {
         SCOPED_TRACE(id);
-        const std::string title = product["title"];
-        const long qMoney = std::stol(title.substr(0, title.find("Q码")));
         advanceNow(60);
         buy(id);
         expected += qMoney;
@@ -127,8 +123,8 @@ TEST_F(WalletBookTest, AGiftLowersTheBalanceByItsPriceAndOneItCannotPayIsRefused
         {"a sports car at the panel's 520", "6", true, "759", "/images/gift-car.png", 520},
         {"a castle of 5200: refused", "9", false, "759", "/images/gift-car.png", 520},
         {"a plane of 2000: refused", "8", false, "759", "/images/gift-car.png", 520},
-        {"6480 Q码 bought", "", true, "7239", "/images/gift-car.png", 520},
-        {"now the castle goes", "9", true, "2039", "/images/gift-castle.png", 5200},
+        {"6480 Q码 and 100 more bought", "", true, "7339", "/images/gift-car.png", 520},
+        {"now the castle goes", "9", true, "2139", "/images/gift-castle.png", 5200},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -151,7 +147,7 @@ TEST_F(WalletBookTest, AGiftLowersTheBalanceByItsPriceAndOneItCannotPayIsRefused
     EXPECT_EQ(spending["dataList"][3]["dateStr"], "2026-12-14 20:01");
     // A gift the catalogue does not hold costs nothing and is listed nowhere.
     EXPECT_EQ(sendGift("no-such-gift")["success"], true);
-    EXPECT_EQ(balance(), "2039");
+    EXPECT_EQ(balance(), "2139");
     EXPECT_EQ(data("/confined/getMyConsumeRecord", {{"p", 1}, {"size", 20}})["dataList"].size(), 10u);
 }
 
@@ -202,7 +198,7 @@ TEST_F(WalletBookTest, AccountsAreKeptApartAndTheirMoneySurvivesARestartButNotAF
     buy("QVP_980");
     EXPECT_EQ(sendGift("2")["success"], true);
     EXPECT_EQ(withdraw("6.80")["success"], true);
-    EXPECT_EQ(balance(), "2255");
+    EXPECT_EQ(balance(), "2265");
     EXPECT_EQ(cash(), "50.00");
 
     EXPECT_EQ(balance(kNewcomer), "1280");
@@ -210,7 +206,7 @@ TEST_F(WalletBookTest, AccountsAreKeptApartAndTheirMoneySurvivesARestartButNotAF
     EXPECT_EQ(data("/confined/chargeDetail", {{"p", 1}}, kNewcomer)["dataList"][0]["date"], "2026-11-28 20:10");
 
     restart();
-    EXPECT_EQ(balance(), "2255");
+    EXPECT_EQ(balance(), "2265");
     EXPECT_EQ(cash(), "50.00");
     EXPECT_EQ(newestRecord("/confined/getMyConsumeRecord")["giftUrl"], "/images/gift-heart.png");
 

@@ -326,26 +326,36 @@ std::vector<std::string> FixtureSet::streamNames() const {
 
 namespace {
 
-void collectRoomViewers(const nlohmann::json& value, std::map<std::string, std::int64_t>& out) {
+// The viewers of each room record (a "groupId" and a "viewerCount"), by the record's `key`.
+void collectRoomViewers(const nlohmann::json& value, const char* key, std::map<std::string, std::int64_t>& out) {
     if (value.is_array()) {
-        for (const auto& element : value) collectRoomViewers(element, out);
+        for (const auto& element : value) collectRoomViewers(element, key, out);
         return;
     }
     if (!value.is_object()) return;
     const auto group = foundation::jsonText(value, "groupId");
     const auto viewers = foundation::jsonInt64(value, "viewerCount");
-    if (group && viewers && !group->empty()) out[*group] = std::max(out[*group], *viewers);
-    for (const auto& [key, member] : value.items()) collectRoomViewers(member, out);
+    const auto id = foundation::jsonText(value, key);
+    if (group && viewers && !group->empty() && id) out[*id] = std::max(out[*id], *viewers);
+    for (const auto& [name, member] : value.items()) collectRoomViewers(member, key, out);
 }
 
 }  // namespace
 
 std::vector<std::pair<std::string, std::int64_t>> FixtureSet::roomViewers() const {
+    return roomViewersBy("groupId");
+}
+
+std::vector<std::pair<std::string, std::int64_t>> FixtureSet::roomViewersByRoom() const {
+    return roomViewersBy("roomId");
+}
+
+std::vector<std::pair<std::string, std::int64_t>> FixtureSet::roomViewersBy(const char* key) const {
     std::map<std::string, std::int64_t> viewers;
     for (const auto& fixture : fixtures_) {
         for (const auto& variant : fixture.variants) {
             foundation::Json reply;
-            if (foundation::parseJson(variant.body, reply)) collectRoomViewers(reply, viewers);
+            if (foundation::parseJson(variant.body, reply)) collectRoomViewers(reply, key, viewers);
         }
     }
     return {viewers.begin(), viewers.end()};

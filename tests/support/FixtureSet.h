@@ -109,8 +109,12 @@ public:
     // that has both a "groupId" and a "viewerCount", by group, sorted. A group listed with more
     // than one count keeps the largest (a check in FixtureFilesTest keeps them equal).
     std::vector<std::pair<std::string, std::int64_t>> roomViewers() const;
+    // The same viewers by the room's "roomId", for the records that carry one.
+    std::vector<std::pair<std::string, std::int64_t>> roomViewersByRoom() const;
 
 private:
+    std::vector<std::pair<std::string, std::int64_t>> roomViewersBy(const char* key) const;
+
     std::vector<Fixture> fixtures_;
 };
 
