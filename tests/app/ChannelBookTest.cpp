@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <map>
 #include <optional>
@@ -68,6 +70,30 @@ TEST_F(ChannelBookTest, EachListHoldsTheRowsOfTheChannelItNamesPageByPage) {
             }
         }
         EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(page.value("hasNextPage", !c.hasNextPage), c.hasNextPage);
+    }
+}
+
+// A page number below the first reads as the first, one beyond any list as the last page a list
+// is read to: the channel's next page is looked for after it, never past the numbers' end.
+TEST_F(ChannelBookTest, APageNumberOutsideAnyListIsHeldToTheListsPages) {
+    struct Case {
+        const char* what;
+        Json page;
+        bool hasNextPage;
+    };
+    const std::vector<Case> cases = {
+        {"the last page number there is", std::numeric_limits<std::int64_t>::max(), false},
+        {"the same as text", "9223372036854775807", false},
+        {"page 0: the first", 0, true},
+        {"the lowest page number there is: the first", std::numeric_limits<std::int64_t>::min(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The fixture's conditions answer each with its first page, which holds one game.
+        const Json page = data("/open/getWantTaskList", {{"channelId", "c3"}, {"p", c.page}, {"size", "20"}}, kNoSession);
+        ASSERT_EQ(page["dataList"].size(), 1u);
+        EXPECT_EQ(page["dataList"][0].value("taskId", ""), "h5");
         EXPECT_EQ(page.value("hasNextPage", !c.hasNextPage), c.hasNextPage);
     }
 }

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "ServedFixtures.h"
+#include "fixtures/PasswordHash.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Json.h"
 
@@ -139,6 +141,48 @@ TEST_F(DealPasswordBookTest, ThePasswordsSurviveARestartAsHashesButNotAFreshFold
     EXPECT_TRUE(isFirst(kNewcomer));
     EXPECT_FALSE(isFirst(kDemo));
     EXPECT_EQ(withdrawWith("123456"), "");
+}
+
+// A hash of the state file naming other rounds than the server makes (or none it could run) is
+// damaged: never run, so a call never waits on it, and the account's password is refused until
+// it is found back by SMS code.
+TEST_F(DealPasswordBookTest, AStoredHashOfOtherRoundsIsRefusedNeverRun) {
+    const Json cheap = fixtures::PasswordHash::toJson(fixtures::PasswordHash::make("123456", 1));
+    Json endless = cheap;
+    endless["iterations"] = std::numeric_limits<int>::max();
+    Json beyondInt = cheap;
+    beyondInt["iterations"] = 1'000'000'000'000;
+    Json noHash = fixtures::PasswordHash::toJson(fixtures::PasswordHash::make("123456"));
+    noHash.erase("hash");
+    struct Case {
+        const char* what;
+        Json record;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"one round", cheap, "a hash of 1 rounds, not 100000"},
+        {"rounds no call could wait for", endless, "a hash of 2147483647 rounds, not 100000"},
+        {"rounds beyond any count", beyondInt, "a hash of 1000000000000 rounds, not 100000"},
+        {"no hash", noHash, "no whole hash record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = stateDir() + "/dealpasswords.json";
+        ASSERT_TRUE(foundation::FileUtil::writeFileAtomic(
+            file, foundation::toJsonText(Json{{"passwords", {{kDemo, c.record}}}}), 0600));
+        restart();
+        EXPECT_EQ(logLinesWith("dealpasswords.json: the trade password of account 10001 is " + c.logged +
+                               "; taken as damaged, refused until it is set again")
+                      .size(),
+                  1u);
+        EXPECT_FALSE(isFirst(kDemo));
+        EXPECT_EQ(withdrawWith("123456"), kWrongForWithdrawal);
+        EXPECT_EQ(reset("123456", "111111"), kWrongCurrent);
+        // The damaged record stays in the file, for a later look, until the password is found back.
+        EXPECT_NE(foundation::FileUtil::readFile(file).value_or("").find(c.record.dump()), std::string::npos);
+        EXPECT_EQ(findBack("1234", "222222"), "找回成功");
+        EXPECT_EQ(withdrawWith("222222"), "");
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ServedFixtures.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Json.h"
 
 namespace {
@@ -177,6 +178,15 @@ TEST_F(FollowBookTest, FollowsSurviveARestartAndAFreshStateFolderStartsOver) {
     restart();
     EXPECT_EQ(follows(), changed);
     EXPECT_EQ(seen(kFollowHost), "1 1289");
+    // The file's format, which the state folders of earlier runs hold.
+    const std::string file = stateDir() + "/follows.json";
+    Json kept;
+    ASSERT_TRUE(foundation::parseJsonObject(foundation::FileUtil::readFile(file).value_or(""), kept));
+    EXPECT_EQ(kept, Json({{"follows", {{kDemo, changed}}}}));
+    ASSERT_TRUE(foundation::FileUtil::writeFileAtomic(file, R"({"follows": {"10005": ["20001", "20002"]}})", 0600));
+    restart();
+    EXPECT_EQ(follows(kNewcomer), (Ids{"20001", "20002"}));
+    EXPECT_EQ(follows(), kShippedFollows);
     startFresh();
     EXPECT_EQ(follows(), kShippedFollows);
     EXPECT_EQ(seen(kFollowHost), "0 1288");

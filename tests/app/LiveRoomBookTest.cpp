@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "ServedFixtures.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Json.h"
 
 namespace {
@@ -125,6 +128,80 @@ TEST_F(LiveRoomBookTest, OnlyTheHostSetsARoomAndARoomNeverStartedIsSetByItsHost)
     EXPECT_EQ(data(kStop, {{"roomId", "30200"}}, host).value("ticketIncome", ""), "0");
     // The summary of a live the server never saw start nor set is the canned one.
     EXPECT_EQ(data(kStop, {{"roomId", "30300"}}, host).value("ticketIncome", ""), "12.5");
+}
+
+// A gift count no panel sends is refused and counts for no room, however often it comes: the
+// room's sums stay what the gifts it took add up to.
+TEST_F(LiveRoomBookTest, AGiftCountNoPanelSendsIsRefusedAndCountsNothing) {
+    const std::string room = goLive(0, 20);
+    const Json nearTheTop = std::int64_t{1} << 62;
+    struct Case {
+        const char* what;
+        Json count;
+        bool sent;
+    };
+    const std::vector<Case> cases = {
+        {"2^62 of a gift that costs nothing", nearTheTop, false},
+        {"the same again: the sum would pass 2^63", nearTheTop, false},
+        {"beyond any whole number", "99999999999999999999", false},
+        {"the most one send gives", 9999, true},
+        {"one more", 10000, false},
+        {"none", 0, false},
+        {"below none", -1, false},
+        {"as text", "2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Json reply = call(kGift, {{"roomId", room}, {"giftId", "no-such-gift"}, {"count", c.count}}, viewer);
+        EXPECT_EQ(reply.value("success", !c.sent), c.sent) << reply.dump();
+    }
+    const Json summary = data(kStop, {{"roomId", room}}, host);
+    EXPECT_EQ(summary["giftList"],
+              Json::array({{{"giftId", "no-such-gift"}, {"giftName", ""}, {"giftUrl", ""}, {"giftCount", 10001}}}));
+}
+
+// A price or reward threshold below nothing, or beyond any amount the server keeps, is not taken:
+// the room keeps what it had.
+TEST_F(LiveRoomBookTest, APriceBelowNothingOrBeyondAnyAmountIsNotKept) {
+    const std::string room = goLive(5, 20);
+    for (const Json& price : {Json(-5), Json(1e300), Json("1e999"), Json("-0.01")}) {
+        SCOPED_TRACE(price.dump());
+        data(kSave, {{"roomId", room}, {"ticketPrice", price}, {"minRewardAmt", price}}, host);
+        const Json settings = settingsOf(room, host);
+        EXPECT_EQ(settings.value("ticketPrice", -1.0), 5.0);
+        EXPECT_EQ(settings.value("minRewardAmt", -1.0), 20.0);
+    }
+    data(kTicket, {{"roomId", room}, {"taskId", "t1"}}, viewer);
+    EXPECT_EQ(data(kStop, {{"roomId", room}}, host).value("ticketIncome", ""), "5");
+}
+
+// A room of the state file whose counts no room takes (below nothing, or at the top of what a
+// figure holds, where one more ticket would pass it) is dropped with a line in the log, and
+// answered as canned; the other rooms are kept.
+TEST_F(LiveRoomBookTest, ARoomOfTheStateFileWithACountNoRoomTakesIsDropped) {
+    const auto roomOf = [](const std::string& roomId, double ticketPrice, const Json& tickets, const Json& gifts) {
+        return Json{{"host", kDemo},   {"roomId", roomId}, {"onAir", true}, {"settings", {{"ticketPrice", ticketPrice}}},
+                    {"tickets", tickets}, {"gifts", gifts}};
+    };
+    const Json rooms = Json::array({
+        roomOf("30100", 10, std::numeric_limits<std::int64_t>::max(), Json::object()),
+        roomOf("30200", 8, 2, {{"6", 1}}),
+        roomOf("30300", 5, 1, {{"1", -3}}),
+    });
+    ASSERT_TRUE(foundation::FileUtil::writeFileAtomic(stateDir() + "/rooms.json", foundation::toJsonText(Json{{"rooms", rooms}}), 0600));
+    restart();
+    EXPECT_EQ(logLinesWith("rooms.json: room 30100 of host 10001 holds a count of tickets or gifts no room takes; dropped").size(), 1u);
+    EXPECT_EQ(logLinesWith("rooms.json: room 30300 of host 10001 holds").size(), 1u);
+
+    for (const char* roomId : {"30100", "30200", "30300"}) data(kTicket, {{"roomId", roomId}, {"taskId", "t1"}}, viewer);
+    const Json kept = data(kStop, {{"roomId", "30200"}}, host);
+    EXPECT_EQ(kept.value("ticketIncome", ""), "24");
+    EXPECT_EQ(kept.value("cashIncome", ""), "54.4");
+    for (const char* dropped : {"30100", "30300"}) {
+        SCOPED_TRACE(dropped);
+        const Json canned = data(kStop, {{"roomId", dropped}}, host);
+        EXPECT_EQ(canned.value("ticketIncome", ""), "12.5");
+    }
 }
 
 // A room's viewer strip lists viewers only where the room lists count some: the room a host has

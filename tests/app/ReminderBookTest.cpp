@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ServedFixtures.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Json.h"
 
 namespace {
@@ -156,6 +157,15 @@ TEST_F(ReminderBookTest, RemindersSurviveARestartAndAFreshStateFolderStartsOver)
     EXPECT_EQ(reminders(), changed);
     EXPECT_TRUE(switchOn(kReminderHost));
     EXPECT_FALSE(switchOn(kReminded));
+    // The file's format, which the state folders of earlier runs hold.
+    const std::string file = stateDir() + "/reminders.json";
+    Json kept;
+    ASSERT_TRUE(foundation::parseJsonObject(foundation::FileUtil::readFile(file).value_or(""), kept));
+    EXPECT_EQ(kept, Json({{"reminders", {{kDemo, changed}}}}));
+    ASSERT_TRUE(foundation::FileUtil::writeFileAtomic(file, R"({"reminders": {"10005": ["20001"]}})", 0600));
+    restart();
+    EXPECT_EQ(reminders(kNewcomer), (Ids{"20001"}));
+    EXPECT_EQ(reminders(), kShippedReminders);
     startFresh();
     EXPECT_EQ(reminders(), kShippedReminders);
     EXPECT_FALSE(switchOn(kReminderHost));

@@ -25,9 +25,11 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fixtures/FixtureService.h"
@@ -149,11 +151,27 @@ protected:
     // The state folder the server keeps its books in (what a test may read of their files).
     const std::string& stateDir() const { return state_->path(); }
 
+    // The lines of the server's log so far that hold `text` (one per request, and what the server
+    // says of its state files), oldest first, since the test began.
+    std::vector<std::string> logLinesWith(std::string_view text) const {
+        std::lock_guard<std::mutex> lock(log_->mutex);
+        std::vector<std::string> found;
+        for (const std::string& line : log_->lines) {
+            if (line.find(text) != std::string::npos) found.push_back(line);
+        }
+        return found;
+    }
+
 private:
     void start() {
         server_ = std::make_unique<FixtureServer>();
         fixtures::FixtureService::Options options;
         options.stateDir = state_->path();
+        // Written on the server's threads.
+        options.log = [log = log_](const std::string& line) {
+            std::lock_guard<std::mutex> lock(log->mutex);
+            log->lines.push_back(line);
+        };
         options.now = [this] {
             const double set = now_.load();
             return std::isnan(set) ? foundation::RealClock().wallNow() : set;
@@ -178,6 +196,12 @@ private:
         return reply;
     }
 
+    struct Log {
+        std::mutex mutex;
+        std::vector<std::string> lines;
+    };
+
+    std::shared_ptr<Log> log_ = std::make_shared<Log>();
     std::atomic<double> now_{std::numeric_limits<double>::quiet_NaN()};
     FixtureSet fixtures_;
     std::unique_ptr<net::HttpSessionClient> http_;

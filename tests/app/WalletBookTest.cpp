@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ServedFixtures.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Json.h"
 
 namespace {
@@ -211,6 +214,31 @@ TEST_F(WalletBookTest, AccountsAreKeptApartAndTheirMoneySurvivesARestartButNotAF
     EXPECT_EQ(balance(), "1280");
     EXPECT_EQ(cash(), "56.80");
     EXPECT_EQ(newestRecord("/confined/withdrawRecords")["date"], "2026-12-14 10:30");
+}
+
+// A record of the state file with a figure no account has (a cost or an amount below nothing,
+// or at the top of what a figure holds, where a sum of two passes it; a count no panel sends)
+// is dropped with a line in the log; the account's other records are kept.
+TEST_F(WalletBookTest, ARecordOfTheStateFileWithAFigureNoAccountHasIsDropped) {
+    const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    const auto gift = [](const Json& cost, const Json& count) {
+        return Json{{"time", kNoon}, {"giftId", "1"}, {"cost", cost}, {"count", count}, {"giftUrl", "/images/gift-rose.png"}};
+    };
+    const auto withdrawal = [](const Json& amount) {
+        return Json{{"time", kNoon}, {"amount", amount}, {"card", "**** **** **** 3445"}};
+    };
+    const Json gifts = Json::array({gift(100, 1), gift(-100000, 1), gift(top, 1), gift(top, 1), gift(100, 0), gift(100, 1000000)});
+    const Json withdrawals = Json::array({withdrawal(680), withdrawal(-5000), withdrawal(top), withdrawal(top)});
+    const Json state = {{"accounts", {{kDemo, {{"gifts", gifts}, {"withdrawals", withdrawals}}}}}};
+    ASSERT_TRUE(foundation::FileUtil::writeFileAtomic(stateDir() + "/wallet.json", foundation::toJsonText(state), 0600));
+    restart();
+
+    EXPECT_EQ(balance(), "1279");
+    EXPECT_EQ(cash(), "50.00");
+    EXPECT_EQ(todayLimit(), "43.20");
+    EXPECT_EQ(logLinesWith("wallet.json: a gift record of account 10001 holds a figure no gift has; dropped").size(), 5u);
+    EXPECT_EQ(logLinesWith("wallet.json: a withdrawal record of account 10001 holds a figure no withdrawal has; dropped").size(), 3u);
+    EXPECT_EQ(data("/confined/getMyConsumeRecord", {{"p", 1}, {"size", 20}})["dataList"].size(), 1u + 7u);
 }
 
 }  // namespace

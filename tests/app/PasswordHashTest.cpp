@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "foundation/Json.h"
-#include "store/PasswordHash.h"
+#include "fixtures/PasswordHash.h"
 
-using store::PasswordHash;
+using fixtures::PasswordHash;
 
 // The derivation is the standard one: known PBKDF2-HMAC-SHA256 outputs.
 TEST(PasswordHashTest, DerivesTheStandardKeys) {
@@ -53,4 +54,10 @@ TEST(PasswordHashTest, ARecordChecksItsSecretOnlyAndSurvivesItsJson) {
     EXPECT_FALSE(PasswordHash::fromJson({{"salt", record.salt}, {"hash", record.hash}}));
     EXPECT_FALSE(
         PasswordHash::fromJson({{"salt", record.salt}, {"hash", record.hash}, {"iterations", 0}}));
+    // A record of more rounds than any it makes would hold its check up for any time: refused.
+    EXPECT_FALSE(PasswordHash::fromJson(
+        {{"salt", record.salt}, {"hash", record.hash}, {"iterations", PasswordHash::kMaxIterations + 1}}));
+    PasswordHash::Record endless = record;
+    endless.iterations = std::numeric_limits<int>::max();
+    EXPECT_FALSE(PasswordHash::matches(endless, "123456"));
 }
