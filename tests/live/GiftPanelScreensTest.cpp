@@ -11,8 +11,10 @@
 #include "live/ReceivedGiftsCell.h"
 #include "support/ListDriver.h"
 #include "support/RenderedPng.h"
+#include "support/Screenshot.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
@@ -38,15 +40,24 @@ protected:
             },
             kWait);
     }
+    // The viewer's panel opened with the gift pictures served and loaded (null: no panel).
+    std::shared_ptr<live::GiftAlertView> openPanelWithPictures() {
+        servePictures();
+        auto overlay = viewerOverlay();
+        auto panel = overlay ? openPanel(overlay) : nullptr;
+        for (std::size_t i = 0; panel && i < panel->gifts().size(); ++i) {
+            if (!awaitPicture(panel->tile(i)->giftImageView())) {
+                ADD_FAILURE() << "the picture of tile " << i;
+                return nullptr;
+            }
+        }
+        return panel;
+    }
 };
 
 TEST_F(GiftPanelScreensTest, TheGiftPanelWithTheComboRunning) {
-    servePictures();
-    auto overlay = viewerOverlay();
-    ASSERT_TRUE(overlay);
-    auto panel = openPanel(overlay);
+    auto panel = openPanelWithPictures();
     ASSERT_TRUE(panel);
-    for (std::size_t i = 0; i < panel->gifts().size(); ++i) ASSERT_TRUE(awaitPicture(panel->tile(i)->giftImageView()));
     tapTile(*panel, 0);
     tapSend(*panel);
     // The panel keeps its translucent black; the grid and the balance row stand on opaque
@@ -66,6 +77,32 @@ TEST_F(GiftPanelScreensTest, TheGiftPanelWithTheComboRunning) {
     EXPECT_TRUE(RenderedPng::showsSomethingIn(png, ui::Screen::main().size(),
                                               combo->convertRect(combo->bounds(), nullptr)));
     advance(4);  // the combo ends before the fixture checks for leaks
+}
+
+// The refusal of a send with the panel open, as rendered: hiding the toast changes what is drawn
+// where its text stands (under the opaque panel it would change nothing).
+TEST_F(GiftPanelScreensTest, ARefusalIsDrawnAboveTheOpenPanel) {
+    auto panel = openPanelWithPictures();
+    ASSERT_TRUE(panel);
+    auto toast = sendRefusedPlane(*panel, overlayScreen()->view());
+    ASSERT_TRUE(toast);
+    settle();
+    qvtest::saveScreenshot(appWindow(), "gift_panel_refused");
+    const auto& label = toast->messageLabel();
+    const ui::Rect text = label->convertRect(label->bounds(), nullptr);
+    const auto shown = ui::Renderer::renderBitmap(*appWindow());
+    toast->setHidden(true);
+    const auto without = ui::Renderer::renderBitmap(*appWindow());
+    toast->setHidden(false);
+    // The white glyphs on the dark box: a good part of the text's box changes with them.
+    int changed = 0;
+    for (int y = static_cast<int>(text.minY()); y < static_cast<int>(text.maxY()); ++y) {
+        for (int x = static_cast<int>(text.minX()); x < static_cast<int>(text.maxX()); ++x) {
+            if (shown.pixel(x, y) != without.pixel(x, y)) ++changed;
+        }
+    }
+    EXPECT_GT(changed, text.width() * text.height() / 10) << changed << " pixels of the text drawn";
+    advance(3);
 }
 
 TEST_F(GiftPanelScreensTest, TheReceivedGiftsSheet) {

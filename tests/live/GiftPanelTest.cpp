@@ -12,6 +12,7 @@
 #include "live/GiftView.h"
 #include "foundation/NotificationCenter.h"
 #include "support/ListDriver.h"
+#include "support/ViewFinder.h"
 #include "ui/ImageView.h"
 #include "ui/Layer.h"
 #include "ui/PageControl.h"
@@ -270,6 +271,25 @@ TEST_F(GiftPanelTest, ARefusedSendToastsAndKeepsTheBalanceWhileASentOneRefreshes
     tapSend(*panel);
     ASSERT_TRUE(awaitReplies(server.requestCount()));
     EXPECT_EQ(balance->text(), "1275");
+}
+
+// The refusal shows while the panel stays open: the room screen's toast is drawn in front of
+// the panel and clear of it, where the user who tapped send reads it.
+TEST_F(GiftPanelTest, ARefusalWithThePanelOpenIsReadAboveThePanel) {
+    auto overlay = viewerOverlay();
+    ASSERT_TRUE(overlay);
+    auto panel = openPanel(overlay);
+    ASSERT_TRUE(panel);
+    auto toast = sendRefusedPlane(*panel, overlayScreen()->view());
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->text(), kShortBalance);
+    const ui::Rect seen = toast->convertRect(toast->bounds(), nullptr);
+    const auto front = qvtest::ViewFinder::frontmostAt(appWindow(), seen.center());
+    EXPECT_TRUE(front && front->isDescendantOf(toast.get())) << (front ? front->className() : "nothing");
+    EXPECT_FALSE(seen.intersects(panel->convertRect(panel->bounds(), nullptr)));
+    EXPECT_TRUE(shownPanel(*overlay)) << "the panel stays open";
+    advance(3);
+    EXPECT_TRUE(screenToasts().empty());
 }
 
 TEST_F(GiftPanelTest, WhenTwoSendsBalanceRepliesCrossTheNewerAmountStays) {

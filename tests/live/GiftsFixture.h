@@ -24,6 +24,7 @@
 #include "support/WidgetFinder.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Label.h"
+#include "ui/ToastView.h"
 #include "webimage/FakeImageFetcher.h"
 
 namespace giftstest {
@@ -99,6 +100,17 @@ protected:
     void tapTile(const live::GiftAlertView& panel, std::size_t index) {
         ASSERT_TRUE(qvtest::TouchDriver::tap(panel.tile(index))) << "tile " << index;
     }
+    // "飞机" (tile 7, dearer than the shipped balance) selected and sent, the server refusing it
+    // for a short balance: the toast the room screen shows (null: none).
+    std::shared_ptr<ui::ToastView> sendRefusedPlane(const live::GiftAlertView& panel,
+                                                    const std::shared_ptr<ui::View>& roomView) {
+        tapTile(panel, 7);
+        EXPECT_TRUE(panel.selectGift() && panel.selectGift()->name == "飞机");
+        server.replyOnce(api("/confined/sendGift"), refused(kShortBalance));
+        tapSend(panel);
+        return qvtest::WidgetFinder::lastToast(roomView);
+    }
+    static constexpr const char* kShortBalance = "余额不足，请充值";
     // The bodies of the sends so far.
     std::vector<nlohmann::json> sends() const {
         std::vector<nlohmann::json> bodies;

@@ -19,6 +19,21 @@ std::shared_ptr<View> findFirst(const std::shared_ptr<View>& v, const ViewFinder
     }
     return nullptr;
 }
+
+// Front to back: the subviews last drawn first, then the view itself; `clip`
+// is what the clipping ancestors leave, in root points.
+std::shared_ptr<View> frontmostIn(const std::shared_ptr<View>& v, Point point, const Rect& clip) {
+    if (v->isHidden() || v->alpha() < 0.01) return nullptr;
+    const Rect rect = v->convertRect(v->bounds(), nullptr);
+    const Rect inner = v->clipsToBounds() ? clip.intersection(rect) : clip;
+    if (!v->clipsToBounds() || inner.contains(point)) {
+        const auto& subs = v->subviews();
+        for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+            if (auto found = frontmostIn(*it, point, inner)) return found;
+        }
+    }
+    return clip.intersection(rect).contains(point) ? v : nullptr;
+}
 }  // namespace
 
 std::vector<std::shared_ptr<View>> ViewFinder::all(ViewRef<View> root, const Predicate& pred) {
@@ -72,6 +87,19 @@ std::optional<Rect> ViewFinder::shownRect(ViewRef<const View> view) {
     if (auto window = view->window()) shown = shown.intersection(window->convertRect(window->bounds(), nullptr));
     if (shown.isEmpty()) return std::nullopt;
     return shown;
+}
+
+std::shared_ptr<View> ViewFinder::frontmostAt(ViewRef<View> root, Point point) {
+    auto shared = root.shared();
+    if (!shared) return nullptr;
+    // The root is drawn whether hidden or not, as the renderer draws it.
+    const Rect clip = shared->convertRect(shared->bounds(), nullptr);
+    if (!clip.contains(point)) return nullptr;
+    const auto& subs = shared->subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        if (auto found = frontmostIn(*it, point, clip)) return found;
+    }
+    return shared;
 }
 
 bool ViewFinder::isVisible(ViewRef<const View> view) {

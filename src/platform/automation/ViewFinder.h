@@ -53,6 +53,12 @@ public:
     // window and inside every ancestor that clips (a list's rows scrolled
     // out of it show nothing). Null when nothing of it shows.
     static std::optional<ui::Rect> shownRect(ViewRef<const ui::View> view);
+    // The view drawn frontmost at a point of `root` (a window, in its points):
+    // of the visible views whose shown part holds the point (clipping as in
+    // shownRect), the last in drawing order, whether it takes touches or not
+    // (a toast does not) and whether or not it fills itself (a clear backdrop
+    // counts). Null when the point lies outside the root.
+    static std::shared_ptr<ui::View> frontmostAt(ViewRef<ui::View> root, ui::Point point);
 };
 
 }  // namespace automation

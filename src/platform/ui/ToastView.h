@@ -22,6 +22,17 @@ namespace ui {
 // they pass to the views behind. The toast keeps its host view weakly: a host
 // freed meanwhile takes its toast with it.
 //
+// Under a presentation: when views of the host's window lie in front of the
+// host's branch of it (a sheet or card presented over the host's screen, an
+// alert) and the host still shows through them, the toast goes into the window
+// in front of everything, over the host's frame at its usual place, moved
+// clear of what those views show (a bottom toast just above a bottom sheet);
+// with no clear place inside the host's frame it keeps its usual place. A
+// host hidden by an opaque screen, or covered by nothing, keeps the toast as
+// its own subview. A toast in the window ends when its host leaves the window
+// (or is freed): a hidden marker in the host tells it. shownToasts and
+// hostView answer by host either way.
+//
 // The queue switch and cancelAllToast are kept for the screens that call them:
 // as no toast ever waits, the switch changes nothing and there is never a
 // waiting toast to drop.
@@ -72,12 +83,20 @@ public:
 private:
     static void showNow(const std::shared_ptr<ToastView>& toast, View& host);
     static void finish(const std::shared_ptr<ToastView>& toast);
-    void placeIn(const View& host);
+    // The frame at the usual place inside `area` (the host's bounds, or its
+    // frame in window points); sizes the box and its label.
+    Rect usualFrame(const Rect& area);
+    // Puts the toast into the host's window, clear of what covers the host,
+    // when the host shows through views in front of it; false: it stays in
+    // the host.
+    bool placeOverCover(View& host);
 
     std::string text_;
     double duration_;
     Position position_;
     std::weak_ptr<View> host_;
+    // While the toast is in the window for its host: the marker in the host.
+    std::weak_ptr<View> hostMarker_;
     std::shared_ptr<Label> label_;
     bool showing_ = false;
     double endsAt_ = 0;

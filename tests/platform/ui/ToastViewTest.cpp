@@ -6,6 +6,7 @@
 #include "support/UiTest.h"
 #include "support/ViewFinder.h"
 #include "support/WidgetFinder.h"
+#include "ui/AlertPresenter.h"
 #include "ui/NavigationController.h"
 #include "ui/ToastView.h"
 
@@ -24,6 +25,37 @@ protected:
     std::shared_ptr<View> host;
 };
 class WindowToastTest : public ControllerTest {};
+
+// A screen in the window with something presented over it.
+class ToastUnderPresentationTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        root = showRoot("root");
+        host = root->view();
+        host->setBackgroundColor(Color::white());
+        wb = appWindow()->bounds();
+    }
+    std::shared_ptr<AlertPresenter> present(const Size& size, AlertPresenter::Style style,
+                                            AlertPresenter::Backdrop backdrop = AlertPresenter::Backdrop::Dimmed) {
+        auto content = View::make({{0, 0}, size});
+        content->setBackgroundColor(Color::black());
+        auto presenter = AlertPresenter::make(content, style, true, backdrop);
+        presenter->present(root, false);
+        runUntilIdle();
+        return presenter;
+    }
+    // Whether the toast is what a person sees at the middle of its frame.
+    bool seenInFront(const ToastView& toast) {
+        auto front = qvtest::ViewFinder::frontmostAt(appWindow(), toast.convertRect(toast.bounds(), nullptr).center());
+        return front && front->isDescendantOf(&toast);
+    }
+    static Rect inWindow(const View& view) { return view.convertRect(view.bounds(), nullptr); }
+
+    std::shared_ptr<qvtest::ControllerProbe> root;
+    std::shared_ptr<View> host;
+    Rect wb;
+};
 }  // namespace
 
 TEST_F(ToastViewTest, DefaultIsThreeSecondsAtTheBottomRunOnTheClockEvenWhileTracking) {
@@ -178,4 +210,134 @@ TEST_F(WindowToastTest, AWindowToastOutlivesThePoppedScreen) {
     EXPECT_GT(onWindow->remainingTime(), 0);
     advance(2.0);
     EXPECT_TRUE(WidgetFinder::windowToasts().empty());
+}
+
+// A bottom sheet over the screen: the screen's toast is drawn in front of everything, at its
+// usual place when that is clear of the sheet, else just above the sheet; it is still the
+// screen's toast and takes no touches.
+TEST_F(ToastUnderPresentationTest, AToastUnderASheetIsDrawnInFrontAndClearOfIt) {
+    struct Case {
+        ToastView::Position position;
+        bool aboveSheet;  // moved to just above the sheet; else at its usual place
+    };
+    for (auto backdrop : {AlertPresenter::Backdrop::Clear, AlertPresenter::Backdrop::Dimmed}) {
+        SCOPED_TRACE(backdrop == AlertPresenter::Backdrop::Clear ? "clear" : "dimmed");
+        // Over the lower 60% of the screen: the centre of the screen is under it too.
+        auto sheet = present({wb.width(), wb.height() * 0.6}, AlertPresenter::Style::ActionSheet, backdrop);
+        const Rect sheetRect = inWindow(*sheet->contentView());
+        for (const Case& c : {Case{ToastView::Position::Top, false}, Case{ToastView::Position::Center, true},
+                              Case{ToastView::Position::Bottom, true}}) {
+            SCOPED_TRACE(ToastView::positionName(c.position));
+            auto toast = ToastView::makeToast(host, "余额不足，请充值", 2.0, c.position);
+            const Rect f = inWindow(*toast);
+            EXPECT_TRUE(seenInFront(*toast));
+            EXPECT_FALSE(f.intersects(sheetRect));
+            EXPECT_TRUE(inWindow(*host).contains(f));
+            EXPECT_DOUBLE_EQ(f.midX(), wb.midX());
+            if (c.aboveSheet) {
+                EXPECT_DOUBLE_EQ(f.maxY(), sheetRect.minY() - ToastView::kEdgeMargin);
+            } else {
+                EXPECT_DOUBLE_EQ(f.minY(), ToastView::kEdgeMargin);
+            }
+            EXPECT_EQ(toast->hostView(), host);
+            EXPECT_EQ(WidgetFinder::toastTexts(*host), (std::vector<std::string>{"余额不足，请充值"}));
+            EXPECT_TRUE(WidgetFinder::windowToasts().empty()) << "not a window toast";
+            EXPECT_NE(appWindow()->hitTest(f.center()), toast) << "toasts take no touches";
+            EXPECT_DOUBLE_EQ(toast->remainingTime(), 2.0);
+        }
+        advance(2.0);
+        EXPECT_TRUE(WidgetFinder::toasts(*host).empty());
+        EXPECT_TRUE(qvtest::ViewFinder::ofType<ToastView>(appWindow()).empty());
+        sheet->dismiss(false);
+        runUntilIdle();
+    }
+}
+
+// What else may lie over the screen: a centred card leaves a bottom toast where it was but in
+// front; a sheet with no room above it for the toast leaves it at its usual place, in front; an
+// opaque screen over the whole screen hides it, and the toast stays on the screen as before.
+TEST_F(ToastUnderPresentationTest, ACardLeavesTheToastInPlaceInFrontAndAnOpaqueScreenLeavesItInItsHost) {
+    struct Case {
+        const char* name;
+        Size size;
+        AlertPresenter::Style style;
+    };
+    for (const Case& c : {Case{"card", {270, 167}, AlertPresenter::Style::Alert},
+                          Case{"sheet with no room above", {wb.width(), wb.height() - 20},
+                               AlertPresenter::Style::ActionSheet}}) {
+        SCOPED_TRACE(c.name);
+        auto presented = present(c.size, c.style);
+        auto toast = ToastView::makeToast(host, "已复制");
+        EXPECT_TRUE(seenInFront(*toast));
+        EXPECT_DOUBLE_EQ(inWindow(*toast).maxY(), wb.maxY() - ToastView::kEdgeMargin);
+        presented->dismiss(false);
+        runUntilIdle();
+        advance(3);
+    }
+    auto screen = probe("screen");
+    screen->view()->setBackgroundColor(Color::white());
+    screen->setModalPresentationStyle(ViewController::ModalPresentationStyle::OverFullScreen);
+    root->presentViewController(screen, false);
+    runUntilIdle();
+    ASSERT_TRUE(host->window());
+    auto toast = ToastView::makeToast(host, "已复制");
+    EXPECT_EQ(toast->superview(), host);
+    EXPECT_DOUBLE_EQ(toast->frame().maxY(), host->bounds().maxY() - ToastView::kEdgeMargin);
+    EXPECT_EQ(qvtest::ViewFinder::frontmostAt(appWindow(), inWindow(*toast).center()), screen->view());
+    advance(3);
+}
+
+TEST_F(ToastUnderPresentationTest, OneToastPerWindowHoldsAcrossTheHostAndTheWindow) {
+    auto sheet = present({wb.width(), 200}, AlertPresenter::Style::ActionSheet);
+    const auto hostViews = host->subviews().size();
+    auto first = ToastView::makeToast(host, "first");
+    auto second = ToastView::makeToast(host, "second");
+    EXPECT_FALSE(first->isShowing());
+    EXPECT_EQ(first->superview(), nullptr);
+    auto onWindow = ToastView::makeWindowToast("window");
+    EXPECT_FALSE(second->isShowing());
+    EXPECT_EQ(second->superview(), nullptr);
+    EXPECT_EQ(WidgetFinder::windowToastTexts(), (std::vector<std::string>{"window"}));
+    auto third = ToastView::makeToast(host, "third");
+    EXPECT_FALSE(onWindow->isShowing());
+    EXPECT_TRUE(seenInFront(*third));
+    EXPECT_EQ(qvtest::ViewFinder::ofType<ToastView>(appWindow()), (std::vector<std::shared_ptr<ToastView>>{third}));
+    EXPECT_EQ(WidgetFinder::toastTexts(*host), (std::vector<std::string>{"third"}));
+    advance(3);
+    EXPECT_FALSE(third->isShowing());
+    EXPECT_EQ(third->superview(), nullptr);
+    EXPECT_EQ(host->subviews().size(), hostViews) << "nothing of the toasts is left on the screen";
+    sheet->dismiss(false);
+    runUntilIdle();
+}
+
+// A toast drawn in the window for its host goes with the host: when the host leaves the window
+// and when it is freed.
+TEST_F(ToastUnderPresentationTest, AHostThatLeavesTheWindowOrIsFreedTakesItsToastAlong) {
+    auto sheet = present({wb.width(), 200}, AlertPresenter::Style::ActionSheet);
+    for (bool freed : {false, true}) {
+        SCOPED_TRACE(freed ? "freed" : "removed");
+        auto inner = View::make(host->bounds());
+        host->addSubview(inner);
+        std::weak_ptr<ToastView> weakToast = ToastView::makeToast(inner, "bye", 2.0);
+        ASSERT_TRUE(weakToast.lock() && weakToast.lock()->superview() == appWindow());
+        std::weak_ptr<View> weakInner = inner;
+        inner->removeFromSuperview();
+        if (freed) {
+            inner.reset();
+            runUntilIdle();
+            ASSERT_TRUE(weakInner.expired());
+            EXPECT_TRUE(weakToast.expired());
+        } else {
+            auto toast = weakToast.lock();
+            ASSERT_TRUE(toast);
+            EXPECT_FALSE(toast->isShowing());
+            EXPECT_EQ(toast->superview(), nullptr);
+            EXPECT_TRUE(WidgetFinder::toasts(*inner).empty());
+        }
+        EXPECT_TRUE(qvtest::ViewFinder::ofType<ToastView>(appWindow()).empty());
+        advance(3);  // the pending end finds nothing
+    }
+    sheet->dismiss(false);
+    runUntilIdle();
 }

@@ -106,6 +106,18 @@ TEST_F(ViewDumpTest, FindersAndVisibility) {
     EXPECT_FALSE(ViewFinder::isVisible(*root->subviews().back()));
     // The caption is not interactive: a tap on it lands on the header.
     EXPECT_FALSE(qvtest::TouchDriver::tap(*titles.front()));
+
+    // What is drawn frontmost at a point: the caption, touches or not; not the hidden strip;
+    // a subview only where its clipping card leaves it.
+    const Point titleMiddle = titles.front()->convertRect(titles.front()->bounds(), nullptr).center();
+    EXPECT_EQ(ViewFinder::frontmostAt(window(), titleMiddle), titles.front());
+    EXPECT_EQ(ViewFinder::frontmostAt(window(), {10, 630}), root);
+    auto spill = View::make({-1000, -1000, 3000, 3000});
+    card->addSubview(spill);
+    const Rect cardRect = card->convertRect(card->bounds(), nullptr);
+    EXPECT_EQ(ViewFinder::frontmostAt(window(), cardRect.center()), spill);
+    EXPECT_EQ(ViewFinder::frontmostAt(window(), {cardRect.midX(), cardRect.maxY() + 10}), root);
+    EXPECT_EQ(ViewFinder::frontmostAt(window(), {-1, 10}), nullptr);
 }
 
 TEST_F(ViewDumpTest, EmptyLabelsCanBeLeftOutAndCellsReadTheirTextsInOrder) {
