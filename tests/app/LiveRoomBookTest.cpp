@@ -155,7 +155,9 @@ TEST_F(LiveRoomBookTest, AGiftCountNoPanelSendsIsRefusedAndCountsNothing) {
         const Json reply = call(kGift, {{"roomId", room}, {"giftId", "no-such-gift"}, {"count", c.count}}, viewer);
         EXPECT_EQ(reply.value("success", !c.sent), c.sent) << reply.dump();
         // Refused for its count, not for the balance.
-        if (!c.sent) EXPECT_EQ(reply.value("msg", ""), "礼物数量有误");
+        if (!c.sent) {
+            EXPECT_EQ(reply.value("msg", ""), "礼物数量有误");
+        }
     }
     const Json summary = data(kStop, {{"roomId", room}}, host);
     EXPECT_EQ(summary["giftList"],
