@@ -573,6 +573,16 @@ TEST_F(ShippedFixturesTest, AUserReadsAlikeInEveryReply) {
             return;
         }
         if (!value.is_object()) return;
+        // An order names the user who sent it ("sendUserId", "sname") and the host who took it
+        // ("personId", "pname").
+        for (const auto& [idKey, nameKey] : {std::pair{"sendUserId", "sname"}, std::pair{"personId", "pname"}}) {
+            const auto person = foundation::jsonText(value, idKey);
+            const auto name = foundation::jsonText(value, nameKey);
+            if (!person || !name) continue;
+            const auto [seen, added] = first.emplace(*person + " name", Seen{*name, where});
+            EXPECT_EQ(*name, seen->second.value) << "user " << *person << ": the name (" << nameKey << ") in " << where
+                                                 << " is not the one in " << seen->second.where;
+        }
         const auto userId = foundation::jsonText(value, "userId");
         // A sign-in reply names its account, not a user shown.
         if (userId && !value.contains("ticket")) {
