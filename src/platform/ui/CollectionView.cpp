@@ -57,10 +57,7 @@ void CollectionView::loadCounts() {
     needsReload_ = false;
     // A selection the reload removed goes with it: kept, it would name an item the collection no
     // longer has, and whatever item later comes to sit at that path would be drawn selected.
-    if (selected_ && (selected_->section >= static_cast<long>(counts_.size()) ||
-                      selected_->item() >= counts_[selected_->section])) {
-        selected_.reset();
-    }
+    if (selected_ && selected_->item() >= numberOfItemsInSection(selected_->section)) selected_.reset();
 }
 
 std::optional<IndexPath> CollectionView::selectedItem() {
