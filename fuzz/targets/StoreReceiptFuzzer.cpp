@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
+#include "crypto/CryptoLibrary.h"
 #include "foundation/Base64.h"
 #include "foundation/Json.h"
 #include "foundation/Text.h"
@@ -29,6 +30,7 @@ namespace {
 using store::AppReceipt;
 
 std::string hmacHex(std::string_view key, std::string_view data) {
+    crypto::CryptoLibrary::start();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <utility>
 
+#include "crypto/CryptoLibrary.h"
 #include "foundation/ExitGate.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
@@ -24,7 +25,11 @@ std::atomic<uint64_t> gNextTaskId{1};
 
 void initCurlOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        // libcurl starts OpenSSL for its TLS: ours first, so that it runs no clean-up at exit.
+        crypto::CryptoLibrary::start();
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 // Header names and values must not carry line breaks or NUL (a value that

@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "crypto/CryptoLibrary.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Json.h"
 #include "foundation/Log.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr std::string_view kMagic = "QVRECEIPT/1";
 
 std::string hmacHex(std::string_view key, std::string_view data) {
+    crypto::CryptoLibrary::start();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),

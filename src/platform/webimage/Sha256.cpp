@@ -1,20 +1,16 @@
 #include "webimage/Sha256.h"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include "crypto/CryptoLibrary.h"
 #include "foundation/Text.h"
 
 namespace webimage {
 
-namespace {
-// Cache file names are hashed on background workers that can still be running while the
-// process ends; OpenSSL's exit-time clean-up would free its tables under them. Set up before
-// main (before anything else starts OpenSSL), without that clean-up.
-[[maybe_unused]] const bool kCryptoKeptUntilExit = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
-}  // namespace
-
 std::array<std::uint8_t, 32> Sha256::digest(std::string_view data) {
+    // Cache file names are hashed on background workers that can still be running while the
+    // process ends.
+    crypto::CryptoLibrary::start();
     std::array<std::uint8_t, 32> out{};
     unsigned int length = 0;
     EVP_Digest(data.data(), data.size(), out.data(), &length, EVP_sha256(), nullptr);
