@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/EndingThreads.h"
+
 namespace qvtest {
 
 // A small HTTP/1.1 server of our own rather than a library one: the
@@ -268,7 +270,6 @@ struct FixtureServer::Impl {
     mutable std::mutex mutex;
     mutable std::condition_variable recorded;  // a request was recorded
     std::condition_variable released;          // held replies should end
-    std::condition_variable connectionsDone;   // a connection thread ended
     uint64_t releaseGeneration = 0;
     bool stopping = false;
     // Open connection sockets: whether each waits for (the rest of) a request, and since when.
@@ -277,10 +278,13 @@ struct FixtureServer::Impl {
         std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
     };
     std::map<int, Open> connections;
-    int connectionThreads = 0;
+    // The connection threads not joined yet: one whose serving is over still ends on its own,
+    // and is joined by the accept loop when the next connection comes, or by stop().
+    foundation::EndingThreads threads;
     std::size_t maxConnections = 64;
     double idleTimeoutSeconds = 60;
-    std::function<void(std::function<void()>)> startThread;
+    std::function<std::thread(std::function<void()>)> startThread;
+    std::function<void(std::thread&)> joinThread;
 
     // Gates: the replies held for the test to let go one at a time.
     struct Gate {
@@ -314,7 +318,11 @@ struct FixtureServer::Impl {
     bool listen(int port, std::string& error);
     void record(const RecordedRequest& request);
     void acceptLoop();
+    // Under the mutex: starts the thread that serves `fd`; false when no thread could be made.
+    bool startServing(int fd);
     void serve(int fd);
+    // Waits for each thread to end; without the mutex, which an ending thread takes last.
+    void join(std::vector<std::thread>& over) const;
     // Under the mutex: room for one more connection, made by closing the one that has waited
     // longest for a request; false when every open one is busy with a request.
     bool makeRoom();
@@ -383,33 +391,41 @@ void FixtureServer::Impl::acceptLoop() {
         idle.tv_usec = static_cast<suseconds_t>((idleTimeoutSeconds - static_cast<double>(idle.tv_sec)) * 1e6);
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof(idle));
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &idle, sizeof(idle));
+        std::vector<std::thread> over;
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (stopping) {
                 ::close(fd);
-                return;
+                return;  // stop() joins what is left
             }
-            if (!makeRoom()) {
-                ::close(fd);  // every connection is busy with a request: this one is not served
-                continue;
-            }
-            connections[fd] = Open{};
-            ++connectionThreads;
+            over = threads.takeEnded();
+            // A connection that cannot be served (every one is busy with a request, or no
+            // thread can be made) is closed; the server goes on.
+            if (!makeRoom() || !startServing(fd)) ::close(fd);
         }
-        try {
-            if (startThread) {
-                startThread([this, fd] { serve(fd); });
-            } else {
-                std::thread([this, fd] { serve(fd); }).detach();
-            }
-        } catch (const std::system_error&) {
-            // No thread to serve it (a process limit): the connection is closed, the server
-            // goes on.
-            std::lock_guard<std::mutex> lock(mutex);
-            connections.erase(fd);
-            ::close(fd);
-            --connectionThreads;
-            connectionsDone.notify_all();
+        join(over);
+    }
+}
+
+bool FixtureServer::Impl::startServing(int fd) {
+    auto work = [this, fd] { serve(fd); };
+    try {
+        // Made under the mutex, which the thread takes first: it is kept before its serving
+        // can be over.
+        threads.add(startThread ? startThread(std::move(work)) : std::thread(std::move(work)));
+    } catch (const std::system_error&) {
+        return false;  // no thread to serve it (a process limit)
+    }
+    connections[fd] = Open{};
+    return true;
+}
+
+void FixtureServer::Impl::join(std::vector<std::thread>& over) const {
+    for (auto& thread : over) {
+        if (joinThread) {
+            joinThread(thread);
+        } else {
+            thread.join();
         }
     }
 }
@@ -578,9 +594,8 @@ void FixtureServer::Impl::serve(int fd) {
         connections.erase(fd);
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
-        --connectionThreads;
-        // Under the lock: once stop() sees zero, nothing here touches *this.
-        connectionsDone.notify_all();
+        // The last touch of *this: whoever joins the thread waits for the rest of its end.
+        threads.ended(std::this_thread::get_id());
     }
 }
 
@@ -671,6 +686,7 @@ FixtureServer::FixtureServer(Options options) : impl_(std::make_unique<Impl>()) 
     impl_->maxConnections = std::max<std::size_t>(options.maxConnections, 1);
     impl_->idleTimeoutSeconds = std::max(options.idleTimeoutSeconds, 0.001);
     impl_->startThread = std::move(options.startThread);
+    impl_->joinThread = std::move(options.joinThread);
     std::string error;
     if (!impl_->listen(options.port, error)) throw std::runtime_error(error);
 }
@@ -700,10 +716,17 @@ void FixtureServer::stop() {
     ::shutdown(impl_->listenFd, SHUT_RDWR);  // ends the blocked accept()
     if (impl_->acceptThread.joinable()) impl_->acceptThread.join();
     ::close(impl_->listenFd);
-    std::unique_lock<std::mutex> lock(impl_->mutex);
-    // A connection accepted just before stopping may have been added late.
-    for (const auto& [fd, open] : impl_->connections) ::shutdown(fd, SHUT_RDWR);
-    impl_->connectionsDone.wait(lock, [&] { return impl_->connectionThreads == 0; });
+    std::vector<std::thread> left;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        // A connection accepted just before stopping may have been added late.
+        for (const auto& [fd, open] : impl_->connections) ::shutdown(fd, SHUT_RDWR);
+        // No thread starts any more: the accept loop has ended.
+        left = impl_->threads.takeAll();
+    }
+    // Returns once each has ended, its thread-local clean-up included: the process may exit
+    // right after.
+    impl_->join(left);
 }
 
 int FixtureServer::port() const {

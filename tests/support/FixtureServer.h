@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,14 +19,18 @@ namespace qvtest {
 //
 // It runs on threads of its own from construction to destruction (one per
 // open connection, at most Options::maxConnections; a connection that cannot
-// be served is closed, never the process ended). A request line holding a
-// control byte (a bare line break that would forge a line in a log, say) is
-// answered 400 and goes no further: not recorded, no handler sees it. Each path
-// answers with the reply scripted for it (one-shot replies first, then the
-// standing one, then a handler hook); an unscripted path gets the fallback
-// handler's reply, or the default one (404). Every request is recorded
-// before its reply is made, so a test can wait for a request to arrive while
-// its reply is still held back; a long-running server records fewer or none.
+// be served is closed, never the process ended). Every thread is joined: one
+// whose connection is over by the next connection's arrival, the rest by stop(),
+// so that none is still ending (its thread-local clean-up, such as OpenSSL's
+// per-thread state, running) once stop() has returned or the process exits.
+// A request line holding a control byte (a bare line break that would forge a
+// line in a log, say) is answered 400 and goes no further: not recorded, no
+// handler sees it. Each path answers with the reply scripted for it (one-shot
+// replies first, then the standing one, then a handler hook); an unscripted
+// path gets the fallback handler's reply, or the default one (404). Every
+// request is recorded before its reply is made, so a test can wait for a
+// request to arrive while its reply is still held back; a long-running server
+// records fewer or none.
 //
 //   qvtest::FixtureServer server;
 //   server.reply("/open/ping", {.body = R"({"success":true})"});
@@ -113,9 +118,13 @@ public:
         // Real seconds a connection may wait for the next bytes of a request, or for its
         // reply to be taken, before it is closed (a reply held back is not waiting).
         double idleTimeoutSeconds = 60;
-        // Starts the thread that serves one connection; throws std::system_error when no
-        // thread can be made, as std::thread does. Empty: std::thread. (Tests make it fail.)
-        std::function<void(std::function<void()>)> startThread = {};
+        // Starts the thread that serves one connection and hands it over; throws
+        // std::system_error when no thread can be made, as std::thread does. Empty: std::thread.
+        // (Tests make it fail.)
+        std::function<std::thread(std::function<void()>)> startThread = {};
+        // Waits until a connection thread has ended, its own clean-up included. Empty:
+        // std::thread::join. (Tests hold a thread's end, to see who waits for it.)
+        std::function<void(std::thread&)> joinThread = {};
     };
 
     // The body sent for a Reply with `garbage` set.
@@ -196,8 +205,9 @@ public:
     bool waitForRequests(std::size_t n, double realTimeoutSeconds) const;
     bool waitForRequestsFor(std::string_view path, std::size_t n, double realTimeoutSeconds) const;
 
-    // Stops serving: held replies end, open connections are closed. Called
-    // by the destructor; idempotent.
+    // Stops serving: held replies end, open connections are closed, and it
+    // returns once every thread of the server has ended. Called by the
+    // destructor; idempotent.
     void stop();
     // Waits (real time) until stop() has begun; true when it has. For a hook that must still
     // be running when the server stops (a test of what a tear-down waits for).

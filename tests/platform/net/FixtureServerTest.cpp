@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/HttpResponse.h"
@@ -364,7 +369,7 @@ TEST_F(FixtureServerTest, AConnectionNoThreadCanServeIsClosedAndTheServerGoesOn)
     std::atomic<bool> threadsFail{true};
     FixtureServer limited({.startThread = [&](std::function<void()> serve) {
         if (threadsFail) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-        std::thread(std::move(serve)).detach();
+        return std::thread(std::move(serve));
     }});
     limited.reply("/ok", FixtureServer::Reply::json(R"({"ok":true})"));
     for (int i = 0; i < 3; ++i) {
@@ -378,6 +383,96 @@ TEST_F(FixtureServerTest, AConnectionNoThreadCanServeIsClosedAndTheServerGoesOn)
     threadsFail = false;
     EXPECT_EQ(postTo(limited, "/ok").body, R"({"ok":true})");
     EXPECT_EQ(limited.requestCount(), 1u);
+}
+
+// Connection threads whose own end (their thread-local clean-up, where OpenSSL frees its
+// per-thread state) is held until someone waits for the thread, or until the test says stop()
+// has returned. What a thread saw when its end went on tells whether it outlived stop().
+struct HeldEnds {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int holding = 0;        // threads whose serving is over, their end held
+    int joinsAsked = 0;     // threads someone waits for
+    int ended = 0;
+    bool stopReturned = false;
+    bool endedAfterStop = false;
+
+    // A thread-local object of the connection thread: destroyed as the thread ends.
+    struct End {
+        std::shared_ptr<HeldEnds> ends;
+        ~End() {
+            if (!ends) return;
+            std::unique_lock<std::mutex> lock(ends->mutex);
+            const int mine = ++ends->holding;
+            ends->changed.notify_all();
+            ends->changed.wait(lock, [&] { return ends->joinsAsked >= mine || ends->stopReturned; });
+            ends->endedAfterStop = ends->endedAfterStop || ends->stopReturned;
+            ++ends->ended;
+            ends->changed.notify_all();
+        }
+    };
+
+    bool waitFor(const std::function<bool()>& reached) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::duration<double>(kServerWait), reached);
+    }
+
+    FixtureServer::Options options(const std::shared_ptr<HeldEnds>& self) {
+        return {.startThread =
+                    [self](std::function<void()> serve) {
+                        return std::thread([self, serve = std::move(serve)] {
+                            thread_local End end;
+                            end.ends = self;
+                            serve();
+                        });
+                    },
+                .joinThread =
+                    [self](std::thread& thread) {
+                        {
+                            std::lock_guard<std::mutex> lock(self->mutex);
+                            ++self->joinsAsked;
+                        }
+                        self->changed.notify_all();
+                        thread.join();
+                    }};
+    }
+};
+
+void servedOnce(const FixtureServer& server) {
+    RawConnection raw(server.port());
+    ASSERT_TRUE(raw.send("POST /ok HTTP/1.1\r\nConnection: close\r\nContent-Length: 0\r\n\r\n"));
+    const auto answer = raw.readUntilClosed(kServerWait);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << *answer;
+}
+
+TEST_F(FixtureServerTest, EveryConnectionThreadIsJoinedTheLastOnesBeforeStopReturns) {
+    auto ends = std::make_shared<HeldEnds>();
+    auto joined = std::make_unique<FixtureServer>(ends->options(ends));
+    joined->reply("/ok", {});
+
+    // A thread whose connection is over is joined when the next connection comes, so a server
+    // that runs for days keeps no ended threads.
+    servedOnce(*joined);
+    ASSERT_TRUE(ends->waitFor([&] { return ends->holding == 1; }))
+        << "the first thread never ended its serving";
+    servedOnce(*joined);
+    EXPECT_TRUE(ends->waitFor([&] { return ends->ended == 1; }))
+        << "the next connection did not join the first thread";
+    ASSERT_TRUE(ends->waitFor([&] { return ends->holding == 2; }));
+
+    // The second one is still ending when stop() comes: stop() waits for it, since the process
+    // may exit as soon as stop() returns.
+    joined->stop();
+    {
+        std::lock_guard<std::mutex> lock(ends->mutex);
+        ends->stopReturned = true;
+        EXPECT_EQ(ends->ended, 2) << "stop() returned while a connection thread was still ending";
+        EXPECT_FALSE(ends->endedAfterStop);
+    }
+    ends->changed.notify_all();
+    joined.reset();
+    EXPECT_TRUE(ends->waitFor([&] { return ends->ended == 2; }));
 }
 
 TEST_F(FixtureServerTest, AStoppedServersPortIsTakenAgainAtOnceWhileItsConnectionsLinger) {
