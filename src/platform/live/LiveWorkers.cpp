@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+#include "foundation/EndingThreads.h"
 
 namespace livevideo {
 
@@ -13,7 +15,8 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::condition_variable changed;
-    int running = 0;
+    int running = 0;  // workers whose work has not returned
+    foundation::EndingThreads threads;
 };
 
 // Never destroyed: a worker may still leave while the process exits.
@@ -22,22 +25,33 @@ Registry& registry() {
     return *instance;
 }
 
+void join(std::vector<std::thread>& over) {
+    for (auto& thread : over) thread.join();
+}
+
 }  // namespace
 
-LiveWorkers::Guard::Guard() {
-    std::lock_guard<std::mutex> lock(registry().mutex);
-    ++registry().running;
-}
-
-LiveWorkers::Guard::~Guard() {
-    std::lock_guard<std::mutex> lock(registry().mutex);
-    --registry().running;
-    registry().changed.notify_all();
-}
-
 void LiveWorkers::spawn(std::function<void()> work) {
-    auto guard = std::make_unique<Guard>();
-    std::thread([guard = std::move(guard), work = std::move(work)] { work(); }).detach();
+    Registry& r = registry();
+    std::vector<std::thread> over;
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        over = r.threads.takeEnded();
+        ++r.running;
+        // Made under the mutex, which the worker takes last: it is kept before it can end.
+        r.threads.add(std::thread([work = std::move(work)]() mutable {
+            work();
+            work = nullptr;  // what the work holds (its session) goes with it
+            Registry& r = registry();
+            std::lock_guard<std::mutex> lock(r.mutex);
+            --r.running;
+            r.threads.ended(std::this_thread::get_id());
+            r.changed.notify_all();
+        }));
+    }
+    // Their work has returned: joining waits only for the rest of their end, never for a
+    // stalled connection.
+    join(over);
 }
 
 int LiveWorkers::running() {
@@ -46,9 +60,17 @@ int LiveWorkers::running() {
 }
 
 bool LiveWorkers::waitUntilIdle(double realTimeoutSeconds) {
-    std::unique_lock<std::mutex> lock(registry().mutex);
-    return registry().changed.wait_for(lock, std::chrono::duration<double>(realTimeoutSeconds),
-                                       [] { return registry().running == 0; });
+    Registry& r = registry();
+    std::vector<std::thread> over;
+    {
+        std::unique_lock<std::mutex> lock(r.mutex);
+        if (!r.changed.wait_for(lock, std::chrono::duration<double>(realTimeoutSeconds),
+                                [&] { return r.running == 0; }))
+            return false;
+        over = r.threads.takeEnded();
+    }
+    join(over);
+    return true;
 }
 
 }  // namespace livevideo

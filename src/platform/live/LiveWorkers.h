@@ -4,25 +4,20 @@
 
 namespace livevideo {
 
-// Counts the live-video worker threads that are still running. Workers are detached, so that
-// stopping a player or publisher never waits for a stalled connection; whoever must know they
-// are all gone (a test's teardown, a program about to exit) waits here.
+// The live-video worker threads. Stopping a player or publisher only asks its worker to end,
+// so that it never waits for a stalled connection; whoever must know they are all gone (a test's
+// teardown, a program about to exit) waits here. Each thread is joined, by the next spawn once
+// its work has returned or by waitUntilIdle(), so that none is still ending (its thread-local
+// clean-up running) once waitUntilIdle() has said so, or the process exits after it.
 class LiveWorkers {
 public:
-    // Held by a worker for as long as it runs.
-    class Guard {
-    public:
-        Guard();
-        ~Guard();
-        Guard(const Guard&) = delete;
-        Guard& operator=(const Guard&) = delete;
-    };
-
-    // Runs `work` on a new detached thread, counted from this call on.
+    // Runs `work` on a new worker thread, counted from this call on.
     static void spawn(std::function<void()> work);
 
+    // Workers whose work has not returned.
     static int running();
-    // Waits (real time) until no worker runs; true when that happened.
+    // Waits (real time) until no worker runs, then until each has ended; true when that
+    // happened in time (the wait for the ends is not bounded: their work has returned).
     static bool waitUntilIdle(double realTimeoutSeconds);
 };
 
