@@ -1,7 +1,14 @@
 #include "app/Console.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <streambuf>
 #include <thread>
 #include <vector>
 
@@ -18,7 +25,43 @@ namespace app {
 
 using LineRead = Console::LineRead;
 
-std::shared_ptr<automation::CommandSession> Console::start(
+namespace {
+
+// A file descriptor read as a stream, whose read ends (as the end of the input) once another
+// thread signals `wakeFd`: a thread blocked on a terminal or a pipe that sends nothing can be
+// ended and joined.
+class WakeableInput : public std::streambuf {
+public:
+    WakeableInput(int fd, int wakeFd) : fd_(fd), wakeFd_(wakeFd) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        for (;;) {
+            pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return traits_type::eof();
+            }
+            if (fds[1].revents != 0) return traits_type::eof();  // closing
+            if (fds[0].revents == 0) continue;
+            const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
+            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (got <= 0) return traits_type::eof();
+            setg(buffer_, buffer_, buffer_ + got);
+            return traits_type::to_int_type(*gptr());
+        }
+    }
+
+private:
+    int fd_;
+    int wakeFd_;
+    char buffer_[64 * 1024];
+};
+
+}  // namespace
+
+std::unique_ptr<Console> Console::start(
     const std::optional<std::string>& scriptPath, std::string& error) {
     std::vector<std::string> script;
     if (scriptPath) {
@@ -60,31 +103,52 @@ std::shared_ptr<automation::CommandSession> Console::start(
         return !url.empty() && !loader->cachedImage(url);
     });
 
-    // Blocking reads stay off the main loop; each line reaches the session on
-    // the loop. The thread is left to the end of the process, which may come
-    // while it waits for a line. Reading no longer flushes the answers from
-    // this thread: the session flushes each one itself.
-    std::cin.tie(nullptr);
-    std::thread([weak = std::weak_ptr<automation::CommandSession>(session)] {
-        auto& loop = foundation::RunLoop::main();
-        std::string line;
-        for (LineRead read; (read = readLine(std::cin, line)) != LineRead::End;) {
-            if (read == LineRead::TooLong) {
-                loop.post([weak] {
-                    if (auto session = weak.lock()) session->addRefusedLine(tooLongAnswer());
-                });
-                continue;
-            }
-            loop.post([weak, line = std::move(line)] {
-                if (auto session = weak.lock()) session->addLine(line);
+    const int wakeFd = ::eventfd(0, EFD_CLOEXEC);
+    if (wakeFd < 0) {
+        error = "cannot make the console's wake-up event";
+        return nullptr;
+    }
+    return std::unique_ptr<Console>(new Console(std::move(session), wakeFd));
+}
+
+Console::Console(std::shared_ptr<automation::CommandSession> session, int wakeFd)
+    : session_(std::move(session)), wakeFd_(wakeFd) {
+    // Blocking reads stay off the main loop; each line reaches the session on the loop.
+    reader_ = std::thread([this] { readInput(); });
+}
+
+Console::~Console() {
+    closing_ = true;
+    const std::uint64_t one = 1;
+    while (::write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+    reader_.join();
+    ::close(wakeFd_);
+}
+
+void Console::readInput() {
+    auto& loop = foundation::RunLoop::main();
+    const std::weak_ptr<automation::CommandSession> weak = session_;
+    WakeableInput buffer(STDIN_FILENO, wakeFd_);
+    std::istream in(&buffer);
+    std::string line;
+    for (LineRead read; (read = readLine(in, line)) != LineRead::End;) {
+        if (read == LineRead::TooLong) {
+            loop.post([weak] {
+                if (auto session = weak.lock()) session->addRefusedLine(tooLongAnswer());
             });
-            line = {};
+            continue;
         }
-        loop.post([weak] {
-            if (auto session = weak.lock()) session->endInput();
+        loop.post([weak, line = std::move(line)] {
+            if (auto session = weak.lock()) session->addLine(line);
         });
-    }).detach();
-    return session;
+        line = {};
+    }
+    // Closing is no end of the input: the session is going already.
+    if (closing_) return;
+    loop.post([weak] {
+        if (auto session = weak.lock()) session->endInput();
+    });
 }
 
 Console::LineRead Console::readLine(std::istream& in, std::string& line, std::size_t maxBytes) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <istream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "automation/CommandSession.h"
 
@@ -20,8 +22,15 @@ public:
     // Starts the session. Null, with `error` set, when the script cannot be
     // read. Call before the main loop runs: the first command runs on its
     // first turn, after the launch.
-    static std::shared_ptr<automation::CommandSession> start(
-        const std::optional<std::string>& scriptPath, std::string& error);
+    static std::unique_ptr<Console> start(const std::optional<std::string>& scriptPath,
+                                          std::string& error);
+    // Stops reading standard input (a read waiting for a line ends) and joins the thread that
+    // read it, so that it never outlives main. Lines not handed over yet are dropped.
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    const std::shared_ptr<automation::CommandSession>& session() const { return session_; }
     // What `quenvox --help` prints: the options and the console's commands.
     static std::string help();
 
@@ -36,6 +45,16 @@ public:
     static LineRead readLine(std::istream& in, std::string& line, std::size_t maxBytes = kMaxLineBytes);
     // The answer to a line longer than the cap.
     static std::string tooLongAnswer();
+
+private:
+    Console(std::shared_ptr<automation::CommandSession> session, int wakeFd);
+    // The reading thread's loop over standard input.
+    void readInput();
+
+    std::shared_ptr<automation::CommandSession> session_;
+    int wakeFd_;  // an event that ends a read under way
+    std::atomic<bool> closing_{false};
+    std::thread reader_;
 };
 
 }  // namespace app

@@ -16,11 +16,7 @@
 // Exit status: 0 on success; 1 when there is no key window to capture or the
 // file cannot be written, or a script command failed; 2 when the arguments
 // are unusable or the script cannot be read.
-#include <pthread.h>
-
-#include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -28,7 +24,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/AppRegistration.h"
@@ -38,8 +33,10 @@
 #include "automation/Pace.h"
 #include "foundation/ExitGate.h"
 #include "foundation/RunLoop.h"
+#include "foundation/StopSignalWatcher.h"
 #include "im/LocalImService.h"
 #include "live/LiveVideoFactory.h"
+#include "live/LiveWorkers.h"
 #include "shell/AppDelegate.h"
 #include "shell/ButtonExtension.h"
 #include "ui/Application.h"
@@ -112,7 +109,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
 }
 
 // How long the app may take to end after SIGINT or SIGTERM before it is ended outright.
-constexpr std::chrono::seconds kStopGrace{3};
+constexpr double kStopGraceSeconds = 3;
+// How long the exit waits for live-video workers that the closing screens stopped (a worker
+// blocked on a connection is interrupted by its stop).
+constexpr double kLiveWorkersGraceSeconds = 5;
 
 // The delegate's launch makes the window and chooses the first screen.
 std::shared_ptr<ui::ApplicationDelegate> makeDelegate() { return shell::AppDelegate::make(); }
@@ -172,31 +172,24 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Block the stop signals before any thread starts so that only the
-    // dedicated waiter below receives them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // Before any thread starts, so that only the watcher below receives the stop signals.
+    foundation::StopSignalWatcher::blockStopSignals();
 
     auto& loop = foundation::RunLoop::main();
 
-    std::thread([stopSignals] {
-        int received = 0;
-        sigwait(&stopSignals, &received);
-        // A console command letting time pass, or typing, returns at once; the loop ends at its
-        // next turn and the screens close in order.
-        automation::Pace::interrupt();
-        foundation::RunLoop::main().stop();
-        // Whatever still holds the main thread (a command that cannot see the stop) does not
-        // keep the app alive: past the grace period it ends as the signal would have ended it.
-        std::this_thread::sleep_for(kStopGrace);
-        std::_Exit(128 + received);
-    }).detach();
+    // A console command letting time pass, or typing, returns at once; the loop ends at its next
+    // turn and the screens close in order. Whatever still holds the main thread (a command that
+    // cannot see the stop) does not keep the app alive: past the grace period it ends as the
+    // signal would have ended it.
+    const foundation::StopSignalWatcher stopSignals(
+        [](int) {
+            automation::Pace::interrupt();
+            foundation::RunLoop::main().stop();
+        },
+        kStopGraceSeconds);
 
     int status = 0;
-    std::shared_ptr<automation::CommandSession> console;
+    std::unique_ptr<app::Console> console;
     if (commandLine.firstFrame) {
         // Posted before the launch: it runs on the loop's first turn, after the launch has set
         // up the first screen.
@@ -226,8 +219,13 @@ int main(int argc, char** argv) {
     // The rooms' viewers on other devices, so that a room's header counts them as its card does.
     app::RoomViewerSeeds::seed(*im::LocalImService::shared());
     ui::Application::run(argc, argv, makeDelegate, launchOptions);
-    // The shared client's network thread outlives main: nothing may read replies there while
-    // the exit destroys static objects.
+    // The screens have closed and stopped their players and publishers: their workers end now,
+    // not while the process exits.
+    if (!livevideo::LiveWorkers::waitUntilIdle(kLiveWorkersGraceSeconds))
+        std::cerr << "quenvox: a live-video worker did not end in time\n";
+    // The shared client's network thread and the global queue's workers outlive main: nothing
+    // may run there (a reply read, a background job) while the exit destroys static objects.
     foundation::ExitGate::close();
-    return console ? console->exitStatus() : status;
+    // The console's reader and the signal watcher are joined as they go, before main returns.
+    return console ? console->session()->exitStatus() : status;
 }

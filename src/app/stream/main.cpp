@@ -1,14 +1,11 @@
 // quenvox-stream: the local media server and the demo streams (see StreamProgram.h).
-#include <pthread.h>
-
-#include <csignal>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "StreamProgram.h"
 #include "foundation/RunLoop.h"
+#include "foundation/StopSignalWatcher.h"
 
 int main(int argc, char** argv) {
     stream::StreamProgram::Options options;
@@ -18,18 +15,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Block the stop signals before any thread starts, so that only the waiter below gets them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // Before any thread starts, so that only the watcher receives the stop signals; it is
+    // joined as main returns.
+    foundation::StopSignalWatcher::blockStopSignals();
     foundation::RunLoop::main();
-    std::thread([stopSignals] {
-        int received = 0;
-        sigwait(&stopSignals, &received);
-        foundation::RunLoop::main().stop();
-    }).detach();
+    const foundation::StopSignalWatcher stopSignals([](int) { foundation::RunLoop::main().stop(); });
 
     stream::StreamProgram program(std::move(options));
     return program.run();
