@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/ExitGate.h"
 #include "foundation/Log.h"
 
 namespace foundation {
@@ -39,7 +40,10 @@ struct Pool {
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
-            job();
+            // The workers never end, so no clean-up of theirs meets the process's exit; a job
+            // may still be under way then, and goes through the exit gate: main's close waits
+            // for it, and a later one does not run among destroyed static objects.
+            ExitGate::run(job);
         }
     }
 };

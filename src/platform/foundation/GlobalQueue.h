@@ -14,6 +14,11 @@ namespace foundation {
 //       RunLoop::main().post([weak, frames] { if (auto v = weak.lock()) v->show(frames); });
 //   });
 //
+// The workers live as long as the process. Each job runs through the exit
+// gate (foundation::ExitGate): closing it, as main does before it returns,
+// waits for the jobs under way, and a job that would start later does not run.
+// So a job must not wait for the main loop.
+//
 // Tests switch on deterministic mode: jobs then wait in a list until drain()
 // runs them, in order, on the calling thread.
 class GlobalQueue {
