@@ -555,9 +555,11 @@ TEST_F(ShippedFixturesTest, TheDemoAccountsFiguresAgreeAcrossItsScreens) {
 }
 
 // A user is one person on every screen: wherever a reply shows a user id, it shows the same
-// name, level, signature, gender and fan count (a user record's and a rank list's); and whether
+// name, level, signature, gender and fan count (a user record's and a rank list's); whether
 // the demo account follows the user is what its follow list says (the user records, the fans
-// list's buttons, the rank lists).
+// list's buttons, the rank lists); and a user whose room a room list shows on air (the hot
+// list, a channel page, a search) reads live in the follow lists, with that room's viewers, and
+// is in the list of those live now when the demo account follows the user.
 TEST_F(ShippedFixturesTest, AUserReadsAlikeInEveryReply) {
     struct Seen {
         std::string value;
@@ -567,6 +569,7 @@ TEST_F(ShippedFixturesTest, AUserReadsAlikeInEveryReply) {
     std::set<std::string> followed;
     std::vector<std::pair<std::string, std::string>> flags;  // "userId", where it says followed
     std::vector<std::pair<std::string, std::string>> unflagged;
+    std::map<std::string, Seen> onAir;  // "userId" -> its room's viewers, and where it is on air
     const std::function<void(const Json&, const std::string&)> walk = [&](const Json& value, const std::string& where) {
         if (value.is_array()) {
             for (const Json& item : value) walk(item, where);
@@ -599,6 +602,10 @@ TEST_F(ShippedFixturesTest, AUserReadsAlikeInEveryReply) {
             if (auto flag = foundation::jsonBool(value, "isFollowed")) {
                 (*flag ? flags : unflagged).emplace_back(*userId, where);
             }
+            // A host's search entry names its room also while it is off the air ("living" false).
+            if (value.contains("roomId") && foundation::jsonBool(value, "living").value_or(true)) {
+                onAir.emplace(*userId, Seen{foundation::jsonText(value, "viewerCount").value_or("0"), where});
+            }
         }
         for (auto it = value.begin(); it != value.end(); ++it) walk(it.value(), where);
     };
@@ -621,6 +628,32 @@ TEST_F(ShippedFixturesTest, AUserReadsAlikeInEveryReply) {
     }
     for (const auto& [userId, where] : unflagged) {
         EXPECT_FALSE(followed.count(userId)) << where << " says user " << userId << " is not followed; the follow list has it";
+    }
+
+    EXPECT_GE(onAir.size(), 5u);
+    for (const auto& variant : lists->variants) {
+        const std::string where = lists->file + " (" + variant.name + ")";
+        std::set<std::string> listed;
+        for (const Json& entry : listOf(variant).records) {
+            const std::string userId = entry.value("userId", "");
+            listed.insert(userId);
+            const auto room = onAir.find(userId);
+            if (room == onAir.end()) continue;
+            const std::string user = userId + " (" + entry.value("name", "") + ")";
+            EXPECT_EQ(foundation::jsonText(entry, "live").value_or("absent"), std::string("1"))
+                << "user " << user << " is on air in " << room->second.where << "; " << where << " reads it not live";
+            EXPECT_EQ(foundation::jsonText(entry, "viewerCount"), room->second.value)
+                << "user " << user << ": the viewers in " << where << " are not those in " << room->second.where;
+        }
+        const bool liveNow = std::any_of(variant.when.begin(), variant.when.end(), [](const auto& condition) {
+            return condition.key == "live" && condition.value == "true";
+        });
+        if (!liveNow) continue;
+        for (const auto& [userId, room] : onAir) {
+            EXPECT_TRUE(!followed.count(userId) || listed.count(userId))
+                << "user " << userId << " is followed and on air in " << room.where << "; " << where
+                << ", the follows live now, leaves it out";
+        }
     }
 }
 

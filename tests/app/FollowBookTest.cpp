@@ -83,10 +83,11 @@ TEST_F(FollowBookTest, FollowAndUnfollowChangeTheListsButtonsAndCounts) {
     const Ids shippedFans = {"20002:1", "20022:1", "20005:0"};
     const Ids withHost = with(kShippedFollows, kFollowHost);
     const std::vector<Step> steps = {
-        {"the first room's host followed: listed first, live", kFollowHost, 1, withHost, {kFollowHost, "20003", "20021"},
+        {"the first room's host followed: listed first, live", kFollowHost, 1, withHost,
+         {kFollowHost, "20003", "20002", "20021"}, shippedFans, "1 1289"},
+        {"followed again: nothing more", kFollowHost, 1, withHost, {kFollowHost, "20003", "20002", "20021"},
          shippedFans, "1 1289"},
-        {"followed again: nothing more", kFollowHost, 1, withHost, {kFollowHost, "20003", "20021"}, shippedFans, "1 1289"},
-        {"a fan followed back", kFan, 1, with(withHost, kFan), {kFollowHost, "20003", "20021"},
+        {"a fan followed back", kFan, 1, with(withHost, kFan), {kFollowHost, "20003", "20002", "20021"},
          {"20002:1", "20022:1", "20005:1"}, "1 1289"},
         {"a followed fan unfollowed", "20002", 0, without(with(withHost, kFan), "20002"), {kFollowHost, "20003", "20021"},
          {"20002:0", "20022:1", "20005:1"}, "1 1289"},
@@ -94,7 +95,7 @@ TEST_F(FollowBookTest, FollowAndUnfollowChangeTheListsButtonsAndCounts) {
          {"20002:0", "20022:1", "20005:1"}, "0 1288"},
     };
     ASSERT_EQ(follows(), kShippedFollows);
-    ASSERT_EQ(liveFollows(), (Ids{"20003", "20021"}));
+    ASSERT_EQ(liveFollows(), (Ids{"20003", "20002", "20021"}));
     ASSERT_EQ(fans(), shippedFans);
     ASSERT_EQ(seen(kFollowHost), "0 1288");
     ASSERT_EQ(ownRecord()["followingCount"], kShippedFollows.size());

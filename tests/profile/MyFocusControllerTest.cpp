@@ -56,7 +56,8 @@ TEST_F(MyFocusTest, TheFirstAppearanceLoadsOnlyTheLiveNowListAndSwitchingLoadsOn
     EXPECT_EQ(asked[0].body, R"({"type":"0","live":"true","personId":"10001","p":1,"size":20})");
     EXPECT_EQ(screen->currentIndex(), MyFocusController::kLivingIndex);
     EXPECT_EQ(rows(screen->livingTableView()),
-              (std::vector<std::string>{"深夜电台 77人在看 上海 直播", "唱歌的猫 268人在看 上海 直播"}));
+              (std::vector<std::string>{"深夜电台 77人在看 上海 直播", "户外探险阿杰 486人在看 四川 成都 直播",
+                                        "唱歌的猫 268人在看 上海 直播"}));
     EXPECT_EQ(screen->livingTableView()->rectForRow(ui::IndexPath::forRow(0, 0)).height(), 225);
     EXPECT_TRUE(screen->datas().empty());
     // "直播中" starts marked.
@@ -116,7 +117,7 @@ TEST_F(MyFocusTest, ARowTapOpensThePageOfTheEntryOfTheVisibleList) {
         long row;
         std::string userId;
     };
-    for (const Case& c : {Case{true, 1, "20021"}, Case{false, 1, "20002"}}) {
+    for (const Case& c : {Case{true, 1, "20002"}, Case{false, 3, "20022"}}) {
         SCOPED_TRACE(c.userId);
         switchTo(screen, c.living);
         ASSERT_TRUE(awaitReplies(server.requestCount()));
@@ -149,7 +150,7 @@ TEST_F(MyFocusTest, OnlyTheAllListUnfollowsByASwipe) {
     EXPECT_EQ(requestsTo(kFollowPath).back().body, R"({"targetId":"20002","action":0})");
     EXPECT_EQ(screen->datas().size(), 8u);
     EXPECT_EQ(rows(screen->tableView()).at(1), "唱歌的猫 Lv.5 唱歌给你听");
-    EXPECT_EQ(screen->livingDatas().size(), 2u) << "the live-now list keeps the user until its refresh";
+    EXPECT_EQ(screen->livingDatas().size(), 3u) << "the live-now list keeps the user until its refresh";
     // Refused: the row stays.
     server.replyOnce(api(kFollowPath), fixtureReply(kFollowPath, "refused"));
     before = server.requestCount();

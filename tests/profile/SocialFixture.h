@@ -175,7 +175,8 @@ protected:
 
     // --- pictures: the fixture pictures the shipped users name, through the fake fetcher.
     void servePictures() {
-        for (const char* name : {"avatar-demo", "avatar-host1", "avatar-host2", "cover-demo", "cover-room1"}) {
+        for (const char* name :
+             {"avatar-demo", "avatar-host1", "avatar-host2", "cover-demo", "cover-room1", "cover-room2"}) {
             const auto path = foundation::Bundle::main().pathForResource(name, "png", "fixtures");
             const auto bytes = path ? foundation::FileUtil::readFile(*path) : std::nullopt;
             ASSERT_TRUE(bytes) << name;

@@ -44,8 +44,8 @@ TEST_F(WantOrderScreensTest, TheHostChooserWithTheLiveFollowedHosts) {
     auto form = openForm();
     auto chooser = openChooser(*form);
     ASSERT_TRUE(chooser);
-    ASSERT_EQ(chooser->datas().size(), 2u);
-    expectTabSeen("tasks/choose_host", "tasks-choose-host", {0, 64, 375, 136});
+    ASSERT_EQ(chooser->datas().size(), 3u);
+    expectTabSeen("tasks/choose_host", "tasks-choose-host", {0, 64, 375, 3 * 68});
 }
 
 TEST_F(WantOrderScreensTest, TheMatchingWaitCounting) {
