@@ -26,6 +26,7 @@
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/ImagePickerController.h"
+#include "ui/LoadingHud.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/Renderer.h"
@@ -46,6 +47,19 @@ Result failure(std::string why) {
     result.ok = false;
     result.error = std::move(why);
     return result;
+}
+
+// `what` lies under another view; `cover` names it. The runner looks again until the wait ends.
+Result coveredFailure(const std::string& what, const std::string& cover) {
+    Result result = failure(what + " is covered" + cover);
+    result.covered = true;
+    return result;
+}
+
+// The commands that touch a view by its id or text, and so wait for a view lying over it to go.
+bool touchesAView(Command::Verb verb) {
+    return verb == Command::Verb::Tap || verb == Command::Verb::Type || verb == Command::Verb::Clear ||
+           verb == Command::Verb::Swipe || verb == Command::Verb::Scroll;
 }
 
 std::string secondsText(double seconds) {
@@ -104,15 +118,22 @@ std::shared_ptr<View> hitAt(Window& window, Point point) {
     return window.hitTest(window.convertPointFrom(point, nullptr));
 }
 
-// Whether a finger at the middle of what shows of `target` reaches it: hit
-// testing picks the target, a view inside it, or a view holding it (a label's
-// touch goes to its cell); anything else lies over it.
-bool reaches(Window& window, const View& target, Point& point, std::string& cover) {
-    point = ViewFinder::shownRect(target)->center();
+// Whether a finger at `point` reaches `target`: hit testing picks the target, a
+// view inside it, or a view holding it (a label's touch goes to its cell);
+// anything else lies over it. So does a waiting overlay shown inside the target
+// (on a screen's own view): it swallows the touch.
+bool reachesAt(Window& window, const View& target, Point point, std::string& cover) {
     auto hit = hitAt(window, point);
-    if (hit && (hit->isDescendantOf(&target) || target.isDescendantOf(hit.get()))) return true;
+    const bool overlayInside = dynamic_cast<const LoadingHud*>(hit.get()) && hit.get() != &target;
+    if (hit && (target.isDescendantOf(hit.get()) || (!overlayInside && hit->isDescendantOf(&target)))) return true;
     cover = hit ? " (a touch there reaches a " + hit->className() + ")" : "";
     return false;
+}
+
+// Whether a finger at the middle of what shows of `target` reaches it.
+bool reaches(Window& window, const View& target, Point& point, std::string& cover) {
+    point = ViewFinder::shownRect(target)->center();
+    return reachesAt(window, target, point, cover);
 }
 
 // Lets the pushes, pops and presentations a gesture started finish.
@@ -167,6 +188,13 @@ void CommandRunner::run(const Command& command, Done done) {
         Command scaled = command;
         scaled.seconds *= waitScale();
         waitFor(scaled, foundation::RunLoop::main().now() + scaled.seconds, std::move(done));
+        return;
+    }
+    if (touchesAView(command.verb)) {
+        // A view under a waiting overlay or an alert is touched once the cover has gone, as a
+        // person waits for it; the app runs on meanwhile, as during `wait TEXT`.
+        const double seconds = CommandParser::kDefaultWaitSeconds * waitScale();
+        waitFor(command, foundation::RunLoop::main().now() + seconds, std::move(done));
         return;
     }
     if (command.verb == Command::Verb::Receive) {
@@ -247,7 +275,7 @@ Result CommandRunner::tap(Window& window, const Command& command) {
         settle();
         return {};
     }
-    return failure(nameOf(command) + " is covered" + cover);
+    return coveredFailure(nameOf(command), cover);
 }
 
 Result CommandRunner::tapAt(Window& window, const Command& command) {
@@ -269,7 +297,7 @@ Result CommandRunner::type(Window& window, const Command& command) {
     if (!dynamic_cast<TextInput*>(view.get())) return failure(nameOf(command) + " is not a text input");
     Point point;
     std::string cover;
-    if (!reaches(window, *view, point, cover)) return failure(nameOf(command) + " is covered" + cover);
+    if (!reaches(window, *view, point, cover)) return coveredFailure(nameOf(command), cover);
     // The typed text stays out of every answer: the field may be a password's.
     if (!TextInputDriver::type(view, command.text)) return failure(nameOf(command) + " does not take the input focus");
     return {};
@@ -283,7 +311,7 @@ Result CommandRunner::clear(Window& window, const Command& command) {
     if (!input) return failure(nameOf(command) + " is not a text input");
     Point point;
     std::string cover;
-    if (!reaches(window, *view, point, cover)) return failure(nameOf(command) + " is covered" + cover);
+    if (!reaches(window, *view, point, cover)) return coveredFailure(nameOf(command), cover);
     if (!TextInputDriver::clear(view)) return failure(nameOf(command) + " does not take the input focus");
     // The field's delegate may keep the text, as it may refuse a key.
     if (!input->text().empty()) return failure(nameOf(command) + " kept its text");
@@ -352,6 +380,10 @@ Result CommandRunner::swipe(Window& window, const Command& command) {
             break;
     }
     const Point from = shown.center() + way * -0.5;
+    // The finger comes down on the target, not on a view lying over it.
+    std::string cover;
+    if (!reachesAt(window, *target, from, cover))
+        return coveredFailure(command.id.empty() ? "the screen" : nameOf(command), cover);
     TouchDriver::drag(window, from, from + way, 0.2, 8);
     if (auto list = std::dynamic_pointer_cast<ScrollView>(target)) ListDriver::settle(list);
     settle();
@@ -381,6 +413,10 @@ Result CommandRunner::scroll(Window& window, const Command& command) {
     for (const double direction : {1.0, -1.0}) {
         for (int drag = 0; drag < kMaxScrollDrags; ++drag) {
             if (rowShows()) return {};
+            // Each drag starts on the list, not on a view that came over it (a waiting overlay).
+            Point point;
+            std::string cover;
+            if (shows(*list) && !reaches(window, *list, point, cover)) return coveredFailure(nameOf(command), cover);
             const Point before = list->contentOffset();
             // The content follows the finger: it moves against the way the list goes.
             const Point delta = vertical ? Point{0, -direction * extent.height * 0.6}
@@ -567,32 +603,9 @@ void CommandRunner::wait(double seconds, Done done) {
 
 void CommandRunner::waitFor(const Command& command, double deadline, Done done) {
     auto& loop = foundation::RunLoop::main();
-    auto window = Window::keyWindow();
-    bool found = false;
-    std::size_t awaited = 0;
-    if (window) {
-        window->layoutIfNeeded();
-        if (command.verb == Command::Verb::WaitImages) {
-            awaited = picturesAwaited(*window);
-        } else {
-            std::string ignored;
-            found = command.id.empty() ? !showing(*window, command.text).empty()
-                                       : named(*window, command.id, ignored) != nullptr;
-        }
-    }
-    const bool holds = command.verb == Command::Verb::WaitFor ? found : command.verb == Command::Verb::WaitGone ? !found : awaited == 0;
-    if (holds) {
-        done({});
-        return;
-    }
     const double left = deadline - loop.now();
-    if (left <= 0) {
-        const std::string within = " within " + secondsText(command.seconds);
-        if (command.verb == Command::Verb::WaitImages) {
-            done(failure(std::to_string(awaited) + (awaited == 1 ? " picture" : " pictures") + " in view did not load" + within));
-        } else {
-            done(failure(nameOf(command) + (found ? " did not go" : " did not show") + within));
-        }
+    if (auto answer = look(command, left <= 0)) {
+        done(std::move(*answer));
         return;
     }
     waitJob_ = loop.postAfter(std::min(kPollSeconds, left),
@@ -602,6 +615,36 @@ void CommandRunner::waitFor(const Command& command, double deadline, Done done) 
                                   self->waitJob_ = 0;
                                   self->waitFor(command, deadline, done);
                               });
+}
+
+std::optional<Result> CommandRunner::look(const Command& command, bool last) {
+    auto window = Window::keyWindow();
+    if (window) window->layoutIfNeeded();
+    if (touchesAView(command.verb)) {
+        if (!window) return failure("there is no key window");
+        Result result = act(*window, command);
+        if (result.covered && !last) return std::nullopt;
+        return result;
+    }
+    bool found = false;
+    std::size_t awaited = 0;
+    if (window) {
+        if (command.verb == Command::Verb::WaitImages) {
+            awaited = picturesAwaited(*window);
+        } else {
+            std::string ignored;
+            found = command.id.empty() ? !showing(*window, command.text).empty()
+                                       : named(*window, command.id, ignored) != nullptr;
+        }
+    }
+    const bool holds = command.verb == Command::Verb::WaitFor ? found : command.verb == Command::Verb::WaitGone ? !found : awaited == 0;
+    if (holds) return Result{};
+    if (!last) return std::nullopt;
+    const std::string within = " within " + secondsText(command.seconds);
+    if (command.verb == Command::Verb::WaitImages) {
+        return failure(std::to_string(awaited) + (awaited == 1 ? " picture" : " pictures") + " in view did not load" + within);
+    }
+    return failure(nameOf(command) + (found ? " did not go" : " did not show") + within);
 }
 
 }  // namespace automation

@@ -27,7 +27,11 @@ namespace automation {
 // go through hit testing (a covered view cannot be tapped), typing through
 // the text inputs' edit path, swipes and scrolls through the pan
 // recognisers, and time passes on the main loop's clock (virtual in tests,
-// real in the app; see Pace).
+// real in the app; see Pace). A tap, type, clear, swipe or scroll whose view
+// is there but covered (a touch at it would reach a waiting overlay, an
+// alert, another view) waits for the cover to go as `wait TEXT` waits for a
+// text, and fails naming the cover when it stays; a view that is not there
+// fails at once.
 //
 // Views are named "#ID" (an accessibility id, else an outlet name) or by the
 // text they show, or a point of the window is tapped ("tap X,Y"); only views that show count (visible, and not clipped away
@@ -50,6 +54,8 @@ public:
         std::string output;  // printed before the answer (dump, help); lines end in '\n'
         std::string error;   // why the command failed
         bool quit = false;   // the command ends the app
+        // Failed because another view lies over the command's view (after waiting for it to go).
+        bool covered = false;
     };
     using Done = std::function<void(Result)>;
 
@@ -73,10 +79,11 @@ public:
     using ImageProbe = std::function<bool(const ui::View& view)>;
     static void setImageProbe(ImageProbe probe);
 
-    // How many times its seconds a wait for a state (`wait TEXT`, `wait gone`, `wait images`)
-    // gives it before it fails, 1 or more (anything else counts as 1); a plain `wait SECONDS`
-    // keeps its time. Tests of whole scripts on a loaded machine raise it, so that they fail
-    // on a state that never comes rather than on a slow one. Main thread only.
+    // How many times its seconds a wait for a state (`wait TEXT`, `wait gone`, `wait images`,
+    // a command waiting for its view's cover to go) gives it before it fails, 1 or more
+    // (anything else counts as 1); a plain `wait SECONDS` keeps its time. Tests of whole
+    // scripts on a loaded machine raise it, so that they fail on a state that never comes
+    // rather than on a slow one. Main thread only.
     static void setWaitScale(double scale);
     static double waitScale();
 
@@ -86,8 +93,8 @@ public:
 
     static constexpr std::size_t kMaxInputBytes = 8 * 1024 * 1024;
 
-    // How often `wait TEXT` looks, how long a command lets transitions
-    // finish, and how many drags `scroll` makes each way.
+    // How often `wait TEXT` (and a command whose view is covered) looks, how long a command
+    // lets transitions finish, and how many drags `scroll` makes each way.
     static constexpr double kPollSeconds = 0.05;
     static constexpr double kSettleSeconds = 2;
     static constexpr int kMaxScrollDrags = 100;
@@ -95,8 +102,9 @@ public:
     static std::shared_ptr<CommandRunner> make();
 
     // Runs `command`; `done` hears the result exactly once: at once, or for
-    // `wait` on a later turn (never after the runner is gone). A command
-    // given while a wait is still running fails.
+    // `wait` and a command waiting for a cover to go on a later turn (never
+    // after the runner is gone). A command given while a wait is still running
+    // fails.
     void run(const Command& command, Done done);
     bool isWaiting() const { return waitJob_ != 0; }
 
@@ -119,9 +127,13 @@ private:
     Result push(const Command& command);
     Result pick(ui::Window& window, const Command& command);
     void wait(double seconds, Done done);
-    // `wait TEXT`, `wait gone` and `wait images`: looks every kPollSeconds until the command's
-    // condition holds, failing at the deadline.
+    // `wait TEXT`, `wait gone` and `wait images`, and the commands that touch a view: looks
+    // every kPollSeconds until the command's condition holds (for a touch, until its view is
+    // no longer covered, and then acts), failing at the deadline.
     void waitFor(const Command& command, double deadline, Done done);
+    // One look of waitFor: the answer once there is one, none while the wait goes on. At the
+    // `last` look the command is answered whatever it finds.
+    std::optional<Result> look(const Command& command, bool last);
 
     uint64_t waitJob_ = 0;
     // The repeating deliveries of `receive --every`, stopped with the runner.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <cstdio>
 #include <memory>
@@ -14,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "automation/CommandParser.h"
 #include "automation/CommandRunner.h"
 #include "automation/CommandSession.h"
 #include "automation/ListDriver.h"
@@ -131,6 +134,14 @@ private:
     std::shared_ptr<Rows> rows_ = std::make_shared<Rows>();
 };
 
+// A line that touches a view of the form, the view as its answer names it, and whether the
+// form shows that it was touched.
+struct TouchingLine {
+    std::string line;
+    std::string name;
+    std::function<bool()> acted;
+};
+
 // The console on a form in a navigation container, on the virtual clock.
 class ConsoleTest : public ControllerTest {
 protected:
@@ -171,6 +182,28 @@ protected:
         return last == "ok\n" || last.rfind("error: ", 0) == 0;
     }
     std::vector<std::string> visibleRows() { return ListDriver::visibleTexts(form->list); }
+    bool rowShows(const std::string& row) {
+        const auto rows = visibleRows();
+        return std::find(rows.begin(), rows.end(), row) != rows.end();
+    }
+
+    // The form as it was before a line touched it.
+    void resetForm() {
+        form->presses = 0;
+        form->name->setText("Bo");
+        form->list->setContentOffset({0, 0});
+    }
+    // Tap, type, clear, swipe and scroll, each on the form as resetForm leaves it (where
+    // "Row 45" is out of sight, so that the scroll drags).
+    std::vector<TouchingLine> touchingLines() {
+        return {
+            {"tap \"Press me\"", "\"Press me\"", [this] { return form->presses == 1; }},
+            {"type #name Ann", "#name", [this] { return form->name->text().find("Ann") != std::string::npos; }},
+            {"clear #name", "#name", [this] { return form->name->text().empty(); }},
+            {"swipe up #list", "#list", [this] { return form->list->contentOffset().y > 0; }},
+            {"scroll #list \"Row 45\"", "#list", [this] { return rowShows("Row 45"); }},
+        };
+    }
 
     std::shared_ptr<FormScreen> form;
     std::shared_ptr<NavigationController> navigation;
@@ -247,6 +280,69 @@ TEST_F(ConsoleTest, AnAlertTakesTheTapsUntilOneOfItsButtonsIsTapped) {
     EXPECT_EQ(tapped, 1);
     EXPECT_EQ(run("tap \"Press me\""), "ok\n");
     EXPECT_EQ(form->presses, 1);
+}
+
+// A view under a waiting overlay is touched once the overlay goes, looked for as `wait TEXT`
+// looks, and not before: the answer comes after the cover went.
+TEST_F(ConsoleTest, ACoveredViewIsTouchedOnceItsCoverGoes) {
+    for (const auto& c : touchingLines()) {
+        SCOPED_TRACE(c.line);
+        // How long the line takes with nothing over the form.
+        resetForm();
+        ASSERT_FALSE(c.acted());
+        double start = clock().now();
+        ASSERT_EQ(run(c.line), "ok\n");
+        const double uncovered = clock().now() - start;
+
+        resetForm();
+        auto hud = LoadingHud::make();
+        hud->showOnView(form->view());
+        auto actedWhileCovered = std::make_shared<bool>(true);
+        foundation::RunLoop::main().postAfter(1.0, [hud, acted = c.acted, actedWhileCovered] {
+            *actedWhileCovered = acted();
+            hud->hide();
+        });
+        start = clock().now();
+        EXPECT_EQ(run(c.line), "ok\n");
+        EXPECT_FALSE(*actedWhileCovered);
+        EXPECT_TRUE(c.acted());
+        EXPECT_GE(clock().now() - start, 1.0);
+        EXPECT_LT(clock().now() - start, 1.0 + uncovered + 0.5);
+    }
+}
+
+// A cover that stays: each line fails after the console's usual wait, naming what lies over the
+// view, and nothing was touched. A view that is not there is answered at once.
+TEST_F(ConsoleTest, ACoverThatStaysFailsAfterTheWaitAndAMissingViewAtOnce) {
+    auto hud = LoadingHud::make();
+    hud->showOnView(form->view());
+    for (const auto& c : touchingLines()) {
+        SCOPED_TRACE(c.line);
+        resetForm();
+        const double start = clock().now();
+        EXPECT_EQ(run(c.line), "error: " + c.name + " is covered (a touch there reaches a LoadingHud)\n");
+        EXPECT_FALSE(c.acted());
+        EXPECT_GE(clock().now() - start, automation::CommandParser::kDefaultWaitSeconds);
+        EXPECT_LT(clock().now() - start, automation::CommandParser::kDefaultWaitSeconds + 0.5);
+    }
+    EXPECT_EQ(run("swipe left"), "error: the screen is covered (a touch there reaches a LoadingHud)\n");
+
+    const struct {
+        const char* line;
+        const char* answer;
+    } missing[] = {
+        {"tap Nowhere", "error: nothing shows \"Nowhere\"\n"},
+        {"tap #ghost", "error: no view #ghost\n"},
+        {"type #ghost x", "error: no view #ghost\n"},
+        {"clear #ghost", "error: no view #ghost\n"},
+        {"swipe left #ghost", "error: no view #ghost\n"},
+        {"scroll #ghost x", "error: no view #ghost\n"},
+    };
+    for (const auto& m : missing) {
+        const double start = clock().now();
+        EXPECT_EQ(run(m.line), m.answer);
+        EXPECT_EQ(clock().now(), start) << m.line;
+    }
 }
 
 TEST_F(ConsoleTest, ScrollDragsTheListEitherWayUntilTheRowShows) {
@@ -339,6 +435,10 @@ TEST_F(ConsoleTest, AWaitScaleLengthensTheWaitsForAStateOnly) {
     });
     EXPECT_EQ(run("wait Later 0.5"), "ok\n");
     EXPECT_EQ(run("wait gone Later 0.5"), "error: \"Later\" did not go within 1.5 s\n");
+    // A view under a cover waits for it three times as long too.
+    const double covered = clock().now();
+    EXPECT_EQ(run("tap Covered"), "error: \"Covered\" is covered (a touch there reaches a View)\n");
+    EXPECT_GE(clock().now() - covered, 3 * automation::CommandParser::kDefaultWaitSeconds);
     const double before = clock().now();
     EXPECT_EQ(run("wait 2"), "ok\n");
     EXPECT_LT(clock().now() - before, 2.5);
