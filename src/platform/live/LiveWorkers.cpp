@@ -37,8 +37,9 @@ void LiveWorkers::spawn(std::function<void()> work) {
     {
         std::lock_guard<std::mutex> lock(r.mutex);
         over = r.threads.takeEnded();
-        ++r.running;
-        // Made under the mutex, which the worker takes last: it is kept before it can end.
+        // Made under the mutex, which the worker takes last: it is kept, and counted, before it
+        // can end. Counted only once made: a thread that cannot be made (a process limit) throws
+        // to the caller and leaves no worker to wait for.
         r.threads.add(std::thread([work = std::move(work)]() mutable {
             work();
             work = nullptr;  // what the work holds (its session) goes with it
@@ -48,6 +49,7 @@ void LiveWorkers::spawn(std::function<void()> work) {
             r.threads.ended(std::this_thread::get_id());
             r.changed.notify_all();
         }));
+        ++r.running;
     }
     // Their work has returned: joining waits only for the rest of their end, never for a
     // stalled connection.
