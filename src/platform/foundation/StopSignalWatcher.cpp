@@ -26,6 +26,14 @@ void StopSignalWatcher::blockStopSignals() {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
+int StopSignalWatcher::waitForStopSignal() {
+    const sigset_t set = stopSignals();
+    int received = 0;
+    while (sigwait(&set, &received) != 0) {
+    }
+    return received;
+}
+
 StopSignalWatcher::StopSignalWatcher(std::function<void(int)> onStop,
                                      std::optional<double> graceSeconds)
     : onStop_(std::move(onStop)), graceSeconds_(graceSeconds) {
@@ -52,10 +60,7 @@ StopSignalWatcher::~StopSignalWatcher() {
 }
 
 void StopSignalWatcher::watch() {
-    const sigset_t set = stopSignals();
-    int received = 0;
-    while (sigwait(&set, &received) != 0) {
-    }
+    const int received = waitForStopSignal();
     std::unique_lock<std::mutex> lock(mutex_);
     if (closing_) return;
     lock.unlock();

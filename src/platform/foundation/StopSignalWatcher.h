@@ -24,6 +24,9 @@ public:
     // Blocks the stop signals in the calling thread and so in every thread it starts from then
     // on, so that only the watcher receives them: call before any thread starts.
     static void blockStopSignals();
+    // Waits on the calling thread, which has them blocked, for a stop signal, and returns it: a
+    // program whose main thread has nothing else to do waits here rather than on a watcher.
+    static int waitForStopSignal();
 
     explicit StopSignalWatcher(std::function<void(int signal)> onStop,
                                std::optional<double> graceSeconds = std::nullopt);
