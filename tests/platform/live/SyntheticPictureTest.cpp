@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "LiveFrameCheck.h"
 #include "live/SyntheticPicture.h"
+#include "support/MainLoopFixture.h"
+#include "ui/Label.h"
+#include "ui/Layer.h"
+#include "ui/Renderer.h"
+#include "ui/Window.h"
 
 using livevideo::SyntheticPicture;
 
@@ -58,4 +64,50 @@ TEST(SyntheticPictureTest, ThePictureStaysDarkBehindTheScreens) {
             EXPECT_LT(sum / (frame.width() * frame.height()), 60) << "at " << seconds << " s";
         }
     }
+}
+
+// A host's camera draws on a live worker while the main thread renders the window over it (a
+// screenshot, say): each draws on its own surface and context, so each gets the picture it draws
+// alone. In the thread-sanitized build this is also where state the two shared would be reported,
+// while what Cairo hands between them inside its own calls is not (docs/build.md).
+class SyntheticPictureBesideTheRendererTest : public MainLoopTest {};
+
+TEST_F(SyntheticPictureBesideTheRendererTest, ACameraOnAWorkerAndTheRendererDrawSideBySide) {
+    constexpr int kRounds = 150;
+    SyntheticPicture::Scene scene;
+    scene.seconds = 1.5;
+    scene.wallTime = 1767225600;
+    scene.label = "room30100";
+    SyntheticPicture alone(96, 96);
+    alone.render(scene);
+    const image::Bitmap cameraAlone = alone.toBitmap();
+
+    // Clipped, rounded and lettered views: the renderer saves, clips and restores for each.
+    auto window = ui::Window::make({0, 0, 120, 80});
+    window->setBackgroundColor(ui::Color::white());
+    auto card = ui::View::make({8, 8, 80, 40});
+    card->setBackgroundColor(ui::Color::rgb(0.2, 0.4, 0.8));
+    card->layer()->setCornerRadius(10);
+    card->setClipsToBounds(true);
+    window->addSubview(card);
+    auto label = ui::Label::make({4, 4, 72, 30});
+    label->setText("直播中 live");
+    card->addSubview(label);
+    const image::Bitmap screenAlone = ui::Renderer::renderBitmap(*window);
+
+    int cameraDiffers = 0;
+    std::thread worker([&] {
+        SyntheticPicture picture(96, 96);
+        for (int i = 0; i < kRounds; ++i) {
+            picture.render(scene);
+            if (picture.toBitmap() != cameraAlone) ++cameraDiffers;
+        }
+    });
+    int screenDiffers = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        if (ui::Renderer::renderBitmap(*window) != screenAlone) ++screenDiffers;
+    }
+    worker.join();
+    EXPECT_EQ(cameraDiffers, 0);
+    EXPECT_EQ(screenDiffers, 0);
 }
