@@ -33,6 +33,9 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kPromiseWaitSeconds = 60;
 // drain() limit meaning "whatever is due at the clock's current time".
 constexpr double kUntilNow = -kInfinity;
+// How many rounds a reset drops what the previous round's releases left before it gives up on
+// something that keeps re-creating itself; a view tree takes one round a level.
+constexpr int kResetRounds = 1000;
 // runUntil() re-checks its predicate at least this often (real seconds).
 constexpr double kRunUntilPollSeconds = 0.01;
 
@@ -276,27 +279,41 @@ struct RunLoop::Impl {
     }
 
     void reset(std::shared_ptr<Clock> c) {
-        std::deque<std::function<void()>> oldPosts;
-        std::unordered_map<uint64_t, Item> oldItems;
-        std::vector<std::shared_ptr<void>> oldDeferred;
         {
             std::lock_guard<std::mutex> lock(mutex);
             install(std::move(c));
             tracking.store(false);
             stopRequested = false;
-            oldPosts.swap(posts);
             promised = 0;
-            oldItems.swap(items);
-            for (auto& q : queues) q.clear();
-            oldDeferred.swap(deferred);
             depth = 0;
             ++wakeups;
         }
-        for (auto& [id, item] : oldItems) {
-            if (item.onDrop) item.onDrop();
+        // Releasing what the old state held may defer more (a view defers its subviews), and a
+        // dying closure may post or schedule. All of that is the old state's, not the fresh
+        // one's: run by the next test, it could reach a fixture that is gone. So everything is
+        // dropped, round after round, until a round leaves nothing behind.
+        for (int round = 1;; ++round) {
+            std::deque<std::function<void()>> oldPosts;
+            std::unordered_map<uint64_t, Item> oldItems;
+            std::vector<std::shared_ptr<void>> oldDeferred;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (posts.empty() && items.empty() && deferred.empty()) return;
+                if (round > kResetRounds) break;
+                oldPosts.swap(posts);
+                oldItems.swap(items);
+                for (auto& q : queues) q.clear();
+                oldDeferred.swap(deferred);
+            }
+            for (auto& [id, item] : oldItems) {
+                if (item.onDrop) item.onDrop();
+            }
+            // Destroyed here, outside the lock.
         }
-        // The dropped closures die here, outside the lock; whatever their
-        // destruction posts or schedules lands on the fresh state.
+        Log::write(__FILE__, __LINE__,
+                   "run loop reset: what it dropped kept deferring, posting or scheduling more; "
+                   "the rest is left to the fresh loop",
+                   Log::Level::Warning);
     }
 };
 

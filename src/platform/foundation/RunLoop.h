@@ -39,7 +39,9 @@ public:
     // Tests: drops all pending work (timers and display links are
     // invalidated, so their closures are released), clears tracking and the
     // deferred releases, installs `clock` and makes the calling thread the
-    // main thread. The loop object itself stays the same.
+    // main thread. What those releases defer, post or schedule in turn is
+    // dropped too, until nothing is left: the fresh state starts empty, however
+    // deep a released view tree was. The loop object itself stays the same.
     static void resetMain(std::shared_ptr<Clock> clock);
 
     RunLoop(const RunLoop&) = delete;

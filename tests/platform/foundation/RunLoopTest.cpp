@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -353,6 +355,70 @@ TEST_F(RunLoopTest, ResetDropsPendingWorkAndReleasesTimerTargets) {
     advance(5);
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(loop().scheduledCount(), 0u);
+}
+
+TEST_F(RunLoopTest, ResetDropsWhatItsReleasesDeferPostOrScheduleUntilNothingIsLeft) {
+    // Runs its action as it dies, as a view defers its subviews or an owner's teardown posts.
+    struct OnRelease {
+        explicit OnRelease(std::function<void()> a) : action(std::move(a)) {}
+        ~OnRelease() { action(); }
+        std::function<void()> action;
+    };
+    std::vector<std::weak_ptr<void>> dropped;
+    // A chain five deep: each link hands the next to deferRelease as it goes.
+    std::shared_ptr<void> next;
+    for (int i = 0; i < 5; ++i) {
+        auto link = std::make_shared<OnRelease>([next] { RunLoop::main().deferRelease(next); });
+        dropped.push_back(link);
+        next = link;
+    }
+    loop().deferRelease(std::move(next));
+    // A dropped post and a dropped timer whose captures post, schedule and start a timer as they die.
+    int ran = 0;
+    std::shared_ptr<Timer> bornInTheReset;
+    auto payload = std::make_shared<int>(7);
+    dropped.push_back(payload);
+    auto dying = std::make_shared<OnRelease>([&, payload] {
+        RunLoop::main().post([&ran, payload] { ++ran; });
+        RunLoop::main().postAfter(1.0, [&ran, payload] { ++ran; });
+        bornInTheReset = Timer::scheduled(1.0, true, [&ran, payload](Timer&) { ++ran; });
+    });
+    payload.reset();
+    loop().post([dying] {});
+    auto timer = Timer::scheduled(1.0, false, [dying = std::move(dying)](Timer&) {});
+
+    RunLoop::resetMain(std::make_shared<foundation::VirtualClock>());
+    for (size_t i = 0; i < dropped.size(); ++i) EXPECT_TRUE(dropped[i].expired()) << "object " << i;
+    EXPECT_EQ(loop().deferredCount(), 0u);
+    EXPECT_EQ(loop().postedCount(), 0u);
+    EXPECT_EQ(loop().scheduledCount(), 0u);
+    ASSERT_TRUE(bornInTheReset);
+    EXPECT_FALSE(bornInTheReset->isValid());
+    advance(5);
+    EXPECT_EQ(ran, 0);
+}
+
+TEST_F(RunLoopTest, AResetGivesUpOnWhatRemakesItselfAsItDiesAndSaysSo) {
+    static bool remake;
+    remake = true;
+    // Posts its own successor as it dies, for as long as `remake` holds.
+    struct Phoenix {
+        ~Phoenix() {
+            if (remake) RunLoop::main().post([next = std::make_shared<Phoenix>()] {});
+        }
+    };
+    std::vector<std::string> lines;
+    foundation::Log::setCapture([&](const std::string& line) { lines.push_back(line); });
+    loop().post([first = std::make_shared<Phoenix>()] {});
+    RunLoop::resetMain(std::make_shared<foundation::VirtualClock>());  // returns although it never ends
+    foundation::Log::setCapture(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("kept deferring, posting or scheduling"), std::string::npos) << lines[0];
+    EXPECT_EQ(loop().postedCount(), 1u);
+
+    remake = false;
+    RunLoop::resetMain(std::make_shared<foundation::VirtualClock>());
+    EXPECT_EQ(loop().postedCount(), 0u);
 }
 
 }  // namespace

@@ -179,6 +179,33 @@ TEST_F(ViewTest, LiveCountCoversEveryClassUntilTheLastReferenceGoes) {
     EXPECT_EQ(View::liveCount(), baseline);
 }
 
+TEST_F(ViewTest, ATreeRemovedInATestsLastTurnIsGoneOnceTheNextTestsLoopIsSetUp) {
+    const int baseline = View::liveCount();
+    // Six levels, as a table's cell, its content view and what they hold: releasing a view
+    // defers its subviews to the turn after, so each level dies a turn later than the one above.
+    auto root = View::make();
+    std::weak_ptr<View> deepest = root;
+    for (int level = 2; level <= 6; ++level) {
+        auto child = View::make();
+        deepest.lock()->addSubview(child);
+        deepest = child;
+    }
+    window()->addSubview(root);
+    loop().post([weak = std::weak_ptr<View>(root)] {
+        if (auto tree = weak.lock()) tree->removeFromSuperview();
+    });
+    root.reset();
+    runUntilIdle();  // the test's last turn
+    EXPECT_FALSE(deepest.expired()) << "the lower levels wait for turns to come";
+
+    // What the fixture does between this test and the next.
+    UiTest::TearDown();
+    UiTest::SetUp();
+    EXPECT_TRUE(deepest.expired());
+    EXPECT_EQ(View::liveCount(), baseline);
+    EXPECT_EQ(loop().deferredCount(), 0u);
+}
+
 TEST_F(ViewTest, WindowIsTheRootThatDeclaresItself) {
     auto container = View::make();
     auto leaf = foundation::Object::create<ProbeView>(Rect{}, &events);
