@@ -2,6 +2,10 @@
 // are still alive. A request the client gave up on is still answered on the server's side; a hook
 // the test installed for it used to run on after the test's members were destroyed, writing into
 // freed memory (seen as a heap corruption abort in a later test of the same process).
+//
+// Nor does a test leave the app's shared views to the next: the room's countdown and the
+// full-screen gift player, made on first use, used to live on until a room fixture of some later
+// test reset them, and die in one of its turns.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +15,10 @@
 #include <memory>
 
 #include "api/WebClient.h"
+#include "live/FullScreenGifView.h"
 #include "support/RawConnection.h"
 #include "support/ScreenTest.h"
+#include "widgets/RLKCountdownLabel.h"
 
 namespace {
 
@@ -49,6 +55,25 @@ TEST_F(ScreenTestTearDownTest, AHookAnsweringARequestTheClientGaveUpOnIsDoneBefo
         << "the hook never ran";
     // The client gives up on it; the server's thread still holds it in the hook.
     api::WebClient::sharedClient().removeAllOperation();
+}
+
+class ScreenTestSharedViewsTest : public qvtest::ScreenTest {};
+
+TEST_F(ScreenTestSharedViewsTest, TheAppsSharedViewsAreGoneWhenTheNextTestStarts) {
+    bool finished = false;
+    std::weak_ptr<widgets::RLKCountdownLabel> countdown =
+        widgets::RLKCountdownLabel::playWithNumber(3, std::string("开始"), {}, [&finished](auto&) { finished = true; });
+    std::weak_ptr<live::FullScreenGifView> player = live::FullScreenGifView::shareInstance();
+    ASSERT_TRUE(widgets::RLKCountdownLabel::isRunning());
+
+    // What the fixture does between this test and the next.
+    ScreenTest::TearDown();
+    ScreenTest::SetUp();
+    EXPECT_TRUE(countdown.expired());
+    EXPECT_TRUE(player.expired());
+    EXPECT_FALSE(widgets::RLKCountdownLabel::isRunning());
+    advance(10);
+    EXPECT_FALSE(finished) << "the earlier test's countdown ran on";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "foundation/Json.h"
 #include "foundation/Settings.h"
 #include "foundation/UserDefaults.h"
+#include "live/FullScreenGifView.h"
 #include "shell/AppImageLoader.h"
 #include "shell/BaseViewController.h"
 #include "shell/ChatScreenSeam.h"
@@ -36,6 +37,7 @@
 #include "wallet/SetDealPSWSeam.h"
 #include "webimage/FakeImageFetcher.h"
 #include "webimage/WebImageLoader.h"
+#include "widgets/RLKCountdownLabel.h"
 
 namespace qvtest {
 
@@ -105,6 +107,11 @@ void ScreenTest::SetUp() {
 void ScreenTest::TearDown() {
     api::WebClient::sharedClient().removeAllOperation();
     server.releaseHeldReplies();
+    // The app's single shared views, made on first use by whatever screen needs them, go with the
+    // screens: else the countdown a room started, with its blocks, or the gift player would live
+    // on into a later test and die in one of its turns.
+    widgets::RLKCountdownLabel::resetShared();
+    live::FullScreenGifView::resetShared();
     releaseScreens();
     // The server's connection threads end here, while the test's own members are alive: a hook
     // a test installed may reach them (a gate holding replies), and a request the client gave
