@@ -6,6 +6,7 @@
 #include "foundation/Utf16.h"
 #include "image/PngCodec.h"
 #include "support/Screenshot.h"
+#include "support/TempDir.h"
 #include "support/UiTest.h"
 #include "ui/AttributedString.h"
 #include "ui/GraphicsContext.h"
@@ -170,7 +171,8 @@ TEST_F(RendererTest, LabelsDrawTheirLinesThroughTheCurrentContext) {
 TEST_F(RendererTest, ScreenshotsAreWrittenAsPngFilesAtTheRequestedScale) {
     auto root = Window::make({0, 0, 30, 20});
     root->setBackgroundColor(Color::black());
-    const std::string path = ::testing::TempDir() + "/qv-shot.png";
+    const qvtest::TempDir dir;
+    const std::string path = dir.file("shot.png");
     Renderer::Options options;
     options.scale = 2;
     ASSERT_TRUE(Renderer::saveScreenshot(*root, path, options));
@@ -179,7 +181,6 @@ TEST_F(RendererTest, ScreenshotsAreWrittenAsPngFilesAtTheRequestedScale) {
     std::vector<uint8_t> bytes(4096);
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
     std::fclose(f);
-    std::remove(path.c_str());
     const auto b = image::PngCodec::decode(bytes);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->width(), 60);
