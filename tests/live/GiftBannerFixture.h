@@ -1,8 +1,8 @@
 #pragma once
 
 // Gift notices in a room: the room overlay fixture with the gift notices' hook filled (the
-// app's registration is emptied by the overlay fixture) and the full-screen player forgotten
-// after each test.
+// app's registration is emptied by the overlay fixture); the screen fixture forgets the
+// full-screen player after each test.
 //
 //   auto overlay = viewerOverlay();
 //   sendGiftNotice("1001", "g1");          // a type-6 notice from the server, at the current time
@@ -31,10 +31,6 @@ protected:
     void SetUp() override {
         RoomOverlayTest::SetUp();
         live::RoomGiftNotices::install();
-    }
-    void TearDown() override {
-        live::FullScreenGifView::resetShared();
-        RoomOverlayTest::TearDown();
     }
 
     // A gift notice as the server sends it; the sender's name is its user id.

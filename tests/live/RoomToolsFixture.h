@@ -16,7 +16,6 @@
 #include "social/SocialPlatform.h"
 #include "support/InstalledApps.h"
 #include "ui/NavigationController.h"
-#include "widgets/RLKCountdownLabel.h"
 
 namespace roomtest {
 
@@ -33,7 +32,6 @@ protected:
     }
 
     void TearDown() override {
-        widgets::RLKCountdownLabel::resetShared();
         shell::ShareImage::setFetcher(nullptr);
         RoomOverlayTest::TearDown();
         social::SocialKit::resetShared();
